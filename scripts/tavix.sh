@@ -54,8 +54,12 @@ case "${1:-}" in
   test)
     install_packages
     build build-test -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_TESTS=ON
+    # Steps that must run before the test suite (fuzzing with a separate
+    # clang build, for example); each fails the run on its own.
+    for step in scripts/pre-test.d/*.sh; do
+      [ -e "$step" ] && bash "$step"
+    done
     ctest --test-dir build-test --output-on-failure -j "$(jobs)" --timeout 600
-    if [ -x scripts/extra-tests.sh ]; then scripts/extra-tests.sh; fi
     ;;
   *)
     echo "usage: $0 run|test" >&2
