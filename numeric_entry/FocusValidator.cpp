@@ -125,8 +125,9 @@ private:
             && reason != Qt::MenuBarFocusReason;
     }
 
-    // Raises Validate; true when the host refused. A validation already
-    // running (its handler shows a message box) is not raised again.
+    // Raises Validate; true when the host refused and the box still exists.
+    // A validation already running (its handler shows a message box) is not
+    // raised again. The handler may delete the box, and with it v.
     static bool refused(FocusValidator* v)
     {
         if (v->m_running)
@@ -166,13 +167,15 @@ private:
         FocusValidator* v = armedIn(window);
         if (!v || contains(v->m_box, now) || !FocusValidator::causesValidation(now))
             return;
-        QWidget* box = v->m_box;
+        QPointer<QWidget> box = v->m_box.data();
         if (!box->isVisible() || !box->isEnabled()) {
             v->m_armed = false;
             return;
         }
+        QPointer<FocusValidator> guard(v);
         if (!refused(v)) {
-            v->m_armed = false;
+            if (guard)
+                guard->m_armed = false;
             return;
         }
         // Back to the box. Qt then skips the focus-in of the control that
@@ -241,15 +244,16 @@ private:
         FocusValidator* v = armedIn(button->window());
         if (!v || contains(v->m_box, button) || !FocusValidator::causesValidation(button))
             return false;
-        QWidget* box = v->m_box;
+        QPointer<QWidget> box = v->m_box.data();
         if (!box->isVisible() || !box->isEnabled())
             return false;
         const bool focusInBox = contains(box, QApplication::focusWidget());
+        QPointer<FocusValidator> guard(v);
         if (!refused(v)) {
             // Passed. While the focus stays in the box, it validates again
             // when it leaves.
-            if (!focusInBox)
-                v->m_armed = false;
+            if (guard && !focusInBox)
+                guard->m_armed = false;
             return false;
         }
         if (!focusInBox) {

@@ -44,6 +44,9 @@ int characterCode(const QKeyEvent* e)
     default:
         break;
     }
+    // Alt with a key is a menu or button mnemonic, not typing.
+    if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier))
+        return -1;
     const QString t = e->text();
     if (t.isEmpty() || t[0].unicode() == 127)
         return -1;

@@ -32,7 +32,9 @@ TEST_F(MyTextKeys, TabbingThroughEveryBoxRaisesNoKeyPress)
     EXPECT_EQ(focused(), b->text1());
     QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), a->text1());
+    QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier); // a mnemonic, not typing
     EXPECT_TRUE(codes.empty());
+    EXPECT_FALSE(a->isModified());
 }
 
 TEST_F(MyTextKeys, EnterMovesToTheNextFieldAndNeverClicksTheDefaultButton)
