@@ -21,6 +21,7 @@
 //   that "the table's order" and "the first row" mean insertion order.
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"  // quoteIdent for table names read from data
 #include "platform/db/Value.h"
 
 #include <QString>

@@ -79,6 +79,7 @@ struct VarGlob {
     QWidget* DocCorrente = nullptr;
     std::shared_ptr<db::Database> DbPrincipale;
     std::shared_ptr<db::Database> DbPersonale;
+    bool FusioneModelliFallita = false;  // the start-up merge of the personal models failed: no write-back at exit
 
     // Paths and settings.
     QString FileIni, PathDb, PathDbPersonale, PathProgetti, MailDitta, FileHelp;

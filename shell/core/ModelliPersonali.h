@@ -1,0 +1,47 @@
+#pragma once
+// The user's own cut-out models (ids from 100000) are kept in the personal
+// database between runs and live in the main database during a run: merged
+// in at start-up, written back at normal exit. Both moves are all or
+// nothing, so that a failure never leaves either database with part of the
+// user's models.
+
+#include <QString>
+
+namespace tavix {
+
+namespace db {
+class Database;
+class Recordset;
+} // namespace db
+
+// Reported when the write-back at exit is skipped after a failed merge.
+inline constexpr int ErrModelliNonUniti = 20001;
+
+// Start-up: replaces the main database's models with ids from 100000 by the
+// whole content of the personal database's model tables. On failure the
+// main database is left as it was, the error is shown (shape (b)) and the
+// write-back at exit is disabled. Returns true on success.
+bool AccodaModelli();
+
+// Normal exit: replaces the personal database's model tables by the main
+// database's models with ids from 100000. Skipped (and the user told) when
+// the start-up merge failed; on failure the personal database is left as
+// it was and the error is shown. Returns true on success.
+bool MetteModelliInLoc();
+
+// Appends every row of source (a table name or a SELECT statement) of
+// srcDb to dstTable of dstDb, all rows or none. The two must have the same
+// number of columns, which are copied by position. Failures are shown.
+bool AccodaRecords(db::Database& srcDb, const QString& source, db::Database& dstDb, const QString& dstTable);
+
+// Copies the current row of src into the row being added or edited in dst,
+// field by field by position, Null staying Null. Copies nothing and returns
+// false when the field counts differ.
+bool CopyRec(const db::Recordset& src, db::Recordset& dst);
+
+// The brand of the firm's generic models (ids above 10000 and below 20000)
+// in the table of the current language: "Gen" when there is none, "" for an
+// empty brand or after an error (which is shown).
+QString MarcaGenerica();
+
+} // namespace tavix
