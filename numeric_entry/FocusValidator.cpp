@@ -125,20 +125,23 @@ private:
             && reason != Qt::MenuBarFocusReason;
     }
 
-    // Raises Validate; true when the host refused and the box still exists.
-    // A validation already running (its handler shows a message box) is not
-    // raised again. The handler may delete the box, and with it v.
-    static bool refused(FocusValidator* v)
+    enum class Outcome { Passed, Refused, Skipped };
+
+    // Raises Validate. Skipped while the validation is already running (its
+    // handler shows a message box or moves the focus itself) and when the
+    // handler deleted the box, and with it v.
+    static Outcome validate(FocusValidator* v)
     {
         if (v->m_running)
-            return false;
+            return Outcome::Skipped;
         QPointer<FocusValidator> guard(v);
         bool cancel = false;
         v->m_running = true;
         emit v->Validate(cancel);
-        if (guard)
-            guard->m_running = false;
-        return cancel && guard && guard->m_box;
+        if (!guard || !guard->m_box)
+            return Outcome::Skipped;
+        guard->m_running = false;
+        return cancel ? Outcome::Refused : Outcome::Passed;
     }
 
     void focusIn(QWidget* w)
@@ -172,10 +175,11 @@ private:
             v->m_armed = false;
             return;
         }
-        QPointer<FocusValidator> guard(v);
-        if (!refused(v)) {
-            if (guard)
-                guard->m_armed = false;
+        const Outcome outcome = validate(v);
+        if (outcome == Outcome::Skipped)
+            return;
+        if (outcome == Outcome::Passed) {
+            v->m_armed = false;
             return;
         }
         // Back to the box. Qt then skips the focus-in of the control that
@@ -248,12 +252,14 @@ private:
         if (!box->isVisible() || !box->isEnabled())
             return false;
         const bool focusInBox = contains(box, QApplication::focusWidget());
-        QPointer<FocusValidator> guard(v);
-        if (!refused(v)) {
-            // Passed. While the focus stays in the box, it validates again
-            // when it leaves.
-            if (guard && !focusInBox)
-                guard->m_armed = false;
+        const Outcome outcome = validate(v);
+        if (outcome == Outcome::Skipped)
+            return false;
+        if (outcome == Outcome::Passed) {
+            // While the focus stays in the box, it validates again when it
+            // leaves.
+            if (!focusInBox)
+                v->m_armed = false;
             return false;
         }
         if (!focusInBox) {

@@ -1,8 +1,8 @@
 #include "numeric_entry/MyText.h"
 
 #include "numeric_entry/FocusValidator.h"
-#include "numeric_entry/NumberText.h"
 #include "numeric_entry/LiveControls.h"
+#include "numeric_entry/NumberText.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
