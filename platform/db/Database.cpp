@@ -483,6 +483,11 @@ void Recordset::moveFirst()
 
 void Recordset::moveNext()
 {
+    if (bof() && pos_ < 0) {  // from before the first row to the first
+        mode_ = Mode::None;
+        pos_ = 0;
+        return;
+    }
     requireCurrent();
     mode_ = Mode::None;
     ++pos_;

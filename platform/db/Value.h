@@ -19,6 +19,7 @@ public:
     Value() = default;  // Null
     Value(long long v) : v_(static_cast<std::int64_t>(v)) {}
     Value(int v) : v_(static_cast<std::int64_t>(v)) {}
+    Value(unsigned v) : v_(static_cast<std::int64_t>(v)) {}
     Value(long v) : v_(static_cast<std::int64_t>(v)) {}
     Value(double v) : v_(v) {}
     Value(bool v) : v_(static_cast<std::int64_t>(v ? 1 : 0)) {}  // stored 1 / 0

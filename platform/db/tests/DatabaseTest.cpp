@@ -122,6 +122,12 @@ TEST_F(DbTest, NavigationAndCounts)
     EXPECT_EQ(rs->field("ID").toInt32(), 1);
     rs->setAbsolutePosition(1);
     EXPECT_EQ(rs->field("ID").toInt32(), 2);
+    rs->movePrevious();
+    rs->movePrevious();
+    EXPECT_TRUE(rs->bof());
+    rs->moveNext();
+    EXPECT_EQ(rs->field("ID").toInt32(), 1);
+    rs->moveNext();
     rs->moveNext();
     rs->moveNext();
     EXPECT_TRUE(rs->eof());
