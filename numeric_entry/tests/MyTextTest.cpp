@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSignalSpy>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,6 +152,22 @@ TEST_F(MyTextKeys, FocusSelectsTheWholeText)
     QTest::keyClick(focused(), Qt::Key_Tab);
     QTest::keyClick(focused(), Qt::Key_Tab);
     EXPECT_EQ(c->text1()->selectedText(), QStringLiteral("7"));
+}
+
+TEST_F(MyTextKeys, MouseEventsCarryButtonShiftAndPosition)
+{
+    std::vector<std::string> events;
+    QObject::connect(b, &MyText::MouseDown, b, [&](int button, int shift, double x, double y) {
+        events.push_back("down " + std::to_string(button) + " " + std::to_string(shift) + " "
+                         + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    });
+    QObject::connect(b, &MyText::MouseUp, b, [&](int button, int, double, double) {
+        events.push_back("up " + std::to_string(button));
+    });
+    QObject::connect(b, &MyText::Click, b, [&] { events.push_back("click"); });
+    QTest::mouseClick(b->text1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
+    EXPECT_EQ(events, (std::vector<std::string>{"down 1 1 5,6", "up 1", "click"}));
+    EXPECT_EQ(focused(), b->text1());
 }
 
 TEST(MyTextValue, WritesInTheUserLocaleAndReadsBackWhatIsShown)
