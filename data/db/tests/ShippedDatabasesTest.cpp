@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,18 @@ TEST(ShippedDatabases, KeyedWithTheShippedPasswordOnly)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
     }
+}
+
+// At first start the personal database is a byte copy of the template: the
+// copy opens with the same key and takes rows.
+TEST(ShippedDatabases, CopyOfTheTemplateIsAWorkingPersonalDatabase)
+{
+    QTemporaryDir dir;
+    const QString personal = dir.filePath("ModelliPersonali.mdb");
+    ASSERT_TRUE(QFile::copy(kDbDir + "Modelli.mdb", personal));
+    auto db = Database::open(personal, QStringLiteral(";PWD=") + shippedPassword());
+    db->execute("INSERT INTO Modelli (ID, Descrizione) VALUES (?, ?)", {100000, "Mio"});
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Modelli").toInt32(), 1);
 }
 
 TEST(ShippedDatabases, ModelTablesHaveOneColumnOrderEverywhere)
