@@ -1,0 +1,147 @@
+#include "platform/cad/DimensionLayout.h"
+
+#include <array>
+
+namespace cad {
+
+namespace {
+
+Vec2 unit(Vec2 v) {
+    const double l = length(v);
+    return l > 0 ? v * (1 / l) : Vec2{1, 0};
+}
+
+// Arrow with its tip at tip, pointing along dir.
+std::array<Vec2, 3> arrow(Vec2 tip, Vec2 dir, const DimStyle& s) {
+    const Vec2 u = unit(dir), n{-u.y, u.x};
+    const Vec2 back = tip - u * s.arrowLength();
+    return {tip, back + n * (s.arrowHeight() / 2), back - n * (s.arrowHeight() / 2)};
+}
+
+// Text angle along dir, turned so it reads from left to right.
+double readableAngle(Vec2 dir) {
+    double a = radToDeg(std::atan2(dir.y, dir.x));
+    if (a > 90.0 + 1e-9 || a <= -90.0 + 1e-9) a += 180.0;
+    if (a >= 360.0) a -= 360.0;
+    return a;
+}
+
+}  // namespace
+
+QString formatDimValue(double v, const DimStyle& s) {
+    const double r = s.rounding();
+    if (r > 0 && std::isfinite(v / r)) v = std::round(v / r) * r;
+    const int dec = std::clamp(s.decimals(), 0, 12);
+    QString t = QString::number(v, 'f', dec);
+    if (t.startsWith(QLatin1Char('-')) && t.count(QLatin1Char('0')) + (dec > 0 ? 2 : 1) == t.size()) t.remove(0, 1);  // "-0.00"
+    return t;
+}
+
+DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
+    DimLayout L;
+    TextEnt& t = L.text;
+    t.height = s.textHeight();
+    t.align = 1;  // centred on the baseline
+    const double gap = s.textGap();
+    QString prefix;
+    switch (d.type) {
+    case DimType::Horizontal:
+    case DimType::Vertical:
+    case DimType::Parallel: {
+        Vec2 a, b;  // ends of the dimension line
+        Vec2 dir;
+        if (d.type == DimType::Horizontal) {
+            a = {d.p1.x, d.pos};
+            b = {d.p2.x, d.pos};
+            L.value = std::fabs(d.p2.x - d.p1.x);
+        } else if (d.type == DimType::Vertical) {
+            a = {d.pos, d.p1.y};
+            b = {d.pos, d.p2.y};
+            L.value = std::fabs(d.p2.y - d.p1.y);
+        } else {
+            const Vec2 u = unit(d.p2 - d.p1), n{-u.y, u.x};
+            a = d.p1 + n * d.pos;
+            b = d.p2 + n * d.pos;
+            L.value = length(d.p2 - d.p1);
+        }
+        dir = b - a;
+        for (auto [p, q] : {std::pair{d.p1, a}, std::pair{d.p2, b}}) {
+            const Vec2 e = q - p;
+            const double le = length(e);
+            if (le > 0) {
+                const Vec2 u = e * (1 / le);
+                L.lines.push_back({p + u * std::min(s.extOffset(), le), q + u * s.extExtension()});
+            }
+        }
+        L.lines.push_back({a, b});
+        if (length(dir) > 0) {
+            L.arrows.push_back(arrow(a, a - b, s));
+            L.arrows.push_back(arrow(b, b - a, s));
+        }
+        const Vec2 mid = (a + b) * 0.5;
+        t.angle = d.type == DimType::Horizontal ? 0.0 : d.type == DimType::Vertical ? 90.0 : readableAngle(dir);
+        const Vec2 up = polar({0, 0}, 1, degToRad(t.angle + 90));
+        t.p = mid + up * gap;
+        break;
+    }
+    case DimType::Angular: {
+        const double a1 = std::atan2(d.p1.y - d.c.y, d.p1.x - d.c.x);
+        const double a2 = std::atan2(d.p2.y - d.c.y, d.p2.x - d.c.x);
+        const double sweep = normAngle(a2 - a1);
+        const double r = std::fabs(d.pos);
+        L.value = radToDeg(sweep);
+        L.arcs.push_back(ArcGeom{d.c, r, normAngle(a1), sweep});
+        for (Vec2 p : {d.p1, d.p2}) {
+            const Vec2 u = unit(p - d.c);
+            const double lp = length(p - d.c);
+            const Vec2 from = lp < r ? p + u * s.extOffset() : d.c + u * (r + s.extExtension());
+            const Vec2 to = lp < r ? d.c + u * (r + s.extExtension()) : p - u * s.extOffset();
+            L.lines.push_back({from, to});
+        }
+        const Vec2 e1 = polar(d.c, r, a1), e2 = polar(d.c, r, a1 + sweep);
+        L.arrows.push_back(arrow(e1, {std::sin(a1), -std::cos(a1)}, s));
+        L.arrows.push_back(arrow(e2, {-std::sin(a1 + sweep), std::cos(a1 + sweep)}, s));
+        const double am = a1 + sweep / 2;
+        t.p = polar(d.c, r + gap, am);
+        t.angle = readableAngle({-std::sin(am), std::cos(am)});
+        break;
+    }
+    case DimType::Radial:
+    case DimType::Diameter: {
+        const Vec2 u = unit(d.p1 - d.c);
+        const double r = length(d.p1 - d.c);
+        const bool diam = d.type == DimType::Diameter;
+        L.value = diam ? 2 * r : r;
+        const Vec2 start = diam ? d.c - u * r : d.c;
+        const Vec2 end = d.p1 + u * (diam ? 0.0 : d.pos);
+        L.lines.push_back({start, end});
+        L.arrows.push_back(arrow(d.p1, u, s));
+        if (diam) L.arrows.push_back(arrow(start, u * -1, s));
+        prefix = diam ? QString(QChar(0x00D8)) : QStringLiteral("R");
+        t.angle = readableAngle(u);
+        t.p = (diam ? d.c : (d.p1 + end) * 0.5 + u * (d.pos == 0 ? -r / 2 : 0)) + polar({0, 0}, gap, degToRad(t.angle + 90));
+        break;
+    }
+    case DimType::OrdinateX:
+    case DimType::OrdinateY: {
+        L.value = d.type == DimType::OrdinateX ? d.p1.x : d.p1.y;
+        L.lines.push_back({d.p1, d.p2});
+        t.p = d.p2;
+        t.align = d.p2.x >= d.p1.x ? 3 : 5;  // middle, away from the point
+        t.angle = 0;
+        break;
+    }
+    }
+    const QString value = prefix + formatDimValue(L.value, s);
+    if (d.ownText && !d.text.isEmpty()) {
+        QString own = d.text;
+        own.replace(QStringLiteral("<>"), value);
+        t.text = own;
+    } else {
+        t.text = value;
+    }
+    if (d.hasTextPos) t.p = d.textPos;
+    return L;
+}
+
+}  // namespace cad

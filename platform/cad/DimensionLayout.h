@@ -1,0 +1,26 @@
+#pragma once
+// The drawn parts of a dimension: lines, arcs, arrow heads and the text, in
+// drawing units. Extents and the renderer both use this one layout.
+
+#include <QString>
+
+#include <vector>
+
+#include "platform/cad/Entity.h"
+#include "platform/cad/Tables.h"
+
+namespace cad {
+
+struct DimLayout {
+    std::vector<std::pair<Vec2, Vec2>> lines;
+    std::vector<ArcGeom> arcs;
+    std::vector<std::array<Vec2, 3>> arrows;  // filled triangles
+    TextEnt text;
+    double value = 0;  // measured value (mm, or degrees for angular)
+};
+
+DimLayout layoutDimension(const DimEnt& d, const DimStyle& s);
+// The measured value as shown: rounded and given the style's decimals.
+QString formatDimValue(double v, const DimStyle& s);
+
+}  // namespace cad

@@ -1,0 +1,806 @@
+#include "platform/cad/Document.h"
+
+#include <algorithm>
+
+#include "platform/cad/DimensionLayout.h"
+#include "platform/cad/Shapes.h"
+#include "platform/cad/StrokeFont.h"
+
+namespace cad {
+
+namespace {
+
+constexpr int kMaxBlockDepth = 16;
+constexpr std::size_t kMaxUndoSteps = 200;
+
+template <class T>
+int addNamed(std::vector<T>& table, int& current, int& nextId, const QString& name, T obj, bool* existed = nullptr) {
+    const int i = indexByName(table, name);
+    if (existed) *existed = i >= 0;
+    if (i >= 0) {
+        current = table[static_cast<std::size_t>(i)].id;
+        return i;
+    }
+    obj.id = nextId++;
+    obj.name = name;
+    table.push_back(std::move(obj));
+    current = table.back().id;
+    return static_cast<int>(table.size()) - 1;
+}
+
+template <class T>
+bool setCurrent(const std::vector<T>& table, int& current, int index) {
+    if (index < 0 || index >= static_cast<int>(table.size())) return false;
+    current = table[static_cast<std::size_t>(index)].id;
+    return true;
+}
+
+template <class T>
+const T* byIdOrFirst(const std::vector<T>& table, int id) {
+    const int i = indexById(table, id);
+    if (i >= 0) return &table[static_cast<std::size_t>(i)];
+    return table.empty() ? nullptr : &table.front();
+}
+
+// Polyline through points, used when a curve cannot keep its kind.
+Geometry polylineOf(const std::vector<Vec2>& pts, bool closed) {
+    PolylineEnt p;
+    p.closed = closed;
+    for (Vec2 q : pts) p.v.push_back(Vertex{q, 0, 0});
+    if (closed && p.v.size() > 1 && p.v.front().p == p.v.back().p) p.v.pop_back();
+    return p;
+}
+
+double mappedAngleDeg(const Affine& m, double angleDeg) {
+    const Vec2 d = m.mapVector(polar({0, 0}, 1, degToRad(angleDeg)));
+    return radToDeg(normAngle(std::atan2(d.y, d.x)));
+}
+
+bool axisAligned(const Affine& m) { return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0); }
+
+}  // namespace
+
+Kind Entity::kind() const {
+    static constexpr Kind kinds[] = {Kind::Point, Kind::Line, Kind::Polyline, Kind::Circle, Kind::Arc, Kind::Text,
+                                     Kind::Insert, Kind::Hatch, Kind::Rect, Kind::DimLinear};
+    if (const auto* d = std::get_if<DimEnt>(&g)) {
+        switch (d->type) {
+        case DimType::Horizontal:
+        case DimType::Vertical:
+        case DimType::Parallel: return Kind::DimLinear;
+        case DimType::Angular: return Kind::DimAngular;
+        case DimType::Radial: return Kind::DimRadial;
+        case DimType::Diameter: return Kind::DimDiameter;
+        default: return Kind::DimOrdinate;
+        }
+    }
+    return kinds[g.index()];
+}
+
+std::vector<Vertex> outlineOf(const Entity& e) {
+    if (const auto* r = std::get_if<RectEnt>(&e.g)) return rectPath(*r);
+    if (const auto* c = std::get_if<CircleEnt>(&e.g))
+        return {Vertex{{c->c.x + c->r, c->c.y}, 0, 1.0}, Vertex{{c->c.x - c->r, c->c.y}, 0, 1.0}};
+    if (const auto* p = std::get_if<PolylineEnt>(&e.g)) {
+        if (p->closed || (p->v.size() > 2 && p->v.front().p == p->v.back().p)) return bulgePath(*p);
+    }
+    return {};
+}
+
+void breakBlockCycles(DocState& s) {
+    std::unordered_map<int, std::size_t> index;
+    for (std::size_t i = 0; i < s.blocks.size(); ++i) index[s.blocks[i]->id] = i;
+    std::vector<int> state(s.blocks.size(), 0);  // 0 new, 1 on the path, 2 done
+    // Depth-first, iterative: each frame is a block and the next entity to look at.
+    for (std::size_t root = 0; root < s.blocks.size(); ++root) {
+        if (state[root]) continue;
+        std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
+        state[root] = 1;
+        while (!stack.empty()) {
+            auto& [bi, ei] = stack.back();
+            auto& ents = s.blocks[bi]->entities;
+            if (ei >= ents.size()) {
+                state[bi] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const EntityPtr e = ents[ei];
+            const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr;
+            auto it = in ? index.find(in->blockId) : index.end();
+            if (it == index.end()) {
+                ++ei;
+                continue;
+            }
+            if (state[it->second] == 1) {  // back to a block on the path: a loop
+                if (s.blocks[bi].use_count() > 1) s.blocks[bi] = std::make_shared<Block>(*s.blocks[bi]);
+                s.blocks[bi]->entities.erase(s.blocks[bi]->entities.begin() + static_cast<std::ptrdiff_t>(ei));
+                continue;
+            }
+            ++ei;
+            if (state[it->second] == 0) {
+                state[it->second] = 1;
+                stack.push_back({it->second, 0});
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- transforms
+
+Entity transformed(const Entity& e, const Affine& m) {
+    Entity out = e;
+    const bool conformal = m.isConformal();
+    const bool mirror = m.mirrors();
+    const double s = m.scale();
+    const double rot = m.rotation();
+    std::visit(
+        [&](auto& g) {
+            using T = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<T, PointEnt>) {
+                g.p = m.map(g.p);
+            } else if constexpr (std::is_same_v<T, LineEnt>) {
+                g.a = m.map(g.a);
+                g.b = m.map(g.b);
+            } else if constexpr (std::is_same_v<T, CircleEnt>) {
+                if (conformal) {
+                    g.c = m.map(g.c);
+                    g.r *= s;
+                } else {
+                    std::vector<Vec2> pts;
+                    tessellateArc(ArcGeom{g.c, g.r, 0, 2 * kPi}, pts);
+                    for (Vec2& p : pts) p = m.map(p);
+                    out.g = polylineOf(pts, true);
+                }
+            } else if constexpr (std::is_same_v<T, ArcEnt>) {
+                if (conformal) {
+                    const Vec2 st = m.map(polar(g.c, g.r, g.start));
+                    g.c = m.map(g.c);
+                    g.r *= s;
+                    g.start = normAngle(std::atan2(st.y - g.c.y, st.x - g.c.x));
+                    if (mirror) g.sweep = -g.sweep;
+                } else {
+                    std::vector<Vec2> pts;
+                    tessellateArc(ArcGeom{g.c, g.r, g.start, g.sweep}, pts);
+                    for (Vec2& p : pts) p = m.map(p);
+                    out.g = polylineOf(pts, false);
+                }
+            } else if constexpr (std::is_same_v<T, PolylineEnt>) {
+                if (conformal || (g.smooth == 0)) {
+                    for (Vertex& v : g.v) {
+                        v.p = m.map(v.p);
+                        v.radius *= s;
+                        if (mirror) v.bulge = -v.bulge;
+                    }
+                    g.radius *= s;
+                } else {
+                    std::vector<Vec2> pts = flattenPath(bulgePath(g), g.closed);
+                    for (Vec2& p : pts) p = m.map(p);
+                    out.g = polylineOf(pts, g.closed);
+                }
+            } else if constexpr (std::is_same_v<T, TextEnt>) {
+                g.p = m.map(g.p);
+                const Vec2 up = m.mapVector(polar({0, 0}, 1, degToRad(g.angle + 90)));
+                const Vec2 along = m.mapVector(polar({0, 0}, 1, degToRad(g.angle)));
+                const double lu = length(up), la = length(along);
+                if (std::isfinite(lu) && lu > 0) {
+                    g.height *= lu;
+                    if (la > 0) g.widthScale *= la / lu;
+                }
+                double a = radToDeg(normAngle(std::atan2(along.y, along.x)));
+                if (mirror && a > 90.0 + 1e-9 && a <= 270.0 + 1e-9) a = std::fmod(a + 180.0, 360.0);  // keep it readable
+                g.angle = a;
+            } else if constexpr (std::is_same_v<T, InsertEnt>) {
+                g.p = m.map(g.p);
+                if (mirror) {
+                    g.angle = radToDeg(normAngle(rot - degToRad(g.angle)));
+                    g.sy = -g.sy;
+                } else {
+                    g.angle = radToDeg(normAngle(rot + degToRad(g.angle)));
+                }
+                g.sx *= s;
+                g.sy *= s;
+            } else if constexpr (std::is_same_v<T, HatchEnt>) {
+                for (auto& loop : g.loops) {
+                    if (!conformal) {
+                        std::vector<Vec2> pts = flattenPath(loop, true);
+                        loop.clear();
+                        for (Vec2 p : pts) loop.push_back(Vertex{m.map(p), 0, 0});
+                        continue;
+                    }
+                    for (Vertex& v : loop) {
+                        v.p = m.map(v.p);
+                        if (mirror) v.bulge = -v.bulge;
+                    }
+                }
+                g.angle = mappedAngleDeg(m, g.angle);
+                g.scale *= s;
+            } else if constexpr (std::is_same_v<T, RectEnt>) {
+                if (conformal) {
+                    g.c = m.map(g.c);
+                    g.w *= s;
+                    g.h *= s;
+                    g.radius *= s;
+                    const Vec2 ax = m.mapVector(polar({0, 0}, 1, g.angle));
+                    g.angle = normAngle(std::atan2(ax.y, ax.x));
+                } else {
+                    std::vector<Vec2> pts = flattenPath(rectPath(g), true);
+                    for (Vec2& p : pts) p = m.map(p);
+                    out.g = polylineOf(pts, true);
+                }
+            } else if constexpr (std::is_same_v<T, DimEnt>) {
+                if (g.type == DimType::Horizontal || g.type == DimType::Vertical) {
+                    const bool hor = g.type == DimType::Horizontal;
+                    const Vec2 a = hor ? Vec2{g.p1.x, g.pos} : Vec2{g.pos, g.p1.y};
+                    const Vec2 b = hor ? Vec2{g.p2.x, g.pos} : Vec2{g.pos, g.p2.y};
+                    const Vec2 ma = m.map(a), mb = m.map(b);
+                    const Vec2 mp1 = m.map(g.p1), mp2 = m.map(g.p2);
+                    const bool keep = m.b == 0 && m.c == 0, swap = m.a == 0 && m.d == 0;
+                    g.p1 = mp1;
+                    g.p2 = mp2;
+                    if (keep || swap) {
+                        const bool nowHor = keep ? hor : !hor;
+                        g.type = nowHor ? DimType::Horizontal : DimType::Vertical;
+                        g.pos = nowHor ? ma.y : ma.x;
+                    } else {
+                        // Turned off the axes: a parallel dimension along the
+                        // mapped dimension line, measuring the same length.
+                        const Vec2 u = mb - ma;
+                        const double lu = length(u);
+                        const Vec2 n = lu > 0 ? Vec2{-u.y / lu, u.x / lu} : Vec2{0, 1};
+                        g.type = DimType::Parallel;
+                        g.pos = dot(ma - mp1, n);
+                        g.p1 = ma - n * g.pos;
+                        g.p2 = mb - n * g.pos;
+                    }
+                } else {
+                    g.c = m.map(g.c);
+                    g.p1 = m.map(g.p1);
+                    g.p2 = m.map(g.p2);
+                    g.pos *= s;
+                    if (mirror && g.type == DimType::Parallel) g.pos = -g.pos;
+                    if (mirror && g.type == DimType::Angular) std::swap(g.p1, g.p2);
+                }
+                if (g.hasTextPos) g.textPos = m.map(g.textPos);
+            }
+        },
+        out.g);
+    return out;
+}
+
+void explodeBlock(const Document& doc, const Block& b, const Affine& m, const Entity& ins, std::vector<Entity>& out, int depth) {
+    if (depth > kMaxBlockDepth) return;
+    for (const EntityPtr& ep : b.entities) {
+        if (!ep) continue;
+        Entity e = transformed(*ep, m);
+        e.page = ins.page;
+        if (const auto* in = std::get_if<InsertEnt>(&ep->g)) {
+            // A nested insert stays one when the combined placement keeps
+            // the axes of the inner block perpendicular.
+            const Block* inner = doc.blockById(in->blockId);
+            const Affine im = m * Affine::insert(inner ? inner->base : Vec2{}, in->p, in->angle, in->sx, in->sy);
+            const auto& ni = std::get<InsertEnt>(e.g);
+            const Affine rebuilt = Affine::insert(inner ? inner->base : Vec2{}, ni.p, ni.angle, ni.sx, ni.sy);
+            const bool same = std::fabs(rebuilt.a - im.a) + std::fabs(rebuilt.b - im.b) + std::fabs(rebuilt.c - im.c) +
+                                  std::fabs(rebuilt.d - im.d) <=
+                              1e-9 * (1 + std::fabs(im.a) + std::fabs(im.d));
+            if (!same && inner) {
+                explodeBlock(doc, *inner, im, ins, out, depth + 1);
+                continue;
+            }
+        }
+        out.push_back(std::move(e));
+    }
+}
+
+// ---------------------------------------------------------------- document
+
+Document::Document() { ensureDefaults(); }
+
+void Document::ensureDefaults() {
+    if (st_.pages.empty()) st_.pages.push_back(Page{});
+    if (st_.layers.empty()) {
+        Layer l;
+        l.id = st_.nextId++;
+        l.name = QStringLiteral("0");
+        st_.layers.push_back(l);
+    }
+    if (st_.lineStyles.empty()) {
+        LineStyle l;
+        l.id = st_.nextId++;
+        l.name = QStringLiteral("Continuous");
+        st_.lineStyles.push_back(l);
+    }
+    if (st_.textStyles.empty()) {
+        TextStyle t;
+        t.id = st_.nextId++;
+        t.name = QStringLiteral("Standard");
+        st_.textStyles.push_back(t);
+    }
+    if (st_.dimStyles.empty()) {
+        DimStyle d;
+        d.id = st_.nextId++;
+        d.name = QStringLiteral("Standard");
+        st_.dimStyles.push_back(d);
+    }
+    auto fix = [](auto& table, int& cur) {
+        if (indexById(table, cur) < 0 && !table.empty()) cur = table.front().id;
+    };
+    fix(st_.layers, st_.curLayer);
+    fix(st_.lineStyles, st_.curLineStyle);
+    fix(st_.textStyles, st_.curTextStyle);
+    fix(st_.dimStyles, st_.curDimStyle);
+    fix(st_.hatchStyles, st_.curHatchStyle);
+    if (st_.activePage < 0 || st_.activePage >= pageCount()) st_.activePage = 0;
+}
+
+bool Document::setActivePage(int index) {
+    if (index < 0 || index >= pageCount()) return false;
+    st_.activePage = index;
+    return true;
+}
+
+int Document::addPage(const Page& p) {
+    st_.pages.push_back(p);
+    touch();
+    return pageCount() - 1;
+}
+
+int Document::addLayer(const QString& name, double width, Colour colour, Colour fill) {
+    Layer l;
+    l.width = width;
+    l.colour = colour;
+    l.fill = fill;
+    bool existed = false;
+    const int i = addNamed(st_.layers, st_.curLayer, st_.nextId, name, l, &existed);
+    if (!existed) touch();
+    return i;
+}
+
+int Document::addLineStyle(const QString& name, const QString& description, bool* existed) {
+    LineStyle l;
+    l.description = description;
+    bool ex = false;
+    const int i = addNamed(st_.lineStyles, st_.curLineStyle, st_.nextId, name, l, &ex);
+    if (existed) *existed = ex;
+    if (!ex) touch();
+    return i;
+}
+
+int Document::addTextStyle(const QString& name, const QString& font) {
+    TextStyle t;
+    if (!font.isEmpty()) t.font = font;
+    touch();
+    return addNamed(st_.textStyles, st_.curTextStyle, st_.nextId, name, t);
+}
+
+int Document::addDimStyle(const QString& name) {
+    touch();
+    return addNamed(st_.dimStyles, st_.curDimStyle, st_.nextId, name, DimStyle{});
+}
+
+int Document::addHatchStyle(const QString& name, const QString& definition) {
+    HatchStyle h;
+    h.definition = definition;
+    touch();
+    return addNamed(st_.hatchStyles, st_.curHatchStyle, st_.nextId, name, h);
+}
+
+bool Document::deleteLineStyle(int index) {
+    if (index <= 0 || index >= static_cast<int>(st_.lineStyles.size())) return false;
+    const int id = st_.lineStyles[static_cast<std::size_t>(index)].id;
+    st_.lineStyles.erase(st_.lineStyles.begin() + index);
+    if (st_.curLineStyle == id) st_.curLineStyle = st_.lineStyles.front().id;
+    touch();
+    return true;
+}
+
+bool Document::setCurrentLayer(int i) { return setCurrent(st_.layers, st_.curLayer, i); }
+bool Document::setCurrentLineStyle(int i) { return setCurrent(st_.lineStyles, st_.curLineStyle, i); }
+bool Document::setCurrentTextStyle(int i) { return setCurrent(st_.textStyles, st_.curTextStyle, i); }
+bool Document::setCurrentDimStyle(int i) { return setCurrent(st_.dimStyles, st_.curDimStyle, i); }
+bool Document::setCurrentHatchStyle(int i) { return setCurrent(st_.hatchStyles, st_.curHatchStyle, i); }
+
+const Layer* Document::layerOf(const Entity& e) const { return byIdOrFirst(st_.layers, e.layerId); }
+const LineStyle* Document::lineStyleOf(const Entity& e) const { return byIdOrFirst(st_.lineStyles, e.lineStyleId); }
+int Document::layerIndexOf(const Entity& e) const { return std::max(0, indexById(st_.layers, e.layerId)); }
+int Document::lineStyleIndexOf(const Entity& e) const { return std::max(0, indexById(st_.lineStyles, e.lineStyleId)); }
+const TextStyle* Document::textStyleById(int id) const { return byIdOrFirst(st_.textStyles, id); }
+const DimStyle* Document::dimStyleById(int id) const { return byIdOrFirst(st_.dimStyles, id); }
+const HatchStyle* Document::hatchStyleById(int id) const { return byIdOrFirst(st_.hatchStyles, id); }
+
+Colour Document::drawColour(const Entity& e) const {
+    if (e.ownColour) return e.colour;
+    const Layer* l = layerOf(e);
+    return l ? l->colour : e.colour;
+}
+
+// ---------------------------------------------------------------- blocks
+
+const Block* Document::blockById(int id) const {
+    for (const auto& b : st_.blocks)
+        if (b->id == id) return b.get();
+    return nullptr;
+}
+
+int Document::blockIndexById(int id) const {
+    for (std::size_t i = 0; i < st_.blocks.size(); ++i)
+        if (st_.blocks[i]->id == id) return static_cast<int>(i);
+    return -1;
+}
+
+int Document::blockIndex(const QString& name) const {
+    for (std::size_t i = 0; i < st_.blocks.size(); ++i)
+        if (st_.blocks[i]->name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<Block> Document::editBlock(int index) {
+    auto& sp = st_.blocks[static_cast<std::size_t>(index)];
+    if (sp.use_count() > 1) sp = std::make_shared<Block>(*sp);
+    touch();
+    return sp;
+}
+
+int Document::defineBlock(const QString& name, Vec2 base, std::vector<EntityPtr> entities) {
+    if (name.trimmed().isEmpty()) return -1;
+    for (auto& e : entities) {
+        if (e && e->page != 0) {
+            auto c = std::make_shared<Entity>(*e);
+            c->page = 0;
+            e = c;
+        }
+    }
+    const int i = blockIndex(name);
+    if (i >= 0) {
+        // A block must not hold an insert of itself.
+        const int id = st_.blocks[static_cast<std::size_t>(i)]->id;
+        for (const auto& e : entities)
+            if (const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr; in && in->blockId == id) return -1;
+        auto b = editBlock(i);
+        b->base = base;
+        b->entities = std::move(entities);
+        return i;
+    }
+    auto b = std::make_shared<Block>();
+    b->id = st_.nextId++;
+    b->name = name;
+    b->base = base;
+    b->entities = std::move(entities);
+    st_.blocks.push_back(std::move(b));
+    touch();
+    return blockCount() - 1;
+}
+
+bool Document::renameBlock(int index, const QString& name) {
+    if (index < 0 || index >= blockCount() || name.trimmed().isEmpty()) return false;
+    const int other = blockIndex(name);
+    if (other >= 0 && other != index) return false;
+    editBlock(index)->name = name;
+    return true;
+}
+
+bool Document::deleteBlock(int index) {
+    if (index < 0 || index >= blockCount()) return false;
+    const int id = st_.blocks[static_cast<std::size_t>(index)]->id;
+    for (int h = 1; h <= slotCount(); ++h) {
+        const Entity* e = entity(h);
+        if (e && std::holds_alternative<InsertEnt>(e->g) && std::get<InsertEnt>(e->g).blockId == id) erase(h);
+    }
+    st_.blocks.erase(st_.blocks.begin() + index);
+    if (lastDefinedBlock_ == index) lastDefinedBlock_ = -1;
+    else if (lastDefinedBlock_ > index) --lastDefinedBlock_;
+    touch();
+    return true;
+}
+
+void Document::beginBlock() {
+    blockOpen_ = true;
+    lastDefinedBlock_ = -1;
+}
+
+int Document::endBlock(const QString& name, Vec2 base) {
+    std::vector<EntityPtr> parts;
+    std::vector<int> handles;
+    for (int h = 1; h <= slotCount(); ++h) {
+        const Entity* e = entity(h);
+        if (e && e->page == kPendingPage) {
+            parts.push_back(shared(h));
+            handles.push_back(h);
+        }
+    }
+    const bool wasOpen = blockOpen_;
+    blockOpen_ = false;
+    const int index = wasOpen ? defineBlock(name, base, std::move(parts)) : -1;
+    for (int h : handles) erase(h);
+    lastDefinedBlock_ = index;
+    return index;
+}
+
+// ---------------------------------------------------------------- entities
+
+Entity* Document::edit(int handle) {
+    if (!isValid(handle)) return nullptr;
+    auto& sp = st_.store[static_cast<std::size_t>(handle - 1)];
+    if (sp.use_count() > 1) sp = std::make_shared<Entity>(*sp);
+    touch();
+    return sp.get();
+}
+
+int Document::add(Geometry g) {
+    Entity e;
+    e.layerId = st_.curLayer;
+    e.lineStyleId = st_.curLineStyle;
+    e.page = blockOpen_ ? kPendingPage : st_.activePage;
+    e.g = std::move(g);
+    return addEntity(std::move(e));
+}
+
+int Document::addEntity(Entity e) {
+    st_.store.push_back(std::make_shared<Entity>(std::move(e)));
+    touch();
+    return slotCount();
+}
+
+bool Document::erase(int handle) {
+    if (!isValid(handle)) return false;
+    select(handle, false);
+    st_.store[static_cast<std::size_t>(handle - 1)].reset();
+    touch();
+    return true;
+}
+
+int Document::nextOnPage(int after, int page) const {
+    if (page < 0) page = st_.activePage;
+    for (int h = std::max(after, 0) + 1; h <= slotCount(); ++h) {
+        const Entity* e = st_.store[static_cast<std::size_t>(h - 1)].get();
+        if (e && e->page == page) return h;
+    }
+    return 0;
+}
+
+int Document::nextSelected(int after) const {
+    if (selectedCount_ == 0) return 0;
+    const int n = std::min(slotCount(), static_cast<int>(selected_.size()));
+    for (int h = std::max(after, 0) + 1; h <= n; ++h)
+        if (selected_[static_cast<std::size_t>(h - 1)] && isValid(h)) return h;
+    return 0;
+}
+
+void Document::forEachOnPage(const std::function<void(int, const Entity&)>& f, int page) const {
+    if (page < 0) page = st_.activePage;
+    for (int h = 1; h <= slotCount(); ++h) {
+        const Entity* e = st_.store[static_cast<std::size_t>(h - 1)].get();
+        if (e && e->page == page) f(h, *e);
+    }
+}
+
+bool Document::isSelected(int handle) const {
+    return handle >= 1 && handle <= static_cast<int>(selected_.size()) && selected_[static_cast<std::size_t>(handle - 1)];
+}
+
+void Document::select(int handle, bool on) {
+    if (on && !isValid(handle)) return;
+    if (handle < 1) return;
+    if (static_cast<int>(selected_.size()) < handle) {
+        if (!on) return;
+        selected_.resize(static_cast<std::size_t>(slotCount()), 0);
+    }
+    char& s = selected_[static_cast<std::size_t>(handle - 1)];
+    if (s != static_cast<char>(on)) {
+        selectedCount_ += on ? 1 : -1;
+        s = on;
+    }
+}
+
+void Document::selectAllOnPage(bool on) {
+    if (!on) {
+        selected_.clear();
+        selectedCount_ = 0;
+        return;
+    }
+    forEachOnPage([this](int h, const Entity&) { select(h, true); });
+}
+
+std::vector<int> Document::selection() const {
+    std::vector<int> out;
+    for (int h = firstSelected(); h; h = nextSelected(h)) out.push_back(h);
+    return out;
+}
+
+bool Document::transform(int handle, const Affine& m) {
+    if (!isValid(handle)) return false;
+    Entity t = transformed(*entity(handle), m);
+    *edit(handle) = std::move(t);
+    return true;
+}
+
+int Document::copy(int handle, const Affine& m) {
+    if (!isValid(handle)) return -1;
+    return addEntity(transformed(*entity(handle), m));
+}
+
+std::vector<int> Document::explode(int handle) {
+    std::vector<int> out;
+    const Entity* e = entity(handle);
+    if (!e) return out;
+    const auto* in = std::get_if<InsertEnt>(&e->g);
+    if (!in) return out;
+    const Block* b = blockById(in->blockId);
+    std::vector<Entity> parts;
+    const Entity header = *e;
+    if (b) explodeBlock(*this, *b, Affine::insert(b->base, in->p, in->angle, in->sx, in->sy), header, parts);
+    erase(handle);
+    for (Entity& p : parts) out.push_back(addEntity(std::move(p)));
+    return out;
+}
+
+int Document::addHatchOfSelection(double scale, double angle) {
+    HatchEnt h;
+    h.scale = scale;
+    h.angle = angle;
+    h.styleId = st_.curHatchStyle;
+    for (int s = firstSelected(); s; s = nextSelected(s)) {
+        auto loop = outlineOf(*entity(s));
+        if (loop.size() >= 2) h.loops.push_back(std::move(loop));
+    }
+    if (h.loops.empty()) return -1;
+    return add(std::move(h));
+}
+
+// ---------------------------------------------------------------- extents
+
+Box Document::entityBox(const Entity& e) const { return entityBoxImpl(e, false, 0); }
+Box Document::entityGeometryBox(const Entity& e) const { return entityBoxImpl(e, true, 0); }
+Box Document::blockBox(int blockId, bool geometryOnly) const { return blockBoxImpl(blockId, geometryOnly, 0); }
+
+Box Document::blockBoxImpl(int blockId, bool geometryOnly, int depth) const {
+    const long long key = static_cast<long long>(blockId) * 2 + (geometryOnly ? 1 : 0);
+    auto it = blockBoxCache_.find(key);
+    if (it != blockBoxCache_.end() && it->second.first == revision_) return it->second.second;
+    Box b;
+    if (depth <= kMaxBlockDepth) {
+        if (const Block* blk = blockById(blockId))
+            for (const EntityPtr& e : blk->entities)
+                if (e) b.add(entityBoxImpl(*e, geometryOnly, depth + 1));
+    }
+    blockBoxCache_[key] = {revision_, b};
+    return b;
+}
+
+Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const {
+    Box b;
+    std::visit(
+        [&](const auto& g) {
+            using T = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<T, PointEnt>) {
+                b.add(g.p);
+            } else if constexpr (std::is_same_v<T, LineEnt>) {
+                b.add(g.a);
+                b.add(g.b);
+            } else if constexpr (std::is_same_v<T, PolylineEnt>) {
+                b = bulgePathBox(bulgePath(g), g.closed);
+            } else if constexpr (std::is_same_v<T, CircleEnt>) {
+                b.add(Vec2{g.c.x - g.r, g.c.y - g.r});
+                b.add(Vec2{g.c.x + g.r, g.c.y + g.r});
+            } else if constexpr (std::is_same_v<T, ArcEnt>) {
+                b = arcBox(ArcGeom{g.c, g.r, g.start, g.sweep});
+            } else if constexpr (std::is_same_v<T, TextEnt>) {
+                if (!geometryOnly) b = StrokeFont::simplex().textBox(g);
+            } else if constexpr (std::is_same_v<T, InsertEnt>) {
+                const Block* blk = blockById(g.blockId);
+                if (blk && depth <= kMaxBlockDepth) {
+                    const Affine m = Affine::insert(blk->base, g.p, g.angle, g.sx, g.sy);
+                    if (axisAligned(m)) {
+                        const Box lb = blockBoxImpl(g.blockId, geometryOnly, depth + 1);
+                        if (!lb.empty()) {
+                            b.add(m.map({lb.x1, lb.y1}));
+                            b.add(m.map({lb.x2, lb.y2}));
+                        }
+                    } else {
+                        for (const EntityPtr& part : blk->entities)
+                            if (part) b.add(entityBoxImpl(transformed(*part, m), geometryOnly, depth + 1));
+                    }
+                }
+                if (b.empty()) b.add(g.p);
+            } else if constexpr (std::is_same_v<T, HatchEnt>) {
+                for (const auto& loop : g.loops) b.add(bulgePathBox(loop, true));
+            } else if constexpr (std::is_same_v<T, RectEnt>) {
+                b = bulgePathBox(rectPath(g), true);
+            } else if constexpr (std::is_same_v<T, DimEnt>) {
+                if (geometryOnly) return;
+                const DimStyle* s = dimStyleById(g.styleId);
+                const DimLayout L = layoutDimension(g, s ? *s : DimStyle{});
+                for (const auto& [p, q] : L.lines) {
+                    b.add(p);
+                    b.add(q);
+                }
+                for (const auto& a : L.arcs) b.add(arcBox(a));
+                for (const auto& t : L.arrows)
+                    for (Vec2 p : t) b.add(p);
+                b.add(StrokeFont::simplex().textBox(L.text));
+            }
+        },
+        e.g);
+    return b;
+}
+
+Box Document::pageExtents(int page) const {
+    Box b;
+    forEachOnPage([&](int, const Entity& e) { b.add(entityBox(e)); }, page);
+    return b;
+}
+
+Box Document::extents() const {
+    Box b;
+    for (int p = 0; p < pageCount(); ++p) b.add(pageExtents(p));
+    return b;
+}
+
+// ---------------------------------------------------------------- undo
+
+void Document::beginUndoStep() {
+    if (stepDepth_++ == 0) {
+        stepStart_ = st_;
+        stepStartRevision_ = revision_;
+    }
+}
+
+void Document::endUndoStep() {
+    if (stepDepth_ == 0) return;
+    if (--stepDepth_ > 0) return;
+    if (revision_ != stepStartRevision_) {
+        undo_.push_back(Step{std::move(stepStart_), st_});
+        if (undo_.size() > kMaxUndoSteps) undo_.erase(undo_.begin());
+        redo_.clear();
+    }
+    stepStart_ = DocState{};
+}
+
+void Document::restore(const DocState& s) {
+    const std::size_t keep = st_.store.size();
+    const int nextId = std::max(st_.nextId, s.nextId);
+    st_ = s;
+    st_.nextId = nextId;
+    if (st_.store.size() < keep) st_.store.resize(keep);  // handles are never handed out again
+    for (int h = 1; h <= static_cast<int>(selected_.size()); ++h)
+        if (selected_[static_cast<std::size_t>(h - 1)] && !isValid(h)) select(h, false);
+    blockOpen_ = false;
+    ensureDefaults();
+    touch();
+}
+
+bool Document::undo() {
+    if (undo_.empty() || stepDepth_ > 0) return false;
+    Step s = std::move(undo_.back());
+    undo_.pop_back();
+    restore(s.before);
+    redo_.push_back(std::move(s));
+    return true;
+}
+
+bool Document::redo() {
+    if (redo_.empty() || stepDepth_ > 0) return false;
+    Step s = std::move(redo_.back());
+    redo_.pop_back();
+    restore(s.after);
+    undo_.push_back(std::move(s));
+    return true;
+}
+
+void Document::clearHistory() {
+    undo_.clear();
+    redo_.clear();
+}
+
+void Document::replaceState(DocState s) {
+    st_ = std::move(s);
+    selected_.clear();
+    selectedCount_ = 0;
+    blockOpen_ = false;
+    lastDefinedBlock_ = -1;
+    ensureDefaults();
+    clearHistory();
+    touch();
+}
+
+}  // namespace cad

@@ -1,0 +1,259 @@
+#pragma once
+// The drawing document: pages, named tables, blocks and entities, with the
+// current settings the program's calls work against.
+//
+// Entities live in store addressed by handle (slot index + 1). A handle is
+// never reused within a document: erasing leaves an empty slot, undo keeps
+// the slot count, and new entities always take a fresh slot at the end. A
+// page walk goes by handle order, so entities appended during a walk (the
+// parts of an explode) are visited by it.
+//
+// State that undo restores lives in DocState and is copied as a whole; the
+// entities and blocks in it are shared pointers, copied on write, so a
+// snapshot costs one pointer per entity and shares every unchanged entity.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/cad/Entity.h"
+#include "platform/cad/Tables.h"
+
+namespace cad {
+
+struct Page {
+    QString name;
+    int paper = 0;
+    int orientation = 1;
+    double width = 0, height = 0;
+    Colour colour = 0x80FFFFFF;
+};
+
+struct TextParams {
+    int align = 0;
+    double height = 2.5;
+    double angle = 0;  // degrees
+    double widthScale = 1.0;
+};
+
+// Document properties 141..150: grid origin, steps, colours.
+struct GridSettings {
+    bool show = false;
+    double originX = 0, originY = 0;
+    double stepX = 10, stepY = 10;
+    Colour colour = 0x80A9A9A9;
+    double boldX = 10, boldY = 10;
+    Colour boldColour = 0x80D3D3D3;
+};
+
+struct DocState {
+    std::vector<Page> pages{Page{}};
+    std::vector<Layer> layers;
+    std::vector<LineStyle> lineStyles;
+    std::vector<TextStyle> textStyles;
+    std::vector<DimStyle> dimStyles;
+    std::vector<HatchStyle> hatchStyles;
+    std::vector<std::shared_ptr<Block>> blocks;
+    std::vector<std::shared_ptr<Entity>> store;
+
+    int activePage = 0;
+    int curLayer = 0, curLineStyle = 0, curTextStyle = 0, curDimStyle = 0, curHatchStyle = 0;  // ids
+    TextParams text;
+    GridSettings grid;
+    int nextId = 1;  // for table objects and blocks
+};
+
+// Remove inserts that would make a block contain itself (directly or
+// through other blocks): a drawing from outside may hold such a loop.
+void breakBlockCycles(DocState& s);
+
+// A polygon made of straight segments, used where an outline is needed
+// (hatch boundaries, non-uniform scaling of curves).
+std::vector<Vertex> outlineOf(const Entity& e);
+
+class Document {
+public:
+    static constexpr int kPendingPage = -1;  // entities of an unfinished block definition
+
+    Document();
+
+    // ---- pages ----
+    int pageCount() const { return static_cast<int>(st_.pages.size()); }
+    int activePage() const { return st_.activePage; }
+    bool setActivePage(int index);
+    int addPage(const Page& p);
+    const Page& page(int index) const { return st_.pages[static_cast<std::size_t>(index)]; }
+    Page& pageRef(int index) { return st_.pages[static_cast<std::size_t>(index)]; }
+
+    // ---- tables ----
+    // Add one (making it current); an existing name (without case) is reused
+    // and made current. Answers the index.
+    int addLayer(const QString& name, double width, Colour colour, Colour fill);
+    int addLineStyle(const QString& name, const QString& description, bool* existed = nullptr);
+    int addTextStyle(const QString& name, const QString& font);
+    int addDimStyle(const QString& name);
+    int addHatchStyle(const QString& name, const QString& definition);
+    bool deleteLineStyle(int index);  // style 0 is never deleted
+    int allocateId() { return st_.nextId++; }  // for objects added to the tables directly
+
+    const std::vector<Layer>& layers() const { return st_.layers; }
+    const std::vector<LineStyle>& lineStyles() const { return st_.lineStyles; }
+    const std::vector<TextStyle>& textStyles() const { return st_.textStyles; }
+    const std::vector<DimStyle>& dimStyles() const { return st_.dimStyles; }
+    const std::vector<HatchStyle>& hatchStyles() const { return st_.hatchStyles; }
+    std::vector<Layer>& layersRef() { return st_.layers; }
+    std::vector<LineStyle>& lineStylesRef() { return st_.lineStyles; }
+    std::vector<TextStyle>& textStylesRef() { return st_.textStyles; }
+    std::vector<DimStyle>& dimStylesRef() { return st_.dimStyles; }
+    std::vector<HatchStyle>& hatchStylesRef() { return st_.hatchStyles; }
+
+    // Current objects, by index (-1 when the table is empty).
+    int currentLayer() const { return indexById(st_.layers, st_.curLayer); }
+    int currentLineStyle() const { return indexById(st_.lineStyles, st_.curLineStyle); }
+    int currentTextStyle() const { return indexById(st_.textStyles, st_.curTextStyle); }
+    int currentDimStyle() const { return indexById(st_.dimStyles, st_.curDimStyle); }
+    int currentHatchStyle() const { return indexById(st_.hatchStyles, st_.curHatchStyle); }
+    bool setCurrentLayer(int index);
+    bool setCurrentLineStyle(int index);
+    bool setCurrentTextStyle(int index);
+    bool setCurrentDimStyle(int index);
+    bool setCurrentHatchStyle(int index);
+
+    // Objects an entity refers to; an id that no longer exists resolves to
+    // the first object of the table (never null while the table has one).
+    const Layer* layerOf(const Entity& e) const;
+    const LineStyle* lineStyleOf(const Entity& e) const;
+    int layerIndexOf(const Entity& e) const;
+    int lineStyleIndexOf(const Entity& e) const;
+    const TextStyle* textStyleById(int id) const;
+    const DimStyle* dimStyleById(int id) const;
+    const HatchStyle* hatchStyleById(int id) const;
+    // Colour an entity is drawn with: its own, or its layer's.
+    Colour drawColour(const Entity& e) const;
+
+    TextParams& textParams() { return st_.text; }
+    const TextParams& textParams() const { return st_.text; }
+    GridSettings& grid() { return st_.grid; }
+    const GridSettings& grid() const { return st_.grid; }
+
+    // ---- blocks ----
+    int blockCount() const { return static_cast<int>(st_.blocks.size()); }
+    const Block& block(int index) const { return *st_.blocks[static_cast<std::size_t>(index)]; }
+    const Block* blockById(int id) const;
+    int blockIndexById(int id) const;
+    int blockIndex(const QString& name) const;
+    // Define (or redefine, for an existing name) a block from entities.
+    int defineBlock(const QString& name, Vec2 base, std::vector<EntityPtr> entities);
+    bool renameBlock(int index, const QString& name);
+    // Delete a block; inserts of it on the pages are erased too.
+    bool deleteBlock(int index);
+
+    // Unfinished block definition: entities added while it is open go to
+    // the pending page; endBlock turns them into a block.
+    void beginBlock();
+    bool blockOpen() const { return blockOpen_; }
+    int endBlock(const QString& name, Vec2 base);  // -1 on failure (pending entities discarded)
+    int lastDefinedBlock() const { return lastDefinedBlock_; }  // index or -1
+
+    // ---- entities ----
+    int slotCount() const { return static_cast<int>(st_.store.size()); }
+    bool isValid(int handle) const {
+        return handle >= 1 && handle <= slotCount() && st_.store[static_cast<std::size_t>(handle - 1)] != nullptr;
+    }
+    const Entity* entity(int handle) const { return isValid(handle) ? st_.store[static_cast<std::size_t>(handle - 1)].get() : nullptr; }
+    EntityPtr shared(int handle) const { return isValid(handle) ? st_.store[static_cast<std::size_t>(handle - 1)] : nullptr; }
+    // Entity for changing; copied first when a snapshot shares it.
+    Entity* edit(int handle);
+    // Add with the current layer, line style and page (or the pending block).
+    int add(Geometry g);
+    // Add a complete entity as it stands.
+    int addEntity(Entity e);
+    bool erase(int handle);
+
+    // Page walk in handle order: first/next entity on a page (active page if
+    // page < 0), or on the selection. 0 when none is left.
+    int firstOnPage(int page = -1) const { return nextOnPage(0, page); }
+    int nextOnPage(int after, int page = -1) const;
+    int firstSelected() const { return nextSelected(0); }
+    int nextSelected(int after) const;
+    // Call f(handle, entity) for every entity of a page (active if page < 0).
+    void forEachOnPage(const std::function<void(int, const Entity&)>& f, int page = -1) const;
+
+    // ---- selection (not part of undo or the file) ----
+    bool isSelected(int handle) const;
+    void select(int handle, bool on);
+    void selectAllOnPage(bool on);
+    std::vector<int> selection() const;
+    int selectionCount() const { return selectedCount_; }
+
+    // ---- edits (entity < 0 means the selection) ----
+    bool transform(int handle, const Affine& m);  // move, rotate, mirror, scale in place
+    int copy(int handle, const Affine& m);        // adds a transformed copy, answers it
+    // Replace an insert by its parts, appended at the end; answers the new handles.
+    std::vector<int> explode(int handle);
+    // Hatch the outline of the selected entities with the current hatch style.
+    int addHatchOfSelection(double scale, double angle);
+
+    // ---- extents ----
+    Box entityBox(const Entity& e) const;           // everything drawn
+    Box entityGeometryBox(const Entity& e) const;   // texts and dimensions left out
+    Box blockBox(int blockId, bool geometryOnly) const;  // in block coordinates
+    Box pageExtents(int page = -1) const;
+    Box extents() const;  // every page
+
+    // ---- undo ----
+    // One step groups every change made between begin and end; steps nest
+    // (the program's edits inside a command's callbacks join its step).
+    void beginUndoStep();
+    void endUndoStep();
+    bool inUndoStep() const { return stepDepth_ > 0; }
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    bool undo();
+    bool redo();
+    void clearHistory();
+
+    // Replace the whole content (load, import); handles restart from 1.
+    void replaceState(DocState s);
+    const DocState& state() const { return st_; }
+    // A counter that changes with every edit: views and caches compare it.
+    quint64 revision() const { return revision_; }
+    void touch() { ++revision_; }
+
+    QString path;          // file the document was loaded from or saved to
+    int currentVertex = 0;  // polyline vertex that vertex properties address
+
+private:
+    void restore(const DocState& s);
+    std::shared_ptr<Block> editBlock(int index);
+    void ensureDefaults();
+    Box entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const;
+    Box blockBoxImpl(int blockId, bool geometryOnly, int depth) const;
+
+    DocState st_;
+    std::vector<char> selected_;
+    int selectedCount_ = 0;
+    bool blockOpen_ = false;
+    int lastDefinedBlock_ = -1;
+    int stepDepth_ = 0;
+    DocState stepStart_;
+    quint64 stepStartRevision_ = 0;
+    struct Step { DocState before, after; };
+    std::vector<Step> undo_, redo_;
+    quint64 revision_ = 1;
+    mutable std::unordered_map<long long, std::pair<quint64, Box>> blockBoxCache_;
+};
+
+// Transform of an entity: the geometry mapped by m, converting kinds where
+// the shape cannot stay of its kind (a circle scaled unevenly becomes a
+// polyline, a horizontal dimension turned off-axis becomes a parallel one).
+Entity transformed(const Entity& e, const Affine& m);
+// Parts of a block placed by an insert transform (nested inserts stay
+// inserts when their placement can be expressed as one).
+void explodeBlock(const Document& doc, const Block& b, const Affine& m, const Entity& insertHeader,
+                  std::vector<Entity>& out, int depth = 0);
+
+}  // namespace cad

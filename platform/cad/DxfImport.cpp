@@ -1,0 +1,1025 @@
+// DXF import through dxflib. The file is first checked by a scan of our own
+// (structure, counts that dxflib would allocate by, sizes), so that dxflib
+// only ever sees well-formed input within our limits.
+
+#include "platform/cad/DxfImport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/Shapes.h"
+
+namespace cad {
+
+namespace {
+
+FileResult fail(FileStatus s, int id, const QString& detail) { return FileResult{s, id, detail}; }
+
+// ------------------------------------------------------------------ pre-scan
+
+struct ScanResult {
+    bool ok = false;
+    bool tooLarge = false;
+    QString why;
+};
+
+bool isCountCode(const QByteArray& entity, int code) {
+    if (entity == "LWPOLYLINE") return code == 90;
+    if (entity == "SPLINE") return code >= 72 && code <= 74;
+    if (entity == "HATCH") return (code >= 91 && code <= 99) || code == 72 || code == 73 || code == 75 || code == 76 || code == 78 || code == 79;
+    if (entity == "LEADER") return code == 76;
+    if (entity == "LTYPE") return code == 73;
+    if (entity == "MLINE" || entity == "MTEXT") return code == 73 || code == 74 || code == 75 || code == 76 || code == 72;
+    return false;
+}
+
+ScanResult scan(const QByteArray& data, const DxfLimits& lim) {
+    ScanResult r;
+    const char* p = data.constData();
+    const char* end = p + data.size();
+    auto nextLine = [&](const char*& b, const char*& e) -> bool {
+        if (p >= end) return false;
+        b = p;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        e = nl ? nl : end;
+        p = nl ? nl + 1 : end;
+        while (e > b && (e[-1] == '\r' || e[-1] == ' ' || e[-1] == '\t')) --e;
+        while (b < e && (*b == ' ' || *b == '\t')) ++b;
+        return true;
+    };
+    if (data.startsWith("AutoCAD Binary DXF")) {
+        r.why = QStringLiteral("binary DXF is not supported");
+        return r;
+    }
+    QByteArray entity;
+    int sections = 0;
+    bool eof = false, expectSectionName = false;
+    std::size_t pairs = 0;
+    const char *cb, *ce, *vb, *ve;
+    while (nextLine(cb, ce)) {
+        if (cb == ce && p >= end) break;  // trailing newline
+        if (!nextLine(vb, ve)) {
+            r.why = QStringLiteral("group %1 has no value").arg(pairs);
+            return r;
+        }
+        ++pairs;
+        // Group code: an integer 0..1071.
+        if (cb == ce || ce - cb > 5) {
+            r.why = QStringLiteral("invalid group code at pair %1").arg(pairs);
+            return r;
+        }
+        int code = 0;
+        bool neg = false;
+        const char* c = cb;
+        if (*c == '-') {
+            neg = true;
+            ++c;
+        }
+        if (c == ce) {
+            r.why = QStringLiteral("invalid group code at pair %1").arg(pairs);
+            return r;
+        }
+        for (; c < ce; ++c) {
+            if (*c < '0' || *c > '9') {
+                r.why = QStringLiteral("invalid group code at pair %1").arg(pairs);
+                return r;
+            }
+            code = code * 10 + (*c - '0');
+        }
+        if (neg || code > 1071) {
+            r.why = QStringLiteral("invalid group code %1 at pair %2").arg(code).arg(pairs);
+            return r;
+        }
+        if (ve - vb > 4096) {
+            r.why = QStringLiteral("value too long at pair %1").arg(pairs);
+            return r;
+        }
+        const QByteArray value = QByteArray::fromRawData(vb, static_cast<qsizetype>(ve - vb));
+        if (code == 0) {
+            entity = QByteArray(vb, static_cast<qsizetype>(ve - vb));
+            if (eof) continue;
+            if (entity == "SECTION") {
+                if (sections > 0) {
+                    r.why = QStringLiteral("section not closed before pair %1").arg(pairs);
+                    return r;
+                }
+                ++sections;
+                expectSectionName = true;
+            } else if (entity == "ENDSEC") {
+                if (sections == 0) {
+                    r.why = QStringLiteral("ENDSEC without SECTION at pair %1").arg(pairs);
+                    return r;
+                }
+                --sections;
+            } else if (entity == "EOF") {
+                if (sections != 0) {
+                    r.why = QStringLiteral("missing ENDSEC before EOF");
+                    return r;
+                }
+                eof = true;
+                break;
+            }
+            continue;
+        }
+        if (expectSectionName && code == 2) expectSectionName = false;
+        if (isCountCode(entity, code) || (code >= 90 && code <= 99) || (code >= 70 && code <= 79)) {
+            bool ok = false;
+            const long long v = value.trimmed().toLongLong(&ok);
+            if (ok && isCountCode(entity, code) && (v < 0 || v > static_cast<long long>(lim.maxVertices))) {
+                r.tooLarge = v > 0;
+                r.why = QStringLiteral("count %1 out of range in %2").arg(v).arg(QString::fromLatin1(entity));
+                return r;
+            }
+        }
+    }
+    if (!eof) {
+        r.why = sections ? QStringLiteral("file ends inside a section") : QStringLiteral("no EOF marker");
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+// ------------------------------------------------------------------ text
+
+QString cp1252(const std::string& s) {
+    static const char16_t high[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                      0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    QString out;
+    out.reserve(static_cast<qsizetype>(s.size()));
+    for (unsigned char c : s) out.append(c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(c));
+    return out;
+}
+
+QString decodeUnicodeEscapes(QString s) {
+    // \U+XXXX
+    for (qsizetype i = s.indexOf(QLatin1String("\\U+")); i >= 0; i = s.indexOf(QLatin1String("\\U+"), i + 1)) {
+        bool ok = false;
+        const uint u = s.mid(i + 3, 4).toUInt(&ok, 16);
+        if (ok && s.size() >= i + 7 && u < 0x10000) s.replace(i, 7, QChar(static_cast<char16_t>(u)));
+    }
+    return s;
+}
+
+QString decode(const std::string& s) {
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString t = dec(QByteArray::fromRawData(s.data(), static_cast<qsizetype>(s.size())));
+    if (dec.hasError()) t = cp1252(s);
+    t.replace(QLatin1String("%%c"), QString(QChar(0x00D8)), Qt::CaseInsensitive);
+    t.replace(QLatin1String("%%d"), QString(QChar(0x00B0)), Qt::CaseInsensitive);
+    t.replace(QLatin1String("%%p"), QString(QChar(0x00B1)), Qt::CaseInsensitive);
+    t.replace(QLatin1String("%%%"), QLatin1String("%"));
+    return decodeUnicodeEscapes(t);
+}
+
+// ------------------------------------------------------------------ splines
+
+std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vector<double> knots, std::vector<double> w) {
+    std::vector<Vec2> out;
+    const int n = static_cast<int>(ctrl.size());
+    if (n == 0) return out;
+    const int p = std::clamp(degree, 1, std::max(1, n - 1));
+    if (n <= p) return ctrl;
+    if (static_cast<int>(knots.size()) != n + p + 1 || !std::is_sorted(knots.begin(), knots.end())) {
+        knots.assign(static_cast<std::size_t>(n + p + 1), 0.0);
+        for (int i = 0; i <= n + p; ++i) knots[static_cast<std::size_t>(i)] = std::clamp(i - p, 0, n - p);
+    }
+    if (static_cast<int>(w.size()) != n) w.assign(static_cast<std::size_t>(n), 1.0);
+    const double u0 = knots[static_cast<std::size_t>(p)], u1 = knots[static_cast<std::size_t>(n)];
+    if (!(u1 > u0)) return ctrl;
+    const int samples = std::clamp(n * 8, 16, 4000);
+    std::vector<double> hx(static_cast<std::size_t>(p + 1)), hy(hx), hw(hx);
+    for (int k = 0; k <= samples; ++k) {
+        const double u = k == samples ? u1 : u0 + (u1 - u0) * k / samples;
+        int span = p;
+        while (span < n - 1 && knots[static_cast<std::size_t>(span + 1)] <= u) ++span;
+        for (int j = 0; j <= p; ++j) {
+            const auto i = static_cast<std::size_t>(span - p + j);
+            hw[static_cast<std::size_t>(j)] = w[i];
+            hx[static_cast<std::size_t>(j)] = ctrl[i].x * w[i];
+            hy[static_cast<std::size_t>(j)] = ctrl[i].y * w[i];
+        }
+        for (int r = 1; r <= p; ++r)
+            for (int j = p; j >= r; --j) {
+                const auto i = static_cast<std::size_t>(span - p + j);
+                const double den = knots[i + static_cast<std::size_t>(p - r + 1)] - knots[i];
+                const double a = den > 0 ? (u - knots[i]) / den : 0.0;
+                const auto J = static_cast<std::size_t>(j);
+                hx[J] = (1 - a) * hx[J - 1] + a * hx[J];
+                hy[J] = (1 - a) * hy[J - 1] + a * hy[J];
+                hw[J] = (1 - a) * hw[J - 1] + a * hw[J];
+            }
+        const double ww = hw[static_cast<std::size_t>(p)];
+        if (ww != 0 && std::isfinite(ww)) out.push_back({hx[static_cast<std::size_t>(p)] / ww, hy[static_cast<std::size_t>(p)] / ww});
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ importer
+
+class Importer : public DL_CreationAdapter {
+public:
+    explicit Importer(const DxfLimits& lim) : lim_(lim) {
+        s.pages = {Page{}};
+        Layer zero;
+        zero.id = s.nextId++;
+        zero.name = QStringLiteral("0");
+        zero.colour = aciColour(7);
+        s.layers.push_back(zero);
+        layers_[QStringLiteral("0")] = zero.id;
+        LineStyle cont;
+        cont.id = s.nextId++;
+        cont.name = QStringLiteral("Continuous");
+        s.lineStyles.push_back(cont);
+        TextStyle t;
+        t.id = s.nextId++;
+        t.name = QStringLiteral("Standard");
+        s.textStyles.push_back(t);
+        DimStyle d;
+        d.id = s.nextId++;
+        d.name = QStringLiteral("Standard");
+        s.dimStyles.push_back(d);
+    }
+
+    DocState s;
+    int insUnits = -1;
+    bool tooLarge = false;
+
+    void finish() {
+        flush();
+        // Inserts of blocks that were never defined are dropped.
+        std::set<int> defined;
+        for (const auto& b : s.blocks) defined.insert(b->id);
+        auto dangling = [&](const EntityPtr& e) {
+            const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr;
+            return in && !defined.count(in->blockId);
+        };
+        for (auto& b : s.blocks) b->entities.erase(std::remove_if(b->entities.begin(), b->entities.end(), dangling), b->entities.end());
+        s.store.erase(std::remove_if(s.store.begin(), s.store.end(), [&](const std::shared_ptr<Entity>& e) { return dangling(e); }), s.store.end());
+        s.curLayer = s.layers.front().id;
+        s.curLineStyle = s.lineStyles.front().id;
+        s.curTextStyle = s.textStyles.front().id;
+        s.curDimStyle = s.dimStyles.front().id;
+        if (!s.hatchStyles.empty()) s.curHatchStyle = s.hatchStyles.front().id;
+    }
+
+    // ---- tables ----
+    void addLayer(const DL_LayerData& d) override {
+        flush();
+        const QString name = decode(d.name);
+        if (name.isEmpty()) return;
+        const DL_Attributes a = getAttributes();
+        Layer* l = layerNamed(name);
+        const int aci = a.getColor();
+        l->visible = aci >= 0 && !(d.flags & 1);
+        l->locked = (d.flags & 4) != 0;
+        l->colour = a.getColor24() >= 0 ? rgb(a.getColor24()) : aciColour(std::abs(aci) == 0 || std::abs(aci) > 255 ? 7 : std::abs(aci));
+        if (a.getWidth() > 0) l->width = a.getWidth() / 100.0;
+        layerLineType_[l->id] = lineStyleFor(a.getLinetype(), -1);
+    }
+
+    // dxflib reports the dashes of a line type before the line type itself.
+    void addLinetype(const DL_LinetypeData& d) override {
+        flush();
+        std::vector<double> dashes;
+        dashes.swap(dashes_);
+        const QString name = decode(d.name);
+        if (name.isEmpty() || isPlainLineType(name)) return;
+        const int i = indexById(s.lineStyles, lineStyleFor(d.name, -1));
+        if (i < 0) return;
+        QString desc;
+        for (double x : dashes) {
+            if (!desc.isEmpty()) desc += QStringLiteral(", ");
+            desc += QString::number(x, 'g', 17);
+        }
+        s.lineStyles[static_cast<std::size_t>(i)].description = desc;
+    }
+
+    void addLinetypeDash(double length) override {
+        if (std::isfinite(length) && dashes_.size() < 64) dashes_.push_back(length);
+    }
+
+    // ---- blocks ----
+    void addBlock(const DL_BlockData& d) override {
+        flush();
+        const QString name = decode(d.name);
+        const QString up = name.toUpper();
+        skipBlock_ = name.isEmpty() || up.startsWith(QLatin1String("*MODEL_SPACE")) || up.startsWith(QLatin1String("*PAPER_SPACE")) ||
+                     up.startsWith(QLatin1String("*D"));
+        inBlock_ = true;
+        block_.reset();
+        if (skipBlock_) return;
+        block_ = std::make_shared<Block>();
+        block_->id = blockIdFor(name);
+        block_->name = name;
+        block_->base = {d.bpx, d.bpy};
+    }
+
+    void endBlock() override {
+        flush();
+        if (block_) {
+            auto it = std::find_if(s.blocks.begin(), s.blocks.end(), [&](const auto& b) { return b->id == block_->id; });
+            if (it != s.blocks.end()) *it = block_;
+            else s.blocks.push_back(block_);
+        }
+        block_.reset();
+        inBlock_ = false;
+        skipBlock_ = false;
+    }
+
+    // ---- entities ----
+    void addPoint(const DL_PointData& d) override {
+        flush();
+        output(PointEnt{{d.x, d.y}});
+    }
+
+    void addLine(const DL_LineData& d) override {
+        flush();
+        output(LineEnt{{d.x1, d.y1}, {d.x2, d.y2}});
+    }
+
+    void addArc(const DL_ArcData& d) override {
+        flush();
+        const double start = normAngle(degToRad(d.angle1));
+        const double sweep = normAngle(degToRad(d.angle2) - degToRad(d.angle1));
+        if (!(d.radius > 0) || sweep == 0.0) return;
+        output(ArcEnt{{d.cx, d.cy}, d.radius, start, sweep});
+    }
+
+    void addCircle(const DL_CircleData& d) override {
+        flush();
+        if (!(d.radius > 0)) return;
+        output(CircleEnt{{d.cx, d.cy}, d.radius});
+    }
+
+    void addEllipse(const DL_EllipseData& d) override {
+        flush();
+        const Vec2 c{d.cx, d.cy}, M{d.mx, d.my};
+        const Vec2 m{-M.y * d.ratio, M.x * d.ratio};
+        double a1 = d.angle1, a2 = d.angle2;
+        if (!std::isfinite(a1) || !std::isfinite(a2) || length(M) == 0) return;
+        while (a2 <= a1) a2 += 2 * kPi;
+        if (a2 - a1 > 2 * kPi) a2 = a1 + 2 * kPi;
+        const bool full = std::fabs(a2 - a1 - 2 * kPi) < 1e-9;
+        const int n = std::clamp(static_cast<int>((a2 - a1) / (2 * kPi) * 128), 8, 128);
+        std::vector<Vec2> pts;
+        for (int i = 0; i <= (full ? n - 1 : n); ++i) {
+            const double t = a1 + (a2 - a1) * i / n;
+            pts.push_back(c + M * std::cos(t) + m * std::sin(t));
+        }
+        outputPolyline(pts, full);
+    }
+
+    void addPolyline(const DL_PolylineData& d) override {
+        flush();
+        poly_ = Pending{};
+        poly_.active = true;
+        poly_.closed = (d.flags & 1) != 0;
+        poly_.skip = (d.flags & (16 | 64)) != 0;  // meshes and polyface meshes
+        poly_.header = header();
+    }
+
+    void addVertex(const DL_VertexData& d) override {
+        if (!poly_.active || poly_.skip) return;
+        if (poly_.v.size() >= lim_.maxVertices) {
+            tooLarge = true;
+            return;
+        }
+        poly_.v.push_back(Vertex{{d.x, d.y}, 0, std::isfinite(d.bulge) ? d.bulge : 0.0});
+    }
+
+    void endSequence() override { flush(); }
+    void endEntity() override { flush(); }
+    void endSection() override { flush(); }
+
+    void addSpline(const DL_SplineData& d) override {
+        flush();
+        spline_ = SplinePending{};
+        spline_.active = true;
+        spline_.degree = static_cast<int>(d.degree);
+        spline_.closed = (d.flags & 1) != 0;
+        spline_.header = header();
+    }
+    void addControlPoint(const DL_ControlPointData& d) override {
+        if (spline_.active && spline_.ctrl.size() < lim_.maxVertices) {
+            spline_.ctrl.push_back({d.x, d.y});
+            spline_.w.push_back(d.w);
+        }
+    }
+    void addFitPoint(const DL_FitPointData& d) override {
+        if (spline_.active && spline_.fit.size() < lim_.maxVertices) spline_.fit.push_back({d.x, d.y});
+    }
+    void addKnot(const DL_KnotData& d) override {
+        if (spline_.active && spline_.knots.size() < lim_.maxVertices) spline_.knots.push_back(d.k);
+    }
+
+    void addText(const DL_TextData& d) override {
+        flush();
+        TextEnt t;
+        const bool aligned = d.hJustification != 0 || d.vJustification != 0;
+        t.p = aligned ? Vec2{d.apx, d.apy} : Vec2{d.ipx, d.ipy};
+        t.text = decode(d.text);
+        t.height = d.height > 0 ? d.height : 2.5;
+        t.widthScale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
+        t.angle = radToDeg(std::isfinite(d.angle) ? d.angle : 0.0);
+        int h = 0, v = 0;
+        switch (d.hJustification) {
+        case 1: h = 1; break;
+        case 2: h = 2; break;
+        case 3:  // aligned and fit: centred between the two points
+        case 5:
+            h = 1;
+            t.p = (Vec2{d.ipx, d.ipy} + Vec2{d.apx, d.apy}) * 0.5;
+            break;
+        case 4: h = 1; v = 1; break;
+        default: break;
+        }
+        if (d.vJustification == 2) v = 1;
+        else if (d.vJustification == 3) v = 2;
+        t.align = h + 3 * v;
+        t.styleId = s.textStyles.front().id;
+        output(std::move(t));
+    }
+
+    void addMTextChunk(const std::string& text) override { mtext_ += text; }
+
+    void addMText(const DL_MTextData& d) override {
+        flush();
+        const QString all = plainMText(decode(mtext_ + d.text));
+        mtext_.clear();
+        const QStringList lines = all.split(QLatin1Char('\n'));
+        const double height = d.height > 0 ? d.height : 2.5;
+        double angle = std::isfinite(d.angle) ? d.angle : 0.0;
+        if (d.dirx != 0 || d.diry != 0) angle = std::atan2(d.diry, d.dirx);
+        const int ap = std::clamp(d.attachmentPoint, 1, 9) - 1;
+        const int h = ap % 3, row = ap / 3;  // row 0 top, 1 middle, 2 bottom
+        const double step = height * 5.0 / 3.0 * (d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1.0);
+        const int n = static_cast<int>(lines.size());
+        // The first line's baseline relative to the attachment point.
+        const double total = (n - 1) * step;
+        double first = row == 0 ? 0.0 : row == 1 ? total / 2 : total;
+        const Vec2 down = polar({0, 0}, 1, angle - kPi / 2);
+        for (int i = 0; i < n; ++i) {
+            if (lines[i].trimmed().isEmpty()) continue;
+            TextEnt t;
+            t.p = Vec2{d.ipx, d.ipy} + down * (i * step - first);
+            t.text = lines[i];
+            t.height = height;
+            t.angle = radToDeg(angle);
+            const int v = n == 1 ? (row == 0 ? 2 : row == 1 ? 1 : 0) : (row == 0 ? 2 : row == 2 ? 0 : 1);
+            t.align = h + 3 * v;
+            t.styleId = s.textStyles.front().id;
+            output(std::move(t));
+        }
+    }
+
+    void addInsert(const DL_InsertData& d) override {
+        flush();
+        const QString name = decode(d.name);
+        if (name.isEmpty() || name.startsWith(QLatin1Char('*')) ) {
+            if (name.toUpper().startsWith(QLatin1String("*D")) || name.isEmpty()) return;
+        }
+        const int cols = std::max(1, d.cols), rows = std::max(1, d.rows);
+        if (static_cast<long long>(cols) * rows > lim_.maxArrayCount) {
+            tooLarge = true;
+            return;
+        }
+        const int id = blockIdFor(name);
+        const double sx = d.sx == 0 ? 1.0 : d.sx, sy = d.sy == 0 ? 1.0 : d.sy;
+        const Affine rot = Affine::rotate(degToRad(d.angle));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const Vec2 off = rot.mapVector({c * d.colSp, r * d.rowSp});
+                output(InsertEnt{{d.ipx + off.x, d.ipy + off.y}, id, d.angle, sx, sy});
+            }
+    }
+
+    void addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& l) override {
+        flush();
+        DimEnt e = dimBase(d);
+        e.p1 = {l.dpx1, l.dpy1};
+        e.p2 = {l.dpx2, l.dpy2};
+        const double a = normAngle(degToRad(l.angle));
+        if (std::fabs(a) < 1e-12 || std::fabs(a - kPi) < 1e-12) {
+            e.type = DimType::Horizontal;
+            e.pos = d.dpy;
+        } else if (std::fabs(a - kPi / 2) < 1e-12 || std::fabs(a - 3 * kPi / 2) < 1e-12) {
+            e.type = DimType::Vertical;
+            e.pos = d.dpx;
+        } else {
+            // Rotated: measured along the dimension line.
+            const Vec2 u = polar({0, 0}, 1, a), n{-u.y, u.x};
+            const Vec2 def{d.dpx, d.dpy};
+            e.type = DimType::Parallel;
+            e.pos = dot(def - e.p1, n);
+            e.p2 = e.p1 + u * dot(e.p2 - e.p1, u);
+        }
+        outputDim(std::move(e));
+    }
+
+    void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& l) override {
+        flush();
+        DimEnt e = dimBase(d);
+        e.type = DimType::Parallel;
+        e.p1 = {l.epx1, l.epy1};
+        e.p2 = {l.epx2, l.epy2};
+        const Vec2 u = e.p2 - e.p1;
+        const double lu = length(u);
+        e.pos = lu > 0 ? cross(u, Vec2{d.dpx, d.dpy} - e.p1) / lu : 0.0;
+        outputDim(std::move(e));
+    }
+
+    void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& l) override {
+        flush();
+        DimEnt e = dimBase(d);
+        e.type = DimType::Radial;
+        e.c = {d.dpx, d.dpy};
+        e.p1 = {l.dpx, l.dpy};
+        outputDim(std::move(e));
+    }
+
+    void addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& l) override {
+        flush();
+        DimEnt e = dimBase(d);
+        e.type = DimType::Diameter;
+        e.p1 = {l.dpx, l.dpy};
+        e.c = (Vec2{d.dpx, d.dpy} + e.p1) * 0.5;
+        outputDim(std::move(e));
+    }
+
+    void addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData& l) override {
+        flush();
+        // Lines (13)-(14) and (10)-(15); the arc passes through (16).
+        const Vec2 a1{l.dpx1, l.dpy1}, a2{l.dpx2, l.dpy2}, b1{d.dpx, d.dpy}, b2{l.dpx3, l.dpy3}, arc{l.dpx4, l.dpy4};
+        const Vec2 da = a2 - a1, db = b2 - b1;
+        const double den = cross(da, db);
+        if (den == 0 || !std::isfinite(den)) return;
+        const double t = cross(b1 - a1, db) / den;
+        DimEnt e = dimBase(d);
+        e.type = DimType::Angular;
+        e.c = a1 + da * t;
+        e.p1 = length(a2 - e.c) >= length(a1 - e.c) ? a2 : a1;
+        e.p2 = length(b2 - e.c) >= length(b1 - e.c) ? b2 : b1;
+        e.pos = length(arc - e.c);
+        outputDim(std::move(e));
+    }
+
+    void addDimAngular3P(const DL_DimensionData& d, const DL_DimAngular3PData& l) override {
+        flush();
+        DimEnt e = dimBase(d);
+        e.type = DimType::Angular;
+        e.p1 = {l.dpx1, l.dpy1};
+        e.p2 = {l.dpx2, l.dpy2};
+        e.c = {l.dpx3, l.dpy3};
+        e.pos = length(Vec2{d.dpx, d.dpy} - e.c);
+        outputDim(std::move(e));
+    }
+
+    void addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData& l) override {
+        flush();
+        DimEnt e = dimBase(d);
+        e.type = l.xtype ? DimType::OrdinateX : DimType::OrdinateY;
+        e.p1 = {l.dpx1, l.dpy1};
+        e.p2 = {l.dpx2, l.dpy2};
+        outputDim(std::move(e));
+    }
+
+    void addHatch(const DL_HatchData& d) override {
+        flush();
+        hatch_ = HatchPending{};
+        hatch_.active = true;
+        hatch_.header = header();
+        hatch_.h.scale = std::isfinite(d.scale) && d.scale > 0 ? d.scale : 1.0;
+        hatch_.h.angle = std::isfinite(d.angle) ? d.angle : 0.0;
+        hatch_.h.styleId = hatchStyleFor(d.solid ? QStringLiteral("SOLID") : decode(d.pattern));
+    }
+
+    void addHatchLoop(const DL_HatchLoopData&) override {
+        if (!hatch_.active) return;
+        closeLoop();
+        hatch_.open = true;
+    }
+
+    void addHatchEdge(const DL_HatchEdgeData& e) override {
+        if (!hatch_.active || !hatch_.open) return;
+        auto& loop = hatch_.loop;
+        if (loop.size() >= lim_.maxVertices) {
+            tooLarge = true;
+            return;
+        }
+        if (!e.vertices.empty()) {
+            for (const auto& v : e.vertices)
+                if (v.size() >= 2 && loop.size() < lim_.maxVertices) loop.push_back(Vertex{{v[0], v[1]}, 0, v.size() >= 3 && std::isfinite(v[2]) ? v[2] : 0.0});
+            return;
+        }
+        switch (e.type) {
+        case 1:
+            appendPoint(loop, {e.x1, e.y1});
+            appendPoint(loop, {e.x2, e.y2});
+            break;
+        case 2: {
+            if (!(e.radius > 0) || !std::isfinite(e.angle1) || !std::isfinite(e.angle2)) break;
+            double a1 = e.angle1, a2 = e.angle2;
+            double sweep = normAngle(a2 - a1);
+            if (sweep == 0) sweep = 2 * kPi;
+            Vec2 c{e.cx, e.cy};
+            if (!e.ccw) {  // angles are given mirrored for clockwise edges
+                a1 = -a1;
+                sweep = -sweep;
+            }
+            const Vec2 p1 = polar(c, e.radius, a1), p2 = polar(c, e.radius, a1 + sweep);
+            if (!loop.empty() && length(loop.back().p - p1) < 1e-9) loop.pop_back();
+            if (std::fabs(sweep) >= 2 * kPi - 1e-12) {
+                loop.push_back(Vertex{p1, 0, sweep > 0 ? 1.0 : -1.0});
+                loop.push_back(Vertex{polar(c, e.radius, a1 + sweep / 2), 0, sweep > 0 ? 1.0 : -1.0});
+            } else {
+                loop.push_back(Vertex{p1, 0, std::tan(sweep / 4)});
+                loop.push_back(Vertex{p2, 0, 0});
+            }
+            break;
+        }
+        case 3: {
+            const Vec2 c{e.cx, e.cy}, M{e.mx, e.my};
+            const Vec2 m{-M.y * e.ratio, M.x * e.ratio};
+            double a1 = e.angle1, a2 = e.angle2;
+            if (!std::isfinite(a1) || !std::isfinite(a2)) break;
+            if (!e.ccw) std::swap(a1, a2);
+            while (a2 <= a1) a2 += 2 * kPi;
+            const int n = 32;
+            std::vector<Vec2> pts;
+            for (int i = 0; i <= n; ++i) {
+                const double t = a1 + (a2 - a1) * i / n;
+                pts.push_back(c + M * std::cos(t) + m * std::sin(t));
+            }
+            if (!e.ccw) std::reverse(pts.begin(), pts.end());
+            for (Vec2 p : pts) appendPoint(loop, p);
+            break;
+        }
+        case 4: {
+            std::vector<Vec2> ctrl;
+            for (const auto& v : e.controlPoints)
+                if (v.size() >= 2) ctrl.push_back({v[0], v[1]});
+            std::vector<Vec2> pts = evalSpline(static_cast<int>(e.degree), ctrl, e.knots, e.weights);
+            if (pts.empty())
+                for (const auto& v : e.fitPoints)
+                    if (v.size() >= 2) pts.push_back({v[0], v[1]});
+            for (Vec2 p : pts) appendPoint(loop, p);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void setVariableInt(const std::string& key, int value, int) override {
+        if (key == "$INSUNITS") insUnits = value;
+    }
+
+private:
+    struct Header {
+        int layerId = 0, lineStyleId = 0;
+        Colour colour = 0;
+        bool own = false;
+        bool paper = false;
+    };
+    struct Pending {
+        bool active = false, closed = false, skip = false;
+        std::vector<Vertex> v;
+        Header header;
+    };
+    struct SplinePending {
+        bool active = false, closed = false;
+        int degree = 3;
+        std::vector<Vec2> ctrl, fit;
+        std::vector<double> knots, w;
+        Header header;
+    };
+    struct HatchPending {
+        bool active = false, open = false;
+        HatchEnt h;
+        std::vector<Vertex> loop;
+        Header header;
+    };
+
+    static bool isPlainLineType(const QString& n) {
+        const QString u = n.toUpper();
+        return u == QLatin1String("BYLAYER") || u == QLatin1String("BYBLOCK") || u == QLatin1String("CONTINUOUS");
+    }
+
+    static Colour rgb(int c24) {
+        const int r = (c24 >> 16) & 0xFF, g = (c24 >> 8) & 0xFF, b = c24 & 0xFF;
+        return 0x80000000u | static_cast<Colour>(b) << 16 | static_cast<Colour>(g) << 8 | static_cast<Colour>(r);
+    }
+
+    static void appendPoint(std::vector<Vertex>& loop, Vec2 p) {
+        if (!loop.empty() && loop.back().bulge == 0 && length(loop.back().p - p) < 1e-9) return;
+        loop.push_back(Vertex{p, 0, 0});
+    }
+
+    Layer* layerNamed(const QString& name) {
+        const QString key = name.toUpper();
+        auto it = layers_.find(key);
+        if (it != layers_.end()) return &s.layers[static_cast<std::size_t>(indexById(s.layers, it->second))];
+        Layer l;
+        l.id = s.nextId++;
+        l.name = name;
+        l.colour = aciColour(7);
+        s.layers.push_back(l);
+        layers_[key] = l.id;
+        return &s.layers.back();
+    }
+
+    int lineStyleFor(const std::string& raw, int layerId) {
+        const QString name = decode(raw);
+        const QString u = name.toUpper();
+        if (u.isEmpty() || u == QLatin1String("BYLAYER")) {
+            auto it = layerLineType_.find(layerId);
+            return it != layerLineType_.end() ? it->second : s.lineStyles.front().id;
+        }
+        if (u == QLatin1String("BYBLOCK") || u == QLatin1String("CONTINUOUS")) return s.lineStyles.front().id;
+        const int i = indexByName(s.lineStyles, name);
+        if (i >= 0) return s.lineStyles[static_cast<std::size_t>(i)].id;
+        LineStyle l;
+        l.id = s.nextId++;
+        l.name = name;
+        s.lineStyles.push_back(l);
+        return l.id;
+    }
+
+    int hatchStyleFor(const QString& pattern) {
+        const QString name = pattern.isEmpty() ? QStringLiteral("SOLID") : pattern;
+        const int i = indexByName(s.hatchStyles, name);
+        if (i >= 0) return s.hatchStyles[static_cast<std::size_t>(i)].id;
+        HatchStyle h;
+        h.id = s.nextId++;
+        h.name = name;
+        const QString u = name.toUpper();
+        // Solid fills have no line families; other patterns are drawn as
+        // one family of parallel lines.
+        h.definition = u == QLatin1String("SOLID") ? QString() : u == QLatin1String("ANSI31") ? QStringLiteral("45, 0, 0, 0, 3.175") : QStringLiteral("45, 0, 0, 0, 2.0");
+        s.hatchStyles.push_back(h);
+        return h.id;
+    }
+
+    int blockIdFor(const QString& name) {
+        const QString key = name.toUpper();
+        auto it = blocks_.find(key);
+        if (it != blocks_.end()) return it->second;
+        const int id = s.nextId++;
+        blocks_[key] = id;
+        return id;
+    }
+
+    Header header() {
+        const DL_Attributes a = getAttributes();
+        Header h;
+        h.paper = a.isInPaperSpace();
+        Layer* l = layerNamed(decode(a.getLayer()).isEmpty() ? QStringLiteral("0") : decode(a.getLayer()));
+        h.layerId = l->id;
+        h.lineStyleId = lineStyleFor(a.getLinetype(), l->id);
+        const int aci = a.getColor();
+        if (a.getColor24() >= 0) {
+            h.own = true;
+            h.colour = rgb(a.getColor24());
+        } else if (aci >= 1 && aci <= 255) {
+            h.own = true;
+            h.colour = aciColour(aci);
+        } else {
+            h.own = false;
+            h.colour = l->colour;
+        }
+        return h;
+    }
+
+    void outputWith(const Header& h, Geometry g) {
+        if (h.paper || skipBlock_ || (inBlock_ && !block_)) return;
+        if (++count_ > lim_.maxEntities) {
+            tooLarge = true;
+            return;
+        }
+        auto e = std::make_shared<Entity>();
+        e->layerId = h.layerId;
+        e->lineStyleId = h.lineStyleId;
+        e->colour = h.colour;
+        e->ownColour = h.own;
+        e->page = 0;
+        e->g = std::move(g);
+        if (block_) block_->entities.push_back(std::move(e));
+        else s.store.push_back(std::move(e));
+    }
+
+    void output(Geometry g) { outputWith(header(), std::move(g)); }
+
+    void outputPolylineWith(const Header& h, const std::vector<Vec2>& pts, bool closed) {
+        if (pts.size() < 2) return;
+        PolylineEnt p;
+        p.closed = closed;
+        for (Vec2 q : pts) p.v.push_back(Vertex{q, 0, 0});
+        outputWith(h, std::move(p));
+    }
+    void outputPolyline(const std::vector<Vec2>& pts, bool closed) { outputPolylineWith(header(), pts, closed); }
+
+    DimEnt dimBase(const DL_DimensionData& d) {
+        DimEnt e;
+        e.styleId = s.dimStyles.front().id;
+        const QString t = decode(d.text);
+        if (!t.isEmpty() && t != QLatin1String("<>")) {
+            e.ownText = true;
+            e.text = plainMText(t);
+        }
+        return e;
+    }
+    void outputDim(DimEnt e) { output(std::move(e)); }
+
+    void closeLoop() {
+        if (hatch_.loop.size() >= 2) hatch_.h.loops.push_back(std::move(hatch_.loop));
+        hatch_.loop.clear();
+        hatch_.open = false;
+    }
+
+    // Finish an entity that arrives in several callbacks.
+    void flush() {
+        if (poly_.active) {
+            Pending p = std::move(poly_);
+            poly_ = Pending{};
+            if (!p.skip && !p.v.empty()) {
+                const bool bulged = std::any_of(p.v.begin(), p.v.end(), [](const Vertex& v) { return v.bulge != 0; });
+                if (!bulged) {
+                    PolylineEnt pl;
+                    pl.closed = p.closed;
+                    pl.v = std::move(p.v);
+                    outputWith(p.header, std::move(pl));
+                } else {
+                    // Bulges become separate lines and arcs.
+                    const std::size_t n = p.v.size();
+                    const std::size_t segs = p.closed ? n : n - 1;
+                    for (std::size_t i = 0; i < segs; ++i) {
+                        const Vertex& a = p.v[i];
+                        const Vec2 b = p.v[(i + 1) % n].p;
+                        if (a.p == b) continue;
+                        if (a.bulge == 0) {
+                            outputWith(p.header, LineEnt{a.p, b});
+                        } else {
+                            ArcGeom g = arcFromBulge(a.p, b, a.bulge);
+                            if (g.sweep < 0) {  // store counter-clockwise
+                                g.start = normAngle(g.start + g.sweep);
+                                g.sweep = -g.sweep;
+                            }
+                            if (std::isfinite(g.r) && g.r > 0 && g.sweep > 0) outputWith(p.header, ArcEnt{g.c, g.r, g.start, g.sweep});
+                        }
+                    }
+                }
+            }
+        }
+        if (spline_.active) {
+            SplinePending sp = std::move(spline_);
+            spline_ = SplinePending{};
+            std::vector<Vec2> pts = evalSpline(sp.degree, sp.ctrl, sp.knots, sp.w);
+            if (pts.size() < 2) pts = sp.fit;
+            outputPolylineWith(sp.header, pts, sp.closed);
+        }
+        if (hatch_.active) {
+            closeLoop();
+            HatchPending hp = std::move(hatch_);
+            hatch_ = HatchPending{};
+            if (!hp.h.loops.empty()) outputWith(hp.header, std::move(hp.h));
+        }
+    }
+
+    const DxfLimits& lim_;
+    std::map<QString, int> layers_, blocks_;
+    std::map<int, int> layerLineType_;
+    std::vector<double> dashes_;
+    std::shared_ptr<Block> block_;
+    bool inBlock_ = false, skipBlock_ = false;
+    Pending poly_;
+    SplinePending spline_;
+    HatchPending hatch_;
+    std::string mtext_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+Colour aciColour(int aci) {
+    int r = 0, g = 0, b = 0;
+    static const int basic[10][3] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0},   {0, 255, 0},    {0, 255, 255},
+                                     {0, 0, 255},     {255, 0, 255}, {0, 0, 0},       {128, 128, 128}, {192, 192, 192}};
+    static const int greys[6] = {51, 91, 132, 173, 214, 255};
+    if (aci >= 1 && aci <= 9) {
+        r = basic[aci][0];
+        g = basic[aci][1];
+        b = basic[aci][2];
+    } else if (aci >= 250 && aci <= 255) {
+        r = g = b = greys[aci - 250];
+    } else if (aci >= 10 && aci <= 249) {
+        // Hue in steps of 15 degrees; five shades, each full and pale.
+        static const double shade[5] = {1.0, 0.8, 0.6, 0.5, 0.3};
+        const double hue = ((aci / 10) - 1) * 15.0;
+        const double v = shade[(aci % 10) / 2];
+        const bool pale = aci % 2 == 1;
+        const double hh = hue / 60.0;
+        const double x = 1 - std::fabs(std::fmod(hh, 2.0) - 1);
+        double c[3] = {0, 0, 0};
+        switch (static_cast<int>(hh)) {
+        case 0: c[0] = 1; c[1] = x; break;
+        case 1: c[0] = x; c[1] = 1; break;
+        case 2: c[1] = 1; c[2] = x; break;
+        case 3: c[1] = x; c[2] = 1; break;
+        case 4: c[0] = x; c[2] = 1; break;
+        default: c[0] = 1; c[2] = x; break;
+        }
+        int out[3];
+        for (int i = 0; i < 3; ++i) out[i] = static_cast<int>(255 * v * (pale ? 0.5 + 0.5 * c[i] : c[i]));
+        r = out[0];
+        g = out[1];
+        b = out[2];
+    }
+    return 0x80000000u | static_cast<Colour>(b) << 16 | static_cast<Colour>(g) << 8 | static_cast<Colour>(r);
+}
+
+QString plainMText(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('{') || c == QLatin1Char('}')) continue;
+        if (c != QLatin1Char('\\') || i + 1 >= s.size()) {
+            out.append(c);
+            continue;
+        }
+        const QChar k = s[++i];
+        switch (k.toLatin1()) {
+        case 'P': out.append(QLatin1Char('\n')); break;
+        case '~': out.append(QLatin1Char(' ')); break;
+        case '\\':
+        case '{':
+        case '}': out.append(k); break;
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;  // underline, overline, strike toggles
+        case 'S': {  // stacked fraction up to ';'
+            const qsizetype e = s.indexOf(QLatin1Char(';'), i + 1);
+            QString frac = s.mid(i + 1, (e < 0 ? s.size() : e) - i - 1);
+            frac.replace(QLatin1Char('^'), QLatin1Char('/')).replace(QLatin1Char('#'), QLatin1Char('/'));
+            out.append(frac);
+            i = e < 0 ? s.size() : e;
+            break;
+        }
+        case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'h': case 'Q': case 'q': case 'T': case 't':
+        case 'W': case 'w': case 'p': {  // codes with a value up to ';'
+            const qsizetype e = s.indexOf(QLatin1Char(';'), i + 1);
+            i = e < 0 ? s.size() : e;
+            break;
+        }
+        default: out.append(k); break;
+        }
+    }
+    return out;
+}
+
+FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) {
+    if (data.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
+    const ScanResult sc = scan(data, limits);
+    if (!sc.ok) return fail(FileStatus::Damaged, sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
+    Importer imp(limits);
+    try {
+        std::istringstream in(std::string(data.constData(), static_cast<std::size_t>(data.size())));
+        DL_Dxf dxf;
+        if (!dxf.in(in, &imp)) return fail(FileStatus::Damaged, text::DxfDamaged, QStringLiteral("unreadable DXF"));
+    } catch (const std::exception& e) {
+        return fail(FileStatus::Damaged, text::DxfDamaged, QString::fromLocal8Bit(e.what()));
+    }
+    imp.finish();
+    if (imp.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
+    breakBlockCycles(imp.s);
+    doc.replaceState(std::move(imp.s));
+    FileResult r;
+    if (imp.insUnits > 0 && imp.insUnits != 4) {
+        r.textId = text::DxfUnits;
+        r.detail = QStringLiteral("$INSUNITS %1").arg(imp.insUnits);
+    }
+    return r;
+}
+
+FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits) {
+    if (!QFileInfo::exists(path)) return fail(FileStatus::Missing, text::FileMissing, path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
+    if (f.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
+    FileResult r = importDxfData(doc, data, limits);
+    if (r.ok()) doc.path = path;
+    return r;
+}
+
+}  // namespace cad

@@ -1,0 +1,32 @@
+#pragma once
+// Import of ASCII DXF drawings into a document. Model space only; layers,
+// line types, blocks and inserts are kept; ellipses, splines and bulged
+// polylines become polylines, lines and arcs. Malformed, truncated or
+// oversized input gives an error and leaves the document as it was.
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/cad/NativeFile.h"
+
+namespace cad {
+
+struct DxfLimits {
+    qint64 maxFileBytes = 512LL * 1024 * 1024;
+    std::size_t maxEntities = 5'000'000;
+    std::size_t maxVertices = 1'000'000;  // per polyline, hatch loop or spline
+    int maxArrayCount = 10'000;           // inserts of one array insert
+};
+
+// On success the document's content is replaced (one page). A file whose
+// units are not millimetres is loaded with FileResult::textId set to the
+// units warning.
+FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits = {});
+FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits = {});
+
+// ACI colour number (1..255) as a COLORREF with the 0x80 flag byte.
+Colour aciColour(int aci);
+// Plain text of an MTEXT string: formatting codes removed, paragraphs as '\n'.
+QString plainMText(const QString& s);
+
+}  // namespace cad

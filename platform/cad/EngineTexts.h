@@ -1,0 +1,33 @@
+#pragma once
+// The engine's own texts: prompts, tooltips, dialog labels and file errors.
+// Ids 19000-19999; the program's message files carry them under the id
+// modulo 10000 (9000-9999), asked through message 1.
+
+#include <QString>
+
+namespace cad {
+
+namespace text {
+// Prompts and labels
+constexpr int SelectObjects = 19001, FirstPoint = 19002, NextPoint = 19003, Centre = 19004, CirclePoint = 19005,
+              SecondPoint = 19006, ThirdPoint = 19007, StartPoint = 19008, EndPoint = 19009, ArcPoint = 19010,
+              FirstCorner = 19011, OppositeCorner = 19012, InsertionPoint = 19013, BasePoint = 19014,
+              TargetPoint = 19015, RotationAngle = 19016, DimLinePosition = 19017, PickEntity = 19018,
+              BlockName = 19019, Text = 19020, Height = 19021, Angle = 19022, Layer = 19023, LineStyle = 19024,
+              Colour = 19025, ByLayer = 19026, EntityProperties = 19027, Grid = 19028, ShowGrid = 19029,
+              Origin = 19030, Step = 19031, Block = 19032, Scale = 19033, Alignment = 19034, FitToPage = 19035,
+              Scale1to1 = 19036, Width = 19037, Radius = 19038, Loading = 19039;
+// Entity kind names 19040-19048, 19049 "Closed", 19050 "Own text"
+constexpr int KindPoint = 19040, KindDimension = 19048, Closed = 19049, OwnText = 19050;
+// File errors
+constexpr int FileMissing = 19901, FileNotThisFormat = 19902, FileDamaged = 19903, FileUnreadable = 19904,
+              FileNotSaved = 19905, FileNewerVersion = 19906, DxfDamaged = 19907, DxfTooLarge = 19908,
+              DxfUnits = 19909;
+}  // namespace text
+
+// The English text of an engine text id ("" for an unknown id).
+QString builtinText(int id);
+// Tooltip text id of a toolbar command code (0 when the code has none).
+int commandTextId(int code);
+
+}  // namespace cad

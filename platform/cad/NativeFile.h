@@ -1,0 +1,40 @@
+#pragma once
+// The native drawing file. Layout and versioning are described in
+// platform/cad/NATIVE_FORMAT.txt.
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/cad/Document.h"
+
+namespace cad {
+
+enum class FileStatus {
+    Ok,
+    Missing,        // no such file
+    NotThisFormat,  // readable, but not a drawing of ours (an old drawing, another file)
+    Damaged,        // ours, but truncated or malformed
+    NewerVersion,   // ours, written by a later version
+    Unreadable,     // exists but cannot be opened or read
+    NotSaved,       // writing failed; the previous file is untouched
+};
+
+struct FileResult {
+    FileStatus status = FileStatus::Ok;
+    int textId = 0;   // engine text describing the failure
+    QString detail;   // technical detail (offset, system error)
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+constexpr quint32 kNativeVersion = 1;
+
+// Everything a document saves; the document itself is not changed.
+QByteArray writeNative(const Document& doc);
+// Parse a whole file image into a document state.
+FileResult readNative(const QByteArray& data, DocState& out);
+
+FileResult saveNative(const Document& doc, const QString& path);
+// On success the document's content is replaced (handles restart from 1).
+FileResult loadNative(Document& doc, const QString& path);
+
+}  // namespace cad

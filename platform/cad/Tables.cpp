@@ -1,0 +1,39 @@
+#include "platform/cad/Tables.h"
+
+#include <QStringList>
+
+namespace cad {
+
+DimStyle::DimStyle() {
+    v.fill(0.0);
+    set(603, 2.5);   // arrow length
+    set(604, 1.0);   // arrow height
+    set(605, 1.0);   // extension-line offset
+    set(606, 1.5);   // extension-line extension
+    set(610, 2.5);   // text height
+    set(611, 2);     // decimals
+    set(613, 1.0);   // text gap
+    set(621, 0.01);  // rounding
+}
+
+std::vector<HatchFamily> HatchStyle::families() const {
+    std::vector<HatchFamily> out;
+    for (const QString& fam : definition.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList f = fam.split(QLatin1Char(','));
+        if (f.size() < 5) continue;
+        std::vector<double> n;
+        bool allOk = true;
+        for (const QString& s : f) {
+            bool ok = false;
+            n.push_back(s.trimmed().toDouble(&ok));
+            allOk = allOk && ok;
+        }
+        if (!allOk) continue;
+        HatchFamily h{n[0], {n[1], n[2]}, {n[3], n[4]}, {}};
+        h.dashes.assign(n.begin() + 5, n.end());
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+}  // namespace cad

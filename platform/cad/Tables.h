@@ -1,0 +1,90 @@
+#pragma once
+// Named tables of a drawing: layers and the line, text, dimension and hatch
+// styles. Each object has a stable id (what entities refer to) and a position
+// in its table (what the program sees as its index; positions close up when
+// an object is deleted).
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+#include "platform/cad/Entity.h"
+
+namespace cad {
+
+struct Layer {
+    int id = 0;
+    QString name;
+    Colour colour = 0;
+    double width = 0.0;
+    Colour fill = 0;
+    bool visible = true;
+    bool locked = false;
+};
+
+struct LineStyle {
+    int id = 0;
+    QString name;
+    QString description;  // dash pattern: "dash, gap, dash, ..." in mm; empty = continuous
+};
+
+struct TextStyle {
+    int id = 0;
+    QString name;
+    QString font = QStringLiteral("simplex.shx");
+    bool filled = false;
+    bool byLines = false;
+};
+
+// Dimension style values 602..621, by property id.
+struct DimStyle {
+    static constexpr int kFirst = 602, kLast = 621;
+    int id = 0;
+    QString name;
+    std::array<double, kLast - kFirst + 1> v{};
+
+    DimStyle();
+    double get(int prop) const { return v[static_cast<std::size_t>(prop - kFirst)]; }
+    void set(int prop, double x) { v[static_cast<std::size_t>(prop - kFirst)] = x; }
+    double arrowLength() const { return get(603); }
+    double arrowHeight() const { return get(604); }
+    double extOffset() const { return get(605); }
+    double extExtension() const { return get(606); }
+    double textHeight() const { return get(610); }
+    int decimals() const { return static_cast<int>(get(611)); }
+    double textGap() const { return get(613); }
+    double rounding() const { return get(621); }
+};
+
+// One family of parallel hatch lines.
+struct HatchFamily {
+    double angle = 0;  // degrees
+    Vec2 origin;
+    Vec2 offset;
+    std::vector<double> dashes;
+};
+
+struct HatchStyle {
+    int id = 0;
+    QString name;
+    QString definition;  // "angle, ox, oy, dx, dy[, dash...]" families separated by ';'
+    std::vector<HatchFamily> families() const;
+};
+
+// Index of the object with the given name, compared without case; -1 if none.
+template <class T>
+int indexByName(const std::vector<T>& table, const QString& name) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+template <class T>
+int indexById(const std::vector<T>& table, int id) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace cad

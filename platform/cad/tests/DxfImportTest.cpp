@@ -1,0 +1,197 @@
+#include <functional>
+
+#include "platform/cad/DxfImport.h"
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/tests/EngineFixture.h"
+
+using namespace cad;
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(CAD_TEST_DATA "/") + QString::fromLatin1(name); }
+
+QString layerName(int e) {
+    QString s;
+    vlPropGet(301, vlPropGetInt(20004, e), s);
+    return s;
+}
+
+struct DxfCase {
+    const char* file;
+    std::vector<int> kinds;  // entity kinds of the page in walk order; empty with an error
+    int errorText = 0;       // engine text of the expected error, 0 for success
+    std::function<void(const std::vector<int>&)> check = {};
+};
+
+class DxfImport : public EngineTest, public ::testing::WithParamInterface<DxfCase> {};
+
+void PrintTo(const DxfCase& c, std::ostream* os) { *os << c.file; }
+
+std::string caseName(const ::testing::TestParamInfo<DxfCase>& i) {
+    std::string n = i.param.file;
+    return n.substr(0, n.find('.'));
+}
+
+const DxfCase kCases[] = {
+    {"bulged_polyline.dxf", {25, 22, 22}, 0,
+     [](const std::vector<int>& e) {
+         // Bulge 1 from (0,0) to (10,0): a half circle below, stored counter-clockwise.
+         EXPECT_NEAR(vlPropGetDbl(20401, e[0]), 5, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(20403, e[0]), 5, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(20414, e[0]), kPi, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(20012, e[0]), -5, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(20104, e[2]), 0, 1e-12);  // closing segment back to the start
+     }},
+    {"nested_insert.dxf", {30}, 0,
+     [](const std::vector<int>& e) {
+         EXPECT_EQ(vlBlockCount(), 2);
+         EXPECT_NEAR(vlPropGetDbl(20011, e[0]), 105, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(20014, e[0]), 120, 1e-9);
+         // Exploding through the walk, as the model editor does, reaches the line.
+         std::vector<int> lines;
+         for (int x = vlGetEntity(6, 0, 0); x >= 0; x = vlGetEntity(7, 0, 0)) {
+             if (vlPropGetInt(20001, x) == 30) vlExplode(x);
+             else lines.push_back(x);
+         }
+         ASSERT_EQ(lines.size(), 1u);
+         EXPECT_NEAR(vlPropGetDbl(20101, lines[0]), 105, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(20102, lines[0]), 100, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(20103, lines[0]), 105, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(20104, lines[0]), 120, 1e-9);
+     }},
+    {"insert_array.dxf", {30, 30, 30, 30, 30, 30}, 0,
+     [](const std::vector<int>& e) {
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20801, e[5]), 20.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20802, e[5]), 20.0);
+     }},
+    {"mtext.dxf", {28, 28}, 0,
+     [](const std::vector<int>& e) {
+         QString a, b;
+         vlPropGet(20703, e[0], a);
+         vlPropGet(20703, e[1], b);
+         EXPECT_EQ(a, QStringLiteral("Hello"));
+         EXPECT_EQ(b, QStringLiteral("World 1/2"));
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20706, e[0]), 2.5);
+         EXPECT_GT(vlPropGetDbl(20702, e[0]), vlPropGetDbl(20702, e[1]));
+     }},
+    {"dimensions.dxf", {35, 35, 35, 36, 38, 37, 36, 39}, 0,
+     [](const std::vector<int>& e) {
+         const int sub[] = {0, 1, 2, 3, 5, 4, 3, 6};
+         for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(vlPropGetInt(22302, e[i]), sub[i]) << i;
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22325, e[0]), -20.0);  // y of the dimension line
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22325, e[1]), -20.0);  // x of the dimension line
+         EXPECT_NE(vlPropGetInt(22303, e[2]), 0);
+         QString own;
+         vlPropGet(22304, e[2], own);
+         EXPECT_EQ(own, QStringLiteral("<> mm"));
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22341, e[3]), 0.0);  // lines meet at the origin
+         EXPECT_NEAR(vlPropGetDbl(22347, e[3]), std::hypot(15, 15), 1e-9);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22371, e[4]), 0.0);  // centre between the two points
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22363, e[5]), 3.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22347, e[6]), 20.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22391, e[7]), 7.0);
+     }},
+    {"paper_space.dxf", {22}, 0,
+     [](const std::vector<int>& e) { EXPECT_DOUBLE_EQ(vlPropGetDbl(20103, e[0]), 1.0); }},
+    {"colours.dxf", {22, 22, 22, 22, 22, 22, 22}, 0,
+     [](const std::vector<int>& e) {
+         EXPECT_EQ(layerName(e[0]), QStringLiteral("RED"));
+         EXPECT_EQ(vlPropGetInt(20022, e[0]), 0);  // by layer
+         EXPECT_EQ(vlPropGetInt(302, vlPropGetInt(20004, e[0])), static_cast<int>(0x800000FFu));
+         EXPECT_EQ(vlPropGetInt(20022, e[1]), 1);
+         EXPECT_EQ(vlPropGetInt(20008, e[1]), static_cast<int>(0x8000FF00u));
+         EXPECT_EQ(vlPropGetInt(20008, e[2]), static_cast<int>(0x80563412u));  // true colour wins
+         QString style;
+         vlPropGet(501, vlPropGetInt(20005, e[0]), style);
+         EXPECT_EQ(style, QStringLiteral("DASHED"));  // the layer's line type
+         QString dashes;
+         vlPropGet(502, vlPropGetInt(20005, e[0]), dashes);
+         EXPECT_EQ(dashes, QStringLiteral("5, -2.5"));
+         EXPECT_EQ(vlPropGetInt(20005, e[3]), 0);  // Continuous
+         EXPECT_EQ(vlPropGetInt(20005, e[4]), vlPropGetInt(20005, e[0]));
+         EXPECT_EQ(vlPropGetInt(20022, e[5]), 0);  // by block
+         EXPECT_EQ(vlPropGetInt(305, vlPropGetInt(20004, e[6])), 0);  // a layer switched off
+     }},
+    {"upper_block.dxf", {30, 22}, 0,
+     [](const std::vector<int>& e) {
+         const int b = vlBlockIndex(QStringLiteral("Mask_12"), 0);
+         ASSERT_GE(b, 0);
+         QString name;
+         vlPropGet(901, b, name);
+         EXPECT_EQ(name, QStringLiteral("MASK_12"));
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(902, b), 30.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(903, b), 20.0);
+         EXPECT_TRUE(layerName(e[1]).startsWith(QStringLiteral("PANEL")));
+     }},
+    {"curves.dxf", {23, 23, 21, 25}, 0,
+     [](const std::vector<int>& e) {
+         EXPECT_NE(vlPropGetInt(20201, e[0]), 0);  // the full ellipse is closed
+         EXPECT_NEAR(vlPropGetDbl(20013, e[0]), 10, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(20014, e[0]), 5, 1e-2);
+         EXPECT_EQ(vlPropGetInt(20201, e[1]), 0);
+         vlPropPutInt(20207, e[1], vlPropGetInt(20206, e[1]) - 1);
+         EXPECT_NEAR(vlPropGetDbl(20212, e[1]), 30, 1e-9);  // the spline ends at its last control point
+         EXPECT_NEAR(vlPropGetDbl(20414, e[3]), kPi / 2, 1e-12);
+     }},
+    {"hatch.dxf", {31, 31}, 0,
+     [](const std::vector<int>& e) {
+         EXPECT_NEAR(vlPropGetDbl(20013, e[0]), 30, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(20014, e[0]), 200, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(20014, e[1]), 5, 1e-9);  // the arc edge bulges upwards
+         EXPECT_GE(vlStHatchIndex(QStringLiteral("ANSI31"), 0), 0);
+     }},
+    {"text.dxf", {28}, 0,
+     [](const std::vector<int>& e) {
+         QString t;
+         vlPropGet(20703, e[0], t);
+         EXPECT_EQ(t, QStringLiteral("Café Ø10"));
+         EXPECT_NEAR(vlPropGetDbl(20709, e[0]), 90, 1e-9);
+         EXPECT_EQ(vlPropGetInt(20708, e[0]), 1);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20701, e[0]), 5.0);  // placed at its alignment point
+         EXPECT_EQ(vlFileStatus().textId, text::DxfUnits);  // inches reported
+     }},
+    {"truncated.dxf", {}, text::DxfDamaged},
+    {"missing_endsec.dxf", {}, text::DxfDamaged},
+    {"garbage.dxf", {}, text::DxfDamaged},
+    {"huge_count.dxf", {}, text::DxfTooLarge},
+};
+
+}  // namespace
+
+TEST_P(DxfImport, GivesTheExpectedEntitiesOrAClearError) {
+    const DxfCase& c = GetParam();
+    vlAddLine(0, 0, 1, 1);  // something to replace, or to keep on failure
+    const int loaded = vlFileLoad(2, fixture(c.file));
+    if (c.errorText) {
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(vlFileStatus().status, FileStatus::Damaged);
+        EXPECT_EQ(vlFileStatus().textId, c.errorText);
+        EXPECT_FALSE(builtinText(vlFileStatus().textId).isEmpty());
+        EXPECT_EQ(walk().size(), 1u);
+        return;
+    }
+    ASSERT_EQ(loaded, 1) << vlFileStatus().detail.toStdString();
+    EXPECT_EQ(vlPageCount(), 1);
+    EXPECT_EQ(vlStLineIndex(QString(), 0), 0);
+    EXPECT_GE(vlLayerIndex(QStringLiteral("0"), 0), 0);
+    const std::vector<int> e = walk();
+    std::vector<int> kinds;
+    for (int h : e) kinds.push_back(vlPropGetInt(20001, h));
+    EXPECT_EQ(kinds, c.kinds);
+    if (c.check && kinds == c.kinds) c.check(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DxfImport, ::testing::ValuesIn(kCases), caseName);
+
+TEST(DxfText, MTextCodesAreStripped) {
+    EXPECT_EQ(plainMText(QStringLiteral("{\\H2.5;\\LBig\\l} a\\Pb\\~c \\\\ \\{x\\}")), QStringLiteral("Big a\nb c \\ {x}"));
+    EXPECT_EQ(aciColour(1), 0x800000FFu);
+    EXPECT_EQ(aciColour(5), 0x80FF0000u);
+    EXPECT_EQ(aciColour(7), 0x80000000u);
+    EXPECT_EQ(aciColour(11), 0x807F7FFFu);
+}
+
+TEST_F(EngineTest, DxfFileThatIsMissingIsReportedAsSuch) {
+    EXPECT_EQ(vlFileLoad(2, fixture("no-such-file.dxf")), 0);
+    EXPECT_EQ(vlFileStatus().status, FileStatus::Missing);
+}

@@ -1,0 +1,137 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/cad/NativeFile.h"
+#include "platform/cad/tests/EngineFixture.h"
+#include "platform/cad/tests/PanelDrawing.h"
+
+using namespace cad;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+}  // namespace
+
+TEST_F(EngineTest, PanelSurvivesANativeRoundTripBitExactly) {
+    drawPanel(600.1, 1800.3);
+    vlPageAdd(QStringLiteral("second"), 0, 1, 0, 0);
+    vlPageActive(0, 1);
+    vlPolylineBegin();
+    vlVertexR(0.1, 0.2, 0.3);
+    vlVertexR(1.0 / 3.0, 2.0 / 3.0, 1e-300);
+    vlAddPolyline(8, -1);
+    vlAddArc(0, 0, 0.7, 10, 350);
+    vlAddDimAng(0, 0, 10, 0, 0, 10, 5);
+    vlAddDimRad(0, 0, 3, 4, 2);
+    vlAddDimDiam(0, 0, 3, 4);
+    const int ord = vlAddDimOrd(1, 2, 5, 6, -1);
+    vlPropPutInt(22303, ord, -1);
+    vlPropPut(22304, ord, QStringLiteral("Ø <> àè"));
+    vlAddDimPar(0, 0, 10, 10, 3);
+    vlPageActive(0, 0);
+    vlPropPutInt(48, -1, 1);
+    vlPropPutDbl(141, -1, 0.1 + 0.2);
+
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("panel.tvx")), b = dir.filePath(QStringLiteral("again.drawing"));
+    ASSERT_EQ(vlFileSave(1, a), 1);
+    const QByteArray first = readAll(a);
+    const Box before = D().pageExtents();
+    const int entitiesBefore = static_cast<int>(walk().size());
+
+    const int other = vlFileNew(nullptr, QString());
+    ASSERT_EQ(vlFileLoad(1, a), 1);
+    EXPECT_EQ(vlDocGetActive(), other);
+    ASSERT_EQ(vlFileSave(1, b), 1);  // any extension
+    EXPECT_EQ(readAll(b), first);
+    EXPECT_EQ(static_cast<int>(walk().size()), entitiesBefore);
+    const Box after = D().pageExtents();
+    EXPECT_EQ(before.x1, after.x1);
+    EXPECT_EQ(before.y2, after.y2);
+    EXPECT_EQ(vlPropGetDbl(141, -1), 0.1 + 0.2);
+    EXPECT_EQ(vlPropGetDbl(903, vlBlockIndex(QStringLiteral("Pannello_1"), 0)), 1800.3);
+    EXPECT_EQ(vlStDimIndex(QString(), 0), vlStDimIndex(QStringLiteral("Medium"), 0));
+    EXPECT_EQ(vlPageCount(), 2);
+    EXPECT_EQ(walk().front(), 1);  // renumbered from 1
+    vlPageActive(0, 1);
+    QString own;
+    const std::vector<int> p1 = walk();
+    vlPropGet(22304, p1[5], own);
+    EXPECT_EQ(own, QStringLiteral("Ø <> àè"));
+    vlPropPutInt(20207, p1[0], 1);
+    EXPECT_EQ(vlPropGetDbl(20212, p1[0]), 1.0 / 3.0);
+    EXPECT_EQ(vlPropGetDbl(20214, p1[0]), 1e-300);
+}
+
+TEST_F(EngineTest, LoadReportsMissingForeignAndDamagedFilesApart) {
+    QTemporaryDir dir;
+    vlAddLine(0, 0, 1, 1);
+    const QString good = dir.filePath(QStringLiteral("good.tvx"));
+    ASSERT_EQ(vlFileSave(1, good), 1);
+    const QByteArray data = readAll(good);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        FileStatus expected;
+    } cases[] = {
+        {"old drawing of another engine", QByteArray("VECAD\x05\x02\x00\x00 and more binary data", 28), FileStatus::NotThisFormat},
+        {"text file", "hello world\n", FileStatus::NotThisFormat},
+        {"empty", "", FileStatus::Damaged},
+        {"truncated magic", data.left(4), FileStatus::Damaged},
+        {"truncated body", data.left(data.size() - 9), FileStatus::Damaged},
+        {"missing end marker", data.left(data.size() - 8), FileStatus::Damaged},
+        {"trailing bytes", data + "x", FileStatus::Damaged},
+        {"newer version", data.left(8) + QByteArray("\x09\x00\x00\x00", 4) + data.mid(12), FileStatus::NewerVersion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeAll(path, c.bytes);
+        EXPECT_EQ(vlFileLoad(1, path), 0);
+        EXPECT_EQ(vlFileStatus().status, c.expected);
+        EXPECT_NE(vlFileStatus().textId, 0);
+        EXPECT_EQ(walk().size(), 1u);  // the document is left as it was
+    }
+    EXPECT_EQ(vlFileLoad(1, dir.filePath(QStringLiteral("nope.tvx"))), 0);
+    EXPECT_EQ(vlFileStatus().status, FileStatus::Missing);
+}
+
+TEST_F(EngineTest, EveryTruncationOfAFileIsReportedAsDamaged) {
+    drawPanel();
+    const QByteArray data = writeNative(D());
+    for (qsizetype n = 8; n < data.size(); n += 1 + n / 64) {
+        DocState s;
+        const FileResult r = readNative(data.left(n), s);
+        ASSERT_EQ(r.status, FileStatus::Damaged) << n;
+    }
+    DocState s;
+    EXPECT_TRUE(readNative(data, s).ok());
+}
+
+TEST_F(EngineTest, AFailedSaveKeepsThePreviousFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.tvx"));
+    vlAddLine(0, 0, 1, 1);
+    ASSERT_EQ(vlFileSave(1, path), 1);
+    const QByteArray before = readAll(path);
+    // Saving into a folder that does not exist fails and reports it.
+    EXPECT_EQ(vlFileSave(1, dir.filePath(QStringLiteral("missing/folder/x.tvx"))), 0);
+    EXPECT_EQ(vlFileStatus().status, FileStatus::NotSaved);
+    // The folder turned read-only: the save fails and the old file stays whole.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    vlAddLine(5, 5, 6, 6);
+    const int ok = vlFileSave(1, path);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (ok == 0) {  // (running as root the folder stays writable)
+        EXPECT_EQ(readAll(path), before);
+    }
+    EXPECT_EQ(vlFileSave(2, path), 0);  // no DXF writing
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The program's calls into the drawing engine, one function per engine call,
+// with the same names and argument order the program uses. Every call acts
+// on the active document and its active page. Indexes are 0-based; entity
+// handles start at 1; a negative answer means failure or "none". No call
+// sends a message to the handler except message 1 (engine texts).
+
+#include <QString>
+
+#include "platform/cad/Engine.h"
+
+class QWidget;
+
+// ---- windows (drawn by the window layer; headless they fail) ----
+cad::EngineWindow* vlWndCreate(QWidget* parent, int style, int x, int y, int w, int h);
+int vlWndResize(cad::EngineWindow* wnd, int x, int y, int w, int h);
+int vlGetWinSize(QWidget* form, int& w, int& h);
+int vlToolBarCreate(QWidget* parent, int id, int x, int y, int sizeA, int sizeB, int& w, int& h);
+int vlToolBarButton(int code);
+int vlStatBarCreate(QWidget* parent, int& height);
+int vlStatBarResize();
+
+// ---- documents and files ----
+int vlFileNew(cad::EngineWindow* wnd, const QString& templ);
+int vlFileOpen(cad::EngineWindow* wnd, const QString& name);
+int vlDocGetActive();
+int vlDocSetActive(int doc);
+int vlDocDelete(int doc);
+// type 1 native, 2 DXF. Answers 1 when loaded, 0 otherwise; the reason is
+// in vlFileStatus() (for example "not this format" for an old drawing).
+int vlFileLoad(int type, const QString& path);
+int vlFileSave(int type, const QString& path);
+cad::FileResult vlFileStatus();
+// Empties the undo history of the active document.
+void vlUndoClear();
+
+// ---- pages ----
+int vlPageAdd(const QString& name, int paper, int orientation, double w, double h);
+int vlPageActive(int mode, int n);
+int vlPageIndex(const QString& name, int n);
+int vlPageCount();
+
+// ---- layers ----
+int vlLayerAdd(const QString& name, double width, int colour, int fill);
+int vlLayerIndex(const QString& name, int n);
+int vlLayerActive(int index);
+
+// ---- styles ----
+int vlStLineAdd(const QString& name, const QString& description);
+int vlStLineIndex(const QString& name, int n);
+int vlStLineActive(int index);
+int vlStLineCount();
+int vlStLineDelete(int index);
+int vlStTextIndex(const QString& name, int n);
+int vlStTextReload();
+int vlSetTextParam(int param, double value);
+int vlStDimAdd(const QString& name);
+int vlStDimIndex(const QString& name, int n);
+int vlStDimActive(int index);
+int vlStHatchAdd(const QString& name, const QString& definition);
+int vlStHatchIndex(const QString& name, int n);
+int vlStHatchActive(int index);
+
+// ---- entities (each answers the new entity, -1 on failure) ----
+int vlAddLine(double x1, double y1, double x2, double y2);
+int vlAddCircle(double xc, double yc, double r);
+int vlAddArc(double xc, double yc, double r, double a1, double a2);
+int vlAddArc3P(double x1, double y1, double x2, double y2, double x3, double y3);
+int vlAddRect(double xc, double yc, double w, double h, double angle, double radius);
+int vlPolylineBegin();
+int vlVertex(double x, double y);
+int vlVertexR(double x, double y, double r);
+int vlAddPolyline(int kind, int closed);
+int vlAddText(double x, double y, const QString& text);
+int vlAddHatch(int entity, double scale, double angle);
+int vlAddDimHor(double x1, double y1, double x2, double y2, double y);
+int vlAddDimVer(double x1, double y1, double x2, double y2, double x);
+int vlAddDimPar(double x1, double y1, double x2, double y2, double offset);
+int vlAddDimAng(double xc, double yc, double x1, double y1, double x2, double y2, double radius);
+int vlAddDimRad(double xc, double yc, double xr, double yr, double offset);
+int vlAddDimDiam(double xc, double yc, double xr, double yr);
+int vlAddDimOrd(double x, double y, double xText, double yText, int showY);
+int vlAddBlockIns(int block, double x, double y, double angle, double sx, double sy);
+
+// ---- walk and properties ----
+// (6, 0, 0) first entity of the page, (6, 1, 0) first selected one,
+// (7, 0, 0) the next; -1 at the end.
+int vlGetEntity(int what, int selectedOnly, int reserved);
+int vlPropGetInt(int id, int object);
+double vlPropGetDbl(int id, int object);
+int vlPropGet(int id, int object, QString& value);
+int vlPropPutInt(int id, int object, int value);
+int vlPropPutDbl(int id, int object, double value);
+int vlPropPut(int id, int object, const QString& value);
+
+// ---- selection and editing (entity -1: the selection) ----
+int vlSelect(int flag, int entity);
+int vlErase(int entity);
+int vlMove(int entity, double dx, double dy);
+int vlCopy(int entity, double dx, double dy);
+int vlMirror(int entity, double x1, double y1, double x2, double y2);
+int vlExplode(int entity);
+int vlCbCopy();
+int vlCbPaste(double x, double y);
+
+// ---- blocks ----
+int vlBlockBegin();
+int vlBlockAdd(const QString& name, double x, double y);
+int vlBlockIndex(const QString& name, int n);
+int vlBlockCount();
+int vlBlockDelete(int index);
+
+// ---- commands, view, messages ----
+int vlExecute(int code);
+int vlUpdate();
+int vlRedraw();
+int vlSetFocus();
+void vlSetMsgHandler(cad::MsgHandler handler);
+
+// ---- progress ----
+int vlIndicCreate(cad::EngineWindow* wnd, const QString& text);
+int vlIndicSetRange(int low, int high);
+int vlIndicStep();
+int vlIndicDestroy();
