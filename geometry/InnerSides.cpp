@@ -1,0 +1,376 @@
+#include "geometry/InnerSides.h"
+
+#include "geometry/Faults.h"
+#include "geometry/Georut.h"
+#include "geometry/Polygons.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tavix::Georut {
+
+namespace {
+
+// Two crossings nearer than this are one crossing (a vertex is found on both
+// of its sides).
+constexpr double SameCrossing = 2e-9;
+
+struct Pt {
+    double x = 0, y = 0;
+};
+
+// The distinct crossings found so far, in the order found.
+class Crossings {
+public:
+    // Adds the point unless it repeats one already found; true when added.
+    bool add(double x, double y)
+    {
+        for (int i = 0; i < count_; ++i) {
+            const Pt& p = at(i);
+            if (Dist(p.x, p.y, x, y) < SameCrossing) return false;
+        }
+        if (count_ < static_cast<int>(inline_.size()))
+            inline_[static_cast<size_t>(count_)] = {x, y};
+        else
+            more_.push_back({x, y});
+        ++count_;
+        return true;
+    }
+    int count() const { return count_; }
+
+private:
+    const Pt& at(int i) const
+    {
+        return i < static_cast<int>(inline_.size()) ? inline_[static_cast<size_t>(i)]
+                                                    : more_[static_cast<size_t>(i) - inline_.size()];
+    }
+    std::array<Pt, 16> inline_{};
+    std::vector<Pt> more_;
+    int count_ = 0;
+};
+
+// --- Box rejection --------------------------------------------------------
+//
+// IntersezSeg accepts a point only when PsuSegmento places it on both
+// segments, and PsuSegmento accepts points up to sqrt(2e-9 * length) / 2 off
+// a segment (and 1e-9 off its ends). A side pair whose boxes, each grown by
+// more than that, are apart can therefore never cross: skipping it leaves
+// every result as it is.
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Box grownBox(double ax, double ay, double bx, double by)
+{
+    if (!std::isfinite(ax + ay + bx + by))
+        return {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};  // never rejects
+    const double m = 2 * std::sqrt(1e-9 * Dist(ax, ay, bx, by)) + 1e-6;
+    return {std::min(ax, bx) - m, std::min(ay, by) - m, std::max(ax, bx) + m, std::max(ay, by) + m};
+}
+
+bool apart(const Box& a, const Box& b)
+{
+    return a.x1 < b.x0 || a.x0 > b.x1 || a.y1 < b.y0 || a.y0 > b.y1;
+}
+
+// Calls f(x, y) for each side of Q that segment A-B crosses, in Q's side
+// order, until f returns false. `boxes` (grown side boxes, by side number)
+// may be null: then every side is tried.
+template <typename F>
+void forEachCrossing(double ax, double ay, double bx, double by, const Poligono& Q,
+                     const Box* boxes, F&& f)
+{
+    const int n = Q.NLati;
+    const Box sb = boxes ? grownBox(ax, ay, bx, by) : Box{};
+    const double* x1 = Q.X1.data();
+    const double* y1 = Q.Y1.data();
+    const double* x2 = Q.X2.data();
+    const double* y2 = Q.Y2.data();
+    for (int s = 1; s <= n; ++s) {
+        if (boxes && apart(sb, boxes[s])) continue;
+        double xi = 0, yi = 0;
+        if (IntersezSeg(ax, ay, bx, by, x1[s], y1[s], x2[s], y2[s], xi, yi) && !f(xi, yi)) return;
+    }
+}
+
+bool insideCore(double X, double Y, const Poligono& P, double cx, double cy, const Box* boxes)
+{
+    Crossings found;
+    forEachCrossing(X, Y, cx, cy, P, boxes, [&](double xi, double yi) {
+        found.add(xi, yi);
+        return true;
+    });
+    return found.count() % 2 == 0;
+}
+
+// `startInside()`: whether the side's start lies inside Q's figure, asked
+// only once a crossing is found.
+template <typename StartInside>
+void trimCore(Poligono& Pj, int k, const Poligono& Q, const Box* boxes, StartInside&& startInside)
+{
+    const auto s = static_cast<size_t>(k);
+    bool hit = false;
+    Pt cut;
+    forEachCrossing(Pj.X1[s], Pj.Y1[s], Pj.X2[s], Pj.Y2[s], Q, boxes, [&](double xi, double yi) {
+        cut = {xi, yi};
+        hit = true;
+        return false;
+    });
+    if (!hit) return;
+    if (startInside()) {
+        Pj.X1[s] = cut.x;
+        Pj.Y1[s] = cut.y;
+    } else {
+        Pj.X2[s] = cut.x;
+        Pj.Y2[s] = cut.y;
+    }
+}
+
+void subdivideCore(Poligono& Pj, int k, const Poligono& Q, const Box* boxes)
+{
+    const auto s = static_cast<size_t>(k);
+    const Pt a{Pj.X1[s], Pj.Y1[s]};
+    const Pt b{Pj.X2[s], Pj.Y2[s]};
+    const int kind = Pj.TipoLato[s];
+    Pt first, second;
+    int n = 0;
+    forEachCrossing(a.x, a.y, b.x, b.y, Q, boxes, [&](double xi, double yi) {
+        if (n == 0) {
+            first = {xi, yi};
+            n = 1;
+            return true;
+        }
+        if (Dist(first.x, first.y, xi, yi) < SameCrossing) return true;
+        second = {xi, yi};
+        n = 2;
+        return false;
+    });
+    if (n < 2) return;
+    const bool firstNearer = IndPiuVic(first.x, first.y, second.x, second.y, a.x, a.y) == 1;
+    const Pt nearP = firstNearer ? first : second;
+    const Pt farP = firstNearer ? second : first;
+    Pj.X2[s] = nearP.x;
+    Pj.Y2[s] = nearP.y;
+    InsSegInP(Pj, k + 1, nearP.x, nearP.y, farP.x, farP.y, SideDeleted);
+    InsSegInP(Pj, k + 2, farP.x, farP.y, b.x, b.y, kind);
+}
+
+bool validFigureOf(const Poligono& P, FigureList figs)
+{
+    return P.IPrimitiva >= 1 && P.IPrimitiva <= Count(figs);
+}
+
+Box figureBox(const Primitiva& f)
+{
+    double w = 0, h = 0;
+    if (f.Tipo == 1) {
+        w = h = f.Diam / 2;
+    } else {
+        // A trapezoid is as wide as the wider of its bases, the top one
+        // included (an apex-down triangle has almost no lower base).
+        w = (f.Tipo == 5 || f.Tipo == 6) ? std::max(f.B, f.B1) / 2 : f.B / 2;
+        h = f.H / 2;
+    }
+    return {f.Xc - w, f.Yc - h, f.Xc + w, f.Yc + h};
+}
+
+// Memory of the last inside test, keyed by the exact bits of the point: the
+// end of one side is usually the start of the next.
+class InsideMemo {
+public:
+    bool inside(double x, double y, const Poligono& Q, double cx, double cy, const Box* boxes)
+    {
+        const auto bx = std::bit_cast<std::uint64_t>(x);
+        const auto by = std::bit_cast<std::uint64_t>(y);
+        if (valid_ && bx == x_ && by == y_) return value_;
+        value_ = insideCore(x, y, Q, cx, cy, boxes);
+        x_ = bx;
+        y_ = by;
+        valid_ = true;
+        return value_;
+    }
+
+private:
+    std::uint64_t x_ = 0, y_ = 0;
+    bool value_ = false, valid_ = false;
+};
+
+// A figure that cuts: its polygon as built, its centre and its grown side boxes.
+struct Cutter {
+    Poligono poly;
+    double cx = 0, cy = 0;
+    std::vector<Box> boxes;  // by side number; empty without pruning
+    const Box* boxTable() const { return boxes.empty() ? nullptr : boxes.data(); }
+};
+
+} // namespace
+
+bool Pinterno(double X, double Y, const Poligono& P, FigureList figs)
+{
+    if (!IsWellFormed(P) || !validFigureOf(P, figs)) {
+        ReportFault("Georut.Pinterno", FaultOutOfRange);
+        return false;
+    }
+    const Primitiva& f = figs[static_cast<size_t>(P.IPrimitiva)];
+    return insideCore(X, Y, P, f.Xc, f.Yc, nullptr);
+}
+
+int PuntiInterni(const Poligono& P, int k, const Poligono& Q, FigureList figs)
+{
+    if (!HasSide(P, k)) {
+        ReportFault("Georut.PuntiInterni", FaultOutOfRange);
+        return 0;
+    }
+    const auto s = static_cast<size_t>(k);
+    const bool a = Pinterno(P.X1[s], P.Y1[s], Q, figs);
+    const bool b = Pinterno(P.X2[s], P.Y2[s], Q, figs);
+    return a && b ? 2 : (a || b ? 1 : 0);
+}
+
+bool PoligoniEsterni(const Primitiva& a, const Primitiva& b)
+{
+    if (a.Tipo == 1 && b.Tipo == 1)
+        return Dist(a.Xc, a.Yc, b.Xc, b.Yc) > (a.Diam + b.Diam) / 2;
+    return apart(figureBox(a), figureBox(b));
+}
+
+bool PoligoniEsterni(std::span<const Poligono> polys, FigureList figs, int i, int j)
+{
+    const int n = Count(polys);
+    if (i < 1 || i > n || j < 1 || j > n || !validFigureOf(polys[static_cast<size_t>(i)], figs)
+        || !validFigureOf(polys[static_cast<size_t>(j)], figs)) {
+        ReportFault("Georut.PoligoniEsterni", FaultOutOfRange);
+        return false;
+    }
+    return PoligoniEsterni(figs[static_cast<size_t>(polys[static_cast<size_t>(i)].IPrimitiva)],
+                           figs[static_cast<size_t>(polys[static_cast<size_t>(j)].IPrimitiva)]);
+}
+
+void SpezzaLato(Poligono& Pj, int k, const Poligono& Q, FigureList figs)
+{
+    if (!HasSide(Pj, k) || !IsWellFormed(Q)) {
+        ReportFault("Georut.SpezzaLato", FaultOutOfRange);
+        return;
+    }
+    const auto s = static_cast<size_t>(k);
+    trimCore(Pj, k, Q, nullptr, [&] { return Pinterno(Pj.X1[s], Pj.Y1[s], Q, figs); });
+}
+
+void SuddividiLato(Poligono& Pj, int k, const Poligono& Q)
+{
+    if (!HasSide(Pj, k) || !IsWellFormed(Q)) {
+        ReportFault("Georut.SuddividiLato", FaultOutOfRange);
+        return;
+    }
+    subdivideCore(Pj, k, Q, nullptr);
+}
+
+void EliminaLatiInterni(PolygonList polys, FigureList figs, ProgressIndicator* progress,
+                        const MessageLookup& mess, Pruning pruning)
+{
+    const int n = Count(polys);
+    for (int i = 1; i <= n; ++i) {
+        const Poligono& p = polys[static_cast<size_t>(i)];
+        if (!IsWellFormed(p) || !validFigureOf(p, figs)) {
+            ReportFault("Georut.EliminaLatiInterni", FaultOutOfRange);
+            return;
+        }
+    }
+
+    // The figures cut as their polygons were built, whatever is cut from
+    // those polygons meanwhile.
+    std::vector<Cutter> cutters(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        Cutter& c = cutters[static_cast<size_t>(i)];
+        c.poly = polys[static_cast<size_t>(i)];
+        const Primitiva& f = figs[static_cast<size_t>(c.poly.IPrimitiva)];
+        c.cx = f.Xc;
+        c.cy = f.Yc;
+        if (pruning == Pruning::On) {
+            c.boxes.resize(static_cast<size_t>(c.poly.NLati) + 1);
+            for (int s = 1; s <= c.poly.NLati; ++s) {
+                const auto z = static_cast<size_t>(s);
+                c.boxes[z] = grownBox(c.poly.X1[z], c.poly.Y1[z], c.poly.X2[z], c.poly.Y2[z]);
+            }
+        }
+    }
+
+    const bool show = n > 1 && progress != nullptr;
+    if (show) {
+        progress->create(mess ? mess(MessageOutlineProgress) : QString::number(MessageOutlineProgress));
+        progress->setRange(0, static_cast<int>(std::min<long long>(1LL * n * n, INT_MAX)));
+    }
+
+    for (int i = 1; i <= n; ++i) {
+        const Cutter& q = cutters[static_cast<size_t>(i)];
+        const Primitiva& fi = figs[static_cast<size_t>(q.poly.IPrimitiva)];
+        for (int j = 1; j <= n; ++j) {
+            Poligono& pj = polys[static_cast<size_t>(j)];
+            if (i != j && !PoligoniEsterni(fi, figs[static_cast<size_t>(pj.IPrimitiva)])) {
+                // Bounds the cutting of one polygon by one figure. Pieces
+                // already cut out (deleted) are not cut again: their ends lie
+                // on the figure's boundary, so they would be cut into ever
+                // more zero-length pieces until this bound, and the sides
+                // after them would no longer be cut at all.
+                const int limit = 6 * pj.NLati;
+                InsideMemo memo;
+                for (int k = 1; k <= pj.NLati; ++k) {
+                    const auto s = static_cast<size_t>(k);
+                    const bool a = memo.inside(pj.X1[s], pj.Y1[s], q.poly, q.cx, q.cy, q.boxTable());
+                    const bool b = memo.inside(pj.X2[s], pj.Y2[s], q.poly, q.cx, q.cy, q.boxTable());
+                    if (a && b)
+                        pj.TipoLato[s] = SideDeleted;
+                    else if (a || b)
+                        trimCore(pj, k, q.poly, q.boxTable(), [a] { return a; });
+                    else if (pj.TipoLato[s] != SideDeleted && pj.NLati < limit)
+                        subdivideCore(pj, k, q.poly, q.boxTable());
+                }
+            }
+            if (show) progress->step();
+        }
+    }
+
+    if (show) progress->destroy();
+}
+
+// --- Over the shared state -------------------------------------------------
+
+bool Pinterno(double X, double Y, const Poligono& P)
+{
+    return Pinterno(X, Y, P, Figures(Glob()));
+}
+
+int PuntiInterni(const Poligono& P, int k, const Poligono& Q)
+{
+    return PuntiInterni(P, k, Q, Figures(Glob()));
+}
+
+bool PoligoniEsterni(int i, int j)
+{
+    VarGlob& g = Glob();
+    return PoligoniEsterni(Polygons(g), Figures(g), i, j);
+}
+
+void SpezzaLato(int j, int k, const Poligono& Q)
+{
+    if (Poligono* p = SharedPolygon(j, "Georut.SpezzaLato")) SpezzaLato(*p, k, Q, Figures(Glob()));
+}
+
+void SuddividiLato(int j, int k, const Poligono& Q)
+{
+    if (Poligono* p = SharedPolygon(j, "Georut.SuddividiLato")) SuddividiLato(*p, k, Q);
+}
+
+void EliminaLatiInterni(ProgressIndicator* progress, const MessageLookup& mess)
+{
+    VarGlob& g = Glob();
+    EliminaLatiInterni(Polygons(g), Figures(g), progress, mess);
+}
+
+} // namespace tavix::Georut

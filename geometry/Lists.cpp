@@ -1,0 +1,46 @@
+#include "geometry/Lists.h"
+
+#include "geometry/Faults.h"
+
+#include <algorithm>
+
+namespace tavix::Georut {
+
+FigureList Figures(const VarGlob& g)
+{
+    const int n = std::clamp(g.NPrimitive, 0, g.Primitive.size());
+    return FigureList(&g.Primitive[0], static_cast<size_t>(n) + 1);
+}
+
+PolygonList Polygons(VarGlob& g)
+{
+    const int n = std::clamp(g.NPoligoni, 0, g.Poligoni.size());
+    return PolygonList(&g.Poligoni[0], static_cast<size_t>(n) + 1);
+}
+
+Poligono* SharedPolygon(int iPol, const char* procedure)
+{
+    VarGlob& g = Glob();
+    if (iPol < 1 || iPol > g.NPoligoni || iPol > g.Poligoni.size()) {
+        ReportFault(procedure, FaultOutOfRange);
+        return nullptr;
+    }
+    return &g.Poligoni[iPol];
+}
+
+bool IsWellFormed(const Poligono& p)
+{
+    const auto room = static_cast<size_t>(p.NLati < 0 ? 0 : p.NLati) + 1;
+    return p.NLati >= 0 && p.X1.size() >= room && p.Y1.size() >= room && p.X2.size() >= room
+        && p.Y2.size() >= room && p.TipoLato.size() >= room;
+}
+
+bool HasSide(const Poligono& p, int k)
+{
+    if (k < 1 || k > p.NLati) return false;
+    const auto i = static_cast<size_t>(k);
+    return i < p.X1.size() && i < p.Y1.size() && i < p.X2.size() && i < p.Y2.size()
+        && i < p.TipoLato.size();
+}
+
+} // namespace tavix::Georut

@@ -1,0 +1,31 @@
+#pragma once
+// Whether one copy of a cut-out template, its insertion point at (X, Y) and
+// turned by an angle in degrees, lies in the panel's usable zone and clear of
+// the forbidden band of a two-zone panel. Only the template's box is tested.
+//
+// Zone limits are inclusive, band limits exclusive, and every comparison is
+// exact: a corner on a zone border or on a band edge passes.
+
+#include "shell/core/VarGlob.h"
+
+namespace tavix::Georut {
+
+// The usable zone in drawing coordinates: X1..X2 by Y1..Y2, and when Doppia
+// the band X3..X4 that nothing may enter or span.
+struct Zona {
+    double X1 = 0, X2 = 0, X3 = 0, X4 = 0, Y1 = 0, Y2 = 0;
+    bool Doppia = false;
+};
+
+// The zone of the shared state (ZonaX1..ZonaY2, Doppia).
+Zona ZonaUtile(const VarGlob& g);
+
+// Pure form: `box` gives Xmin, Ymin, Xmax, Ymax relative to the insertion point.
+bool ControllaSeInZonaUtile(double X, double Y, const Maschera& box, double Angolo, const Zona& zona);
+
+// Over the shared state: template iMask of Maschere (0 is the empty record,
+// whose box is the insertion point alone). An index beyond the list reports a
+// fault and gives false.
+bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo);
+
+} // namespace tavix::Georut
