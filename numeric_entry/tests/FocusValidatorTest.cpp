@@ -13,7 +13,7 @@ namespace {
 using kelvo::FocusValidator;
 using kelvo::MyText;
 
-class Validation : public DialogFixture {
+class KelvoValidation : public DialogFixture {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
     std::vector<bool> changed;
 };
 
-TEST_F(Validation, RefusedLeaveKeepsTheFocus)
+TEST_F(KelvoValidation, RefusedLeaveKeepsTheFocus)
 {
     QTest::keyClick(focused(), Qt::Key_Tab);
     EXPECT_EQ(focused(), a->text1());
@@ -53,7 +53,7 @@ TEST_F(Validation, RefusedLeaveKeepsTheFocus)
     EXPECT_EQ(log.size(), 4u);
 }
 
-TEST_F(Validation, RefusalBlocksTheOkClickShortcutAndDefaultButton)
+TEST_F(KelvoValidation, RefusalBlocksTheOkClickShortcutAndDefaultButton)
 {
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(focused(), a->text1());
@@ -76,7 +76,7 @@ TEST_F(Validation, RefusalBlocksTheOkClickShortcutAndDefaultButton)
     EXPECT_EQ(log, (std::vector<std::string>{"validate", "validate", "validate", "plain"}));
 }
 
-TEST_F(Validation, OkActsOnlyAfterTheValueWasTakenOver)
+TEST_F(KelvoValidation, OkActsOnlyAfterTheValueWasTakenOver)
 {
     refuse = false;
     QTest::keyClicks(a->text1(), QStringLiteral("5"));
@@ -92,7 +92,7 @@ TEST_F(Validation, OkActsOnlyAfterTheValueWasTakenOver)
     EXPECT_EQ(log, (std::vector<std::string>{"validate", "ok"}));
 }
 
-TEST_F(Validation, CancelDoesNotValidateButTheNextValidatingControlDoes)
+TEST_F(KelvoValidation, CancelDoesNotValidateButTheNextValidatingControlDoes)
 {
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(log, std::vector<std::string>{"cancel"});
@@ -102,7 +102,7 @@ TEST_F(Validation, CancelDoesNotValidateButTheNextValidatingControlDoes)
     EXPECT_EQ(focused(), a->text1());
 }
 
-TEST_F(Validation, AMessageBoxInTheHandlerDoesNotValidateAgain)
+TEST_F(KelvoValidation, AMessageBoxInTheHandlerDoesNotValidateAgain)
 {
     QObject::disconnect(a, &MyText::Validate, nullptr, nullptr);
     int runs = 0;
@@ -125,7 +125,7 @@ TEST_F(Validation, AMessageBoxInTheHandlerDoesNotValidateAgain)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(Validation, TellsWhetherTheTextChangedSinceTheFocusCame)
+TEST_F(KelvoValidation, TellsWhetherTheTextChangedSinceTheFocusCame)
 {
     refuse = false;
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -136,7 +136,7 @@ TEST_F(Validation, TellsWhetherTheTextChangedSinceTheFocusCame)
     EXPECT_EQ(changed, (std::vector<bool>{false, true}));
 }
 
-TEST_F(Validation, WorksOnAMultiLineBox)
+TEST_F(KelvoValidation, WorksOnAMultiLineBox)
 {
     auto* notes = new QPlainTextEdit(dialog);
     notes->show();

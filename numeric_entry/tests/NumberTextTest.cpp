@@ -15,7 +15,7 @@ struct ParseRow {
     double value;
 };
 
-TEST(ParseValue, ReadsEitherSeparatorAndWhatTheConversionAllows)
+TEST(KelvoParseValue, ReadsEitherSeparatorAndWhatTheConversionAllows)
 {
     const ParseRow rows[] = {
         {"", 0},
@@ -68,7 +68,7 @@ struct FormatRow {
     const char* comma;
 };
 
-TEST(AutoFormat, ChoosesTheFormatByMagnitudeBeforeRounding)
+TEST(KelvoAutoFormat, ChoosesTheFormatByMagnitudeBeforeRounding)
 {
     const FormatRow rows[] = {
         {0, "0.0", "0,0"},
@@ -104,7 +104,7 @@ TEST(AutoFormat, ChoosesTheFormatByMagnitudeBeforeRounding)
     }
 }
 
-TEST(AutoFormat, ReadingBackGivesTheNumberAsShown)
+TEST(KelvoAutoFormat, ReadingBackGivesTheNumberAsShown)
 {
     for (const char* dp : {".", ","}) {
         const QString shown = autoFormat(1.23456789, QString::fromLatin1(dp));
@@ -119,7 +119,7 @@ struct MaskRow {
     const char* shown;
 };
 
-TEST(FormatValue, UsesTheFormatAndRoundsTheDecimalHalfAwayFromZero)
+TEST(KelvoFormatValue, UsesTheFormatAndRoundsTheDecimalHalfAwayFromZero)
 {
     const MaskRow rows[] = {
         {3, "0.00", "3.00"},
@@ -150,13 +150,13 @@ TEST(FormatValue, UsesTheFormatAndRoundsTheDecimalHalfAwayFromZero)
     EXPECT_EQ(formatValue(3, QStringLiteral("0.00"), QStringLiteral(",")), QStringLiteral("3,00"));
 }
 
-TEST(FormatValue, FallsBackToTheAutomaticFormatForAnythingElse)
+TEST(KelvoFormatValue, FallsBackToTheAutomaticFormatForAnythingElse)
 {
     for (const char* format : {"Fixed", "#,##0.00", "0.00;(0.00)", "0%", "00.0E+00", "0.0E", "\"open", "abc", ""})
         EXPECT_EQ(formatValue(1.5, QString::fromLatin1(format), QStringLiteral(".")), QStringLiteral("1.5")) << format;
 }
 
-TEST(AutoFormat, ShowsAValueThatIsNotFiniteAsZero)
+TEST(KelvoAutoFormat, ShowsAValueThatIsNotFiniteAsZero)
 {
     EXPECT_EQ(autoFormat(std::nan("")), QStringLiteral("0.0"));
     EXPECT_EQ(autoFormat(INFINITY), QStringLiteral("0.0"));

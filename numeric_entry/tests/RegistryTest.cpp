@@ -15,7 +15,7 @@ namespace {
 
 using namespace kelvo::registry;
 
-TEST(Registry, RegisterAndUnregisterRoundTrip)
+TEST(KelvoRegistry, RegisterAndUnregisterRoundTrip)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -47,7 +47,7 @@ TEST(Registry, RegisterAndUnregisterRoundTrip)
     EXPECT_EQ(unregisterIn(dir.filePath(QStringLiteral("missing.ini"))), kOk);
 }
 
-TEST(Registry, RegisterReportsAFileThatCannotBeWritten)
+TEST(KelvoRegistry, RegisterReportsAFileThatCannotBeWritten)
 {
     QTemporaryDir dir;
     const QString blocker = dir.filePath(QStringLiteral("file"));
@@ -55,7 +55,7 @@ TEST(Registry, RegisterReportsAFileThatCannotBeWritten)
     EXPECT_EQ(registerIn(blocker + QStringLiteral("/controls.ini")), kFailed);
 }
 
-TEST(Registry, CreatesTheControlByProgIdOrClassId)
+TEST(KelvoRegistry, CreatesTheControlByProgIdOrClassId)
 {
     tavix::test::app();
     EXPECT_EQ(DllCanUnloadNow(), kOk);
