@@ -697,8 +697,24 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
                             b.add(m.map({lb.x2, lb.y2}));
                         }
                     } else {
-                        for (const EntityPtr& part : blk->entities)
-                            if (part) b.add(entityBoxImpl(transformed(*part, m), geometryOnly, depth + 1));
+                        // Turned off the axes: the block's own geometry exactly,
+                        // nested inserts by the corners of their cached boxes (so
+                        // deep nesting stays linear).
+                        for (const EntityPtr& part : blk->entities) {
+                            if (!part) continue;
+                            if (const auto* in = std::get_if<InsertEnt>(&part->g)) {
+                                const Block* inner = blockById(in->blockId);
+                                const Box lb = inner ? blockBoxImpl(in->blockId, geometryOnly, depth + 1) : Box{};
+                                const Affine im = m * Affine::insert(inner ? inner->base : Vec2{}, in->p, in->angle, in->sx, in->sy);
+                                if (lb.empty()) {
+                                    b.add(m.map(in->p));
+                                    continue;
+                                }
+                                for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x1, lb.y2}, Vec2{lb.x2, lb.y2}}) b.add(im.map(c));
+                                continue;
+                            }
+                            b.add(entityBoxImpl(transformed(*part, m), geometryOnly, depth + 1));
+                        }
                     }
                 }
                 if (b.empty()) b.add(g.p);

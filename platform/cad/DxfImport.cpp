@@ -12,7 +12,11 @@
 #include <dl_dxf.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
 #include <map>
+#include <string_view>
 #include <set>
 #include <sstream>
 
@@ -27,10 +31,25 @@ FileResult fail(FileStatus s, int id, const QString& detail) { return FileResult
 
 // ------------------------------------------------------------------ pre-scan
 
+// Simple entities of the model space (LINE, CIRCLE, ARC, POINT) are read by
+// the scan itself: they are most of a panel drawing and dxflib's number
+// parsing is slow. Every other record goes on to dxflib, tagged with its
+// position (as its handle) so both streams merge back in file order.
+struct FastEntity {
+    int seq = 0;
+    char kind = 0;  // 'L'ine, 'C'ircle, 'A'rc, 'P'oint
+    std::string layer, lineType;
+    int aci = 256, rgb = -1;
+    bool paper = false;
+    double v10 = 0, v20 = 0, v11 = 0, v21 = 0, v40 = 0, v50 = 0, v51 = 0;
+};
+
 struct ScanResult {
     bool ok = false;
     bool tooLarge = false;
     QString why;
+    std::string forDxflib;
+    std::vector<FastEntity> fast;
 };
 
 bool isCountCode(const QByteArray& entity, int code) {
@@ -43,112 +62,192 @@ bool isCountCode(const QByteArray& entity, int code) {
     return false;
 }
 
-ScanResult scan(const QByteArray& data, const DxfLimits& lim) {
-    ScanResult r;
-    const char* p = data.constData();
-    const char* end = p + data.size();
-    auto nextLine = [&](const char*& b, const char*& e) -> bool {
-        if (p >= end) return false;
-        b = p;
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        e = nl ? nl : end;
-        p = nl ? nl + 1 : end;
+// A whole number read the way strtol reads it (sign, digits, anything after
+// ignored), saturated: the value dxflib will size its arrays by.
+long long leadingInteger(const char* b, const char* e) {
+    while (b < e && (*b == ' ' || *b == '\t')) ++b;
+    bool neg = false;
+    if (b < e && (*b == '+' || *b == '-')) neg = *b++ == '-';
+    long long v = 0;
+    for (; b < e && *b >= '0' && *b <= '9'; ++b) v = std::min(v * 10 + (*b - '0'), 1LL << 40);
+    return neg ? -v : v;
+}
+
+double number(const char* b, const char* e) {
+    double d = 0;
+    if (b < e && *b == '+') ++b;
+    const auto r = std::from_chars(b, e, d);
+    if (r.ec != std::errc() || !std::isfinite(d)) {
+        // A comma for a decimal point, or no number at all (read as 0).
+        std::string t(b, e);
+        std::replace(t.begin(), t.end(), ',', '.');
+        if (std::from_chars(t.data(), t.data() + t.size(), d).ec != std::errc() || !std::isfinite(d)) d = 0;
+    }
+    return d;
+}
+
+int integer(const char* b, const char* e) {
+    const double d = number(b, e);
+    return static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
+}
+
+class Scanner {
+public:
+    Scanner(const QByteArray& data, const DxfLimits& lim) : p_(data.constData()), end_(p_ + data.size()), lim_(lim) {}
+
+    ScanResult run() {
+        if (end_ - p_ >= 18 && std::string_view(p_, 18) == "AutoCAD Binary DXF") return fail(QStringLiteral("binary DXF is not supported"));
+        r_.forDxflib.reserve(static_cast<std::size_t>(end_ - p_));
+        while (true) {
+            const char *cb, *ce, *vb, *ve;
+            if (!line(cb, ce)) break;
+            if (cb == ce && p_ >= end_) break;  // trailing newline
+            if (!line(vb, ve)) return fail(QStringLiteral("group %1 has no value").arg(pairs_));
+            ++pairs_;
+            int code = 0;
+            if (!groupCode(cb, ce, code)) return fail(QStringLiteral("invalid group code at pair %1").arg(pairs_));
+            if (ve - vb > 4096) return fail(QStringLiteral("value too long at pair %1").arg(pairs_));
+            if (!pair(code, vb, ve)) return std::move(r_);
+            if (eof_) break;
+        }
+        if (!eof_) return fail(sections_ ? QStringLiteral("file ends inside a section") : QStringLiteral("no EOF marker"));
+        r_.ok = true;
+        return std::move(r_);
+    }
+
+private:
+    ScanResult fail(const QString& why, bool tooLarge = false) {
+        r_.ok = false;
+        r_.tooLarge = tooLarge;
+        r_.why = why;
+        return std::move(r_);
+    }
+
+    bool line(const char*& b, const char*& e) {
+        if (p_ >= end_) return false;
+        b = p_;
+        const char* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)));
+        e = nl ? nl : end_;
+        p_ = nl ? nl + 1 : end_;
         while (e > b && (e[-1] == '\r' || e[-1] == ' ' || e[-1] == '\t')) --e;
         while (b < e && (*b == ' ' || *b == '\t')) ++b;
         return true;
-    };
-    if (data.startsWith("AutoCAD Binary DXF")) {
-        r.why = QStringLiteral("binary DXF is not supported");
-        return r;
     }
-    QByteArray entity;
-    int sections = 0;
-    bool eof = false, expectSectionName = false;
-    std::size_t pairs = 0;
-    const char *cb, *ce, *vb, *ve;
-    while (nextLine(cb, ce)) {
-        if (cb == ce && p >= end) break;  // trailing newline
-        if (!nextLine(vb, ve)) {
-            r.why = QStringLiteral("group %1 has no value").arg(pairs);
-            return r;
+
+    static bool groupCode(const char* b, const char* e, int& code) {
+        if (b == e || e - b > 4) return false;
+        code = 0;
+        for (; b < e; ++b) {
+            if (*b < '0' || *b > '9') return false;
+            code = code * 10 + (*b - '0');
         }
-        ++pairs;
-        // Group code: an integer 0..1071.
-        if (cb == ce || ce - cb > 5) {
-            r.why = QStringLiteral("invalid group code at pair %1").arg(pairs);
-            return r;
-        }
-        int code = 0;
-        bool neg = false;
-        const char* c = cb;
-        if (*c == '-') {
-            neg = true;
-            ++c;
-        }
-        if (c == ce) {
-            r.why = QStringLiteral("invalid group code at pair %1").arg(pairs);
-            return r;
-        }
-        for (; c < ce; ++c) {
-            if (*c < '0' || *c > '9') {
-                r.why = QStringLiteral("invalid group code at pair %1").arg(pairs);
-                return r;
-            }
-            code = code * 10 + (*c - '0');
-        }
-        if (neg || code > 1071) {
-            r.why = QStringLiteral("invalid group code %1 at pair %2").arg(code).arg(pairs);
-            return r;
-        }
-        if (ve - vb > 4096) {
-            r.why = QStringLiteral("value too long at pair %1").arg(pairs);
-            return r;
-        }
-        const QByteArray value = QByteArray::fromRawData(vb, static_cast<qsizetype>(ve - vb));
+        return code <= 1071;
+    }
+
+    void write(int code, const char* vb, const char* ve) {
+        char buf[16];
+        const auto n = std::to_chars(buf, buf + sizeof buf, code).ptr - buf;
+        r_.forDxflib.append(buf, static_cast<std::size_t>(n));
+        r_.forDxflib += '\n';
+        r_.forDxflib.append(vb, static_cast<std::size_t>(ve - vb));
+        r_.forDxflib += '\n';
+    }
+
+    // One group; false stops the scan with the error set.
+    bool pair(int code, const char* vb, const char* ve) {
+        const std::string_view value(vb, static_cast<std::size_t>(ve - vb));
         if (code == 0) {
-            entity = QByteArray(vb, static_cast<qsizetype>(ve - vb));
-            if (eof) continue;
-            if (entity == "SECTION") {
-                if (sections > 0) {
-                    r.why = QStringLiteral("section not closed before pair %1").arg(pairs);
-                    return r;
+            finishFast();
+            entity_ = QByteArray(vb, static_cast<qsizetype>(ve - vb));
+            if (value == "SECTION") {
+                if (sections_ > 0) {
+                    fail(QStringLiteral("section not closed before pair %1").arg(pairs_));
+                    return false;
                 }
-                ++sections;
-                expectSectionName = true;
-            } else if (entity == "ENDSEC") {
-                if (sections == 0) {
-                    r.why = QStringLiteral("ENDSEC without SECTION at pair %1").arg(pairs);
-                    return r;
+                ++sections_;
+                sectionNamePending_ = true;
+            } else if (value == "ENDSEC") {
+                if (sections_ == 0) {
+                    fail(QStringLiteral("ENDSEC without SECTION at pair %1").arg(pairs_));
+                    return false;
                 }
-                --sections;
-            } else if (entity == "EOF") {
-                if (sections != 0) {
-                    r.why = QStringLiteral("missing ENDSEC before EOF");
-                    return r;
+                --sections_;
+                inEntities_ = false;
+            } else if (value == "EOF") {
+                if (sections_ != 0) {
+                    fail(QStringLiteral("missing ENDSEC before EOF"));
+                    return false;
                 }
-                eof = true;
-                break;
+                eof_ = true;
+            } else if (inEntities_) {
+                ++seq_;
+                if (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT") {
+                    fast_ = FastEntity{};
+                    fast_.seq = seq_;
+                    fast_.kind = value[0] == 'L' ? 'L' : value[0] == 'C' ? 'C' : value[0] == 'A' ? 'A' : 'P';
+                    inFast_ = true;
+                    return true;
+                }
+                write(0, vb, ve);
+                char h[16];
+                const auto n = std::to_chars(h, h + sizeof h, seq_, 16).ptr - h;
+                write(5, h, h + n);
+                return true;
             }
-            continue;
+            write(0, vb, ve);
+            return true;
         }
-        if (expectSectionName && code == 2) expectSectionName = false;
-        if (isCountCode(entity, code) || (code >= 90 && code <= 99) || (code >= 70 && code <= 79)) {
-            bool ok = false;
-            const long long v = value.trimmed().toLongLong(&ok);
-            if (ok && isCountCode(entity, code) && (v < 0 || v > static_cast<long long>(lim.maxVertices))) {
-                r.tooLarge = v > 0;
-                r.why = QStringLiteral("count %1 out of range in %2").arg(v).arg(QString::fromLatin1(entity));
-                return r;
+        if (sectionNamePending_ && code == 2) {
+            sectionNamePending_ = false;
+            inEntities_ = value == "ENTITIES";
+        }
+        if (isCountCode(entity_, code)) {
+            const long long v = std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
+            if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
+                fail(QStringLiteral("count %1 out of range in %2").arg(v).arg(QString::fromLatin1(entity_)), v > 0);
+                return false;
             }
         }
+        if (inFast_) {
+            switch (code) {
+            case 8: fast_.layer.assign(value); break;
+            case 6: fast_.lineType.assign(value); break;
+            case 62: fast_.aci = integer(vb, ve); break;
+            case 420: fast_.rgb = integer(vb, ve); break;
+            case 67: fast_.paper = integer(vb, ve) == 1; break;
+            case 10: fast_.v10 = number(vb, ve); break;
+            case 20: fast_.v20 = number(vb, ve); break;
+            case 11: fast_.v11 = number(vb, ve); break;
+            case 21: fast_.v21 = number(vb, ve); break;
+            case 40: fast_.v40 = number(vb, ve); break;
+            case 50: fast_.v50 = number(vb, ve); break;
+            case 51: fast_.v51 = number(vb, ve); break;
+            default: break;
+            }
+            return true;
+        }
+        if (inEntities_ && code == 5) return true;  // replaced by the position
+        write(code, vb, ve);
+        return true;
     }
-    if (!eof) {
-        r.why = sections ? QStringLiteral("file ends inside a section") : QStringLiteral("no EOF marker");
-        return r;
+
+    void finishFast() {
+        if (!inFast_) return;
+        inFast_ = false;
+        if (r_.fast.size() < lim_.maxEntities) r_.fast.push_back(std::move(fast_));
+        else r_.tooLarge = true;
     }
-    r.ok = true;
-    return r;
-}
+
+    const char* p_;
+    const char* end_;
+    const DxfLimits& lim_;
+    ScanResult r_;
+    QByteArray entity_;
+    FastEntity fast_;
+    bool inFast_ = false, inEntities_ = false, sectionNamePending_ = false, eof_ = false;
+    int sections_ = 0, seq_ = 0;
+    std::size_t pairs_ = 0;
+};
 
 // ------------------------------------------------------------------ text
 
@@ -230,7 +329,7 @@ std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vec
 
 class Importer : public DL_CreationAdapter {
 public:
-    explicit Importer(const DxfLimits& lim) : lim_(lim) {
+    Importer(const DxfLimits& lim, std::vector<FastEntity> fast) : lim_(lim), fast_(std::move(fast)) {
         s.pages = {Page{}};
         Layer zero;
         zero.id = s.nextId++;
@@ -258,6 +357,7 @@ public:
 
     void finish() {
         flush();
+        drainFast(std::numeric_limits<int>::max());
         // Inserts of blocks that were never defined are dropped.
         std::set<int> defined;
         for (const auto& b : s.blocks) defined.insert(b->id);
@@ -367,11 +467,12 @@ public:
         flush();
         const Vec2 c{d.cx, d.cy}, M{d.mx, d.my};
         const Vec2 m{-M.y * d.ratio, M.x * d.ratio};
-        double a1 = d.angle1, a2 = d.angle2;
-        if (!std::isfinite(a1) || !std::isfinite(a2) || length(M) == 0) return;
-        while (a2 <= a1) a2 += 2 * kPi;
-        if (a2 - a1 > 2 * kPi) a2 = a1 + 2 * kPi;
-        const bool full = std::fabs(a2 - a1 - 2 * kPi) < 1e-9;
+        if (!std::isfinite(d.angle1) || !std::isfinite(d.angle2) || !(length(M) > 0)) return;
+        const double a1 = normAngle(d.angle1);
+        double sweep = normAngle(d.angle2 - d.angle1);
+        if (sweep < 1e-12) sweep = 2 * kPi;
+        const double a2 = a1 + sweep;
+        const bool full = sweep == 2 * kPi;
         const int n = std::clamp(static_cast<int>((a2 - a1) / (2 * kPi) * 128), 8, 128);
         std::vector<Vec2> pts;
         for (int i = 0; i <= (full ? n - 1 : n); ++i) {
@@ -652,10 +753,11 @@ public:
         case 3: {
             const Vec2 c{e.cx, e.cy}, M{e.mx, e.my};
             const Vec2 m{-M.y * e.ratio, M.x * e.ratio};
-            double a1 = e.angle1, a2 = e.angle2;
-            if (!std::isfinite(a1) || !std::isfinite(a2)) break;
-            if (!e.ccw) std::swap(a1, a2);
-            while (a2 <= a1) a2 += 2 * kPi;
+            if (!std::isfinite(e.angle1) || !std::isfinite(e.angle2)) break;
+            double a1 = normAngle(e.ccw ? e.angle1 : e.angle2);
+            double sweep = normAngle((e.ccw ? e.angle2 : e.angle1) - a1);
+            if (sweep < 1e-12) sweep = 2 * kPi;
+            const double a2 = a1 + sweep;
             const int n = 32;
             std::vector<Vec2> pts;
             for (int i = 0; i <= n; ++i) {
@@ -782,23 +884,54 @@ private:
 
     Header header() {
         const DL_Attributes a = getAttributes();
+        if (!inBlock_ && a.getHandle() > 0) drainFast(a.getHandle());
+        return headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
+    }
+
+    Header headerOf(const std::string& layerRaw, const std::string& lineTypeRaw, int aci, int rgb24, bool paper) {
         Header h;
-        h.paper = a.isInPaperSpace();
-        Layer* l = layerNamed(decode(a.getLayer()).isEmpty() ? QStringLiteral("0") : decode(a.getLayer()));
-        h.layerId = l->id;
-        h.lineStyleId = lineStyleFor(a.getLinetype(), l->id);
-        const int aci = a.getColor();
-        if (a.getColor24() >= 0) {
+        h.paper = paper;
+        if (layerRaw != lastLayerRaw_ || lastLayerId_ < 0) {
+            const QString name = decode(layerRaw);
+            lastLayerId_ = layerNamed(name.isEmpty() ? QStringLiteral("0") : name)->id;
+            lastLayerRaw_ = layerRaw;
+        }
+        const Layer& l = s.layers[static_cast<std::size_t>(indexById(s.layers, lastLayerId_))];
+        h.layerId = l.id;
+        h.lineStyleId = lineStyleFor(lineTypeRaw, l.id);
+        if (rgb24 >= 0) {
             h.own = true;
-            h.colour = rgb(a.getColor24());
+            h.colour = rgb(rgb24);
         } else if (aci >= 1 && aci <= 255) {
             h.own = true;
             h.colour = aciColour(aci);
         } else {
             h.own = false;
-            h.colour = l->colour;
+            h.colour = l.colour;
         }
         return h;
+    }
+
+    // Output the simple entities read by the scan that come before position seq.
+    void drainFast(int seq) {
+        while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
+            const FastEntity& f = fast_[nextFast_++];
+            if (f.paper) continue;
+            const Header h = headerOf(f.layer, f.lineType, f.aci, f.rgb, false);
+            switch (f.kind) {
+            case 'L': outputWith(h, LineEnt{{f.v10, f.v20}, {f.v11, f.v21}}); break;
+            case 'P': outputWith(h, PointEnt{{f.v10, f.v20}}); break;
+            case 'C':
+                if (f.v40 > 0) outputWith(h, CircleEnt{{f.v10, f.v20}, f.v40});
+                break;
+            default: {
+                const double start = normAngle(degToRad(f.v50));
+                const double sweep = normAngle(degToRad(f.v51) - degToRad(f.v50));
+                if (f.v40 > 0 && sweep != 0.0) outputWith(h, ArcEnt{{f.v10, f.v20}, f.v40, start, sweep});
+                break;
+            }
+            }
+        }
     }
 
     void outputWith(const Header& h, Geometry g) {
@@ -900,6 +1033,10 @@ private:
     std::map<QString, int> layers_, blocks_;
     std::map<int, int> layerLineType_;
     std::vector<double> dashes_;
+    std::vector<FastEntity> fast_;
+    std::size_t nextFast_ = 0;
+    std::string lastLayerRaw_;
+    int lastLayerId_ = -1;
     std::shared_ptr<Block> block_;
     bool inBlock_ = false, skipBlock_ = false;
     Pending poly_;
@@ -988,11 +1125,12 @@ QString plainMText(const QString& s) {
 
 FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) {
     if (data.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
-    const ScanResult sc = scan(data, limits);
+    ScanResult sc = Scanner(data, limits).run();
     if (!sc.ok) return fail(FileStatus::Damaged, sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
-    Importer imp(limits);
+    if (sc.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
+    Importer imp(limits, std::move(sc.fast));
     try {
-        std::istringstream in(std::string(data.constData(), static_cast<std::size_t>(data.size())));
+        std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;
         if (!dxf.in(in, &imp)) return fail(FileStatus::Damaged, text::DxfDamaged, QStringLiteral("unreadable DXF"));
     } catch (const std::exception& e) {

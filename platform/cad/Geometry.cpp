@@ -83,8 +83,7 @@ void tessellateArc(const ArcGeom& a, std::vector<Vec2>& out, double tolerance, b
     if (a.r > 0 && std::isfinite(a.r) && std::isfinite(a.sweep)) {
         const double t = std::clamp(tolerance / a.r, 1e-9, 1.0);
         const double step = 2 * std::acos(1 - t);
-        n = static_cast<int>(std::ceil(std::fabs(a.sweep) / std::max(step, 1e-6)));
-        n = std::clamp(n, 1, 512);
+        n = static_cast<int>(std::clamp(std::ceil(std::fabs(a.sweep) / std::max(step, 1e-6)), 1.0, 512.0));
     }
     for (int i = includeFirst ? 0 : 1; i <= n; ++i)
         out.push_back(polar(a.c, a.r, a.start + a.sweep * i / n));

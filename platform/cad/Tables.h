@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "platform/cad/Entity.h"
@@ -52,7 +54,10 @@ struct DimStyle {
     double extOffset() const { return get(605); }
     double extExtension() const { return get(606); }
     double textHeight() const { return get(610); }
-    int decimals() const { return static_cast<int>(get(611)); }
+    int decimals() const {
+        const double d = get(611);
+        return std::isfinite(d) ? static_cast<int>(std::clamp(d, -1000.0, 1000.0)) : 0;
+    }
     double textGap() const { return get(613); }
     double rounding() const { return get(621); }
 };

@@ -150,6 +150,11 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(20701, e[0]), 5.0);  // placed at its alignment point
          EXPECT_EQ(vlFileStatus().textId, text::DxfUnits);  // inches reported
      }},
+    {"mixed_order.dxf", {22, 23, 22, 28, 24, 21}, 0,
+     [](const std::vector<int>& e) {
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20101, e[2]), 1.0);  // file order kept across entity kinds
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20102, e[5]), 2.0);
+     }},
     {"truncated.dxf", {}, text::DxfDamaged},
     {"missing_endsec.dxf", {}, text::DxfDamaged},
     {"garbage.dxf", {}, text::DxfDamaged},

@@ -1,0 +1,9 @@
+# Sources of the engine library, shared by the main build and the separate
+# fuzzing build (platform/cad/fuzz).
+set(CAD_ENGINE_SOURCES
+  Geometry.cpp Tables.cpp Shapes.cpp StrokeFont.cpp DimensionLayout.cpp
+  Document.cpp Properties.cpp Clipboard.cpp NativeFile.cpp
+  Engine.cpp EngineTexts.cpp vl.cpp
+  # The DXF reader stays behind our own importer (DxfImport.h).
+  DxfImport.cpp
+  cad.qrc)

@@ -1,0 +1,100 @@
+#include "platform/cad/ui/Outline.h"
+
+#include "platform/cad/DimensionLayout.h"
+#include "platform/cad/Shapes.h"
+#include "platform/cad/StrokeFont.h"
+
+namespace cad::ui {
+
+namespace {
+
+constexpr int kMaxDepth = 16;
+
+std::vector<Vec2> mapped(std::vector<Vec2> pts, const Affine& m) {
+    for (Vec2& p : pts) p = m.map(p);
+    return pts;
+}
+
+void arcRun(const ArcGeom& a, const Affine& m, double tol, Outline& out) {
+    std::vector<Vec2> pts;
+    tessellateArc(a, pts, tol / std::max(m.scale(), 1e-12));
+    out.strokes.push_back(mapped(std::move(pts), m));
+}
+
+void textRuns(const TextEnt& t, const Affine& m, Outline& out) {
+    const StrokeFont& f = StrokeFont::simplex();
+    const Affine place = m * f.placement(t);
+    const std::vector<double> pen = f.penPositions(t.text);
+    for (qsizetype i = 0; i < t.text.size(); ++i) {
+        const StrokeFont::Glyph& g = f.glyph(t.text.at(i));
+        const double x0 = pen[static_cast<std::size_t>(i)];
+        for (const auto& s : g.strokes) {
+            std::vector<Vec2> run;
+            run.reserve(s.size());
+            for (Vec2 p : s) run.push_back(place.map(Vec2{p.x + x0, p.y}));
+            out.strokes.push_back(std::move(run));
+        }
+    }
+}
+
+}  // namespace
+
+Affine insertPlacement(const Document& doc, const InsertEnt& in) {
+    const Block* b = doc.blockById(in.blockId);
+    return Affine::insert(b ? b->base : Vec2{}, in.p, in.angle, in.sx, in.sy);
+}
+
+void primitiveOutline(const Document& doc, const Entity& e, const Affine& m, double tol, Outline& out) {
+    const double ltol = tol / std::max(m.scale(), 1e-12);
+    std::visit(
+        [&](const auto& g) {
+            using T = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<T, PointEnt>) {
+                const Vec2 p = m.map(g.p);
+                out.strokes.push_back({p, p});
+            } else if constexpr (std::is_same_v<T, LineEnt>) {
+                out.strokes.push_back({m.map(g.a), m.map(g.b)});
+            } else if constexpr (std::is_same_v<T, PolylineEnt>) {
+                if (!g.v.empty()) out.strokes.push_back(mapped(flattenPath(bulgePath(g), g.closed, ltol), m));
+            } else if constexpr (std::is_same_v<T, CircleEnt>) {
+                arcRun(ArcGeom{g.c, g.r, 0, 2 * kPi}, m, tol, out);
+            } else if constexpr (std::is_same_v<T, ArcEnt>) {
+                arcRun(ArcGeom{g.c, g.r, g.start, g.sweep}, m, tol, out);
+            } else if constexpr (std::is_same_v<T, TextEnt>) {
+                textRuns(g, m, out);
+            } else if constexpr (std::is_same_v<T, HatchEnt>) {
+                for (const auto& loop : g.loops)
+                    if (!loop.empty()) out.strokes.push_back(mapped(flattenPath(loop, true, ltol), m));
+            } else if constexpr (std::is_same_v<T, RectEnt>) {
+                out.strokes.push_back(mapped(flattenPath(rectPath(g), true, ltol), m));
+            } else if constexpr (std::is_same_v<T, DimEnt>) {
+                const DimStyle* s = doc.dimStyleById(g.styleId);
+                const DimLayout L = layoutDimension(g, s ? *s : DimStyle{});
+                for (const auto& [a, b] : L.lines) out.strokes.push_back({m.map(a), m.map(b)});
+                for (const ArcGeom& a : L.arcs) arcRun(a, m, tol, out);
+                for (const auto& tri : L.arrows) out.fills.push_back({m.map(tri[0]), m.map(tri[1]), m.map(tri[2])});
+                textRuns(L.text, m, out);
+            } else if constexpr (std::is_same_v<T, InsertEnt>) {
+                const Vec2 p = m.map(g.p);
+                out.strokes.push_back({p, p});
+            }
+        },
+        e.g);
+}
+
+void fullOutline(const Document& doc, const Entity& e, const Affine& m, double tol, Outline& out, int depth) {
+    if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
+        const Block* b = doc.blockById(in->blockId);
+        if (!b || depth >= kMaxDepth) {
+            primitiveOutline(doc, e, m, tol, out);
+            return;
+        }
+        const Affine mm = m * insertPlacement(doc, *in);
+        for (const EntityPtr& part : b->entities)
+            if (part) fullOutline(doc, *part, mm, tol, out, depth + 1);
+        return;
+    }
+    primitiveOutline(doc, e, m, tol, out);
+}
+
+}  // namespace cad::ui

@@ -1,0 +1,384 @@
+#include "platform/cad/ui/Renderer.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/cad/StrokeFont.h"
+#include "platform/cad/ui/Colours.h"
+#include "platform/cad/ui/Outline.h"
+#include "platform/cad/ui/SpatialIndex.h"
+
+namespace cad::ui {
+
+namespace {
+
+constexpr int kMaxDepth = 16;
+constexpr double kTolerancePx = 0.3;
+
+// Dash lengths in mm of a line style description ("dash, gap, ..."; DXF
+// style negative gaps and zero-length dots are accepted).
+std::vector<double> dashesOf(const QString& description) {
+    std::vector<double> out;
+    if (description.trimmed().isEmpty()) return out;
+    for (const QString& s : description.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double v = s.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v)) return {};
+        out.push_back(std::fabs(v));
+    }
+    if (out.size() % 2) out.push_back(out.back());
+    return out;
+}
+
+struct PenKey {
+    QRgb colour;
+    int widthTenths;
+    int style;  // line style id, 0 = continuous
+    bool operator<(const PenKey& o) const {
+        return std::tie(colour, widthTenths, style) < std::tie(o.colour, o.widthTenths, o.style);
+    }
+};
+
+// Segments and fills collected per pen and drawn in few calls.
+struct Batch {
+    std::vector<QLineF> lines;   // solid pens
+    QPainterPath path;           // dashed pens (the pattern follows each run)
+    QPainterPath fill;
+    QVector<qreal> dashes;       // in pen widths
+};
+
+class Painter {
+public:
+    Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o)
+        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()) {
+        clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
+    }
+
+    void entity(const Entity& e, const Affine& m, QColor inherited, int depth) {
+        QColor colour = toQColor(doc_.drawColour(e));
+        if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid()) colour = inherited;
+        if (opt_.printing && colour == QColor(Qt::white)) colour = Qt::black;
+        const Layer* layer = doc_.layerOf(e);
+        if (layer && !layer->visible) return;
+        const double scale = m.scale();
+        double widthPx = layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0;
+        widthPx = std::max(widthPx, 1.0);
+        const int styleId = e.lineStyleId;
+
+        // Device box of the entity: tiny ones become a dot.
+        if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
+            const Block* b = doc_.blockById(in->blockId);
+            if (!b || depth >= kMaxDepth) return;
+            const Affine mm = m * insertPlacement(doc_, *in);
+            if (depth == 0 && tiny_) {
+                dot(colour, m.map(in->p));
+                return;
+            }
+            for (const EntityPtr& part : b->entities)
+                if (part) entity(*part, mm, colour, depth + 1);
+            return;
+        }
+        if (const auto* h = std::get_if<HatchEnt>(&e.g)) {
+            hatch(*h, m, colour, widthPx);
+            return;
+        }
+        if (const auto* t = std::get_if<TextEnt>(&e.g)) {
+            if (t->height * scale < 2.5) {  // too small to read: a bar where it stands
+                const Box b = StrokeFont::simplex().textBox(*t);
+                if (b.empty()) return;
+                Batch& bt = batch(colour, widthPx, 0);
+                const Vec2 a = m.map({b.x1, (b.y1 + b.y2) / 2}), c = m.map({b.x2, (b.y1 + b.y2) / 2});
+                bt.lines.emplace_back(a.x, a.y, c.x, c.y);
+                return;
+            }
+        }
+        out_.clear();
+        primitiveOutline(doc_, e, m, kTolerancePx, out_);
+        Batch& bt = batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId);
+        for (const auto& run : out_.strokes) emit(bt, run);
+        for (const auto& f : out_.fills) {
+            QPolygonF poly;
+            for (Vec2 q : f) poly << QPointF(q.x, q.y);
+            bt.fill.addPolygon(poly);
+            bt.fill.closeSubpath();
+        }
+    }
+
+    void dot(const QColor& c, Vec2 p) {
+        Batch& bt = batch(c, 1.0, 0);
+        bt.lines.emplace_back(p.x, p.y, p.x + 0.5, p.y);
+    }
+
+    void flush() {
+        for (auto& [key, b] : batches_) {
+            QPen pen{QColor::fromRgba(key.colour)};
+            pen.setWidthF(key.widthTenths / 10.0);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            if (!b.lines.empty()) {
+                p_.setPen(pen);
+                p_.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
+            }
+            if (!b.path.isEmpty()) {
+                QPen dashed = pen;
+                dashed.setCapStyle(Qt::FlatCap);
+                if (!b.dashes.isEmpty()) dashed.setDashPattern(b.dashes);
+                p_.strokePath(b.path, dashed);
+            }
+            if (!b.fill.isEmpty()) p_.fillPath(b.fill, QColor::fromRgba(key.colour));
+        }
+        batches_.clear();
+    }
+
+    bool tiny_ = false;
+
+private:
+    Batch& batch(const QColor& c, double widthPx, int styleId) {
+        const int tenths = std::clamp(static_cast<int>(std::lround(widthPx * 10)), 1, 2000);
+        std::vector<double> d;
+        if (styleId != 0) {
+            auto it = dashCache_.find(styleId);
+            if (it == dashCache_.end()) {
+                Entity probe;
+                probe.lineStyleId = styleId;
+                const LineStyle* ls = doc_.lineStyleOf(probe);
+                it = dashCache_.emplace(styleId, ls ? dashesOf(ls->description) : std::vector<double>{}).first;
+            }
+            d = it->second;
+        }
+        // Pattern in pixels; too fine to see is drawn solid.
+        const double unit = opt_.mmPerUnit * device_.scale();
+        double total = 0;
+        for (double x : d) total += x * unit;
+        if (total < 4.0) styleId = 0;
+        Batch& b = batches_[PenKey{c.rgba(), tenths, styleId}];
+        if (styleId != 0 && b.dashes.isEmpty()) {
+            const double w = tenths / 10.0;
+            for (double x : d) b.dashes << std::max(x * unit / w, 0.05);
+        }
+        return b;
+    }
+
+    void emit(Batch& b, const std::vector<Vec2>& run) {
+        if (run.empty()) return;
+        if (run.size() == 1) {
+            b.lines.emplace_back(run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
+            return;
+        }
+        const bool dashed = !b.dashes.isEmpty();
+        if (dashed) {
+            b.path.moveTo(run[0].x, run[0].y);
+            for (std::size_t i = 1; i < run.size(); ++i) b.path.lineTo(run[i].x, run[i].y);
+            return;
+        }
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            const QLineF l(run[i - 1].x, run[i - 1].y, run[i].x, run[i].y);
+            // Skip segments wholly off the device.
+            if (std::max(l.x1(), l.x2()) < clip_.left() || std::min(l.x1(), l.x2()) > clip_.right() ||
+                std::max(l.y1(), l.y2()) < clip_.top() || std::min(l.y1(), l.y2()) > clip_.bottom())
+                continue;
+            b.lines.push_back(l);
+        }
+    }
+
+    void hatch(const HatchEnt& h, const Affine& m, const QColor& colour, double widthPx) {
+        out_.clear();
+        HatchEnt boundaryOnly = h;
+        Entity tmp;
+        tmp.g = boundaryOnly;
+        primitiveOutline(doc_, tmp, m, kTolerancePx, out_);
+        QPainterPath clip;
+        clip.setFillRule(Qt::OddEvenFill);
+        Box dev;
+        for (const auto& run : out_.strokes) {
+            QPolygonF poly;
+            for (Vec2 q : run) {
+                poly << QPointF(q.x, q.y);
+                dev.add(q);
+            }
+            clip.addPolygon(poly);
+            clip.closeSubpath();
+        }
+        if (dev.empty()) return;
+        const HatchStyle* hs = doc_.hatchStyleById(h.styleId);
+        std::vector<HatchFamily> fams = hs ? hs->families() : std::vector<HatchFamily>{};
+        p_.save();
+        p_.setClipPath(clip, Qt::IntersectClip);
+        QPen pen(colour);
+        pen.setWidthF(std::max(1.0, widthPx));
+        p_.setPen(pen);
+        if (fams.empty()) {
+            p_.fillPath(clip, colour);
+        }
+        for (const HatchFamily& f : fams) {
+            // Family lines in drawing units: through origin + k * offset, at angle.
+            const double ang = degToRad(f.angle + h.angle);
+            const double sc = (h.scale > 0 && std::isfinite(h.scale)) ? h.scale : 1.0;
+            const Affine rot = Affine::rotate(ang);
+            const Vec2 dir = m.mapVector(rot.mapVector({1, 0}));
+            const Vec2 off = m.mapVector(rot.mapVector(f.offset * sc));
+            const Vec2 origin = m.map(f.origin * sc);
+            const double dl = length(dir);
+            if (dl <= 0) continue;
+            const Vec2 u = dir * (1.0 / dl);
+            const Vec2 nrm{-u.y, u.x};
+            const double spacing = std::fabs(dot(off, nrm));
+            if (spacing < 1.5) {  // denser than the screen shows: a tint
+                QColor t = colour;
+                t.setAlpha(110);
+                p_.fillPath(clip, t);
+                continue;
+            }
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo, alo = lo, ahi = -lo;
+            for (Vec2 c : {Vec2{dev.x1, dev.y1}, Vec2{dev.x2, dev.y1}, Vec2{dev.x1, dev.y2}, Vec2{dev.x2, dev.y2}}) {
+                const double n = dot(c - origin, nrm), a = dot(c - origin, u);
+                lo = std::min(lo, n); hi = std::max(hi, n);
+                alo = std::min(alo, a); ahi = std::max(ahi, a);
+            }
+            const double sgn = dot(off, nrm) < 0 ? -1.0 : 1.0;
+            const double along = dot(off, u) * sgn;  // shift along the line per step
+            const long k1 = static_cast<long>(std::floor(lo / spacing)), k2 = static_cast<long>(std::ceil(hi / spacing));
+            if (k2 - k1 > 20000) continue;
+            std::vector<QLineF> lines;
+            for (long k = k1; k <= k2; ++k) {
+                const Vec2 base = origin + nrm * (k * spacing) + u * (k * along);
+                const double s1 = alo - dot(base - origin, u) - 2, s2 = ahi - dot(base - origin, u) + 2;
+                const Vec2 a = base + u * s1, b = base + u * s2;
+                lines.emplace_back(a.x, a.y, b.x, b.y);
+            }
+            p_.drawLines(lines.data(), static_cast<int>(lines.size()));
+        }
+        p_.restore();
+        // The boundary itself is not drawn: the hatched entity draws it.
+    }
+
+    const Document& doc_;
+    QPainter& p_;
+    const ViewTransform& view_;
+    const RenderOptions& opt_;
+    Affine device_;
+    QRectF clip_;
+    Outline out_;
+    std::map<PenKey, Batch> batches_;
+    std::map<int, std::vector<double>> dashCache_;
+};
+
+}  // namespace
+
+void Renderer::paintGrid(QPainter& p, const ViewTransform& view) {
+    const GridSettings& g = doc_.grid();
+    const Box vis = view.visible();
+    auto family = [&](double sx, double sy, Colour c) {
+        if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+        if (sx * view.scale < 5 || sy * view.scale < 5) return;  // too dense to help
+        QPen pen(toQColor(c));
+        pen.setWidthF(1.0);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        std::vector<QLineF> lines;
+        const double x0 = g.originX + std::ceil((vis.x1 - g.originX) / sx) * sx;
+        for (double x = x0; x <= vis.x2 && lines.size() < 5000; x += sx) {
+            const double dx = view.map({x, 0}).x();
+            lines.emplace_back(dx, 0, dx, view.size.height());
+        }
+        const double y0 = g.originY + std::ceil((vis.y1 - g.originY) / sy) * sy;
+        for (double y = y0; y <= vis.y2 && lines.size() < 10000; y += sy) {
+            const double dy = view.map({0, y}).y();
+            lines.emplace_back(0, dy, view.size.width(), dy);
+        }
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // The finer family first, the main grid over it.
+    family(g.boldX, g.boldY, g.boldColour);
+    family(g.stepX, g.stepY, g.colour);
+    p.restore();
+}
+
+void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index) {
+    const int page = opt.page < 0 ? doc_.activePage() : opt.page;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF area(0, 0, view.size.width(), view.size.height());
+    if (opt.background) {
+        QColor bg = opt.printing ? QColor(Qt::white) : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
+        p.fillRect(area, bg);
+    }
+    if (opt.grid && !opt.printing && doc_.grid().show) paintGrid(p, view);
+
+    Painter painter(doc_, p, view, opt);
+    const Affine dev = view.toDevice();
+    const Box vis = view.visible();
+    const double px = 1.0 / view.scale;
+    auto drawOne = [&](int h, const Entity& e, const Box* box) {
+        if (box && !box->empty()) {
+            if (box->x2 < vis.x1 - px || box->x1 > vis.x2 + px || box->y2 < vis.y1 - px || box->y1 > vis.y2 + px) return;
+            painter.tiny_ = box->width() < 1.5 * px && box->height() < 1.5 * px;
+            if (painter.tiny_ && !std::holds_alternative<InsertEnt>(e.g)) {
+                painter.dot(toQColor(doc_.drawColour(e)), dev.map({box->x1, box->y1}));
+                return;
+            }
+        } else {
+            painter.tiny_ = false;
+        }
+        (void)h;
+        painter.entity(e, dev, QColor(), 0);
+    };
+    if (index && page == doc_.activePage()) {
+        std::vector<int> hs;
+        index->query(vis, hs);
+        for (int h : hs)
+            if (const Entity* e = doc_.entity(h)) drawOne(h, *e, &index->box(h));
+    } else {
+        doc_.forEachOnPage([&](int h, const Entity& e) { drawOne(h, e, nullptr); }, page);
+    }
+    painter.flush();
+
+    if (opt.selection && !opt.printing && doc_.selectionCount() > 0) {
+        std::vector<const Entity*> sel;
+        for (int h : doc_.selection())
+            if (const Entity* e = doc_.entity(h); e && e->page == page) sel.push_back(e);
+        paintEntities(p, view, sel, QColor(255, 140, 0), 3.0, Qt::SolidLine);
+        // Redraw them on top in their own colour so they stay readable.
+        Painter top(doc_, p, view, opt);
+        for (const Entity* e : sel) top.entity(*e, dev, QColor(), 0);
+        top.flush();
+    }
+    p.restore();
+}
+
+void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities, const QColor& colour,
+                             double widthPx, Qt::PenStyle style) {
+    Outline o;
+    const Affine dev = view.toDevice();
+    for (const Entity* e : entities)
+        if (e) fullOutline(doc_, *e, dev, kTolerancePx, o);
+    QPainterPath path;
+    for (const auto& run : o.strokes) {
+        if (run.empty()) continue;
+        path.moveTo(run[0].x, run[0].y);
+        if (run.size() == 1) path.lineTo(run[0].x + 0.5, run[0].y);
+        for (std::size_t i = 1; i < run.size(); ++i) path.lineTo(run[i].x, run[i].y);
+    }
+    for (const auto& f : o.fills) {
+        QPolygonF poly;
+        for (Vec2 q : f) poly << QPointF(q.x, q.y);
+        path.addPolygon(poly);
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QColor c = colour;
+    if (widthPx > 1.5) c.setAlpha(150);
+    QPen pen(c, widthPx, style, Qt::RoundCap, Qt::RoundJoin);
+    p.strokePath(path, pen);
+    p.restore();
+}
+
+}  // namespace cad::ui

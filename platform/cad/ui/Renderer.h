@@ -1,0 +1,45 @@
+#pragma once
+// Paints a page of a document with QPainter: the page colour, the grid, every
+// entity with its colour, width and dash pattern, hatches clipped to their
+// boundary, inserts walked recursively, and the selection highlight. Paints
+// on screen, into a QImage and onto a printer or PDF alike.
+
+#include <QColor>
+
+#include <vector>
+
+#include "platform/cad/Document.h"
+#include "platform/cad/ui/ViewTransform.h"
+
+class QPainter;
+
+namespace cad::ui {
+
+class SpatialIndex;
+
+struct RenderOptions {
+    int page = -1;             // the active page when negative
+    bool background = true;    // fill with the page colour
+    bool grid = true;          // draw the grid when the document shows it
+    bool selection = true;     // highlight the selected entities
+    bool printing = false;     // white paper, no grid, no highlight
+    double mmPerUnit = 1.0;    // line widths are in mm; drawing units are mm
+};
+
+class Renderer {
+public:
+    explicit Renderer(const Document& doc) : doc_(doc) {}
+
+    // Paint the page into the device area the view describes. The index,
+    // when given, must be up to date; it limits the work to the visible part.
+    void paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index = nullptr);
+    // Paint single entities in one colour (previews, highlights).
+    void paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities, const QColor& colour,
+                       double widthPx = 1.0, Qt::PenStyle style = Qt::SolidLine);
+    void paintGrid(QPainter& p, const ViewTransform& view);
+
+private:
+    const Document& doc_;
+};
+
+}  // namespace cad::ui

@@ -1,0 +1,48 @@
+#pragma once
+// A uniform grid over the boxes of a page's entities, so picking under the
+// cursor and drawing a zoomed-in view look at the nearby entities only.
+// Rebuilt when the document's revision or the page changes.
+
+#include <vector>
+
+#include "platform/cad/Document.h"
+
+namespace cad::ui {
+
+class SpatialIndex {
+public:
+    // Bring the index up to date with a page of a document (active if < 0).
+    void update(const Document& doc, int page = -1);
+    void invalidate() { revision_ = 0; }
+
+    // Handles whose boxes meet b, in handle order.
+    void query(const Box& b, std::vector<int>& out) const;
+    // Every indexed handle, in handle order.
+    const std::vector<int>& handles() const { return handles_; }
+    const Box& box(int handle) const { return boxes_[static_cast<std::size_t>(handle)]; }
+    const Box& extents() const { return extents_; }
+
+private:
+    const Document* doc_ = nullptr;
+    quint64 revision_ = 0;
+    int page_ = -2;
+    std::vector<int> handles_;
+    std::vector<Box> boxes_;  // by handle
+    Box extents_;
+    int nx_ = 0, ny_ = 0;
+    double cell_ = 1;
+    std::vector<std::vector<int>> cells_;
+    std::vector<int> large_;  // entities spanning many cells
+    mutable std::vector<quint32> stamp_;
+    mutable quint32 stampValue_ = 0;
+};
+
+// Distance from p to what an entity draws (0 inside a text's box or a
+// hatch's boundary).
+double entityDistance(const Document& doc, const Entity& e, Vec2 p, double tolerance);
+// The entity drawn nearest to p within tol (the later one on a tie); 0 if none.
+int pickEntity(const Document& doc, const SpatialIndex& index, Vec2 p, double tol);
+// Entities inside b (window) or meeting it (crossing), in handle order.
+std::vector<int> entitiesInBox(const Document& doc, const SpatialIndex& index, const Box& b, bool crossing);
+
+}  // namespace cad::ui
