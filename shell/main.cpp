@@ -1,87 +1,44 @@
-// Tavix start-up: program folder, settings and message texts. The main
-// window of the program comes with the shell; until then a plain window
-// shows what was loaded.
+// Tavix: starts the program and runs it until its main window closes.
+//
+// --quit-when-shown (or TAVIX_QUIT_WHEN_SHOWN=1) skips the splash wait,
+// prints "Tavix: main window shown" once the main window is on screen and
+// closes it again at once: the start-up benchmark runs the program so.
+//
+// Subsystems that replace a placeholder window of the shell set its
+// factory in ShellWindows() here, before Main() runs.
 
-#include "platform/settings/SettingsStore.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Inizializzazioni.h"
-#include "shell/core/Messages.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/core/VarGlob.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellWindows.h"
+#include "shell/Startup.h"
+#include "shell/Resources.h"
+#include "shell/Version.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
+#include <QIcon>
+#include <QTimer>
 
-#include <cerrno>
-
-using namespace tavix;
-
-namespace {
-
-bool startUp()
-{
-    const ProgramRoots roots = ResolveRoots(QCoreApplication::applicationDirPath(), UserDataDir(), QDir::homePath());
-    QString why;
-    if (!PrepareDataRoot(roots, &why))
-        ShowError(ErrorTextA(QStringLiteral("Module1.Main"), EIO, why));
-    const ProgramPaths paths = BuildPaths(roots);
-    SetCurrentPaths(paths);
-
-    settings::SettingsStore store;
-    LeggeInizializzazioni(paths, store);
-    Glob().FileIni = paths.FileIni;
-    if (!ReadFileInit())
-        return false;
-    Glob().FileHelp = paths.helpFile(Glob().CodiceLingua);
-    PreparaCartellaProgetti(paths);
-    Message_Refresh();
-    return true;
-}
-
-QString summary()
-{
-    const ProgramPaths& p = CurrentPaths();
-    const VarGlob& g = Glob();
-    int loaded = 0;
-    for (const QString& t : g.Messaggi)
-        loaded += t.isEmpty() ? 0 : 1;
-    const QStringList rows = {
-        QStringLiteral("Program folder: ") + p.installDir,
-        QStringLiteral("Data folder: ") + p.dataDir,
-        QStringLiteral("Configuration: ") + g.FileIni,
-        QStringLiteral("Language: %1").arg(g.CodiceLingua),
-        QStringLiteral("Zebo: ") + g.MailDitta,
-        Mess(261) + QStringLiteral(": ") + g.PathProgetti,
-        QStringLiteral("Messages: %1 (%2)").arg(loaded).arg(p.messageFile(g.CodiceLingua)),
-    };
-    return rows.join(u'\n');
-}
-
-} // namespace
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavix"));
-    if (!startUp())
-        return 1;
+    QApplication::setApplicationName(tavix::ProgramTitle());
+    QApplication::setApplicationVersion(tavix::ProgramVersion());
+    tavix::EnsureShellResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/tavix.svg")));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tavix"));
-    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
-    SetMsg(file, 31);
-    QAction* exit = file->addAction(QStringLiteral("&Esci"), &window, &QWidget::close);
-    SetMsg(exit, 33);
-    auto* label = new QLabel(summary());
-    label->setMargin(16);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    window.setCentralWidget(label);
-    LoadMessStrings(&window);
-    window.resize(640, 280);
-    window.show();
+    const bool quitWhenShown = QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))
+        || qEnvironmentVariableIntValue("TAVIX_QUIT_WHEN_SHOWN") == 1;
+
+    tavix::StartupOptions options = tavix::DefaultStartupOptions();
+    options.waitForSplash = !quitWhenShown;
+    std::unique_ptr<tavix::MDIForm1> window = tavix::Main(options);
+    if (!window)
+        return 1;
+    if (quitWhenShown) {
+        std::fputs("Tavix: main window shown\n", stdout);
+        std::fflush(stdout);
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+    }
     return app.exec();
 }

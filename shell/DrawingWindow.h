@@ -1,0 +1,47 @@
+#pragma once
+// A drawing window of the main window: the panel window, the model editor
+// or the battery window. The main window shows at most one of them at a
+// time in place of its home picture; while one is open its menus stand in
+// the main window's menu bar instead of the main window's own, and its
+// title joins the main window's caption.
+//
+// A drawing window closes through close(): closeEvent() asks queryUnload()
+// first (the window's "save the changes?" question), and a refusal keeps it
+// open and stops the main window's closing too. A window that closes is
+// deleted; the main window then brings back its own menus, toolbar and
+// home picture.
+
+#include <QList>
+#include <QWidget>
+
+class QMenu;
+
+namespace tavix {
+
+class DrawingWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingWindow(QWidget* parent = nullptr);
+
+    // The window's menu bar, in order. Menus are owned by the window.
+    QList<QMenu*> menus() const { return menus_; }
+
+signals:
+    // The window agreed to close and is going away (deleted later).
+    void unloaded();
+
+protected:
+    // Adds a menu (created with this window as parent) to the window's bar.
+    QMenu* addMenu(const QString& title);
+
+    // The closing questions. True lets the window close; false (the user
+    // chose Cancel) keeps it open.
+    virtual bool queryUnload() { return true; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QList<QMenu*> menus_;
+};
+
+} // namespace tavix

@@ -1,0 +1,114 @@
+#include "shell/Startup.h"
+
+#include "platform/db/Database.h"
+#include "platform/settings/SettingsStore.h"
+#include "shell/MainWindow.h"
+#include "shell/Splash.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Inizializzazioni.h"
+#include "shell/core/Messages.h"
+#include "shell/core/ModelliPersonali.h"
+#include "shell/core/VarGlob.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+
+#include <cerrno>
+
+namespace tavix {
+
+namespace {
+
+const QString kMain = QStringLiteral("Module1.Main");
+
+void closeDatabases(VarGlob& g)
+{
+    for (auto* d : {&g.DbPersonale, &g.DbPrincipale}) {
+        if (*d && (*d)->isOpen())
+            (*d)->close();
+        d->reset();
+    }
+}
+
+void resetPointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+StartupOptions DefaultStartupOptions()
+{
+    StartupOptions o;
+    o.roots = ResolveRoots(QCoreApplication::applicationDirPath(), UserDataDir(), QDir::homePath());
+    return o;
+}
+
+std::unique_ptr<MDIForm1> Main(const StartupOptions& options)
+{
+    VarGlob& g = Glob();
+
+    // 1. The splash, on screen at once.
+    auto splash = std::make_unique<frmSplash>();
+    splash->show();
+    QCoreApplication::processEvents();
+
+    // 2. Paths and the per-user settings.
+    QString why;
+    if (!PrepareDataRoot(options.roots, &why))
+        ShowError(ErrorTextA(kMain, EIO, why));
+    const ProgramPaths paths = BuildPaths(options.roots);
+    SetCurrentPaths(paths);
+    settings::SettingsStore store(options.settingsRoot);
+    LeggeInizializzazioni(paths, store);
+
+    // 3-4. zebo.INI decides the language and the firm's address.
+    g.FileIni = paths.FileIni;
+    if (!ReadFileInit()) {
+        resetPointer();
+        return nullptr;
+    }
+
+    // 5-7. Help file, projects folder, messages of the language.
+    g.FileHelp = paths.helpFile(g.CodiceLingua);
+    PreparaCartellaProgetti(paths);
+    Message_Refresh();
+
+    // 8-12. Databases, personal models, main window: a failure ends the program.
+    std::unique_ptr<MDIForm1> window;
+    try {
+        const QString connect = QStringLiteral(";PWD=") + DbPassword(g.FileIni);
+        g.DbPrincipale = db::Database::open(g.PathDb, connect);
+        g.DbPersonale = db::Database::open(g.PathDbPersonale, connect);
+        AccodaModelli();
+
+        window = std::make_unique<MDIForm1>(store);
+        QCoreApplication::processEvents();
+
+        if (options.waitForSplash && splash->isVisible()) {
+            QEventLoop wait;
+            QObject::connect(splash.get(), &frmSplash::closed, &wait, &QEventLoop::quit);
+            if (splash->isVisible())
+                wait.exec();
+        }
+        splash.reset();
+        window->show();
+        QCoreApplication::processEvents();
+    } catch (const db::DbError& e) {
+        ShowError(ErrorTextA(kMain, e.number(), e.description()));
+        window.reset();
+    } catch (const Failure& e) {
+        ShowError(ErrorTextA(kMain, e.number(), e.description()));
+        window.reset();
+    }
+    if (!window) {
+        splash.reset();
+        closeDatabases(g);
+        resetPointer();
+    }
+    return window;
+}
+
+} // namespace tavix

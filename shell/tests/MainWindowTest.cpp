@@ -1,0 +1,428 @@
+// The main window: closing order, tip, language switch, placement, the
+// open commands and the drawing windows in its frame.
+
+#include "shell/tests/ShellFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/settings/IniFile.h"
+#include "shell/DrawingWindow.h"
+#include "shell/Placement.h"
+#include "shell/ShellWindows.h"
+#include "shell/Tip.h"
+#include "shell/Version.h"
+#include "shell/core/Messages.h"
+#include "shell/core/VarGlob.h"
+#include "shell/placeholders/Placeholders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace tavix::test {
+
+namespace {
+
+using MainWindowTest = ShellFixture;
+
+const QString kUnset = QStringLiteral("<unset>");
+
+QString stored(const settings::SettingsStore& s, const char* section, const char* key)
+{
+    return s.get(QStringLiteral("Tavix"), QLatin1String(section), QLatin1String(key), kUnset);
+}
+
+// Every action and menu of the window that carries a message number.
+QList<QObject*> numbered(QWidget* w)
+{
+    QList<QObject*> out;
+    const auto objects = w->findChildren<QObject*>();
+    for (QObject* o : objects)
+        if ((qobject_cast<QAction*>(o) || qobject_cast<QMenu*>(o))
+            && (o->property("msg").isValid() || o->property("msgTip").isValid()))
+            out << o;
+    return out;
+}
+
+QString menuText(QObject* o)
+{
+    if (auto* m = qobject_cast<QMenu*>(o))
+        return m->title();
+    return qobject_cast<QAction*>(o)->text();
+}
+
+QStringList menuBarTitles(MDIForm1& w)
+{
+    QStringList out;
+    const auto actions = w.menuBar()->actions();
+    for (QAction* a : actions)
+        out << a->text();
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ClosingAsksTheDrawingWindowFirstAndCancelKeepsEverythingOpen)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    w->mnuModelli_Click();
+    DrawingWindow* child = w->drawingWindow();
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(w->Toolbar1->isVisible());
+    EXPECT_NE(menuBarTitles(*w), QStringList({w->mnuFile->title(), w->mnuArchivi->title(),
+                                               w->mnuTools->title(), w->mnuHelp->title()}));
+
+    // The question comes while the databases are still open.
+    bool dbOpenAtQuestion = false;
+    ui::SetBoxPresenter([&](const ui::BoxRequest& r) {
+        boxes << r;
+        dbOpenAtQuestion = Glob().DbPrincipale && Glob().DbPrincipale->isOpen();
+        return QMessageBox::Cancel;
+    });
+    EXPECT_FALSE(w->close());
+    Pump();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, Mess(49));
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(dbOpenAtQuestion);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->drawingWindow(), child);
+    ASSERT_TRUE(Glob().DbPrincipale && Glob().DbPersonale);
+    EXPECT_TRUE(Glob().DbPrincipale->isOpen());
+    EXPECT_EQ(stored(store(), "Settings", "MainWidth"), kUnset);
+
+    // No: the drawing window goes, then the main window closes.
+    ui::SetBoxPresenter([&](const ui::BoxRequest& r) {
+        boxes << r;
+        return QMessageBox::No;
+    });
+    EXPECT_TRUE(w->close());
+    Pump();
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(Glob().DbPrincipale);
+    EXPECT_FALSE(Glob().DbPersonale);
+    EXPECT_NE(stored(store(), "Settings", "MainWidth"), kUnset);
+}
+
+TEST_F(MainWindowTest, ADrawingWindowReplacesMenusAndToolbarUntilItCloses)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    const QStringList own = menuBarTitles(*w);
+    w->mnuBatteria_Click();
+    ASSERT_NE(w->drawingWindow(), nullptr);
+    EXPECT_EQ(menuBarTitles(*w), QStringList({Mess(31)}));
+    EXPECT_EQ(w->windowTitle(), MainCaption() + QStringLiteral(" - [") + Mess(235) + u']');
+    EXPECT_EQ(Glob().DocCorrente, nullptr);  // not a panel window
+
+    answers = {QMessageBox::Yes};
+    EXPECT_TRUE(w->drawingWindow()->close());
+    Pump();
+    EXPECT_EQ(w->drawingWindow(), nullptr);
+    EXPECT_EQ(menuBarTitles(*w), own);
+    EXPECT_TRUE(w->Toolbar1->isVisible());
+    EXPECT_EQ(w->windowTitle(), MainCaption());
+    EXPECT_TRUE(Glob().DbPrincipale && Glob().DbPrincipale->isOpen());
+}
+
+TEST_F(MainWindowTest, TipAppearsOnceAndNotAfterDontShowIsTicked)
+{
+    {
+        auto w = start(shippedOptions());
+        ASSERT_TRUE(w);
+        frmTip* tip = w->tipWindow();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->windowTitle(), Mess(311));
+        EXPECT_EQ(tip->Label1->text(), Mess(312) + u'\n' + Mess(313) + u'/' + Mess(297));
+        tip->cmdClose->click();
+        Pump();
+        EXPECT_EQ(w->tipWindow(), nullptr);
+        EXPECT_EQ(stored(store(), "Tip", "GiaVisto"), QStringLiteral("0"));
+        // Shown again, the window does not show the tip a second time.
+        w->hide();
+        w->show();
+        Pump();
+        EXPECT_EQ(w->tipWindow(), nullptr);
+        w->close();
+    }
+    {
+        Glob() = VarGlob{};
+        auto w = start(shippedOptions());
+        ASSERT_TRUE(w);
+        ASSERT_NE(w->tipWindow(), nullptr);  // "0": it comes back
+        w->tipWindow()->chkNoshow->setChecked(true);
+        w->tipWindow()->cmdClose->click();
+        Pump();
+        EXPECT_EQ(stored(store(), "Tip", "GiaVisto"), QStringLiteral("1"));
+        w->close();
+    }
+    {
+        Glob() = VarGlob{};
+        auto w = start(shippedOptions());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->tipWindow(), nullptr);
+        // The menu still shows it.
+        w->mnuTip->trigger();
+        Pump();
+        ASSERT_NE(w->tipWindow(), nullptr);
+        EXPECT_TRUE(w->tipWindow()->isVisible());
+        w->close();
+    }
+}
+
+TEST_F(MainWindowTest, LanguageSwitchStoresBothPlacesAndRetranslatesByNumber)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    if (w->tipWindow())
+        w->tipWindow()->close();
+    Pump();
+    const QList<QObject*> objects = numbered(w.get());
+    ASSERT_GE(objects.size(), 20);
+
+    w->button(QStringLiteral("English"))->trigger();
+    EXPECT_EQ(Glob().CodiceLingua, 2);
+    EXPECT_EQ(stored(store(), "Corrente", "Lingua"), QStringLiteral("2"));
+    EXPECT_EQ(settings::IniFile(Glob().FileIni).readInt(QStringLiteral("SETTINGS"), QStringLiteral("Lingua"), 0), 2);
+    EXPECT_TRUE(w->button(QStringLiteral("English"))->isChecked());
+    EXPECT_FALSE(w->button(QStringLiteral("Italiano"))->isChecked());
+    EXPECT_TRUE(Glob().FileHelp.endsWith(QStringLiteral("TavixEng.hlp")));
+    EXPECT_TRUE(w->Picture1->file().endsWith(QStringLiteral("ScTvIng.svg")));
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    // Every numbered menu and tooltip now holds the English text, among
+    // them the menus whose Italian text had no "&".
+    for (QObject* o : objects) {
+        if (const int n = o->property("msg").toInt(); n > 0) {
+            EXPECT_EQ(menuText(o), MenuCaption(Mess(n))) << n;
+        }
+        if (const int n = o->property("msgTip").toInt(); n > 0) {
+            EXPECT_EQ(qobject_cast<QAction*>(o)->toolTip(), Mess(n)) << n;
+        }
+    }
+    EXPECT_EQ(w->mnuRecupera->text(), QStringLiteral("&Recover models from earlier versions"));
+    EXPECT_EQ(w->mnuTip->text(), QStringLiteral("&Tip"));
+    EXPECT_EQ(w->button(QStringLiteral("Nuovo"))->toolTip(), QStringLiteral("New panel"));
+    EXPECT_EQ(w->button(QStringLiteral("Modelli"))->toolTip(), QStringLiteral("Cut-out models"));
+    // The un-numbered ones stay.
+    EXPECT_EQ(w->mnuLing[0]->text(), QStringLiteral("&Italiano"));
+    EXPECT_EQ(w->mnuLing[1]->text(), QStringLiteral("&English"));
+    EXPECT_EQ(w->mnuToolEmail->text(), QStringLiteral("&E-mail"));
+    EXPECT_EQ(w->button(QStringLiteral("Italiano"))->toolTip(), QStringLiteral("Italiano"));
+    EXPECT_EQ(w->button(QStringLiteral("English"))->toolTip(), QStringLiteral("English"));
+    EXPECT_EQ(w->windowTitle(), MainCaption());
+
+    // And back from the menu.
+    w->mnuLing[0]->trigger();
+    EXPECT_EQ(stored(store(), "Corrente", "Lingua"), QStringLiteral("1"));
+    EXPECT_EQ(w->mnuFileNew->text(), QStringLiteral("Nu&ovo"));
+    EXPECT_EQ(w->button(QStringLiteral("Nuovo"))->toolTip(), QStringLiteral("Nuovo pannello"));
+}
+
+TEST_F(MainWindowTest, ChoosingTheCurrentLanguageDoesNothing)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    const QByteArray ini = ReadFile(Glob().FileIni);
+    const QStringList messages = Glob().Messaggi;
+    Glob().Messaggi[1] = QStringLiteral("marker");  // a reload would replace it
+    w->mnuLing[0]->trigger();
+    w->button(QStringLiteral("Italiano"))->trigger();
+    EXPECT_EQ(Glob().Messaggi[1], QStringLiteral("marker"));
+    EXPECT_EQ(stored(store(), "Corrente", "Lingua"), kUnset);
+    EXPECT_EQ(ReadFile(Glob().FileIni), ini);
+    EXPECT_TRUE(w->button(QStringLiteral("Italiano"))->isChecked());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST_F(MainWindowTest, ClosingStoresThePlacementUnlessMinimised)
+{
+    {
+        auto w = start(shippedOptions());
+        ASSERT_TRUE(w);
+        w->move(40, 30);
+        w->resize(700, 500);
+        Pump();
+        EXPECT_TRUE(w->close());
+        const Placement p = ReadPlacement(store());
+        EXPECT_EQ(p.left, w->pos().x());
+        EXPECT_EQ(p.top, w->pos().y());
+        EXPECT_EQ(p.width, 700);
+        EXPECT_EQ(p.height, 500);
+    }
+    {
+        Glob() = VarGlob{};
+        auto w = start(shippedOptions());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->width(), 700);  // the stored placement comes back
+        w->showMaximized();
+        Pump();
+        const QSize maximised = w->size();
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(ReadPlacement(store()).width, maximised.width());
+        EXPECT_EQ(ReadPlacement(store()).height, maximised.height());
+    }
+    {
+        Glob() = VarGlob{};
+        auto s = store();
+        s.set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("640"));
+        auto w = start(shippedOptions());
+        ASSERT_TRUE(w);
+        w->showMinimized();
+        Pump();
+        ASSERT_TRUE(w->isMinimized());
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(stored(store(), "Settings", "MainWidth"), QStringLiteral("640"));
+        EXPECT_FALSE(Glob().DbPrincipale);  // the rest of the closing still ran
+    }
+}
+
+TEST_F(MainWindowTest, OpenMapsATypedDxfNameToTvxAndCancelClearsTheName)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    Glob().NomeFile = QStringLiteral("before");
+    openAnswer.clear();
+    w->mnuFileOpen_Click();
+    EXPECT_EQ(Glob().NomeFile, QString());
+    EXPECT_EQ(w->drawingWindow(), nullptr);
+    ASSERT_EQ(openRequests.size(), 1);
+    EXPECT_EQ(openRequests[0].title, Mess(71));
+    EXPECT_EQ(openRequests[0].folder, Glob().PathProgetti);
+    EXPECT_EQ(openRequests[0].defaultSuffix, QStringLiteral("tvx"));
+    EXPECT_EQ(openRequests[0].filter, QStringLiteral("Files Tavix (*.tvx *.TVX)"));
+
+    openAnswer = tmp.filePath("Progetti/x.DXF");
+    Glob().NMaschere = 3;
+    w->button(QStringLiteral("Apri"))->trigger();
+    EXPECT_EQ(Glob().NomeFile, tmp.filePath("Progetti/x.tvx"));
+    EXPECT_EQ(Glob().NMaschere, 0);
+    EXPECT_FALSE(Glob().NuovoDisegno);
+    auto* panel = qobject_cast<placeholder::frmMain*>(w->drawingWindow());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->Nuovo());
+    EXPECT_EQ(Glob().DocCorrente, panel);
+
+    answers = {QMessageBox::No};
+    EXPECT_TRUE(panel->close());
+    Pump();
+    EXPECT_EQ(Glob().DocCorrente, nullptr);
+}
+
+TEST_F(MainWindowTest, OpenDxfAsksFirstAndUsesTheDxfFilter)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    boxes.clear();
+    answers = {QMessageBox::No};
+    w->mnuFileOpenDXF->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, Mess(294) + u'\n' + Mess(295) + u'\n' + Mess(296));
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(openRequests.isEmpty());
+
+    answers = {QMessageBox::Yes};
+    openAnswer = tmp.filePath("Progetti/quadro.dxf");
+    w->mnuFileOpenDXF->trigger();
+    ASSERT_EQ(openRequests.size(), 1);
+    EXPECT_EQ(openRequests[0].filter, QStringLiteral("Files DXF (*.dxf *.DXF)"));
+    EXPECT_EQ(openRequests[0].defaultSuffix, QStringLiteral("dxf"));
+    EXPECT_EQ(Glob().NomeFile, tmp.filePath("Progetti/quadro.tvx"));
+    EXPECT_NE(w->drawingWindow(), nullptr);
+}
+
+TEST(NomeFileDaApertura, MapsDxfEndingsOnly)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"/p/x.DXF", "/p/x.tvx"}, {"/p/x.dxf", "/p/x.tvx"}, {"/p/x.Dxf", "/p/x.tvx"},
+        {"/p/x.tvx", "/p/x.tvx"}, {"/p/x.TVX", "/p/x.TVX"}, {"/p/dxf", "/p/dxf"}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NomeFileDaApertura(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(MainWindowTest, NewPanelOnlyAfterTheCatalogueIsConfirmed)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    int asked = 0;
+    bool confirm = false;
+    ShellWindows().sceltaArmadio = [&](QWidget* owner) {
+        ++asked;
+        EXPECT_EQ(owner, w.get());
+        EXPECT_EQ(Glob().iSerie, 0);
+        EXPECT_EQ(Glob().Larmadio, 0.0);
+        return confirm;
+    };
+    Glob().iSerie = 4;
+    Glob().Larmadio = 600;
+    Glob().NomeFile = QStringLiteral("old.tvx");
+    w->mnuFileNew->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w->drawingWindow(), nullptr);
+    EXPECT_EQ(Glob().NomeFile, QStringLiteral("old.tvx"));
+
+    confirm = true;
+    w->button(QStringLiteral("Nuovo"))->trigger();
+    EXPECT_EQ(asked, 2);
+    auto* panel = qobject_cast<placeholder::frmMain*>(w->drawingWindow());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Nuovo());
+    EXPECT_TRUE(Glob().NuovoDisegno);
+    EXPECT_EQ(Glob().NomeFile, QString());
+    EXPECT_EQ(Glob().DocCorrente, panel);
+    // While it is open, no second drawing window opens.
+    w->mnuModelli_Click();
+    EXPECT_EQ(w->drawingWindow(), panel);
+}
+
+TEST_F(MainWindowTest, PanelExitClosesThePanelThenTheMainWindow)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    ShellWindows().sceltaArmadio = [](QWidget*) { return true; };
+    w->mnuFileNew_Click();
+    ASSERT_NE(w->drawingWindow(), nullptr);
+    QMenu* file = w->drawingWindow()->menus().value(0);
+    ASSERT_NE(file, nullptr);
+    QAction* exit = file->actions().last();
+    EXPECT_EQ(exit->text(), MenuCaption(Mess(33)));
+    answers = {QMessageBox::No};
+    exit->trigger();
+    Pump();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(Glob().DbPrincipale);
+}
+
+TEST(Placement, ReadsEachValueWithItsOwnDefault)
+{
+    QTemporaryDir dir;
+    settings::SettingsStore s(dir.path());
+    const Placement d = ReadPlacement(s);
+    EXPECT_EQ(d.rect(), QRect(0, 0, 800, 560));
+    s.set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("abc"));
+    s.set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("25"));
+    s.set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("1024.4"));
+    s.set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("MainHeight"), QStringLiteral(""));
+    EXPECT_EQ(ReadPlacement(s).rect(), QRect(0, 25, 1024, 560));
+}
+
+TEST(Placement, OffEveryScreenIsPulledBack)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    const Placement on{1900, 100, 800, 560};
+    EXPECT_EQ(OnScreen(on, screens).rect(), on.rect());  // spans two screens: stays
+    EXPECT_EQ(OnScreen({5000, 3000, 800, 560}, screens).rect(), QRect(0, 0, 800, 560));
+    EXPECT_EQ(OnScreen({-5000, -3000, 4000, 2000}, screens).rect(), QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(OnScreen({10, 10, 800, 560}, {}).rect(), QRect(10, 10, 800, 560));
+}
+
+} // namespace tavix::test

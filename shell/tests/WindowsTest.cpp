@@ -1,0 +1,129 @@
+// Splash, about box and system information.
+
+#include "shell/tests/ShellFixture.h"
+
+#include "shell/About.h"
+#include "shell/Splash.h"
+#include "shell/SystemInfo.h"
+#include "shell/Version.h"
+#include "shell/core/Messages.h"
+#include "shell/core/ProgramPaths.h"
+#include "shell/core/VarGlob.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace tavix::test {
+
+namespace {
+
+using WindowsTest = ShellFixture;
+
+} // namespace
+
+TEST_F(WindowsTest, SplashShowsTitleAndVersion)
+{
+    frmSplash splash;
+    EXPECT_EQ(splash.lblProductName->text(), QStringLiteral("Tavix"));
+    EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version ") + ProgramVersion());
+    EXPECT_EQ(splash.Timer1->interval(), 4000);
+    EXPECT_TRUE(splash.Timer1->isActive());
+    EXPECT_TRUE(splash.lblCredits->text().contains(QStringLiteral("SQLCipher")));
+}
+
+TEST_F(WindowsTest, SplashClosesOnTimerClickAndKey)
+{
+    const struct { const char* how; std::function<void(frmSplash&)> act; } cases[] = {
+        {"timer", [](frmSplash& s) {
+             s.Timer1->start(20);
+             QElapsedTimer t;
+             t.start();
+             while (s.isVisible() && t.elapsed() < 5000)
+                 QTest::qWait(10);
+         }},
+        {"click on the window", [](frmSplash& s) { QTest::mouseClick(&s, Qt::LeftButton); }},
+        {"click on the logo", [](frmSplash& s) { QTest::mouseClick(s.picLogo, Qt::LeftButton); }},
+        {"click on the frame", [](frmSplash& s) { QTest::mouseClick(s.fraMainFrame, Qt::LeftButton, {}, QPoint(4, 4)); }},
+        {"key", [](frmSplash& s) { QTest::keyRelease(&s, Qt::Key_Space); }},
+    };
+    for (const auto& c : cases) {
+        frmSplash splash;
+        QSignalSpy closed(&splash, &frmSplash::closed);
+        splash.show();
+        Pump();
+        ASSERT_TRUE(splash.isVisible());
+        c.act(splash);
+        EXPECT_FALSE(splash.isVisible()) << c.how;
+        EXPECT_EQ(closed.count(), 1) << c.how;
+        EXPECT_FALSE(splash.Timer1->isActive()) << c.how;
+    }
+}
+
+TEST_F(WindowsTest, StartupWaitsForTheSplash)
+{
+    StartupOptions o = shippedOptions();
+    o.waitForSplash = true;
+    // A click closes the splash while start-up waits for it.
+    QTimer::singleShot(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible())
+                QTest::mouseClick(s, Qt::LeftButton);
+    });
+    QElapsedTimer t;
+    t.start();
+    auto w = start(o);
+    ASSERT_TRUE(w);
+    EXPECT_LT(t.elapsed(), frmSplash::kIntervalMs);
+    EXPECT_TRUE(w->isVisible());
+    for (QWidget* tl : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<frmSplash*>(tl), nullptr);
+}
+
+TEST_F(WindowsTest, AboutBoxShowsVersionCreditsAndTranslatedHeadings)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    frmAbout about(w.get());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("Tavix"));
+    EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Tavix"));
+    EXPECT_EQ(about.lblVersion->text(), Mess(164) + u' ' + ProgramVersion());
+    EXPECT_EQ(about.cmdOk->text(), Mess(8));
+    EXPECT_EQ(about.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+    QStringList texts;
+    for (QLabel* l : about.findChildren<QLabel*>())
+        texts << l->text();
+    const QString all = texts.join(u'\n');
+    for (int n : {14, 15, 16})
+        EXPECT_TRUE(texts.contains(Mess(n))) << n;
+    for (const char* name : {"Zebo", "Qt", "SQLCipher", "dxflib", "libzip", "libcurl", "GoogleTest", "LGPL-3.0", "GPL-2.0-or-later"})
+        EXPECT_TRUE(all.contains(QLatin1String(name))) << name;
+}
+
+TEST_F(WindowsTest, SystemInformationListsVersionsFoldersAndFiles)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    const InfoRows rows = SystemInfoRows(CurrentPaths(), Glob());
+    auto value = [&](const QString& label) {
+        for (const auto& [l, v] : rows)
+            if (l == label)
+                return v;
+        return QStringLiteral("<no row>");
+    };
+    EXPECT_EQ(value(Mess(20121)), MainCaption());
+    EXPECT_EQ(value(QStringLiteral("Qt")), QString::fromLatin1(qVersion()));
+    EXPECT_TRUE(value(QStringLiteral("SQLCipher")).contains(QStringLiteral("SQLite"))) << value(QStringLiteral("SQLCipher")).toStdString();
+    EXPECT_FALSE(value(Mess(20124)).isEmpty());
+    EXPECT_EQ(value(Mess(20125)), QStringLiteral(TAVIX_PROGRAM_DIR));
+    EXPECT_TRUE(value(Mess(20129)).startsWith(Mess(20127)));
+    EXPECT_TRUE(value(Mess(20130)).startsWith(Mess(20127)));
+    EXPECT_TRUE(value(Mess(20132)).startsWith(Mess(20127)));
+    EXPECT_TRUE(value(Mess(20133)).startsWith(Mess(20128)));  // the .hlp name: no such file
+    EXPECT_EQ(SysInfoUnavailableText(), QStringLiteral("Informazioni sul sistema non disponibili in questa fase."));
+}
+
+} // namespace tavix::test
