@@ -235,6 +235,8 @@ TEST(InnerSides, TypicalModels)
         {"circle over a rectangle", {Rect(0, 0, 20, 10), Circle(10, 5, 8)}},
         {"rectangle over a circle", {Circle(0, 0, 12), Rect(6, 0, 10, 4)}},
         {"two touching rectangles", {Rect(0, 0, 10, 10), Rect(10, 2, 10, 4)}},
+        // The inner bar's long sides end on the outer boundary: cut, not deleted by their ends.
+        {"bar spanning a rectangle's width", {Rect(5, 5, 10, 10), Rect(5, 5, 10, 4)}},
         {"rectangles touching at a corner", {Rect(0, 0, 10, 10), Rect(10, 10, 10, 10)}},
         {"trapezoid and rectangle", {Trapezoid(0, 0, 20, 10, 10), Rect(0, 5, 6, 6)}},
         {"rounded trapezoid and circle", {RoundedTrapezoid(0, 0, 20, 8, 12, 2), Circle(0, 6, 7)}},
