@@ -520,7 +520,7 @@ int Document::endBlock(const QString& name, Vec2 base) {
 
 Entity* Document::edit(int handle) {
     if (!isValid(handle)) return nullptr;
-    auto& sp = st_.store[static_cast<std::size_t>(handle - 1)];
+    auto& sp = st_.store.mut(static_cast<std::size_t>(handle - 1));
     if (sp.use_count() > 1) sp = std::make_shared<Entity>(*sp);
     touch();
     return sp.get();
@@ -544,7 +544,7 @@ int Document::addEntity(Entity e) {
 bool Document::erase(int handle) {
     if (!isValid(handle)) return false;
     select(handle, false);
-    st_.store[static_cast<std::size_t>(handle - 1)].reset();
+    st_.store.mut(static_cast<std::size_t>(handle - 1)).reset();
     touch();
     return true;
 }
@@ -777,7 +777,7 @@ void Document::restore(const DocState& s) {
     const int nextId = std::max(st_.nextId, s.nextId);
     st_ = s;
     st_.nextId = nextId;
-    if (st_.store.size() < keep) st_.store.resize(keep);  // handles are never handed out again
+    st_.store.growTo(keep);  // handles are never handed out again
     for (int h = 1; h <= static_cast<int>(selected_.size()); ++h)
         if (selected_[static_cast<std::size_t>(h - 1)] && !isValid(h)) select(h, false);
     blockOpen_ = false;

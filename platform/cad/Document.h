@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/cad/Entity.h"
+#include "platform/cad/EntityStore.h"
 #include "platform/cad/Tables.h"
 
 namespace cad {
@@ -57,7 +58,7 @@ struct DocState {
     std::vector<DimStyle> dimStyles;
     std::vector<HatchStyle> hatchStyles;
     std::vector<std::shared_ptr<Block>> blocks;
-    std::vector<std::shared_ptr<Entity>> store;
+    EntityStore store;
 
     int activePage = 0;
     int curLayer = 0, curLineStyle = 0, curTextStyle = 0, curDimStyle = 0, curHatchStyle = 0;  // ids

@@ -366,7 +366,7 @@ public:
             return in && !defined.count(in->blockId);
         };
         for (auto& b : s.blocks) b->entities.erase(std::remove_if(b->entities.begin(), b->entities.end(), dangling), b->entities.end());
-        s.store.erase(std::remove_if(s.store.begin(), s.store.end(), [&](const std::shared_ptr<Entity>& e) { return dangling(e); }), s.store.end());
+        s.store.filter([&](const std::shared_ptr<Entity>& e) { return !dangling(e); });
         s.curLayer = s.layers.front().id;
         s.curLineStyle = s.lineStyles.front().id;
         s.curTextStyle = s.textStyles.front().id;

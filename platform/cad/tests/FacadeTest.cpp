@@ -438,15 +438,15 @@ TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
     EXPECT_GT(vlAddLine(0, 0, 1, 0), c);
 
     // Steps share unchanged entities instead of copying them.
+    const Entity* unchanged = d.entity(b);
     d.beginUndoStep();
     vlMove(a, 1, 0);
     d.endUndoStep();
-    // b is held by the document, the end of the first step, both ends of
-    // this one, and the pointer shared() answers.
-    EXPECT_EQ(d.shared(b).use_count(), 5);
+    EXPECT_EQ(d.entity(b), unchanged);
+    ASSERT_TRUE(d.undo());
+    EXPECT_EQ(d.entity(b), unchanged);
     vlUndoClear();
     EXPECT_FALSE(d.canUndo());
-    EXPECT_EQ(d.shared(b).use_count(), 2);
 }
 
 TEST_F(EngineTest, PanelDrawingAndHatchInsideABlock) {

@@ -1,0 +1,49 @@
+#pragma once
+// The window layer of the engine: engine windows, toolbars of command
+// buttons, the status bar (cursor position in mm, the running command's
+// prompt, typed input, progress) and the progress indicator. Installed once
+// by the program (installFrontend) before it creates drawing windows; the
+// vl window calls then reach it.
+
+#include <QStatusBar>
+
+class QLabel;
+class QProgressBar;
+class QToolBar;
+
+namespace cad {
+class EngineWindow;
+}
+
+namespace cad::ui {
+
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent);
+    void setPrompt(const QString& s);
+    void setTyped(const QString& s);
+    void setCoordinates(double x, double y);
+    QString promptText() const;
+    QString coordinatesText() const;
+    // Progress without processing events: painted at once.
+    void startProgress(const QString& text);
+    void setProgressRange(int low, int high);
+    void stepProgress();
+    void stopProgress();
+    QProgressBar* progressBar() const { return progress_; }
+
+private:
+    QLabel *prompt_, *typed_, *coords_, *progressText_;
+    QProgressBar* progress_;
+};
+
+// Make the vl window calls work (idempotent).
+void installFrontend();
+// The status bar and toolbars made for a form (null when none).
+StatusBar* statusBarOf(QWidget* form);
+QList<QToolBar*> toolBarsOf(QWidget* form);
+// Resource path of a command's icon.
+QString iconPath(int code);
+
+}  // namespace cad::ui

@@ -1,0 +1,780 @@
+#include "platform/cad/ui/CommandRunner.h"
+
+#include <QInputDialog>
+#include <QPainter>
+#include <QTimer>
+
+#include "platform/cad/Engine.h"
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/ui/EngineWindow.h"
+#include "platform/cad/ui/Printing.h"
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/UiTexts.h"
+
+namespace cad::ui {
+
+namespace {
+
+Engine& E() { return Engine::instance(); }
+
+bool isSelectionCommand(int code) { return code == 17401 || code == 17402 || code == 17403 || code == 17404 || code == 17407 || code == 17408 || code == 17409; }
+
+bool isDrawingCommand(int code) {
+    return code == 17120 || code == 17130 || code == 17140 || code == 17142 || code == 17143 || code == 17150 || code == 17153 || code == 17154 ||
+           code == 17180 || (code >= 17230 && code <= 17236) || code == 17250 || code == 17280;
+}
+
+double angleOf(Vec2 v) { return std::atan2(v.y, v.x); }
+
+std::optional<ArcEnt> arcEnt(std::optional<ArcGeom> a) {
+    if (!a || !(a->r > 0) || a->sweep == 0.0) return std::nullopt;
+    return ArcEnt{a->c, a->r, a->start, a->sweep};
+}
+
+}  // namespace
+
+Document* CommandRunner::doc() const { return E().document(w_.document()); }
+
+int CommandRunner::notify(int msg, int p1, int p2, double p3, double p4) {
+    // The program's calls made from inside the handler act on the active
+    // document: make it the one this window shows.
+    if (w_.document() && E().activeHandle() != w_.document()) E().setActive(w_.document());
+    return E().notify(msg, p1, p2, p3, p4);
+}
+
+template <class F>
+bool CommandRunner::change(F f) {
+    Document* d = doc();
+    if (!d) return false;
+    const int handle = w_.document();
+    d->beginUndoStep();
+    f();
+    notify(msg::DwgUpdate);
+    // The handler may have deleted the document.
+    if (Document* again = E().document(handle); again == d) d->endUndoStep();
+    w_.invalidate();
+    return true;
+}
+
+// ---------------------------------------------------------------- starting
+
+void CommandRunner::execute(int code) {
+    Document* d = doc();
+    // View commands never disturb a running command and send nothing.
+    switch (code) {
+    case 17051: w_.zoomAll(); return;
+    case 17055: w_.zoomIn(); return;
+    case 17056: w_.zoomOut(); return;
+    case 17061: w_.zoomPrevious(); return;
+    case 17052: case 17053: w_.startTransparent(code); return;
+    case 17006: return;
+    default: break;
+    }
+    if (code >= 17502 && code <= 17517) {
+        w_.toggleSnap(code);
+        return;
+    }
+    if (!d) return;
+    if (E().notifyDepth() > 0 && (isSelectionCommand(code) || isDrawingCommand(code))) {
+        // Started from inside a handler call: begin once the call returns.
+        QPointer<EngineWindow> w(&w_);
+        QTimer::singleShot(0, &w_, [w, code] {
+            if (w) w->commands().execute(code);
+        });
+        return;
+    }
+    if (code == 17431 || code == 17432) {
+        if (running()) return;  // undo and redo wait until the command ends
+        runImmediate(code);
+        return;
+    }
+    if (running()) cancel();
+    const quint64 gen = ++gen_;
+    code_ = code;
+    const int answer = notify(msg::Execute, code, 0);
+    if (!alive(gen) || answer == 1) return;
+    if (!isSelectionCommand(code) && !isDrawingCommand(code)) {
+        runImmediate(code);
+        return;
+    }
+    phase_ = Phase::Point;  // running from here on
+    pts_.clear();
+    targets_.clear();
+    windowStart_.reset();
+    haveBase_ = false;
+    notify(msg::CmdOpen, code);
+    if (!alive(gen)) return;
+    if (code == 17250) {
+        TextDialog dlg(doc()->textParams(), &w_);
+        const int ok = runDialog(dlg);
+        if (!alive(gen)) return;
+        if (ok != QDialog::Accepted || dlg.text().isEmpty()) {
+            end();
+            return;
+        }
+        text_ = dlg.text();
+        textParams_ = dlg.params();
+    } else if (code == 17280) {
+        if (doc()->blockCount() == 0) {
+            end();
+            return;
+        }
+        InsertBlockDialog dlg(*doc(), &w_);
+        const int ok = runDialog(dlg);
+        if (!alive(gen)) return;
+        if (ok != QDialog::Accepted || dlg.blockIndex() < 0 || dlg.scaleX() == 0 || dlg.scaleY() == 0) {
+            end();
+            return;
+        }
+        block_ = doc()->block(dlg.blockIndex()).id;
+        blockAngle_ = dlg.angle();
+        blockSx = dlg.scaleX();
+        blockSy = dlg.scaleY();
+    }
+    if (isSelectionCommand(code)) {
+        if (doc()->selectionCount() > 0) {
+            afterSelection();
+        } else {
+            phase_ = Phase::Select;
+            w_.refreshPrompt();
+        }
+        return;
+    }
+    w_.refreshPrompt();
+}
+
+void CommandRunner::runImmediate(int code) {
+    const quint64 gen = ++gen_;
+    code_ = code;
+    if (code == 17431 || code == 17432) {
+        const int answer = notify(msg::Execute, code, 0);
+        if (!alive(gen) || answer == 1) return;
+        Document* d = doc();
+        const bool done = code == 17431 ? d->undo() : d->redo();
+        if (done) {
+            d->selectAllOnPage(false);
+            w_.invalidate();
+            notify(msg::DwgUpdate);
+            if (!alive(gen)) return;
+        }
+        notify(msg::Executed, code);
+        return;
+    }
+    if (code == 17461) {
+        GridDialog dlg(doc()->grid(), &w_);
+        const int ok = runDialog(dlg);
+        if (!alive(gen)) return;
+        if (ok == QDialog::Accepted) {
+            doc()->grid() = dlg.settings();
+            doc()->touch();
+            w_.invalidate();
+        }
+        notify(msg::Executed, code);
+        w_.invalidate();
+        return;
+    }
+    if (code == 17031) {
+        printInteractive(*doc(), &w_);
+        if (!alive(gen)) return;
+        notify(msg::Executed, code);
+        return;
+    }
+    // Anything else (the window's own New, Open, Save) belongs to the
+    // program, which answered 100.
+}
+
+void CommandRunner::end() {
+    const int code = code_;
+    phase_ = Phase::None;
+    pts_.clear();
+    targets_.clear();
+    windowStart_.reset();
+    ++gen_;
+    const quint64 gen = gen_;
+    w_.refreshPrompt();
+    w_.update();
+    notify(msg::CmdClose, code);
+    if (gen != gen_) return;
+    notify(msg::Executed, code);
+}
+
+void CommandRunner::cancel() {
+    if (!running()) {
+        windowStart_.reset();
+        if (Document* d = doc(); d && d->selectionCount()) {
+            d->selectAllOnPage(false);
+            w_.invalidate();
+        }
+        return;
+    }
+    if (Document* d = doc(); d && (phase_ == Phase::Select || !targets_.empty())) {
+        d->selectAllOnPage(false);
+        w_.invalidate();
+    }
+    end();
+}
+
+// ---------------------------------------------------------------- selection
+
+void CommandRunner::idleClick(Vec2 p) {
+    Document* d = doc();
+    if (!d) return;
+    const int h = pickEntity(*d, w_.index(), p, w_.pickTolerance());
+    std::vector<int> cand;
+    if (h) {
+        cand.push_back(h);
+    } else if (!windowStart_) {
+        windowStart_ = p;
+        return;
+    } else {
+        Box b;
+        b.add(*windowStart_);
+        b.add(p);
+        const bool crossing = p.x < windowStart_->x;
+        windowStart_.reset();
+        cand = entitiesInBox(*d, w_.index(), b, crossing);
+    }
+    const int handle = w_.document();
+    for (int e : cand) {
+        if (d->isSelected(e)) continue;
+        const int answer = notify(msg::EntSelect, 0, e);
+        d = E().document(handle);
+        if (!d) return;
+        if (answer == 0 && d->isValid(e)) d->select(e, true);
+    }
+    w_.invalidate();
+}
+
+void CommandRunner::selectionClick(Vec2 p) {
+    const quint64 gen = gen_;
+    if (notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !alive(gen)) return;
+    Document* d = doc();
+    const int h = pickEntity(*d, w_.index(), p, w_.pickTolerance());
+    std::vector<int> cand;
+    if (h) {
+        cand.push_back(h);
+    } else if (!windowStart_) {
+        windowStart_ = p;
+        w_.update();
+        return;
+    } else {
+        Box b;
+        b.add(*windowStart_);
+        b.add(p);
+        const bool crossing = p.x < windowStart_->x;
+        windowStart_.reset();
+        cand = entitiesInBox(*d, w_.index(), b, crossing);
+    }
+    bool added = false;
+    for (int e : cand) {
+        if (!doc()->isValid(e) || doc()->isSelected(e)) continue;
+        const int answer = notify(msg::EntSelect, 0, e);
+        if (!alive(gen)) return;
+        if (answer == 0 && doc()->isValid(e)) {
+            doc()->select(e, true);
+            added = true;
+        }
+    }
+    w_.invalidate();
+    // Properties work on one entity: the first pick ends the selection.
+    if (added && code_ == 17401) completeSelection();
+}
+
+void CommandRunner::completeSelection() {
+    const quint64 gen = gen_;
+    windowStart_.reset();
+    const int answer = notify(msg::RButtonDown);
+    if (!alive(gen)) return;
+    w_.invalidate();
+    if (answer == 1 || doc()->selectionCount() == 0) {
+        end();
+        return;
+    }
+    afterSelection();
+}
+
+void CommandRunner::afterSelection() {
+    const quint64 gen = gen_;
+    Document* d = doc();
+    targets_ = d->selection();
+    std::sort(targets_.begin(), targets_.end());  // page-walk order
+    phase_ = Phase::Point;
+    switch (code_) {
+    case 17407:  // erase
+        change([&] {
+            for (int h : targets_) {
+                if (!alive(gen)) return;
+                if (notify(msg::EntDelete, 0, h) == 0 && alive(gen)) doc()->erase(h);
+            }
+        });
+        if (!alive(gen)) return;
+        doc()->selectAllOnPage(false);
+        end();
+        return;
+    case 17408:  // explode
+        change([&] {
+            for (int h : targets_) {
+                if (!alive(gen)) return;
+                const Entity* e = doc()->entity(h);
+                if (!e || e->kind() != Kind::Insert) continue;
+                if (notify(msg::EntExplode, 0, h) != 0 || !alive(gen)) continue;
+                for (int part : doc()->explode(h)) {
+                    const Entity* pe = doc()->entity(part);
+                    if (pe) notify(msg::EntAdd, static_cast<int>(pe->kind()), part);
+                    if (!alive(gen)) return;
+                }
+            }
+        });
+        if (!alive(gen)) return;
+        doc()->selectAllOnPage(false);
+        end();
+        return;
+    case 17401: {  // properties of the first selected entity
+        const int h = targets_.empty() ? 0 : targets_.front();
+        const int answer = notify(msg::EntPropDlg, 0, h);
+        if (!alive(gen)) return;
+        if (answer == 0 && doc()->isValid(h)) {
+            PropertiesDialog dlg(*doc(), h, &w_);
+            const int ok = runDialog(dlg);
+            if (!alive(gen)) return;
+            if (ok == QDialog::Accepted) change([&] { dlg.apply(); });
+            if (!alive(gen)) return;
+        }
+        doc()->selectAllOnPage(false);
+        end();
+        return;
+    }
+    case 17402:
+    case 17403: {  // copy, move: the base is the first entity's reference point
+        const Entity* first = d->entity(targets_.front());
+        base_ = first ? referencePoint(*first) : Vec2{};
+        haveBase_ = true;
+        std::vector<int> kept;
+        for (int h : targets_) {
+            const int answer = notify(code_ == 17403 ? msg::EntMove : msg::EntCopy, 0, h);
+            if (!alive(gen)) return;
+            if (answer == 0) kept.push_back(h);
+        }
+        targets_ = kept;
+        if (targets_.empty()) {
+            doc()->selectAllOnPage(false);
+            end();
+            return;
+        }
+        w_.refreshPrompt();
+        return;
+    }
+    default:  // rotate and create block ask for a base point first
+        w_.refreshPrompt();
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- points
+
+void CommandRunner::click(Vec2 p) {
+    if (phase_ == Phase::Select) {
+        selectionClick(p);
+        return;
+    }
+    if (phase_ != Phase::Point) return;
+    if ((code_ == 17234 || code_ == 17235) && pts_.empty()) {
+        pickCircle(p);
+        return;
+    }
+    enterPoint(p);
+}
+
+void CommandRunner::typedPoint(Vec2 p) {
+    if (phase_ == Phase::Point) enterPoint(p);
+}
+
+bool CommandRunner::typedValue(double v) {
+    if (phase_ != Phase::Point || code_ != 17404 || !haveBase_) return false;
+    // The angle typed in degrees: the same as a point at that angle.
+    enterPoint(polar(base_, 1.0, degToRad(v)));
+    return true;
+}
+
+void CommandRunner::pickCircle(Vec2 p) {
+    const quint64 gen = gen_;
+    if (notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !alive(gen)) return;
+    const int h = pickEntity(*doc(), w_.index(), p, w_.pickTolerance());
+    const Entity* e = h ? doc()->entity(h) : nullptr;
+    Vec2 c;
+    double r = 0;
+    if (e) {
+        if (const auto* ci = std::get_if<CircleEnt>(&e->g)) c = ci->c, r = ci->r;
+        if (const auto* ar = std::get_if<ArcEnt>(&e->g)) c = ar->c, r = ar->r;
+    }
+    if (r > 0) {
+        pts_ = {c, polar(c, r, angleOf(p - c))};
+        if (code_ == 17235) {
+            if (auto g = geometryFor(pts_, false)) addEntity(*g);
+            if (alive(gen)) end();
+            return;
+        }
+    } else {
+        pts_.push_back(p);  // no circle there: the point is the centre
+    }
+    w_.refreshPrompt();
+    w_.update();
+}
+
+void CommandRunner::enterPoint(Vec2 p) {
+    const quint64 gen = gen_;
+    const int answer = notify(msg::LButtonDown, 0, 0, p.x, p.y);
+    if (!alive(gen) || answer == 1) return;  // refused: wait for another point
+    pointAccepted(p);
+}
+
+void CommandRunner::pointAccepted(Vec2 p) {
+    const quint64 gen = gen_;
+    switch (code_) {
+    case 17402:
+    case 17403: {
+        const Affine m = Affine::translate(p.x - base_.x, p.y - base_.y);
+        change([&] {
+            for (int h : targets_) {
+                if (!alive(gen)) return;
+                if (!doc()->isValid(h)) continue;
+                if (code_ == 17403) {
+                    doc()->transform(h, m);
+                } else {
+                    const int c = doc()->copy(h, m);
+                    if (c > 0) notify(msg::EntAdd, static_cast<int>(doc()->entity(c)->kind()), c);
+                }
+            }
+        });
+        if (!alive(gen)) return;
+        doc()->selectAllOnPage(false);
+        end();
+        return;
+    }
+    case 17404:
+        if (!haveBase_) {
+            base_ = p;
+            haveBase_ = true;
+            w_.refreshPrompt();
+            return;
+        }
+        {
+            const double a = angleOf(p - base_);
+            if (length(p - base_) == 0) return;
+            const Affine m = Affine::rotateAbout(base_, a);
+            change([&] {
+                for (int h : targets_) {
+                    if (!alive(gen)) return;
+                    if (notify(msg::EntRotate, 0, h) == 0 && alive(gen) && doc()->isValid(h)) doc()->transform(h, m);
+                }
+            });
+            if (!alive(gen)) return;
+            doc()->selectAllOnPage(false);
+            end();
+        }
+        return;
+    case 17409: {
+        bool ok = false;
+        const QString name = [&] {
+            QInputDialog dlg(&w_);
+            dlg.setWindowTitle(uiText(cad::text::Block));
+            dlg.setLabelText(uiText(cad::text::BlockName));
+            dlg.setTextValue(QString());
+            ok = runDialog(dlg) == QDialog::Accepted;
+            return dlg.textValue().trimmed();
+        }();
+        if (!alive(gen)) return;
+        if (!ok || name.isEmpty()) {
+            doc()->selectAllOnPage(false);
+            end();
+            return;
+        }
+        change([&] {
+            Document* d = doc();
+            std::vector<EntityPtr> parts;
+            for (int h : targets_)
+                if (EntityPtr e = d->shared(h)) parts.push_back(e);
+            const int index = d->defineBlock(name, p, parts);
+            if (index < 0) return;
+            for (int h : targets_) d->erase(h);
+            const int ins = d->add(InsertEnt{p, d->block(index).id, 0, 1, 1});
+            if (ins > 0) notify(msg::EntAdd, static_cast<int>(Kind::Insert), ins);
+        });
+        if (!alive(gen)) return;
+        doc()->selectAllOnPage(false);
+        end();
+        return;
+    }
+    default: break;
+    }
+    pts_.push_back(p);
+    if (code_ == 17120) {
+        if (pts_.size() >= 2)
+            if (auto g = geometryFor(pts_, false)) addEntity(*g);
+        if (alive(gen)) w_.refreshPrompt();
+        return;
+    }
+    if (code_ == 17130) {
+        w_.refreshPrompt();
+        return;
+    }
+    if (static_cast<int>(pts_.size()) >= pointsNeeded()) {
+        if (auto g = geometryFor(pts_, false)) addEntity(*g);
+        if (alive(gen)) end();
+        return;
+    }
+    w_.refreshPrompt();
+}
+
+void CommandRunner::finish() {
+    if (phase_ == Phase::Select) {
+        completeSelection();
+        return;
+    }
+    if (phase_ != Phase::Point) return;
+    const quint64 gen = gen_;
+    if (code_ == 17130 && pts_.size() >= 2)
+        if (auto g = geometryFor(pts_, false)) addEntity(*g);
+    if (!alive(gen)) return;
+    if (!targets_.empty()) doc()->selectAllOnPage(false);
+    end();
+}
+
+void CommandRunner::addEntity(Geometry g) {
+    change([&] {
+        Document* d = doc();
+        if (auto* t = std::get_if<TextEnt>(&g)) t->styleId = d->state().curTextStyle;
+        if (auto* dm = std::get_if<DimEnt>(&g)) dm->styleId = d->state().curDimStyle;
+        const int h = d->add(std::move(g));
+        if (h > 0) notify(msg::EntAdd, static_cast<int>(d->entity(h)->kind()), h);
+    });
+}
+
+int CommandRunner::pointsNeeded() const {
+    switch (code_) {
+    case 17140: case 17142: case 17180: case 17235: case 17236: return 2;
+    case 17143: case 17150: case 17153: case 17154: case 17230: case 17231: case 17232: case 17234: return 3;
+    case 17233: return 4;
+    case 17250: case 17280: return 1;
+    default: return 1 << 20;
+    }
+}
+
+std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts, bool preview) const {
+    const std::size_t n = pts.size();
+    auto line = [&]() -> std::optional<Geometry> {
+        if (preview && n >= 2) return LineEnt{pts[n - 2], pts[n - 1]};
+        return std::nullopt;
+    };
+    switch (code_) {
+    case 17120:
+        if (n >= 2) return LineEnt{pts[n - 2], pts[n - 1]};
+        return std::nullopt;
+    case 17130: {
+        if (n < 2) return std::nullopt;
+        PolylineEnt p;
+        for (Vec2 v : pts) p.v.push_back(Vertex{v, 0, 0});
+        return p;
+    }
+    case 17140:
+        if (n >= 2 && length(pts[1] - pts[0]) > 0) return CircleEnt{pts[0], length(pts[1] - pts[0])};
+        return std::nullopt;
+    case 17142:
+        if (n >= 2 && length(pts[1] - pts[0]) > 0) return CircleEnt{(pts[0] + pts[1]) * 0.5, length(pts[1] - pts[0]) / 2};
+        return std::nullopt;
+    case 17143:
+        if (n >= 3)
+            if (auto a = arcFrom3Points(pts[0], pts[1], pts[2])) return CircleEnt{a->c, a->r};
+        return line();
+    case 17150:
+        if (n >= 3 && length(pts[1] - pts[0]) > 0) {
+            const double s = angleOf(pts[1] - pts[0]);
+            const double sweep = normAngle(angleOf(pts[2] - pts[0]) - s);
+            if (sweep > 0) return ArcEnt{pts[0], length(pts[1] - pts[0]), s, sweep};
+            return std::nullopt;
+        }
+        return line();
+    case 17153:
+        if (n >= 3)
+            if (auto a = arcEnt(arcFrom3Points(pts[0], pts[2], pts[1]))) return *a;
+        return line();
+    case 17154:
+        if (n >= 3)
+            if (auto a = arcEnt(arcFrom3Points(pts[0], pts[1], pts[2]))) return *a;
+        return line();
+    case 17180:
+        if (n >= 2 && pts[1].x != pts[0].x && pts[1].y != pts[0].y)
+            return RectEnt{(pts[0] + pts[1]) * 0.5, std::fabs(pts[1].x - pts[0].x), std::fabs(pts[1].y - pts[0].y), 0, 0};
+        return std::nullopt;
+    case 17230: case 17231: case 17232: {
+        if (n < 3) return line();
+        DimEnt d;
+        d.p1 = pts[0];
+        d.p2 = pts[1];
+        if (code_ == 17230) {
+            d.type = DimType::Horizontal;
+            d.pos = pts[2].y;
+        } else if (code_ == 17231) {
+            d.type = DimType::Vertical;
+            d.pos = pts[2].x;
+        } else {
+            const double l = length(pts[1] - pts[0]);
+            if (l == 0) return std::nullopt;
+            const Vec2 u = (pts[1] - pts[0]) * (1.0 / l), nrm{-u.y, u.x};
+            d.type = DimType::Parallel;
+            d.pos = dot(pts[2] - pts[0], nrm);
+        }
+        return d;
+    }
+    case 17233: {
+        if (n < 4) return line();
+        DimEnt d;
+        d.type = DimType::Angular;
+        d.c = pts[0];
+        d.p1 = pts[1];
+        d.p2 = pts[2];
+        d.pos = length(pts[3] - pts[0]);
+        if (d.pos <= 0) return std::nullopt;
+        return d;
+    }
+    case 17234: {
+        if (n < 3) return line();
+        const double r = length(pts[1] - pts[0]);
+        if (r <= 0) return std::nullopt;
+        DimEnt d;
+        d.type = DimType::Radial;
+        d.c = pts[0];
+        const Vec2 dir = length(pts[2] - pts[0]) > 0 ? pts[2] - pts[0] : pts[1] - pts[0];
+        d.p1 = polar(pts[0], r, angleOf(dir));
+        d.pos = length(pts[2] - pts[0]) - r;
+        return d;
+    }
+    case 17235: {
+        if (n < 2 || length(pts[1] - pts[0]) <= 0) return std::nullopt;
+        DimEnt d;
+        d.type = DimType::Diameter;
+        d.c = pts[0];
+        d.p1 = pts[1];
+        return d;
+    }
+    case 17236: {
+        if (n < 2) return std::nullopt;
+        DimEnt d;
+        const Vec2 v = pts[1] - pts[0];
+        d.type = std::fabs(v.y) >= std::fabs(v.x) ? DimType::OrdinateX : DimType::OrdinateY;
+        d.p1 = pts[0];
+        d.p2 = pts[1];
+        return d;
+    }
+    case 17250: {
+        if (n < 1) return std::nullopt;
+        TextEnt t;
+        t.p = pts[0];
+        t.text = text_;
+        t.height = textParams_.height;
+        t.angle = textParams_.angle;
+        t.widthScale = textParams_.widthScale;
+        t.align = textParams_.align;
+        return t;
+    }
+    case 17280:
+        if (n < 1) return std::nullopt;
+        return InsertEnt{pts[0], block_, blockAngle_, blockSx, blockSy};
+    default: return std::nullopt;
+    }
+}
+
+Vec2 CommandRunner::referencePoint(const Entity& e) const {
+    return std::visit(
+        [&](const auto& g) -> Vec2 {
+            using T = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<T, PointEnt>) return g.p;
+            else if constexpr (std::is_same_v<T, LineEnt>) return g.a;
+            else if constexpr (std::is_same_v<T, PolylineEnt>) return g.v.empty() ? Vec2{} : g.v.front().p;
+            else if constexpr (std::is_same_v<T, CircleEnt> || std::is_same_v<T, ArcEnt> || std::is_same_v<T, RectEnt>) return g.c;
+            else if constexpr (std::is_same_v<T, TextEnt> || std::is_same_v<T, InsertEnt>) return g.p;
+            else if constexpr (std::is_same_v<T, HatchEnt>) return g.loops.empty() || g.loops.front().empty() ? Vec2{} : g.loops.front().front().p;
+            else if constexpr (std::is_same_v<T, DimEnt>) {
+                switch (g.type) {
+                case DimType::Angular: case DimType::Radial: case DimType::Diameter: return g.c;
+                default: return g.p1;
+                }
+            }
+            return Vec2{};
+        },
+        e.g);
+}
+
+std::optional<Vec2> CommandRunner::lastPoint() const {
+    if (phase_ != Phase::Point) return std::nullopt;
+    if (!pts_.empty()) return pts_.back();
+    if (haveBase_) return base_;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- prompts and previews
+
+QString CommandRunner::prompt() const {
+    using namespace cad::text;
+    if (phase_ == Phase::Select) return uiText(SelectObjects);
+    if (phase_ != Phase::Point) return QString();
+    const std::size_t n = pts_.size();
+    int id = 0;
+    switch (code_) {
+    case 17120: case 17130: id = n == 0 ? FirstPoint : NextPoint; break;
+    case 17140: id = n == 0 ? Centre : CirclePoint; break;
+    case 17142: id = n == 0 ? FirstPoint : SecondPoint; break;
+    case 17143: case 17154: id = n == 0 ? FirstPoint : n == 1 ? SecondPoint : ThirdPoint; break;
+    case 17150: id = n == 0 ? Centre : n == 1 ? StartPoint : EndPoint; break;
+    case 17153: id = n == 0 ? StartPoint : n == 1 ? EndPoint : ArcPoint; break;
+    case 17180: id = n == 0 ? FirstCorner : OppositeCorner; break;
+    case 17230: case 17231: case 17232: id = n == 0 ? FirstPoint : n == 1 ? SecondPoint : DimLinePosition; break;
+    case 17233: id = n == 0 ? Centre : n == 1 ? FirstPoint : n == 2 ? SecondPoint : DimLinePosition; break;
+    case 17234: case 17235: id = n == 0 ? ui::text::PickCircle : n == 1 ? CirclePoint : ui::text::TextPosition; break;
+    case 17236: id = n == 0 ? FirstPoint : ui::text::TextPosition; break;
+    case 17250: case 17280: id = InsertionPoint; break;
+    case 17402: case 17403: id = TargetPoint; break;
+    case 17404: id = haveBase_ ? RotationAngle : BasePoint; break;
+    case 17409: id = BasePoint; break;
+    default: break;
+    }
+    return id ? uiText(id) : QString();
+}
+
+void CommandRunner::paintPreview(QPainter& p, const ViewTransform& v, Vec2 cursor) const {
+    Document* d = doc();
+    if (!d || phase_ != Phase::Point) return;
+    Renderer r(*d);
+    const QColor rubber(0, 150, 80);
+    std::vector<Entity> tmp;
+    if ((code_ == 17402 || code_ == 17403 || code_ == 17404) && haveBase_) {
+        Affine m = Affine::translate(cursor.x - base_.x, cursor.y - base_.y);
+        if (code_ == 17404) {
+            if (length(cursor - base_) == 0) return;
+            m = Affine::rotateAbout(base_, angleOf(cursor - base_));
+            Entity l;
+            l.g = LineEnt{base_, cursor};
+            tmp.push_back(l);
+        }
+        for (int h : targets_)
+            if (const Entity* e = d->entity(h); e && tmp.size() < 2000) tmp.push_back(transformed(*e, m));
+    } else if (code_ == 17404 || code_ == 17409) {
+        return;
+    } else {
+        std::vector<Vec2> pts = pts_;
+        if (pts.empty() && code_ != 17250 && code_ != 17280) return;
+        pts.push_back(cursor);
+        if (auto g = geometryFor(pts, true)) {
+            Entity e;
+            e.g = *g;
+            if (auto* dm = std::get_if<DimEnt>(&e.g)) dm->styleId = d->state().curDimStyle;
+            tmp.push_back(e);
+        }
+    }
+    std::vector<const Entity*> ptrs;
+    for (const Entity& e : tmp) ptrs.push_back(&e);
+    r.paintEntities(p, v, ptrs, rubber, 1.0, Qt::DashLine);
+}
+
+}  // namespace cad::ui

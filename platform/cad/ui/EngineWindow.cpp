@@ -1,0 +1,423 @@
+#include "platform/cad/ui/EngineWindow.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/Snap.h"
+#include "platform/cad/ui/UiTexts.h"
+
+namespace cad {
+
+namespace {
+
+Engine& E() { return Engine::instance(); }
+constexpr double kZoomStep = 1.5;
+constexpr double kWheelStep = 1.2;
+constexpr int kPickPixels = 5;
+constexpr int kSnapPixels = 10;
+constexpr std::size_t kPreviousViews = 50;
+
+}  // namespace
+
+EngineWindow::EngineWindow(QWidget* parent) : QWidget(parent), runner_(std::make_unique<ui::CommandRunner>(*this)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+    setMinimumSize(16, 16);
+}
+
+EngineWindow::~EngineWindow() = default;
+
+unsigned& EngineWindow::snapModes() {
+    static unsigned modes = ui::SnapEnd | ui::SnapMid | ui::SnapCentre | ui::SnapIntersection;
+    return modes;
+}
+
+void EngineWindow::toggleSnap(int code) {
+    unsigned& m = snapModes();
+    if (code == 17502) m = 0;
+    else m ^= ui::snapModeOfCode(code);
+    installFrontend();  // keeps the snap buttons in step (see Chrome)
+    emit windowTitleChanged(windowTitle());  // no-op signal use avoided elsewhere
+    for (QWidget* top : QApplication::topLevelWidgets()) (void)top;
+    update();
+}
+
+void EngineWindow::showDocument(int handle) {
+    if (doc_ == handle) return;
+    if (runner_->running()) runner_->cancel();
+    doc_ = handle;
+    index_.invalidate();
+    viewSet_ = false;
+    previous_.clear();
+    invalidate();
+}
+
+void EngineWindow::documentGone(int handle) {
+    if (doc_ != handle) return;
+    doc_ = 0;
+    // Another document of this window, if any, is shown instead.
+    for (int h : E().documents())
+        if (h != handle && E().windowOf(h) == this) doc_ = h;
+    index_.invalidate();
+    cachedDoc_ = nullptr;
+    viewSet_ = false;
+    invalidate();
+}
+
+void EngineWindow::execute(int code) { runner_->execute(code); }
+
+ui::SpatialIndex& EngineWindow::index() {
+    if (const Document* d = E().document(doc_)) index_.update(*d);
+    return index_;
+}
+
+double EngineWindow::pickTolerance() const { return kPickPixels / view_.scale; }
+
+// ---------------------------------------------------------------- view
+
+void EngineWindow::pushPrevious() {
+    if (!viewSet_) return;
+    previous_.push_back(view_);
+    if (previous_.size() > kPreviousViews) previous_.erase(previous_.begin());
+}
+
+void EngineWindow::setView(const ui::ViewTransform& v, bool remember) {
+    if (remember) pushPrevious();
+    view_ = v;
+    view_.size = size();
+    view_.scale = std::clamp(view_.scale, 1e-6, 1e6);
+    viewSet_ = true;
+    update();
+}
+
+void EngineWindow::zoomAll() {
+    const Document* d = E().document(doc_);
+    Box b = d ? d->pageExtents() : Box{};
+    if (b.empty()) {  // an empty drawing shows an A4 sheet's worth
+        b.add(Vec2{0, 0});
+        b.add(Vec2{297, 210});
+    }
+    setView(ui::ViewTransform::fit(b, size()));
+}
+
+void EngineWindow::zoomIn() { zoomAbout(QPointF(width() / 2.0, height() / 2.0), kZoomStep); }
+void EngineWindow::zoomOut() { zoomAbout(QPointF(width() / 2.0, height() / 2.0), 1.0 / kZoomStep); }
+
+void EngineWindow::zoomPrevious() {
+    if (previous_.empty()) return;
+    view_ = previous_.back();
+    previous_.pop_back();
+    view_.size = size();
+    update();
+}
+
+void EngineWindow::zoomWindow(const Box& b) {
+    if (b.empty() || b.width() <= 0 || b.height() <= 0) return;
+    setView(ui::ViewTransform::fit(b, size(), 0.0));
+}
+
+void EngineWindow::zoomAbout(QPointF device, double factor) {
+    if (!viewSet_) zoomAll();
+    const Vec2 w = toWorld(device);
+    ui::ViewTransform v = view_;
+    v.scale = std::clamp(v.scale * factor, 1e-6, 1e6);
+    // Keep the point under the cursor where it is.
+    v.centre = {w.x - (device.x() - width() / 2.0) / v.scale, w.y + (device.y() - height() / 2.0) / v.scale};
+    setView(v);
+}
+
+void EngineWindow::panPixels(QPointF delta) {
+    ui::ViewTransform v = view_;
+    v.centre = {v.centre.x - delta.x() / v.scale, v.centre.y + delta.y() / v.scale};
+    setView(v, false);
+}
+
+void EngineWindow::startTransparent(int code) {
+    transparent_ = code;
+    transparentStart_.reset();
+    panFrom_.reset();
+    refreshPrompt();
+}
+
+// ---------------------------------------------------------------- painting
+
+void EngineWindow::invalidate() {
+    ++stamp_;
+    update();
+}
+
+void EngineWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const Document* d = E().document(doc_);
+    if (!d) {
+        p.fillRect(rect(), QColor(0xD3, 0xD3, 0xD3));
+        return;
+    }
+    if (!viewSet_) zoomAll();
+    view_.size = size();
+    index_.update(*d);
+    const qreal dpr = devicePixelRatioF();
+    CacheKey key{d->revision(), d->selectionCount(), d->activePage(), stamp_, view_, dpr};
+    if (cache_.isNull() || cachedDoc_ != d || key.revision != cacheKey_.revision || key.selected != cacheKey_.selected ||
+        key.page != cacheKey_.page || key.stamp != cacheKey_.stamp || !(key.view == cacheKey_.view) || key.dpr != cacheKey_.dpr) {
+        cache_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        cache_.setDevicePixelRatio(dpr);
+        QPainter cp(&cache_);
+        ui::Renderer(*d).paint(cp, view_, ui::RenderOptions{}, &index_);
+        cacheKey_ = key;
+        cachedDoc_ = d;
+    }
+    p.drawImage(0, 0, cache_);
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // Rubber bands.
+    if (cursorInside_) {
+        if (transparent_ == 17052 && transparentStart_) {
+            p.setPen(QPen(QColor(30, 100, 220), 1, Qt::DashLine));
+            p.setBrush(QColor(30, 100, 220, 30));
+            p.drawRect(QRectF(toDevice(*transparentStart_), cursorDevice_).normalized());
+        } else if (!transparent_) {
+            if (auto s = runner_->selectionWindowStart()) {
+                const bool crossing = cursor_.x < s->x;
+                p.setPen(QPen(crossing ? QColor(0, 150, 60) : QColor(30, 100, 220), 1, crossing ? Qt::DashLine : Qt::SolidLine));
+                p.setBrush(crossing ? QColor(0, 150, 60, 30) : QColor(30, 100, 220, 30));
+                p.drawRect(QRectF(toDevice(*s), cursorDevice_).normalized());
+            }
+            runner_->paintPreview(p, view_, snapKind_ ? snapPoint_ : cursor_);
+        }
+        // Snap marker.
+        if (snapKind_ && runner_->wantsPoint() && !transparent_) {
+            const QPointF c = toDevice(snapPoint_);
+            p.setPen(QPen(QColor(230, 120, 0), 1.5));
+            p.setBrush(Qt::NoBrush);
+            const double r = 5;
+            switch (snapKind_) {
+            case ui::SnapEnd: p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); break;
+            case ui::SnapMid: p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)})); break;
+            case ui::SnapCentre: p.drawEllipse(c, r, r); break;
+            case ui::SnapIntersection:
+                p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
+                p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
+                break;
+            case ui::SnapNearest:
+                p.drawPolygon(QPolygonF({QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() - r), QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() + r)}));
+                break;
+            default:
+                p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
+                p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() + r));
+                break;
+            }
+        }
+    }
+}
+
+void EngineWindow::resizeEvent(QResizeEvent*) {
+    view_.size = size();
+    update();
+}
+
+// ---------------------------------------------------------------- input
+
+bool EngineWindow::inputBlocked() const {
+    // While the program's handler runs (it may show a dialog and process
+    // events), the user's input waits.
+    return E().notifyDepth() > 0 || !E().document(doc_);
+}
+
+Vec2 EngineWindow::snapped(QPointF device, unsigned* kind) {
+    const Vec2 w = toWorld(device);
+    const Document* d = E().document(doc_);
+    if (!d) return w;
+    const ui::SnapResult r = ui::snapPoint(*d, index(), w, kSnapPixels / view_.scale, snapModes(), runner_->lastPoint());
+    if (kind) *kind = r.kind;
+    return r.p;
+}
+
+void EngineWindow::updateCursor(QPointF device) {
+    cursorDevice_ = device;
+    cursor_ = toWorld(device);
+    cursorInside_ = true;
+    snapKind_ = 0;
+    if (runner_->wantsPoint() && !transparent_) snapPoint_ = snapped(device, &snapKind_);
+    const Vec2 shown = snapKind_ ? snapPoint_ : cursor_;
+    if (ui::StatusBar* s = ui::statusBarOf(parentWidget())) s->setCoordinates(shown.x, shown.y);
+}
+
+void EngineWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (panFrom_) {
+        panPixels(e->position() - *panFrom_);
+        panFrom_ = e->position();
+    }
+    updateCursor(e->position());
+    update();
+}
+
+void EngineWindow::leaveEvent(QEvent*) {
+    cursorInside_ = false;
+    update();
+}
+
+void EngineWindow::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    updateCursor(e->position());
+    if (e->button() == Qt::MiddleButton) {
+        pushPrevious();
+        panFrom_ = e->position();
+        return;
+    }
+    if (inputBlocked()) return;
+    if (transparent_) {
+        if (e->button() == Qt::RightButton) {
+            startTransparent(0);
+            return;
+        }
+        if (e->button() != Qt::LeftButton) return;
+        if (transparent_ == 17053) {
+            pushPrevious();
+            panFrom_ = e->position();
+            return;
+        }
+        if (!transparentStart_) {
+            transparentStart_ = cursor_;
+            return;
+        }
+        Box b;
+        b.add(*transparentStart_);
+        b.add(cursor_);
+        startTransparent(0);
+        zoomWindow(b);
+        return;
+    }
+    if (e->button() == Qt::RightButton) {
+        runner_->finish();
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
+    if (!runner_->running()) {
+        runner_->idleClick(cursor_);
+        update();
+        return;
+    }
+    const Vec2 p = runner_->wantsPoint() ? snapped(e->position()) : cursor_;
+    runner_->click(p);
+    update();
+}
+
+void EngineWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (panFrom_ && (e->button() == Qt::MiddleButton || (transparent_ == 17053 && e->button() == Qt::LeftButton))) {
+        panPixels(e->position() - *panFrom_);
+        panFrom_.reset();
+        if (transparent_ == 17053) startTransparent(0);
+    }
+}
+
+void EngineWindow::wheelEvent(QWheelEvent* e) {
+    const double notches = e->angleDelta().y() / 120.0;
+    if (notches == 0) return;
+    // A burst of wheel steps is one step back for "previous view".
+    if (!lastWheel_.isValid() || lastWheel_.elapsed() > 600) pushPrevious();
+    lastWheel_.restart();
+    const ui::ViewTransform before = view_;
+    zoomAbout(e->position(), std::pow(kWheelStep, notches));
+    if (!previous_.empty() && previous_.back() == before && lastWheel_.elapsed() < 600 && previous_.size() > 1) previous_.pop_back();
+    updateCursor(e->position());
+    e->accept();
+}
+
+bool EngineWindow::applyTyped() {
+    const QString t = typed_.trimmed();
+    typed_.clear();
+    refreshPrompt();
+    if (t.isEmpty()) return false;
+    const bool relative = t.startsWith(QLatin1Char('@'));
+    const QString body = relative ? t.mid(1) : t;
+    const std::optional<Vec2> last = runner_->lastPoint();
+    const Vec2 from = last.value_or(Vec2{});
+    bool ok1 = false, ok2 = false;
+    if (body.contains(QLatin1Char('<'))) {
+        const QStringList parts = body.split(QLatin1Char('<'));
+        if (parts.size() != 2) return true;
+        const double dist = parts[0].toDouble(&ok1), ang = parts[1].toDouble(&ok2);
+        if (ok1 && ok2 && std::isfinite(dist) && std::isfinite(ang)) runner_->typedPoint(polar(relative ? from : Vec2{}, dist, degToRad(ang)));
+        return true;
+    }
+    const QStringList parts = body.split(QLatin1Char(','));
+    if (parts.size() == 2) {
+        const double x = parts[0].toDouble(&ok1), y = parts[1].toDouble(&ok2);
+        if (ok1 && ok2 && std::isfinite(x) && std::isfinite(y)) runner_->typedPoint(relative ? Vec2{from.x + x, from.y + y} : Vec2{x, y});
+        return true;
+    }
+    if (parts.size() == 1) {
+        const double v = parts[0].toDouble(&ok1);
+        if (!ok1 || !std::isfinite(v)) return true;
+        if (runner_->typedValue(v)) return true;
+        // A distance along the cursor's direction from the last point.
+        if (last) {
+            const Vec2 dir = cursor_ - *last;
+            if (length(dir) > 0) runner_->typedPoint(*last + dir * (v / length(dir)));
+        }
+    }
+    return true;
+}
+
+void EngineWindow::keyPressEvent(QKeyEvent* e) {
+    if (inputBlocked()) return;
+    const int k = e->key();
+    if (k == Qt::Key_Escape) {
+        typed_.clear();
+        if (transparent_) startTransparent(0);
+        else runner_->cancel();
+        refreshPrompt();
+        update();
+        return;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+        if (!typed_.isEmpty() && k != Qt::Key_Space) {
+            applyTyped();
+        } else if (!transparent_) {
+            typed_.clear();
+            runner_->finish();
+        }
+        refreshPrompt();
+        update();
+        return;
+    }
+    if (k == Qt::Key_Backspace) {
+        typed_.chop(1);
+        refreshPrompt();
+        return;
+    }
+    const QString t = e->text();
+    if (t.size() == 1 && runner_->wantsPoint() && QStringLiteral("0123456789.,-+@<").contains(t)) {
+        typed_ += t;
+        refreshPrompt();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- status
+
+QString EngineWindow::prompt() const {
+    if (transparent_ == 17052) return ui::uiText(transparentStart_ ? cad::text::OppositeCorner : cad::text::FirstCorner);
+    if (transparent_ == 17053) return ui::uiText(ui::text::Pan);
+    return runner_->prompt();
+}
+
+void EngineWindow::refreshPrompt() {
+    if (ui::StatusBar* s = ui::statusBarOf(parentWidget())) {
+        s->setPrompt(prompt());
+        s->setTyped(typed_);
+    }
+}
+
+}  // namespace cad

@@ -1,0 +1,114 @@
+#pragma once
+// The engine window: the widget a drawing window hosts (vlWndCreate). It
+// shows one document of the engine, lets the user zoom and pan (without
+// disturbing a running command or sending any message), and feeds mouse and
+// keyboard input to the command runner.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/cad/Geometry.h"
+#include "platform/cad/ui/CommandRunner.h"
+#include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/ViewTransform.h"
+
+namespace cad {
+
+class EngineWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit EngineWindow(QWidget* parent = nullptr);
+    ~EngineWindow() override;
+
+    // The document shown (0: none).
+    int document() const { return doc_; }
+    void showDocument(int handle);
+    void documentGone(int handle);
+
+    // A command by code: view commands at once, the others through the runner.
+    void execute(int code);
+    ui::CommandRunner& commands() { return *runner_; }
+
+    // ---- the view ----
+    const ui::ViewTransform& view() const { return view_; }
+    void setView(const ui::ViewTransform& v, bool remember = true);
+    void zoomAll();
+    void zoomIn();
+    void zoomOut();
+    void zoomPrevious();
+    void zoomWindow(const Box& b);
+    void zoomAbout(QPointF device, double factor);
+    void panPixels(QPointF delta);
+    // Zoom window (17052) and pan (17053) run on top of any command.
+    void startTransparent(int code);
+    int transparentCode() const { return transparent_; }
+
+    ui::SpatialIndex& index();
+    double pickTolerance() const;  // drawing units for a few pixels
+    QPointF toDevice(Vec2 p) const { return view_.map(p); }
+    Vec2 toWorld(QPointF p) const { return view_.unmap(p); }
+
+    // Snap modes shared by every engine window (the snap toolbar's state).
+    static unsigned& snapModes();
+    void toggleSnap(int code);
+
+    // Drop the cached picture and repaint.
+    void invalidate();
+    void refreshPrompt();
+    QString prompt() const;
+    QString typedInput() const { return typed_; }
+    Vec2 cursorPoint() const { return cursor_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    bool inputBlocked() const;
+    void updateCursor(QPointF device);
+    Vec2 snapped(QPointF device, unsigned* kind = nullptr);
+    bool applyTyped();
+    void pushPrevious();
+
+    int doc_ = 0;
+    ui::ViewTransform view_;
+    bool viewSet_ = false;
+    std::vector<ui::ViewTransform> previous_;
+    QElapsedTimer lastWheel_;
+    std::unique_ptr<ui::CommandRunner> runner_;
+    ui::SpatialIndex index_;
+    QImage cache_;
+    struct CacheKey {
+        quint64 revision = 0;
+        int selected = -1;
+        int page = -1;
+        quint64 stamp = 0;
+        ui::ViewTransform view;
+        qreal dpr = 0;
+    } cacheKey_;
+    quint64 stamp_ = 1;
+    const Document* cachedDoc_ = nullptr;
+    int transparent_ = 0;
+    std::optional<Vec2> transparentStart_;
+    std::optional<QPointF> panFrom_;
+    Vec2 cursor_;
+    QPointF cursorDevice_;
+    bool cursorInside_ = false;
+    unsigned snapKind_ = 0;
+    Vec2 snapPoint_;
+    QString typed_;
+};
+
+}  // namespace cad
