@@ -3,6 +3,7 @@
 #include "shell/tests/ShellFixture.h"
 
 #include "shell/About.h"
+#include "shell/ShellWindows.h"
 #include "shell/Splash.h"
 #include "shell/SystemInfo.h"
 #include "shell/Version.h"
@@ -10,6 +11,8 @@
 #include "shell/core/ProgramPaths.h"
 #include "shell/core/VarGlob.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +26,61 @@ namespace {
 
 using WindowsTest = ShellFixture;
 
+// Presses the button with the given text on the modal dialog once it is
+// shown, and records the dialog's title and texts.
+void pressOnDialog(const QString& buttonText, QString* title, QStringList* texts)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *title = dialog->windowTitle();
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            *texts << l->text();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == buttonText)
+                b->click();
+    });
+}
+
 } // namespace
+
+TEST_F(WindowsTest, PlaceholderDialogsSayWhatTheyWillDoAndClose)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    if (w->tipWindow())
+        w->tipWindow()->close();
+    Pump();
+    Glob().MailDitta = QStringLiteral("ordini@zebo.example");
+    const struct {
+        const char* name;
+        QString button;
+        std::function<bool()> run;
+        bool result;
+        int caption;
+        int text;
+    } cases[] = {
+        {"catalogue OK", Mess(8), [&] { return ShellWindows().sceltaArmadio(w.get()); }, true, 53, 20107},
+        {"catalogue cancelled", Mess(9), [&] { return ShellWindows().sceltaArmadio(w.get()); }, false, 53, 20107},
+        {"models recovery", Mess(8), [&] { ShellWindows().recuperaModelli(w.get()); return true; }, true, 298, 20108},
+        {"e-mail address", Mess(8), [&] { ShellWindows().indirizzoZebo(w.get()); return true; }, true, 148, 20109},
+    };
+    for (const auto& c : cases) {
+        QString title;
+        QStringList texts;
+        pressOnDialog(c.button, &title, &texts);
+        EXPECT_EQ(c.run(), c.result) << c.name;
+        EXPECT_EQ(title, Mess(c.caption)) << c.name;
+        EXPECT_TRUE(texts.contains(Mess(c.text))) << c.name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
+    }
+    QString title;
+    QStringList texts;
+    pressOnDialog(Mess(8), &title, &texts);
+    w->mnuToolEmail->trigger();
+    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("ordini@zebo.example")));
+}
 
 TEST_F(WindowsTest, SplashShowsTitleAndVersion)
 {
