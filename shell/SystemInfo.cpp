@@ -1,6 +1,7 @@
 #include "shell/SystemInfo.h"
 
 #include "platform/db/Database.h"
+#include "shell/Help.h"
 #include "shell/MessageBoxes.h"
 #include "shell/Version.h"
 #include "shell/core/Messages.h"
@@ -70,7 +71,7 @@ InfoRows SystemInfoRows(const ProgramPaths& paths, const VarGlob& g)
     rows.append({Mess(20130), presence(paths.PathDb)});
     rows.append({Mess(20131), presence(paths.PathDbPersonale)});
     rows.append({Mess(20132), presence(paths.messageFile(g.CodiceLingua))});
-    rows.append({Mess(20133), g.FileHelp.isEmpty() ? QStringLiteral("\u2014") : presence(g.FileHelp)});
+    rows.append({Mess(20133), presence(HelpDocument(g.FileHelp))});
     return rows;
 }
 

@@ -179,7 +179,10 @@ TEST_F(WindowsTest, SystemInformationListsVersionsFoldersAndFiles)
     EXPECT_TRUE(value(Mess(20129)).startsWith(Mess(20127)));
     EXPECT_TRUE(value(Mess(20130)).startsWith(Mess(20127)));
     EXPECT_TRUE(value(Mess(20132)).startsWith(Mess(20127)));
-    EXPECT_TRUE(value(Mess(20133)).startsWith(Mess(20128)));  // the .hlp name: no such file
+    EXPECT_TRUE(value(Mess(20133)).startsWith(Mess(20127)));
+    EXPECT_TRUE(value(Mess(20133)).contains(QStringLiteral("TavixIta.html")));
+    Glob().FileHelp.clear();
+    EXPECT_EQ(SystemInfoRows(CurrentPaths(), Glob()).last().second, QStringLiteral("\u2014"));
     EXPECT_EQ(SysInfoUnavailableText(), QStringLiteral("Informazioni sul sistema non disponibili in questa fase."));
 }
 
