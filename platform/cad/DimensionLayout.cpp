@@ -94,8 +94,9 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
         for (Vec2 p : {d.p1, d.p2}) {
             const Vec2 u = unit(p - d.c);
             const double lp = length(p - d.c);
-            const Vec2 from = lp < r ? p + u * s.extOffset() : d.c + u * (r + s.extExtension());
-            const Vec2 to = lp < r ? d.c + u * (r + s.extExtension()) : p - u * s.extOffset();
+            // From near the point to just across the arc.
+            const Vec2 from = lp < r ? p + u * s.extOffset() : p - u * s.extOffset();
+            const Vec2 to = d.c + u * (lp < r ? r + s.extExtension() : std::max(0.0, r - s.extExtension()));
             L.lines.push_back({from, to});
         }
         const Vec2 e1 = polar(d.c, r, a1), e2 = polar(d.c, r, a1 + sweep);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 static void initCadResources() { Q_INIT_RESOURCE(cad); }
 
 namespace cad {
@@ -66,12 +68,60 @@ StrokeFont::StrokeFont() {
         diameter_.box.add(slash[0]);
         diameter_.box.add(slash[1]);
     }
+    buildExtras();
+}
+
+// Letters with accents are drawn as their base letter with the accent's
+// strokes above (or the cedilla below); a few signs are drawn outright.
+void StrokeFont::buildExtras() {
+    auto mark = [](char16_t m, double cx, double top) -> std::vector<std::vector<Vec2>> {
+        const double y = top + 0.12;
+        switch (m) {
+        case 0x0300: return {{{cx - 0.1, y + 0.2}, {cx + 0.05, y}}};
+        case 0x0301: return {{{cx + 0.1, y + 0.2}, {cx - 0.05, y}}};
+        case 0x0302: return {{{cx - 0.12, y}, {cx, y + 0.15}, {cx + 0.12, y}}};
+        case 0x0303: return {{{cx - 0.15, y}, {cx - 0.05, y + 0.1}, {cx + 0.05, y}, {cx + 0.15, y + 0.1}}};
+        case 0x0308: return {{{cx - 0.1, y}, {cx - 0.1, y + 0.05}}, {{cx + 0.1, y}, {cx + 0.1, y + 0.05}}};
+        case 0x030A: return {{{cx - 0.06, y}, {cx + 0.06, y}, {cx + 0.06, y + 0.12}, {cx - 0.06, y + 0.12}, {cx - 0.06, y}}};
+        case 0x0327: return {{{cx, 0}, {cx, -0.1}, {cx + 0.08, -0.15}, {cx - 0.05, -0.25}}};
+        default: return {};
+        }
+    };
+    for (char16_t u = 0xA0; u < 0x180; ++u) {
+        const QString d = QChar(u).decomposition();
+        if (d.size() != 2 || d[0].unicode() < 32 || d[0].unicode() > 126) continue;
+        Glyph g = glyphs_[d[0].unicode() - 32];
+        const double cx = g.box.empty() ? g.advance / 2 : (g.box.x1 + g.box.x2) / 2;
+        const auto strokes = mark(d[1].unicode(), cx, g.box.empty() ? 1.0 : g.box.y2);
+        if (strokes.empty()) continue;
+        for (const auto& s : strokes) {
+            g.strokes.push_back(s);
+            for (Vec2 p : s) g.box.add(p);
+        }
+        extra_.emplace_back(u, std::move(g));
+    }
+    // Degree and plus-minus signs.
+    Glyph deg;
+    deg.advance = 0.6;
+    deg.strokes = {{{0.15, 0.8}, {0.3, 0.95}, {0.45, 0.8}, {0.3, 0.65}, {0.15, 0.8}}};
+    for (Vec2 p : deg.strokes[0]) deg.box.add(p);
+    extra_.emplace_back(char16_t(0xB0), deg);
+    Glyph pm = glyphs_['+' - 32];
+    const Box b = pm.box;
+    if (!b.empty()) {
+        pm.strokes.push_back({{b.x1, b.y1 - 0.15}, {b.x2, b.y1 - 0.15}});
+        pm.box.add(Vec2{b.x1, b.y1 - 0.15});
+    }
+    extra_.emplace_back(char16_t(0xB1), pm);
+    std::sort(extra_.begin(), extra_.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
 }
 
 const StrokeFont::Glyph& StrokeFont::glyph(QChar c) const {
     const ushort u = c.unicode();
     if (u >= 32 && u <= 126) return glyphs_[u - 32];
     if (u == 0x00D8 || u == 0x00F8 || u == 0x2300) return diameter_;
+    const auto it = std::lower_bound(extra_.begin(), extra_.end(), u, [](const auto& e, char16_t k) { return e.first < k; });
+    if (it != extra_.end() && it->first == u) return it->second;
     return glyphs_['?' - 32];
 }
 

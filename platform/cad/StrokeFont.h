@@ -42,6 +42,8 @@ private:
     StrokeFont();
     std::vector<Glyph> glyphs_;  // ASCII 32..126
     Glyph diameter_;             // the diameter sign, an O struck through
+    std::vector<std::pair<char16_t, Glyph>> extra_;  // accented letters and signs, sorted
+    void buildExtras();
 };
 
 }  // namespace cad

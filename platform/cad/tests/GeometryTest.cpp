@@ -72,3 +72,14 @@ TEST(StrokeFont, MetricsComeFromTheBuiltInSimplexFont) {
     EXPECT_LE(r.x2, 1e-9);
     EXPECT_NEAR(r.y2, 0, 1e-9);
 }
+
+TEST(StrokeFont, AccentedLettersAreTheirBaseLetterWithAnAccent) {
+    const StrokeFont& f = StrokeFont::simplex();
+    const auto& a = f.glyph(QChar(0x00E0));  // à
+    const auto& base = f.glyph(QLatin1Char('a'));
+    EXPECT_EQ(a.advance, base.advance);
+    EXPECT_EQ(a.strokes.size(), base.strokes.size() + 1);
+    EXPECT_GT(a.box.y2, base.box.y2);
+    EXPECT_NE(&f.glyph(QChar(0x00B0)), &f.glyph(QLatin1Char('?')));
+    EXPECT_EQ(&f.glyph(QChar(0x4E2D)), &f.glyph(QLatin1Char('?')));  // not in the font
+}
