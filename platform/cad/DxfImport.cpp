@@ -279,6 +279,7 @@ QString decode(const std::string& s) {
     t.replace(QLatin1String("%%d"), QString(QChar(0x00B0)), Qt::CaseInsensitive);
     t.replace(QLatin1String("%%p"), QString(QChar(0x00B1)), Qt::CaseInsensitive);
     t.replace(QLatin1String("%%%"), QLatin1String("%"));
+    for (const char* toggle : {"%%u", "%%o", "%%k"}) t.remove(QLatin1String(toggle), Qt::CaseInsensitive);  // underline, overline, strike
     return decodeUnicodeEscapes(t);
 }
 

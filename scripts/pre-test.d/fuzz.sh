@@ -11,11 +11,11 @@ seconds=${TAVIX_FUZZ_SECONDS:-30}
 build=build-fuzz
 fuzz=platform/cad/fuzz
 
+mkdir -p "$build"
 if ! cmake -S "$fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ > "$build.configure.log" 2>&1; then
-  cat "$build.configure.log"; echo "fuzz: configure failed" >&2; exit 1
+      -DCMAKE_CXX_COMPILER=clang++ > "$build/configure.log" 2>&1; then
+  cat "$build/configure.log"; echo "fuzz: configure failed" >&2; exit 1
 fi
-rm -f "$build.configure.log"
 cmake --build "$build" -j4 > "$build/build.log" 2>&1 || { cat "$build/build.log"; echo "fuzz: build failed" >&2; exit 1; }
 
 mkdir -p "$build/artifacts"
