@@ -1,0 +1,357 @@
+#include "panel/PanelEngine.h"
+
+#include "drawing/EntityHelpers.h"
+#include "drawing/LineStyles.h"
+#include "platform/cad/vl.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Messages.h"
+#include "shell/core/ProgramPaths.h"
+#include "shell/core/Utilities.h"
+#include "shell/core/VarGlob.h"
+
+#include <QCoreApplication>
+
+namespace tavix::panel {
+
+namespace {
+
+using T = Passo::Tipo;
+
+QString testoMessaggio(int n)
+{
+    return Mess(n);
+}
+
+// Current values of the engine's dimension, text and layer properties used here.
+constexpr int kLayerWidth = 304, kLayerName = 301;
+constexpr int kEntType = 20001, kEntLayer = 20004, kEntColour = 20008, kTextHeight = 20706;
+constexpr int kLineX1 = 20101, kLineY1 = 20102, kLineX2 = 20103, kLineY2 = 20104;
+constexpr int kInsX = 20801, kInsY = 20802, kInsBlock = 20803;
+constexpr int kBlockName = 901, kBlockWidth = 902, kBlockHeight = 903;
+constexpr int kExtLeft = 12, kExtRight = 13, kExtTop = 14;
+constexpr int kZoomAll = 17051;
+
+void zoomAll()
+{
+    vlUpdate();
+    vlRedraw();
+    vlExecute(kZoomAll);
+}
+
+void layerActive(const QString& name)
+{
+    const int i = vlLayerIndex(name, 0);
+    if (i >= 0)
+        vlLayerActive(i);
+}
+
+} // namespace
+
+void Riproduci(const PanelDrawingSpec& spec)
+{
+    const VarGlob& g = Glob();
+    const int stileNotato = vlStLineIndex(QString(), 0);
+    const int layerNotato = vlLayerIndex(QString(), 0);
+    const double w = layerNotato >= 0 ? vlPropGetDbl(kLayerWidth, layerNotato) : 0.0;
+    const int doc = vlDocGetActive();
+    double ex = 0, ey = 0;
+    bool eLetto = false;
+    int rect = -1;
+
+    for (const Passo& p : spec.passi) {
+        switch (p.tipo) {
+        case T::LayerAdd:
+            vlLayerAdd(p.nome, w * p.widthFactor, static_cast<int>(p.colore), 0);
+            break;
+        case T::LayerActive:
+            layerActive(p.nome);
+            break;
+        case T::LayerRestore:
+            if (layerNotato >= 0)
+                vlLayerActive(layerNotato);
+            break;
+        case T::ZoneStyle:
+            for (int i = 1; i <= g.NStiliLinee && i <= g.StiliLinee.size(); ++i) {
+                if (g.StiliLinee[i].IDstile == 4) {
+                    vlStLineActive(g.StiliLinee[i].IndStile);
+                    break;
+                }
+            }
+            break;
+        case T::StyleRestore:
+            if (stileNotato >= 0)
+                vlStLineActive(stileNotato);
+            break;
+        case T::BlockBegin:
+            vlBlockBegin();
+            rect = -1;
+            break;
+        case T::BlockEnd:
+            vlBlockAdd(p.nome, p.x1, p.y1);
+            break;
+        case T::Insert:
+            vlAddBlockIns(-1, p.x1, p.y1, 0, 1, 1);
+            break;
+        case T::Line:
+            vlAddLine(p.x1, p.y1, p.x2, p.y2);
+            break;
+        case T::HatchedRect: {
+            rect = vlAddRect(p.x1, p.y1, p.w, p.h, 0, 0);
+            const int hatch = vlStHatchIndex(nomi::Tratteggio, 0);
+            if (rect >= 0 && hatch >= 0 && vlStHatchActive(hatch))
+                vlAddHatch(rect, 1, 0);
+            break;
+        }
+        case T::DimHor:
+            vlAddDimHor(p.x1, p.y1, p.x2, p.y2, p.pos);
+            break;
+        case T::DimVer:
+            vlAddDimVer(p.x1, p.y1, p.x2, p.y2, p.pos);
+            break;
+        case T::TextHeight:
+            vlSetTextParam(2, p.pos);
+            break;
+        case T::Text: {
+            double x = p.x1, y = p.y1;
+            if (p.posE != 0) {
+                if (!eLetto && doc >= 0) {
+                    // The drawn extents after the dimensions, in drawing coordinates.
+                    ex = (vlPropGetDbl(kExtLeft, doc) + vlPropGetDbl(kExtRight, doc)) / 2;
+                    ey = vlPropGetDbl(kExtTop, doc) + 100;
+                    eLetto = true;
+                }
+                x = ex;
+                if (p.posE == 1)
+                    y = ey;
+            }
+            vlSetTextParam(1, p.align);
+            const int t = vlAddText(x, y, p.nome);
+            if (p.hasColore && t >= 0)
+                vlPropPutInt(kEntColour, t, static_cast<int>(p.colore));
+            break;
+        }
+        case T::PropertyText: {
+            vlSetTextParam(1, p.align);
+            const int t = vlAddText(p.x1, p.y1, p.nome);
+            if (t >= 0) {
+                const int lay = vlLayerIndex(nomi::LayerProprieta, 0);
+                if (lay >= 0)
+                    vlPropPutInt(kEntLayer, t, lay);
+                vlPropPutInt(kEntColour, t, static_cast<int>(p.colore));
+                vlPropPutDbl(kTextHeight, t, p.h);
+            }
+            vlUpdate();
+            vlRedraw();
+            break;
+        }
+        case T::ZoomAll:
+            zoomAll();
+            break;
+        }
+    }
+}
+
+void DisegnaPannello()
+{
+    VarGlob& g = Glob();
+    PanelGeometry geo;
+    geo.IDpann = g.IDpann;
+    geo.DescrPannello = g.DescrPannello;
+    geo.Lpann = g.Lpann;
+    geo.Hpann = g.Hpann;
+    geo.lut = g.lut;
+    geo.hut = g.hut;
+    geo.Lut1 = g.Lut1;
+    geo.Lut2 = g.Lut2;
+    geo.SpazioSotto = g.SpazioSotto;
+    geo.SpazioSopra = g.SpazioSopra;
+    geo.Spaziosx = g.Spaziosx;
+    geo.Spaziodx = g.Spaziodx;
+    geo.spazioint = g.spazioint;
+    geo.Doppia = g.Doppia;
+    geo.LatoApertura = g.LatoApertura;
+    geo.TipoManiglia = g.TipoManiglia;
+    const Zona prima{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
+    const PanelDrawingSpec spec = buildPanelDrawing(geo, g.OrigineX, g.OrigineY, prima, testoMessaggio);
+    // The zone first: the handler checks points against it while the drawing is replayed.
+    g.ZonaX1 = spec.zona.X1;
+    g.ZonaX2 = spec.zona.X2;
+    g.ZonaX3 = spec.zona.X3;
+    g.ZonaX4 = spec.zona.X4;
+    g.ZonaY1 = spec.zona.Y1;
+    g.ZonaY2 = spec.zona.Y2;
+    Riproduci(spec);
+    g.SospendiModifiche = false;
+    g.Modificato = true;
+    const int medium = vlStDimIndex(QStringLiteral("Medium"), 0);
+    if (medium >= 0)
+        vlStDimActive(medium);
+}
+
+void SetStileQuote()
+{
+    try {
+        const QString font = CurrentPaths().installDir + QStringLiteral("/simplex.shx");
+        const int ts = vlStTextIndex(QString(), 0);
+        vlPropPut(402, ts, font);
+        vlPropPutInt(412, ts, 0);
+        vlPropPutInt(408, ts, 0);
+        vlStTextReload();
+
+        const int cur = vlStDimIndex(QString(), 0);
+        vlPropPutInt(611, cur, 2);
+        vlPropPutDbl(621, cur, 0.01);
+
+        // 603, 604, 610, 606, 605, 613: "Big" twice the sizes of "Medium".
+        struct Stile { const char* nome; double v603, v604, v610, v606, v605, v613; };
+        for (const Stile& s : {Stile{"Medium", 25, 12, 15, 10, 10, 7}, Stile{"Big", 50, 25, 30, 20, 20, 15}}) {
+            const int i = vlStDimAdd(QString::fromLatin1(s.nome));
+            if (i < 0)
+                throw Failure(1004, QStringLiteral("Stile di quota non creato: %1").arg(QLatin1String(s.nome)));
+            vlPropPutDbl(603, i, s.v603);
+            vlPropPutDbl(604, i, s.v604);
+            vlPropPutDbl(610, i, s.v610);
+            vlPropPutDbl(606, i, s.v606);
+            vlPropPutInt(611, i, 2);
+            vlPropPutDbl(605, i, s.v605);
+            vlPropPutDbl(613, i, s.v613);
+            vlPropPutDbl(621, i, 0.01);
+        }
+    } catch (const Failure& f) {
+        ShowError(ErrorTextA(QStringLiteral("frmMain.SetStileQuote"), f.number(), f.description()));
+    }
+}
+
+int DocumentoNuovo(cad::EngineWindow* finestra)
+{
+    return vlFileNew(finestra, QString());
+}
+
+void DefaultDocumento()
+{
+    vlPropPutInt(611, vlStDimIndex(QString(), 0), 1);
+    const int doc = vlDocGetActive();
+    vlPropPutDbl(143, doc, 100.0);
+    vlPropPutDbl(144, doc, 100.0);
+    vlPropPutInt(147, doc, 10);
+    vlPropPutInt(148, doc, 10);
+    vlPropPutInt(146, doc, static_cast<int>(0x80A9A9A9u));
+    vlPropPutInt(150, doc, static_cast<int>(0x80D3D3D3u));
+    QCoreApplication::processEvents();
+    vlPropPutInt(48, doc, 1);
+}
+
+void StiliDocumento()
+{
+    Grafica::PreparaStiliLinee();
+    Grafica::CaricaStiliLinee();
+    SetStileQuote();
+    vlStHatchAdd(nomi::Tratteggio, nomi::TratteggioDef);
+}
+
+std::vector<EntitaRiassunto> EntitaDelDisegno()
+{
+    std::vector<EntitaRiassunto> out;
+    for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
+        EntitaRiassunto r;
+        const int tipo = vlPropGetInt(kEntType, e);
+        QString nome;
+        vlPropGet(kLayerName, vlPropGetInt(kEntLayer, e), nome);
+        r.layer = AsciiZ(nome);
+        if (tipo == Grafica::tipo::Linea) {
+            r.tipo = EntitaRiassunto::Tipo::Line;
+            r.x1 = vlPropGetDbl(kLineX1, e);
+            r.y1 = vlPropGetDbl(kLineY1, e);
+            r.x2 = vlPropGetDbl(kLineX2, e);
+            r.y2 = vlPropGetDbl(kLineY2, e);
+        } else if (tipo == Grafica::tipo::Blocco) {
+            r.tipo = EntitaRiassunto::Tipo::Insert;
+            const int b = vlPropGetInt(kInsBlock, e);
+            QString bn;
+            vlPropGet(kBlockName, b, bn);
+            r.blocco = AsciiZ(bn);
+            r.larghezza = vlPropGetDbl(kBlockWidth, b);
+            r.altezza = vlPropGetDbl(kBlockHeight, b);
+            r.x1 = vlPropGetDbl(kInsX, e);
+            r.y1 = vlPropGetDbl(kInsY, e);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool GetLimiti()
+{
+    VarGlob& g = Glob();
+    try {
+        const Ricostruzione r = rebuildZone(EntitaDelDisegno(), g.Hpann);
+        g.ZonaX1 = r.zona.X1;
+        g.ZonaX2 = r.zona.X2;
+        g.ZonaX3 = r.zona.X3;
+        g.ZonaX4 = r.zona.X4;
+        g.ZonaY1 = r.zona.Y1;
+        g.ZonaY2 = r.zona.Y2;
+        if (r.doppia)
+            g.Doppia = *r.doppia;
+        if (r.Lpann)
+            g.Lpann = *r.Lpann;
+        if (r.Hpann)
+            g.Hpann = *r.Hpann;
+        if (r.IDpann)
+            g.IDpann = *r.IDpann;
+        if (r.origine) {
+            // The outline insert stands at the origin's negated offsets: the
+            // drawing's own origin, whatever the settings say.
+            g.OrigineX = r.origine->x;
+            g.OrigineY = r.origine->y;
+            if (const auto o = origineDaOffset(g.OrigineX, g.OrigineY, g.Lpann, g.Hpann))
+                g.Origine = *o;
+        }
+        return r.IDpann.has_value();
+    } catch (const Failure& f) {
+        ShowError(ErrorTextA(QStringLiteral("frmMain.GetLimiti"), f.number(), f.description()));
+    }
+    return false;
+}
+
+bool SetVarOrigine()
+{
+    VarGlob& g = Glob();
+    const auto off = originOffsets(g.Origine, g.Lpann, g.Hpann);
+    if (!off) {
+        ShowError(ErrorTextA(QStringLiteral("frmMain.SetVarOrigine"), 9, QStringLiteral("Indice non compreso nell'intervallo")));
+        return false;
+    }
+    g.OrigineX = off->x;
+    g.OrigineY = off->y;
+    return true;
+}
+
+void RiposizionaManiglia()
+{
+    VarGlob& g = Glob();
+    const bool sospese = g.SospendiModifiche;
+    g.SospendiModifiche = true;  // the program's own change of a protected entity
+    const int layerNotato = vlLayerIndex(QString(), 0);
+    layerActive(nomi::LayerPanel);
+    for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
+        if (vlPropGetInt(kEntType, e) == Grafica::tipo::Blocco
+            && Grafica::NomeBloccoEnt(e).compare(nomi::Maniglia, Qt::CaseInsensitive) == 0) {
+            vlErase(e);
+            break;
+        }
+    }
+    vlUpdate();
+    const int blocco = vlBlockIndex(nomi::Maniglia, 0);
+    const auto punti = puntiManiglia(1, g.Lpann, g.Hpann, g.LatoApertura, g.Doppia, 0, g.OrigineX, g.OrigineY);
+    if (blocco >= 0 && !punti.empty())
+        vlAddBlockIns(blocco, punti[0].x, punti[0].y, 0, 1, 1);
+    vlUpdate();
+    if (layerNotato >= 0)
+        vlLayerActive(layerNotato);
+    vlRedraw();
+    g.SospendiModifiche = sospese;
+    g.Modificato = true;
+}
+
+} // namespace tavix::panel

@@ -1,0 +1,218 @@
+#include "panel/templates/MaschereDisegno.h"
+
+#include "drawing/LineStyles.h"
+#include "drawing/move/ErroreCorrente.h"
+#include "panel/templates/TemplateBlock.h"
+#include "platform/cad/vl.h"
+#include "shell/core/Errors.h"
+#include "shell/core/VarGlob.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tavix::panel {
+
+namespace {
+
+const QLatin1String kPrefisso("Mask_");
+
+using E = EntitaMaschera;
+
+int Aggiungi(const E& e)
+{
+    const std::vector<double>& a = e.arg;
+    switch (e.tipo) {
+    case E::Tipo::Linea: return vlAddLine(a[0], a[1], a[2], a[3]);
+    case E::Tipo::Polilinea: {
+        vlPolylineBegin();
+        const bool conRaggio = e.tipoPolilinea == 7 || e.tipoPolilinea == 8;
+        for (const E::Vertice& v : e.vertici)
+            conRaggio ? vlVertexR(v.x, v.y, v.r) : vlVertex(v.x, v.y);
+        const int h = vlAddPolyline(e.tipoPolilinea, e.chiusa ? 1 : 0);
+        if (h >= 0 && e.tipoPolilinea == 7)
+            vlPropPutDbl(20205, h, e.raggio);
+        return h;
+    }
+    case E::Tipo::Cerchio: return vlAddCircle(a[0], a[1], a[2]);
+    case E::Tipo::Arco: return vlAddArc(a[0], a[1], a[2], a[3], a[4]);
+    case E::Tipo::Testo:
+        vlSetTextParam(1, e.allineamento);
+        vlSetTextParam(2, e.altezza);
+        vlSetTextParam(4, e.param4);
+        vlSetTextParam(3, e.param3);
+        return vlAddText(a[0], a[1], e.testo);
+    case E::Tipo::Rettangolo: return vlAddRect(a[0], a[1], a[2], a[3], a[4], a[5]);
+    case E::Tipo::QuotaOriz: return vlAddDimHor(a[0], a[1], a[2], a[3], a[4]);
+    case E::Tipo::QuotaVer: return vlAddDimVer(a[0], a[1], a[2], a[3], a[4]);
+    case E::Tipo::QuotaPar: return vlAddDimPar(a[0], a[1], a[2], a[3], a[4]);
+    case E::Tipo::QuotaAng: return vlAddDimAng(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    case E::Tipo::QuotaRad: return vlAddDimRad(a[0], a[1], a[2], a[3], a[4]);
+    case E::Tipo::QuotaDiam: return vlAddDimDiam(a[0], a[1], a[2], a[3]);
+    case E::Tipo::QuotaOrd: return vlAddDimOrd(a[0], a[1], a[2], a[3], e.ordinataY ? 1 : 0);
+    }
+    return -1;
+}
+
+void TogliUltimaMaschera()
+{
+    VarGlob& g = Glob();
+    g.NMaschere = std::max(0, g.NMaschere - 1);
+    g.Maschere.resize(g.NMaschere);
+}
+
+int AccodaMaschera(const Maschera& m)
+{
+    VarGlob& g = Glob();
+    g.NMaschere = std::max(g.NMaschere, 0) + 1;
+    g.Maschere.resize(g.NMaschere);
+    g.Maschere[g.NMaschere] = m;
+    return g.NMaschere;
+}
+
+} // namespace
+
+QString NomeMaschera(int idModello)
+{
+    return kPrefisso + QString::number(idModello);
+}
+
+void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
+{
+    VarGlob& g = Glob();
+    g.SospendiModifiche = true;
+    IndBlocco = -1;
+    int stileQuote = -1;
+    std::optional<cad::TextParams> testo;
+    bool accodata = false, bloccoAperto = false;
+    try {
+        stileQuote = vlStDimIndex(QString(), 0);
+        if (cad::Document* d = cad::Engine::instance().active())
+            testo = d->textParams();
+        if (!g.DbPrincipale)
+            throw Failure(91, QStringLiteral("The main database is not open"));
+        const std::vector<RigaGrafica> righe = LeggiRigheModello(*g.DbPrincipale, IndModello);
+        if (!righe.empty()) {
+            const SpecMaschera spec = buildTemplate(righe);
+            Maschera m;
+            m.NomeBlocco = NomeBlocco;
+            m.IndModello = IndModello;
+            m.Xmin = spec.Xmin;
+            m.Ymin = spec.Ymin;
+            m.Xmax = spec.Xmax;
+            m.Ymax = spec.Ymax;
+            const int i = AccodaMaschera(m);
+            accodata = true;
+            if (stileQuote > 0)
+                vlStDimActive(0);
+            vlBlockBegin();
+            bloccoAperto = true;
+            for (const E& e : spec.entita) {
+                const int h = Aggiungi(e);
+                if (h >= 0) {
+                    if (e.haColore) {
+                        vlPropPutInt(20022, h, 1);
+                        vlPropPutInt(20008, h, e.colore);
+                    }
+                    vlPropPutInt(20005, h, Grafica::indFromIDstile(e.idStileLinea));
+                }
+                vlUpdate();
+            }
+            bloccoAperto = false;
+            const int indice = vlBlockAdd(NomeBlocco, 0, 0);
+            IndBlocco = indice;
+            if (indice < 0) {
+                // No block: a record without one would only mislead the zone tests.
+                TogliUltimaMaschera();
+                accodata = false;
+            } else {
+                g.Maschere[i].IndBlocco = indice;
+            }
+            vlUpdate();
+        }
+    } catch (...) {
+        Grafica::SegnalaErroreCorrente(QStringLiteral("frmMain.CreaBlocco"));
+        if (bloccoAperto)
+            vlBlockAdd(QString(), 0, 0);  // a nameless block is refused and its entities dropped
+        if (accodata)
+            TogliUltimaMaschera();
+        IndBlocco = -1;
+    }
+    if (testo) {
+        // Texts the user adds later keep the parameters they had.
+        if (cad::Document* d = cad::Engine::instance().active())
+            d->textParams() = *testo;
+    }
+    if (stileQuote > 0)
+        vlStDimActive(stileQuote);
+    g.SospendiModifiche = false;
+}
+
+int CercaBlocco(const QString& NomeBlocco)
+{
+    const int n = vlBlockCount();
+    for (int i = 0; i < n; ++i) {
+        QString nome;
+        vlPropGet(901, vlBlockIndex(QString(), i), nome);
+        if (nome.compare(NomeBlocco, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int PrimaMaschera(int idModello)
+{
+    const VarGlob& g = Glob();
+    for (int i = 1; i <= std::min(g.NMaschere, g.Maschere.size()); ++i)
+        if (g.Maschere[i].IndModello == idModello)
+            return i;
+    return 0;
+}
+
+int AccodaMascheraDaBlocco(int indBlocco, int idModello)
+{
+    Maschera m;
+    m.IndBlocco = indBlocco;
+    m.IndModello = idModello;
+    vlPropGet(901, indBlocco, m.NomeBlocco);
+    if (const cad::Document* d = cad::Engine::instance().active();
+        d && indBlocco >= 0 && indBlocco < d->blockCount()) {
+        const cad::Block& b = d->block(indBlocco);
+        const cad::Box box = d->blockBox(b.id, true);
+        if (!box.empty()) {
+            // Relative to the base point, which the box always holds.
+            m.Xmin = std::min(0.0, box.x1 - b.base.x);
+            m.Ymin = std::min(0.0, box.y1 - b.base.y);
+            m.Xmax = std::max(0.0, box.x2 - b.base.x);
+            m.Ymax = std::max(0.0, box.y2 - b.base.y);
+        }
+    }
+    return AccodaMaschera(m);
+}
+
+int IdDaNomeMaschera(const QString& nome)
+{
+    if (!nome.startsWith(kPrefisso, Qt::CaseInsensitive))
+        return 0;
+    const QString cifre = nome.mid(kPrefisso.size());
+    if (cifre.isEmpty() || !std::all_of(cifre.begin(), cifre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    bool ok = false;
+    const int id = cifre.toInt(&ok);
+    return ok ? id : 0;
+}
+
+void RicostruisciMaschere()
+{
+    VarGlob& g = Glob();
+    g.Maschere.clear();
+    g.NMaschere = 0;
+    const int n = vlBlockCount();
+    for (int i = 0; i < n; ++i) {
+        QString nome;
+        vlPropGet(901, i, nome);
+        if (const int id = IdDaNomeMaschera(nome); id > 0)
+            AccodaMascheraDaBlocco(i, id);
+    }
+}
+
+} // namespace tavix::panel

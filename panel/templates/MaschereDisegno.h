@@ -1,0 +1,42 @@
+#pragma once
+// The cut-out template blocks of the panel drawing (the active engine
+// document) and their records in Maschere.
+
+#include <QString>
+
+namespace tavix::panel {
+
+// "Mask_" followed by the model id.
+QString NomeMaschera(int idModello);
+
+// Builds the block NomeBlocco from the rows of model IndModello in
+// GraficaModelli of DbPrincipale and appends its record, with the box, to
+// Maschere. IndBlocco is -1 when the model has no rows or the build failed
+// (after the error box "frmMain.CreaBlocco"), the engine's answer when it
+// made no block; in both failing cases no record and no open block
+// definition are left behind. SospendiModifiche is set for the build and
+// cleared on every way out; the dimension style and the text parameters in
+// use before are restored.
+void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco);
+
+// The index of the block whose name is NomeBlocco without regard to case
+// (a drawing read from a DXF file may hold "MASK_12"), or -1.
+int CercaBlocco(const QString& NomeBlocco);
+
+// The first element of Maschere for the model, or 0.
+int PrimaMaschera(int idModello);
+
+// Appends a record for block indBlocco of the active document, with the box
+// of the block's geometry (texts and dimensions left out) grown to hold the
+// base point. Answers its index in Maschere.
+int AccodaMascheraDaBlocco(int indBlocco, int idModello);
+
+// The model id of a template block name ("Mask_" and digits, any case), or 0.
+int IdDaNomeMaschera(const QString& nome);
+
+// Empties Maschere and appends a record for every template block of the
+// active document, in block order: what a drawing read from a file needs so
+// that its templates are tested by their whole box.
+void RicostruisciMaschere();
+
+} // namespace tavix::panel
