@@ -24,7 +24,7 @@ QString testoMessaggio(int n)
 
 // Current values of the engine's dimension, text and layer properties used here.
 constexpr int kLayerWidth = 304, kLayerName = 301;
-constexpr int kEntType = 20001, kEntLayer = 20004, kEntColour = 20008, kTextHeight = 20706;
+constexpr int kEntType = 20001, kEntLayer = 20004, kEntColour = 20008, kEntOwnColour = 20022, kTextHeight = 20706;
 constexpr int kLineX1 = 20101, kLineY1 = 20102, kLineX2 = 20103, kLineY2 = 20104;
 constexpr int kInsX = 20801, kInsY = 20802, kInsBlock = 20803;
 constexpr int kBlockName = 901, kBlockWidth = 902, kBlockHeight = 903;
@@ -36,6 +36,13 @@ void zoomAll()
     vlUpdate();
     vlRedraw();
     vlExecute(kZoomAll);
+}
+
+// A colour of the entity's own, not the layer's.
+void colora(int ent, unsigned colore)
+{
+    vlPropPutInt(kEntColour, ent, static_cast<int>(colore));
+    vlPropPutInt(kEntOwnColour, ent, 1);
 }
 
 void layerActive(const QString& name)
@@ -127,7 +134,7 @@ void Riproduci(const PanelDrawingSpec& spec)
             vlSetTextParam(1, p.align);
             const int t = vlAddText(x, y, p.nome);
             if (p.hasColore && t >= 0)
-                vlPropPutInt(kEntColour, t, static_cast<int>(p.colore));
+                colora(t, p.colore);
             break;
         }
         case T::PropertyText: {
@@ -137,7 +144,7 @@ void Riproduci(const PanelDrawingSpec& spec)
                 const int lay = vlLayerIndex(nomi::LayerProprieta, 0);
                 if (lay >= 0)
                     vlPropPutInt(kEntLayer, t, lay);
-                vlPropPutInt(kEntColour, t, static_cast<int>(p.colore));
+                colora(t, p.colore);
                 vlPropPutDbl(kTextHeight, t, p.h);
             }
             vlUpdate();

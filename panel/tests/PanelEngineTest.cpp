@@ -1,0 +1,254 @@
+// The panel drawing replayed into the (headless) engine: what lands where,
+// the zone rebuilt from the engine's entities, the handle moved by the door
+// side, and three panels rendered to PNG files for review.
+
+#include "panel/PanelEngine.h"
+
+#include "drawing/EntityHelpers.h"
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/vl.h"
+#include "shell/core/Errors.h"
+#include "shell/core/VarGlob.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace tavix;
+using namespace tavix::panel;
+
+namespace {
+
+class PanelEngine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        cad::Engine::instance().reset();
+        Glob() = VarGlob{};
+        ASSERT_GT(DocumentoNuovo(nullptr), 0);
+        SetStileQuote();
+        vlStHatchAdd(nomi::Tratteggio, nomi::TratteggioDef);
+        // The zone line style as the document set-up leaves it.
+        const int solid = vlStLineIndex(QString(), 0);
+        const int zoneStyle = vlStLineAdd(QStringLiteral("Zona"), QStringLiteral("5,-3"));
+        vlStLineActive(solid);
+        VarGlob& g = Glob();
+        g.StiliLinee.resize(2);
+        g.StiliLinee[1] = StileLinea{0, 0, QStringLiteral("Continua")};
+        g.StiliLinee[2] = StileLinea{zoneStyle, 4, QStringLiteral("Zona")};
+        g.NStiliLinee = 2;
+        g.SospendiModifiche = true;
+    }
+    void TearDown() override { cad::Engine::instance().reset(); }
+
+    static void panel(int kind, double W, double H, bool doppia)
+    {
+        VarGlob& g = Glob();
+        g.IDpann = kind;
+        g.DescrPannello = QStringLiteral("Pannello %1").arg(kind);
+        g.Lpann = W;
+        g.Hpann = H;
+        g.Doppia = doppia;
+        g.Spaziosx = 68;
+        g.Spaziodx = 57;
+        g.SpazioSotto = 30;
+        g.SpazioSopra = 40;
+        g.lut = doppia ? 300 : W - 125;
+        g.Lut1 = 300;
+        g.Lut2 = 250;
+        g.spazioint = 50;
+        g.TipoManiglia = 2;
+    }
+
+    static void origine(int o)
+    {
+        VarGlob& g = Glob();
+        g.Origine = o;
+        ASSERT_TRUE(SetVarOrigine());
+    }
+
+    static QString layerOf(int ent) { return Grafica::LayerOfEnt(ent); }
+};
+
+void renderPng(const QString& name)
+{
+    const cad::Document* d = cad::Engine::instance().active();
+    ASSERT_NE(d, nullptr);
+    QImage img(1000, 1000, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto view = cad::ui::ViewTransform::fit(d->pageExtents(), img.size(), 24);
+    cad::ui::RenderOptions opt;
+    opt.grid = false;
+    cad::ui::Renderer(*d).paint(p, view, opt);
+    p.end();
+    const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
+    QDir().mkpath(dir);
+    ASSERT_TRUE(img.save(dir + u'/' + name));
+}
+
+} // namespace
+
+TEST_F(PanelEngine, EntitiesLandOnTheirLayers)
+{
+    panel(1, 600, 1800, false);
+    origine(0);
+    DisegnaPannello();
+    const VarGlob& g = Glob();
+    EXPECT_FALSE(g.SospendiModifiche);
+    EXPECT_TRUE(g.Modificato);
+    EXPECT_EQ(g.ZonaX1, 68);
+    EXPECT_EQ(g.ZonaX2, 543);
+    EXPECT_EQ(vlStDimIndex(QString(), 0), vlStDimIndex(QStringLiteral("Medium"), 0));
+    int zoneLines = 0, outline = 0, handles = 0, props = 0, texts = 0, dims = 0;
+    for (int e : Grafica::EntitaPagina()) {
+        const int t = Grafica::TipoEnt(e);
+        const QString lay = layerOf(e);
+        if (t == Grafica::tipo::Linea) {
+            EXPECT_EQ(lay, nomi::LayerPanel);
+            ++zoneLines;
+        } else if (t == Grafica::tipo::Blocco) {
+            const QString b = Grafica::NomeBloccoEnt(e);
+            if (b == QStringLiteral("Pannello_1")) {
+                EXPECT_EQ(lay, QStringLiteral("0"));
+                ++outline;
+            } else {
+                EXPECT_EQ(b, nomi::Maniglia);
+                EXPECT_EQ(lay, nomi::LayerPanel);
+                EXPECT_EQ(vlPropGetDbl(20801, e), 25);
+                ++handles;
+            }
+        } else if (t == Grafica::tipo::Testo) {
+            if (lay == nomi::LayerProprieta) {
+                EXPECT_EQ(static_cast<unsigned>(vlPropGetInt(20008, e)), kColoreProprieta);
+                EXPECT_EQ(vlPropGetDbl(20706, e), 20);
+                ++props;
+            } else {
+                EXPECT_EQ(lay, nomi::LayerText);
+                ++texts;
+            }
+        } else if (Grafica::tipo::EQuota(t)) {
+            EXPECT_EQ(lay, nomi::LayerDimensions);
+            ++dims;
+        }
+    }
+    EXPECT_EQ(zoneLines, 4);
+    EXPECT_EQ(outline, 1);
+    EXPECT_EQ(handles, 1);
+    EXPECT_EQ(props, 1);
+    EXPECT_EQ(texts, 2);
+    EXPECT_EQ(dims, 4);
+    // The layer current before the drawing is current again.
+    EXPECT_EQ(vlLayerIndex(QString(), 0), vlLayerIndex(QStringLiteral("0"), 0));
+}
+
+TEST_F(PanelEngine, GetLimitiGivesBackTheDrawnZoneAndOrigin)
+{
+    for (int kind : {1, 2, 9, 14, 18, 19}) {
+        for (bool doppia : {false, true}) {
+            for (int o = 0; o <= 5; ++o) {
+                SCOPED_TRACE(testing::Message() << kind << " " << doppia << " " << o);
+                cad::Engine::instance().reset();
+                SetUp();
+                panel(kind, 800, 1200, doppia);
+                origine(o);
+                DisegnaPannello();
+                VarGlob& g = Glob();
+                const Zona drawn{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
+                const double ox = g.OrigineX, oy = g.OrigineY;
+                g.ZonaX1 = g.ZonaX2 = g.ZonaY1 = g.ZonaY2 = 12345;
+                g.Lpann = g.Hpann = 1;
+                g.IDpann = 0;
+                g.Origine = 0;
+                g.OrigineX = g.OrigineY = -1;
+                g.Doppia = !doppia;
+                EXPECT_TRUE(GetLimiti());
+                EXPECT_EQ(g.ZonaX1, drawn.X1);
+                EXPECT_EQ(g.ZonaX2, drawn.X2);
+                EXPECT_EQ(g.ZonaY1, drawn.Y1);
+                EXPECT_EQ(g.ZonaY2, drawn.Y2);
+                if (doppia) {
+                    EXPECT_EQ(g.ZonaX3, drawn.X3);
+                    EXPECT_EQ(g.ZonaX4, drawn.X4);
+                }
+                EXPECT_EQ(g.Doppia, doppia);
+                EXPECT_EQ(g.Lpann, 800);
+                EXPECT_EQ(g.Hpann, 1200);
+                EXPECT_EQ(g.IDpann, kind);
+                EXPECT_EQ(g.OrigineX, ox);
+                EXPECT_EQ(g.OrigineY, oy);
+                EXPECT_EQ(g.Origine, o);
+            }
+        }
+    }
+}
+
+TEST_F(PanelEngine, DoorSideMovesTheHandleAndMarksTheChange)
+{
+    panel(1, 600, 1800, false);
+    origine(1);
+    DisegnaPannello();
+    VarGlob& g = Glob();
+    g.Modificato = false;
+    g.LatoApertura = 1;
+    RiposizionaManiglia();
+    EXPECT_TRUE(g.Modificato);
+    EXPECT_FALSE(g.SospendiModifiche);
+    int handles = 0;
+    for (int e : Grafica::EntitaPagina()) {
+        if (Grafica::NomeBloccoEnt(e) == nomi::Maniglia) {
+            ++handles;
+            EXPECT_EQ(vlPropGetDbl(20801, e), 575 - 300);
+            EXPECT_EQ(vlPropGetDbl(20802, e), 900);
+            EXPECT_EQ(layerOf(e), nomi::LayerPanel);
+        }
+    }
+    EXPECT_EQ(handles, 1);
+}
+
+TEST_F(PanelEngine, OriginOutsideTheTableIsRefused)
+{
+    VarGlob& g = Glob();
+    g.Lpann = 600;
+    g.Hpann = 800;
+    g.OrigineX = 7;
+    g.Origine = 6;
+    QString shown;
+    const auto old = SetErrorPresenter([&shown](const QString& t) { shown = t; });
+    EXPECT_FALSE(SetVarOrigine());
+    SetErrorPresenter(old);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("frmMain.SetVarOrigine")));
+    EXPECT_EQ(g.OrigineX, 7);
+}
+
+TEST_F(PanelEngine, RenderThreePanels)
+{
+    panel(2, 600, 800, false);
+    Glob().Spaziosx = 50;
+    Glob().Spaziodx = 50;
+    origine(0);
+    DisegnaPannello();
+    renderPng(QStringLiteral("panel-single-zone.png"));
+
+    cad::Engine::instance().reset();
+    SetUp();
+    panel(1, 800, 2000, true);
+    origine(1);
+    DisegnaPannello();
+    renderPng(QStringLiteral("panel-two-zones-door.png"));
+
+    cad::Engine::instance().reset();
+    SetUp();
+    panel(19, 600, 1800, false);
+    Glob().TipoManiglia = 4;
+    Glob().LatoApertura = 1;
+    Glob().Spaziosx = 57;
+    Glob().Spaziodx = 68;
+    origine(0);
+    DisegnaPannello();
+    renderPng(QStringLiteral("panel-kind19-custom.png"));
+}
