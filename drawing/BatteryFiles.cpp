@@ -1,0 +1,141 @@
+#include "drawing/BatteryFiles.h"
+
+#include "drawing/CompanionFile.h"
+#include "drawing/DataFile.h"
+#include "drawing/DrawingFiles.h"
+#include "drawing/EngineWindows.h"
+#include "drawing/FileNames.h"
+#include "drawing/Report.h"
+#include "drawing/UserPrompts.h"
+#include "platform/cad/vl.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Messages.h"
+#include "shell/core/VarGlob.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tavix::Grafica {
+
+QByteArray ScriviListaBatteria(const VarGlob& g)
+{
+    ScritturaDati w;
+    w.testo(Intestazione());
+    w.testo(g.NomeFile);
+    for (const QString* t : {&g.Nome, &g.Cognome, &g.Societa, &g.Indirizzo, &g.CAP, &g.Citta, &g.Prov, &g.Stato,
+                             &g.Tel, &g.Fax, &g.Mail, &g.Data, &g.Rif, &g.Commessa, &g.RifZebo, &g.Note})
+        w.testo(*t);
+    for (int i = 19; i <= 27; ++i)
+        w.reale(0);
+    w.intero(g.iSerie);
+    w.intero(0);
+    for (int i = 30; i <= 34; ++i)
+        w.reale(0);
+    w.intero(0);
+    w.testo(QString());
+    w.intero(g.IDpann);
+    w.intero(0);
+    w.reale(0);
+    w.reale(0);
+    const int n = std::min(g.NumQuadri, g.Quadri.size());
+    w.intero(n);
+    for (int i = 1; i <= n; ++i)
+        w.testo(g.Quadri[i].FileDati);
+    return w.bytes();
+}
+
+bool SalvaBatteria()
+{
+    VarGlob& g = Glob();
+    try {
+        QString nome = g.NomeFile;
+        if (nome.isEmpty()) {
+            RichiestaSalva r;
+            FinestraBatteria* f = Finestre().batteria;
+            r.parent = f ? f->form() : nullptr;
+            r.titolo = Mess(70);
+            r.cartella = g.PathProgetti;
+            r.filtro = QStringLiteral("Files zbt (*.zbt)");
+            r.estensione = QStringLiteral("zbt");
+            r.nomeFile = QStringLiteral("*.zbt");
+            const QString scelto = Prompts().salvaConNome(r);
+            if (scelto.isEmpty())
+                return false;
+            nome = NomeDisegnoBatteria(scelto);
+        }
+        if (!SalvaTVX(nome))
+            return false;
+        g.NomeFile = nome;
+        vlPropPut(3, -1, nome);
+        UpdateBattTitle();
+        ScriviFile(FileBatteria(nome), ScriviListaBatteria(g));
+        g.Modificato = false;
+        return true;
+    } catch (...) {
+        SegnalaEccezione("SalvaBatteria");
+        return false;
+    }
+}
+
+bool LeggiFileBatteria()
+{
+    VarGlob& g = Glob();
+    try {
+        const QString path = FileBatteria(g.NomeFile);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Failure(ENOENT, QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+        LetturaDati r(f.readAll());
+        if (!LeggiIntestazione(r.testo(), false))
+            return false;
+        const QString disegno = r.testo();
+        if (disegno != g.NomeFile && disegno != FileDXF(g.NomeFile))
+            return false;
+        QString generali[16];
+        for (QString& t : generali)
+            t = r.testo();
+        for (int i = 19; i <= 27; ++i)
+            r.reale();
+        const int iSerie = r.intero();
+        r.intero();
+        for (int i = 30; i <= 34; ++i)
+            r.reale();
+        r.intero();
+        r.testo();
+        const int idPann = r.intero();
+        r.intero();
+        r.reale();
+        r.reale();
+        const int n = r.intero();
+        if (n < 0)
+            throw Failure(errdati::Overflow, QStringLiteral("Line 41: negative number of panels"));
+        std::vector<QString> percorsi;
+        percorsi.reserve(static_cast<size_t>(n));
+        for (int i = 1; i <= n; ++i)
+            percorsi.push_back(r.testo());
+
+        QString* campi[16] = {&g.Nome, &g.Cognome, &g.Societa, &g.Indirizzo, &g.CAP, &g.Citta, &g.Prov, &g.Stato,
+                              &g.Tel, &g.Fax, &g.Mail, &g.Data, &g.Rif, &g.Commessa, &g.RifZebo, &g.Note};
+        for (int i = 0; i < 16; ++i)
+            *campi[i] = generali[i];
+        g.iSerie = iSerie;
+        g.IDpann = idPann;
+        g.Quadri.clear();
+        g.Quadri.resize(n);
+        g.NumQuadri = n;
+        for (int i = 1; i <= n; ++i) {
+            DatiPannello& q = g.Quadri[i];
+            LeggiDatiPannello(percorsi[static_cast<size_t>(i - 1)], q);
+            q.FileDati = percorsi[static_cast<size_t>(i - 1)];
+        }
+        g.Modificato = false;
+        return true;
+    } catch (...) {
+        SegnalaEccezione("LeggiFileBatteria");
+        return false;
+    }
+}
+
+} // namespace tavix::Grafica

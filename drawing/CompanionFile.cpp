@@ -1,0 +1,192 @@
+#include "drawing/CompanionFile.h"
+
+#include "drawing/DataFile.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Utilities.h"
+#include "shell/core/VarGlob.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace tavix::Grafica {
+
+DatiAssociati DatiAssociati::DaStato(const VarGlob& g)
+{
+    DatiAssociati d;
+    d.Nome = g.Nome; d.Cognome = g.Cognome; d.Societa = g.Societa; d.Indirizzo = g.Indirizzo; d.CAP = g.CAP;
+    d.Citta = g.Citta; d.Prov = g.Prov; d.Stato = g.Stato; d.Tel = g.Tel; d.Fax = g.Fax; d.Mail = g.Mail;
+    d.Data = g.Data; d.Rif = g.Rif; d.Commessa = g.Commessa; d.RifZebo = g.RifZebo; d.Note = g.Note;
+    d.Larmadio = g.Larmadio; d.Parmadio = g.Parmadio; d.Harmadio = g.Harmadio;
+    d.ZonaX1 = g.ZonaX1; d.ZonaX2 = g.ZonaX2; d.ZonaX3 = g.ZonaX3; d.ZonaX4 = g.ZonaX4;
+    d.ZonaY1 = g.ZonaY1; d.ZonaY2 = g.ZonaY2;
+    d.iSerie = g.iSerie; d.Origine = g.Origine;
+    d.Lpann = g.Lpann; d.Hpann = g.Hpann; d.lut = g.lut; d.hut = g.hut; d.spazioint = g.spazioint;
+    d.Doppia = g.Doppia; d.DescrPannello = g.DescrPannello; d.IDpann = g.IDpann; d.LatoApertura = g.LatoApertura;
+    d.OrigineX = g.OrigineX; d.OrigineY = g.OrigineY; d.SpazioSotto = g.SpazioSotto; d.SpazioSopra = g.SpazioSopra;
+    return d;
+}
+
+void DatiAssociati::InStato(VarGlob& g) const
+{
+    g.Nome = Nome; g.Cognome = Cognome; g.Societa = Societa; g.Indirizzo = Indirizzo; g.CAP = CAP;
+    g.Citta = Citta; g.Prov = Prov; g.Stato = Stato; g.Tel = Tel; g.Fax = Fax; g.Mail = Mail;
+    g.Data = Data; g.Rif = Rif; g.Commessa = Commessa; g.RifZebo = RifZebo; g.Note = Note;
+    g.Larmadio = Larmadio; g.Parmadio = Parmadio; g.Harmadio = Harmadio;
+    g.ZonaX1 = ZonaX1; g.ZonaX2 = ZonaX2; g.ZonaX3 = ZonaX3; g.ZonaX4 = ZonaX4; g.ZonaY1 = ZonaY1; g.ZonaY2 = ZonaY2;
+    g.iSerie = iSerie; g.Origine = Origine;
+    g.Lpann = Lpann; g.Hpann = Hpann; g.lut = lut; g.hut = hut; g.spazioint = spazioint;
+    g.Doppia = Doppia; g.DescrPannello = DescrPannello; g.IDpann = IDpann; g.LatoApertura = LatoApertura;
+    g.OrigineX = OrigineX; g.OrigineY = OrigineY; g.SpazioSotto = SpazioSotto; g.SpazioSopra = SpazioSopra;
+}
+
+QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& d)
+{
+    ScritturaDati w;
+    w.testo(Intestazione());
+    w.testo(nomeFile);
+    for (const QString* t : {&d.Nome, &d.Cognome, &d.Societa, &d.Indirizzo, &d.CAP, &d.Citta, &d.Prov, &d.Stato,
+                             &d.Tel, &d.Fax, &d.Mail, &d.Data, &d.Rif, &d.Commessa, &d.RifZebo, &d.Note})
+        w.testo(*t);
+    for (double v : {d.Larmadio, d.Parmadio, d.Harmadio, d.ZonaX1, d.ZonaX2, d.ZonaX3, d.ZonaX4, d.ZonaY1, d.ZonaY2})
+        w.reale(v);
+    w.intero(d.iSerie);
+    w.intero(d.Origine);
+    for (double v : {d.Lpann, d.Hpann, d.lut, d.hut, d.spazioint})
+        w.reale(v);
+    w.booleano(d.Doppia);
+    w.testo(d.DescrPannello);
+    w.intero(d.IDpann);
+    w.intero(d.LatoApertura);
+    for (double v : {d.OrigineX, d.OrigineY, d.SpazioSotto, d.SpazioSopra})
+        w.reale(v);
+    return w.bytes();
+}
+
+namespace {
+
+// Whether everything written reached the file: a write cut short (a full
+// disk, a file-size limit) can go unreported until the file is checked.
+bool Completo(QSaveFile& f, qint64 atteso)
+{
+    if (!f.flush())
+        return false;
+    struct stat st {};
+    return ::fstat(f.handle(), &st) == 0 && st.st_size == atteso;
+}
+
+} // namespace
+
+void ScriviFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !Completo(f, bytes.size())
+        || !f.commit()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, why));
+    }
+}
+
+namespace {
+
+// The whole file, or nothing when it is missing or unreadable.
+bool LeggiTutto(const QString& path, QByteArray& out)
+{
+    if (!ExistFile(path))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    out = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+int LeggiFileAssociato(const QString& path)
+{
+    QByteArray bytes;
+    if (!LeggiTutto(path, bytes))
+        return -1;
+    try {
+        LetturaDati r(bytes);
+        const std::optional<int> versione = LeggiIntestazione(r.testo(), true);
+        if (!versione)
+            return -1;
+        if (EstraiNomeFile(r.testo()).toUpper() != EstraiNomeFile(Glob().NomeFile).toUpper())
+            return -1;
+        DatiAssociati d;
+        for (QString* t : {&d.Nome, &d.Cognome, &d.Societa, &d.Indirizzo, &d.CAP, &d.Citta, &d.Prov, &d.Stato,
+                           &d.Tel, &d.Fax, &d.Mail, &d.Data, &d.Rif, &d.Commessa, &d.RifZebo, &d.Note})
+            *t = r.testo();
+        for (double* v : {&d.Larmadio, &d.Parmadio, &d.Harmadio, &d.ZonaX1, &d.ZonaX2, &d.ZonaX3, &d.ZonaX4,
+                          &d.ZonaY1, &d.ZonaY2})
+            *v = r.reale();
+        d.iSerie = r.intero();
+        d.Origine = r.intero();
+        for (double* v : {&d.Lpann, &d.Hpann, &d.lut, &d.hut, &d.spazioint})
+            *v = r.reale();
+        d.Doppia = r.booleano();
+        d.DescrPannello = r.testo();
+        d.IDpann = r.intero();
+        d.LatoApertura = r.intero();
+        d.OrigineX = r.reale();
+        d.OrigineY = r.reale();
+        if (r.fine()) {
+            d.SpazioSotto = d.SpazioSopra = (d.Hpann - d.hut) / 2;
+        } else {
+            d.SpazioSotto = r.reale();
+            d.SpazioSopra = r.reale();
+        }
+        d.InStato(Glob());
+        if (d.ZonaX1 > d.ZonaX2 || d.ZonaY1 > d.ZonaY2)
+            return -1;
+        return *versione;
+    } catch (const Failure&) {
+        return -1;
+    }
+}
+
+void LeggiDatiPannello(const QString& path, DatiPannello& rec)
+{
+    rec.IDpann = 0;
+    QByteArray bytes;
+    if (!LeggiTutto(path, bytes))
+        return;
+    try {
+        LetturaDati r(bytes);
+        if (!LeggiIntestazione(r.testo(), false))
+            return;
+        rec.FileDati = path;
+        rec.FileDisegno = r.testo();
+        for (int i = 3; i <= 15; ++i)
+            r.salta();
+        rec.Commessa = r.testo();
+        rec.RifZebo = r.testo();
+        r.salta();
+        rec.Larmadio = r.reale();
+        rec.Parmadio = r.reale();
+        rec.Harmadio = r.reale();
+        for (int i = 22; i <= 27; ++i)
+            r.salta();
+        rec.iSerie = r.intero();
+        rec.Origine = r.intero();
+        rec.Lpann = r.reale();
+        rec.Hpann = r.reale();
+        for (int i = 32; i <= 34; ++i)
+            r.reale();
+        r.booleano();
+        rec.DescrPannello = r.testo();
+        rec.IDpann = r.intero();
+        r.intero();
+        rec.OrigineX = r.reale();
+        rec.OrigineY = r.reale();
+    } catch (const Failure&) {
+    }
+}
+
+} // namespace tavix::Grafica

@@ -1,0 +1,56 @@
+#pragma once
+// The companion data file (.tvd) beside every panel drawing: the general
+// data, the cabinet, the usable zone, the panel geometry and the origin,
+// 42 lines in the text form of DataFile.h (lines 41 and 42 optional on
+// reading).
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavix {
+struct DatiPannello;
+struct VarGlob;
+}
+
+namespace tavix::Grafica {
+
+// Lines 3 to 42, in the file's order.
+struct DatiAssociati {
+    QString Nome, Cognome, Societa, Indirizzo, CAP, Citta, Prov, Stato, Tel, Fax, Mail;
+    QString Data, Rif, Commessa, RifZebo, Note;
+    double Larmadio = 0, Parmadio = 0, Harmadio = 0;
+    double ZonaX1 = 0, ZonaX2 = 0, ZonaX3 = 0, ZonaX4 = 0, ZonaY1 = 0, ZonaY2 = 0;
+    int iSerie = 0, Origine = 0;
+    double Lpann = 0, Hpann = 0, lut = 0, hut = 0, spazioint = 0;
+    bool Doppia = false;
+    QString DescrPannello;
+    int IDpann = 0, LatoApertura = 0;
+    double OrigineX = 0, OrigineY = 0;
+    double SpazioSotto = 0, SpazioSopra = 0;
+
+    static DatiAssociati DaStato(const VarGlob& g);
+    void InStato(VarGlob& g) const;
+};
+
+// The file's bytes for the drawing at nomeFile.
+QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& dati);
+
+// Writes the file at path in one piece (the old file stays when writing
+// fails); throws tavix::Failure.
+void ScriviFile(const QString& path, const QByteArray& bytes);
+
+// Reads the file at path into the shared values of lines 3 to 42 and gives
+// its version number, or -1: when the file is missing or unreadable, its
+// header is not the program's, line 2 names another drawing than NomeFile
+// (file names compared without case, folders ignored), a value is missing
+// or malformed, or the zone is inverted (the values read are kept then).
+// Nothing is changed on the other failures. A file of 40 lines gives
+// SpazioSotto = SpazioSopra = (Hpann - hut) / 2. No message is shown.
+int LeggiFileAssociato(const QString& path);
+
+// Fills one battery record from the file at path: IDpann 0 first, then,
+// after the header check, FileDati, and lines 2, 16, 17, 19-21, 28-31, 36,
+// 37, 39, 40 as far as they read. Line 2 is not compared. No message.
+void LeggiDatiPannello(const QString& path, DatiPannello& record);
+
+} // namespace tavix::Grafica

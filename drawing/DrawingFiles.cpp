@@ -1,0 +1,125 @@
+#include "drawing/DrawingFiles.h"
+
+#include "drawing/CompanionFile.h"
+#include "drawing/EngineWindows.h"
+#include "drawing/FileNames.h"
+#include "drawing/Report.h"
+#include "drawing/UserPrompts.h"
+#include "platform/cad/vl.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Messages.h"
+#include "shell/core/Utilities.h"
+#include "shell/core/VarGlob.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavix::Grafica {
+
+namespace {
+
+// The DXF file of the drawing's name: the exact name, else the one file of
+// the folder whose name differs only in case.
+QString DxfOmonimo(const QString& path)
+{
+    const QString dxf = FileDXF(path);
+    if (ExistFile(dxf))
+        return dxf;
+    const QFileInfo info(dxf);
+    const QDir cartella = info.absoluteDir();
+    for (const QString& nome : cartella.entryList(QDir::Files)) {
+        if (nome.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return cartella.filePath(nome);
+    }
+    return QString();
+}
+
+int Carica(int tipoFile, const QString& path)
+{
+    const int r = vlFileLoad(tipoFile, path);
+    if (r)
+        vlUndoClear();
+    return r;
+}
+
+} // namespace
+
+int CaricaFileGrafico(const QString& path)
+{
+    try {
+        const QString ext = path.right(4).toUpper();
+        if (ext == QLatin1String(".DXF"))
+            return ExistFile(path) ? Carica(2, path) : 0;
+        if (ext != QLatin1String(".TVX"))
+            return 0;
+        if (ExistFile(path)) {
+            if (const int r = Carica(1, path))
+                return r;
+            if (vlFileStatus().status != cad::FileStatus::NotThisFormat)
+                return 0;
+        }
+        const QString dxf = DxfOmonimo(path);
+        return dxf.isEmpty() ? 0 : Carica(2, dxf);
+    } catch (...) {
+        SegnalaEccezione("CaricaFileGrafico");
+        return 0;
+    }
+}
+
+bool SalvaTVX(const QString& path)
+{
+    if (vlFileSave(1, path))
+        return true;
+    const cad::FileResult r = vlFileStatus();
+    QString testo = r.textId ? Mess(r.textId % 10000) : QStringLiteral("The drawing could not be saved");
+    if (!r.detail.isEmpty())
+        testo += u'\n' + r.detail;
+    Segnala("SalvaTVX", errgrafica::MotoreFallito, testo + u'\n' + path);
+    return false;
+}
+
+bool SalvaDisegno()
+{
+    VarGlob& g = Glob();
+    try {
+        QString nome = g.NomeFile;
+        QString suffisso = g.SuffissoFile;
+        if (nome.isEmpty()) {
+            RichiestaSalva r;
+            FinestraPannello* f = Finestre().pannello;
+            r.parent = f ? f->form() : nullptr;
+            r.titolo = Mess(70);
+            r.cartella = g.PathProgetti;
+            r.filtro = QStringLiteral("Files Tavix (*.tvx)");
+            r.estensione = QStringLiteral("tvx");
+            r.nomeFile = QStringLiteral("*.tvx");
+            const QString scelto = Prompts().salvaConNome(r);
+            if (scelto.isEmpty())
+                return false;
+            if (suffisso.isEmpty()) {
+                if (!g.DbPrincipale)
+                    throw Failure(errgrafica::NonTrovato, QStringLiteral("The main database is not open"));
+                suffisso = SuffissoPannello(*g.DbPrincipale, g.IDpann);
+            }
+            nome = NomeDisegnoPannello(scelto, suffisso);
+            // The dialog asked about the name as chosen, not about this one.
+            if (nome != scelto && (QFileInfo::exists(nome) || QFileInfo::exists(FileAssociato(nome)))
+                && !Prompts().domandaSiNo(EstraiNomeFile(nome) + u' ' + Mess(309)))
+                return false;
+        }
+        if (!SalvaTVX(nome))
+            return false;
+        g.SuffissoFile = suffisso;
+        g.NomeFile = nome;
+        vlPropPut(3, -1, nome);
+        UpdateMainTitle();
+        ScriviFile(FileAssociato(nome), ScriviDatiAssociati(nome, DatiAssociati::DaStato(g)));
+        g.Modificato = false;
+        return true;
+    } catch (...) {
+        SegnalaEccezione("SalvaDisegno");
+        return false;
+    }
+}
+
+} // namespace tavix::Grafica

@@ -1,0 +1,28 @@
+#pragma once
+// Loading a drawing file into the active engine document, and saving the
+// panel drawing with its companion data file.
+
+#include <QString>
+
+namespace tavix::Grafica {
+
+// Loads a ".tvx" (native) or ".dxf" file (extension in any case) into the
+// active document; 1 when a drawing was loaded, 0 when nothing was. A
+// ".tvx" that is missing, or that the engine finds not to be in its format,
+// gives way to the DXF file of the same name (exact name first, then the
+// same name in any case). No message is shown: vlFileStatus() tells why.
+// The undo history starts empty after a load.
+int CaricaFileGrafico(const QString& path);
+
+// Saves the active document as the native file at path, in one piece: the
+// previous file stays whole when saving fails. False after the error box.
+bool SalvaTVX(const QString& path);
+
+// The panel window's Save. With no NomeFile it asks for a name (the suffix
+// of the panel type goes before the extension ".tvx", and an existing file
+// of the final name is only replaced when the user agrees). Then the
+// drawing, then the companion data file; NomeFile, the caption and
+// Modificato change only when the drawing was saved. True when saved.
+bool SalvaDisegno();
+
+} // namespace tavix::Grafica

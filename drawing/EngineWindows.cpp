@@ -1,0 +1,225 @@
+#include "drawing/EngineWindows.h"
+
+#include "drawing/Handlers.h"
+#include "drawing/Report.h"
+#include "platform/cad/vl.h"
+#include "shell/core/VarGlob.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace tavix::Grafica {
+
+StatoFinestre& Finestre()
+{
+    static StatoFinestre stato;
+    return stato;
+}
+
+namespace {
+
+// The window whose handler the engine calls now.
+const FinestraDisegno* gestoreDi = nullptr;
+
+template <class F>
+void Registra(const FinestraDisegno* finestra, F gestore)
+{
+    gestoreDi = finestra;
+    vlSetMsgHandler(gestore);
+}
+
+// Command codes of the toolbar buttons; 0 is a separator.
+constexpr int kSep = 0;
+constexpr int kVistaPannello[] = {kSep, 17031, kSep, 17051, 17052, 17055, 17056, 17053, 17061, kSep, 17431, 17432, kSep};
+constexpr int kVistaModello[] = {kSep, 17051, 17052, 17055, 17056, 17053, 17061, kSep, 17431, 17432, kSep};
+constexpr int kDisegno[] = {17250, kSep, 17120, 17130, 17140, 17143, 17150, 17154, 17180,
+                            kSep,  17230, 17231, 17232, 17233, 17234, 17235, 17236};
+constexpr int kModificaPannello[] = {kSep, 17407, 17403, 17402, 17404, 17401, 17408, 17409};
+constexpr int kModificaModello[] = {kSep, 17407, 17403, 17402, 17404, 17401, 17408};
+constexpr int kSnapPannello[] = {kSep, 17503, 17504, 17514, 17515, 17516, 17517, 17513, 17502};
+constexpr int kSnapModello[] = {kSep, 17514, 17515, 17516, 17517, 17513, 17502};
+constexpr int kBatteria[] = {17031, kSep, 17051, 17052, 17055, 17056, 17053, 17061, kSep};
+
+// The Compose button's bottom and the battery toolbar are 100 twips apart.
+constexpr int kDistanzaBarraBatteria = 7;
+
+template <std::size_t N>
+void Bottoni(const int (&codici)[N])
+{
+    for (int c : codici)
+        vlToolBarButton(c);
+}
+
+int Schermo(QWidget* form, int larghezza)
+{
+    if (larghezza > 0)
+        return larghezza;
+    QScreen* s = form ? form->screen() : nullptr;
+    return s ? s->geometry().width() : 0;
+}
+
+struct Creazione {
+    cad::EngineWindow* finestra = nullptr;
+    int VecTop = 0, StatBarHeight = 0;
+};
+
+template <std::size_t A, std::size_t B, std::size_t C>
+Creazione CreaBarre(QWidget* form, QSize toolbar1, int schermo, const int (&vista)[A], const int (&modifica)[B],
+                    const int (&snap)[C], QSize vuotaLarga, int stile)
+{
+    Creazione c;
+    int w = 0, h = 0;
+    const int Y2 = toolbar1.height();
+    vlToolBarCreate(form, barra::Vista, 10 + toolbar1.width(), -1, 200, 28, w, h);
+    Bottoni(vista);
+    int W1 = 0, W2 = 0, W3 = 0, H3 = 0;
+    vlToolBarCreate(form, barra::Disegno, 0, Y2, 300, 28, W1, h);
+    Bottoni(kDisegno);
+    vlToolBarCreate(form, barra::Modifica, W1, Y2, 400, 28, W2, h);
+    Bottoni(modifica);
+    vlToolBarCreate(form, barra::Snap, W1 + W2, Y2, 250, 28, W3, H3);
+    Bottoni(snap);
+    int T = Y2, H4 = 0;
+    if (schermo > 801) {
+        vlToolBarCreate(form, barra::Vuota, W1 + W2 + W3, Y2, vuotaLarga.width(), vuotaLarga.height(), w, H4);
+    } else {
+        T = Y2 + H3;
+        vlToolBarCreate(form, barra::Vuota, 0, T, -1, 1, w, H4);
+    }
+    c.VecTop = T + H4;
+    vlStatBarCreate(form, c.StatBarHeight);
+    c.finestra = vlWndCreate(form, stile, 0, 0, 400, 300);
+    return c;
+}
+
+bool Creata(const Creazione& c, const char* procedura)
+{
+    if (c.finestra)
+        return true;
+    Segnala(procedura, errgrafica::MotoreFallito, QStringLiteral("The drawing window could not be created"));
+    return false;
+}
+
+void Adatta(QWidget* form, cad::EngineWindow* finestra, int left, int top, int statBar)
+{
+    if (!finestra)
+        return;
+    int W = 0, H = 0;
+    vlGetWinSize(form, W, H);
+    if (W <= 0 || H <= 0)
+        return;
+    vlWndResize(finestra, left, top, W - left, H - top - statBar);
+    vlStatBarResize();
+}
+
+} // namespace
+
+bool CreateVecWindow(FinestraPannello& f, int larghezzaSchermo)
+{
+    StatoFinestre& s = Finestre();
+    s.pannello = &f;
+    Registra(&f, &DwgProc);
+    const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaPannello,
+                                  kModificaPannello, kSnapPannello, QSize(-1, 1), 0);
+    s.VecLeft = 0;
+    s.VecTop = c.VecTop;
+    s.StatBarHeight = c.StatBarHeight;
+    s.hVecWindow = c.finestra;
+    return Creata(c, "CreateVecWindow");
+}
+
+bool CreateVecWindowModelli(FinestraModello& f, int larghezzaSchermo)
+{
+    StatoFinestre& s = Finestre();
+    s.modello = &f;
+    Registra(&f, &DwgProcModelli);
+    const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaModello,
+                                  kModificaModello, kSnapModello, QSize(250, 1), 13);
+    s.VecLeftModelli = 0;
+    s.VecTopModelli = c.VecTop;
+    s.StatBarHeightModelli = c.StatBarHeight;
+    s.hVecWindowModelli = c.finestra;
+    return Creata(c, "CreateVecWindowModelli");
+}
+
+bool CreateVecWindowBatteria(FinestraBatteria& f)
+{
+    StatoFinestre& s = Finestre();
+    s.batteria = &f;
+    Registra(&f, &DwgProcBatt);
+    QWidget* form = f.form();
+    // The engine gives these buttons to the next toolbar created in the form.
+    Bottoni(kBatteria);
+    const int Y = f.cmdComponiBottom() + kDistanzaBarraBatteria;
+    int w = 0, H = 0;
+    vlToolBarCreate(form, barra::Disegno, 0, Y, -1, 28, w, H);
+    s.VecLeftBatteria = 0;
+    s.VecTopBatteria = Y + H;
+    vlStatBarCreate(form, s.StatBarHeightBatteria);
+    s.hVecWindowBatteria = vlWndCreate(form, 0, 0, 0, 400, 250);
+    Creazione c;
+    c.finestra = s.hVecWindowBatteria;
+    return Creata(c, "CreateVecWindowBatteria");
+}
+
+void ResizeVecWindow()
+{
+    const StatoFinestre& s = Finestre();
+    if (s.pannello)
+        Adatta(s.pannello->form(), s.hVecWindow, s.VecLeft, s.VecTop, s.StatBarHeight);
+}
+
+void ResizeVecWindowModelli()
+{
+    const StatoFinestre& s = Finestre();
+    if (s.modello)
+        Adatta(s.modello->form(), s.hVecWindowModelli, s.VecLeftModelli, s.VecTopModelli, s.StatBarHeightModelli);
+}
+
+void ResizeVecWindowBatt()
+{
+    const StatoFinestre& s = Finestre();
+    if (s.batteria)
+        Adatta(s.batteria->form(), s.hVecWindowBatteria, s.VecLeftBatteria, s.VecTopBatteria,
+               s.StatBarHeightBatteria);
+}
+
+void UpdateMainTitle()
+{
+    if (FinestraPannello* f = Finestre().pannello)
+        f->setCaption(Glob().NomeFile);
+}
+
+void UpdateModelliTitle()
+{
+    FinestraModello* f = Finestre().modello;
+    if (f && !Glob().NomeFile.isEmpty())
+        f->setCaption(Glob().NomeFile);
+}
+
+void UpdateBattTitle()
+{
+    FinestraBatteria* f = Finestre().batteria;
+    if (f && !Glob().NomeFile.isEmpty())
+        f->setCaption(Glob().NomeFile);
+}
+
+void FinestraChiusa(FinestraDisegno* finestra)
+{
+    StatoFinestre& s = Finestre();
+    if (s.pannello == finestra)
+        s.pannello = nullptr;
+    if (s.modello == finestra)
+        s.modello = nullptr;
+    if (s.batteria == finestra)
+        s.batteria = nullptr;
+    // A late message of a closed window must reach no handler.
+    if (gestoreDi == finestra) {
+        gestoreDi = nullptr;
+        vlSetMsgHandler(nullptr);
+    }
+}
+
+} // namespace tavix::Grafica

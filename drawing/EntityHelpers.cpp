@@ -1,0 +1,154 @@
+#include "drawing/EntityHelpers.h"
+
+#include "drawing/Report.h"
+#include "geometry/Rotation.h"
+#include "platform/cad/vl.h"
+#include "shell/core/VarGlob.h"
+
+#include <algorithm>
+
+namespace tavix::Grafica {
+
+namespace {
+
+// The layer's index, or -1 after reporting an unknown name.
+int IndiceLayer(const QString& layer, const char* procedura)
+{
+    const int i = layer.isEmpty() ? -1 : vlLayerIndex(layer, 0);
+    if (i < 0)
+        Segnala(procedura, errgrafica::NonTrovato, QStringLiteral("The drawing has no layer \"%1\"").arg(layer));
+    return i;
+}
+
+} // namespace
+
+std::vector<int> EntitaPagina()
+{
+    std::vector<int> out;
+    for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0))
+        out.push_back(e);
+    return out;
+}
+
+int TipoEnt(int ent)
+{
+    const cad::Document* d = cad::Engine::instance().active();
+    if (!d || !d->isValid(ent))
+        return 0;
+    const int t = vlPropGetInt(20001, ent);
+    return t < 0 ? 0 : t;
+}
+
+QString LayerOfEnt(int ent)
+{
+    if (TipoEnt(ent) == 0)
+        return QString();
+    const int layer = vlPropGetInt(20004, ent);
+    QString nome;
+    if (layer >= 0)
+        vlPropGet(301, layer, nome);
+    return nome;
+}
+
+QString NomeBloccoEnt(int ent)
+{
+    if (TipoEnt(ent) != tipo::Blocco)
+        return QString();
+    const int blocco = vlPropGetInt(20803, ent);
+    QString nome;
+    if (blocco >= 0)
+        vlPropGet(901, blocco, nome);
+    return nome;
+}
+
+bool EBloccoPannello(int ent)
+{
+    return TipoEnt(ent) == tipo::Blocco && NomeBloccoEnt(ent).startsWith(QLatin1String("Pannello_"), Qt::CaseSensitive);
+}
+
+CaratteristicheBlocco CarattBlocco(int ent)
+{
+    CaratteristicheBlocco c;
+    c.nome = NomeBloccoEnt(ent);
+    if (TipoEnt(ent) != tipo::Blocco)
+        return c;
+    c.X = vlPropGetDbl(20801, ent);
+    c.Y = vlPropGetDbl(20802, ent);
+    const VarGlob& g = Glob();
+    for (int i = 1; i <= std::min(g.NMaschere, g.Maschere.size()); ++i) {
+        if (g.Maschere[i].NomeBlocco == c.nome) {
+            c.maschera = i;
+            break;
+        }
+    }
+    if (c.maschera == 0) {
+        c.Xmin = vlPropGetDbl(20011, ent);
+        c.Ymin = vlPropGetDbl(20012, ent);
+        c.Xmax = vlPropGetDbl(20013, ent);
+        c.Ymax = vlPropGetDbl(20014, ent);
+        return c;
+    }
+    const Maschera& m = g.Maschere[c.maschera];
+    const auto corners = Georut::TurnedCorners(Georut::Rotation::degrees(vlPropGetDbl(20804, ent)), m.Xmin,
+                                               m.Ymin, m.Xmax, m.Ymax);
+    c.Xmin = c.Xmax = corners[0].x;
+    c.Ymin = c.Ymax = corners[0].y;
+    for (const auto& p : corners) {
+        c.Xmin = std::min(c.Xmin, p.x);
+        c.Xmax = std::max(c.Xmax, p.x);
+        c.Ymin = std::min(c.Ymin, p.y);
+        c.Ymax = std::max(c.Ymax, p.y);
+    }
+    return c;
+}
+
+void SpostaEntitaSuPag(int pagina)
+{
+    for (int e : EntitaPagina())
+        vlPropPutInt(20006, e, pagina);
+    vlUpdate();
+}
+
+void CambiaLayerEntita(const QString& layer)
+{
+    const int i = IndiceLayer(layer, "CambiaLayerEntita");
+    if (i < 0)
+        return;
+    for (int e : EntitaPagina())
+        vlPropPutInt(20004, e, i);
+    vlUpdate();
+}
+
+void EsplodeTuttiIBlocchi()
+{
+    for (int e : EntitaPagina())
+        if (TipoEnt(e) == tipo::Blocco)
+            vlExplode(e);
+}
+
+void SelezionaPerLayer(const QString& layer)
+{
+    const int i = IndiceLayer(layer, "SelezionaPerLayer");
+    if (i < 0)
+        return;
+    for (int e : EntitaPagina())
+        if (vlPropGetInt(20004, e) == i)
+            vlSelect(-1, e);
+}
+
+void SetLayActiveByName(const QString& layer)
+{
+    const int i = IndiceLayer(layer, "SetLayActiveByName");
+    if (i >= 0)
+        vlLayerActive(i);
+}
+
+void CancellaTuttiIBlocchi()
+{
+    // Deleting closes up the numbering: always delete the first block.
+    for (int n = vlBlockCount(); n > 0; --n)
+        if (!vlBlockDelete(0))
+            break;
+}
+
+} // namespace tavix::Grafica

@@ -1,0 +1,138 @@
+#include "drawing/LineStyles.h"
+
+#include "drawing/EntityHelpers.h"
+#include "drawing/Report.h"
+#include "platform/cad/vl.h"
+#include "platform/db/Database.h"
+#include "shell/core/Messages.h"
+#include "shell/core/VarGlob.h"
+
+#include <algorithm>
+
+namespace tavix::Grafica {
+
+namespace {
+
+QString NomeStileMotore(int i)
+{
+    QString nome;
+    vlPropGet(501, i, nome);
+    return nome;
+}
+
+bool StessoNome(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The first element of the list named like that, or 0.
+int ElementoDiNome(const QString& nome)
+{
+    const VarGlob& g = Glob();
+    for (int k = 1; k <= std::min(g.NStiliLinee, g.StiliLinee.size()); ++k)
+        if (StessoNome(g.StiliLinee[k].NomeStile, nome))
+            return k;
+    return 0;
+}
+
+int Conteggio()
+{
+    const VarGlob& g = Glob();
+    return std::min(g.NStiliLinee, g.StiliLinee.size());
+}
+
+} // namespace
+
+void PreparaStiliLinee()
+{
+    VarGlob& g = Glob();
+    const int i0 = vlStLineIndex(QString(), 0);
+    vlPropPut(501, i0, Mess(264));
+    g.NStiliLinee = 1;
+    g.StiliLinee.resize(1);
+    g.StiliLinee[1] = StileLinea{i0, 0, QString()};
+}
+
+void CaricaStiliLinee()
+{
+    try {
+        VarGlob& g = Glob();
+        const int k0 = vlStLineIndex(QString(), 0);
+        if (!g.DbPrincipale)
+            throw db::DbError(db::code::Closed, QStringLiteral("The main database is not open"));
+        auto rs = g.DbPrincipale->openRecordset(QStringLiteral("STline"), db::Kind::Snapshot, db::ForwardOnly);
+        for (; !rs->eof(); rs->moveNext()) {
+            StileLinea s;
+            s.IDstile = static_cast<int>(rs->field("ID").toInt32());
+            s.NomeStile = rs->field("nome").textOrEmpty();
+            const db::Value& imess = rs->field("imess");
+            if (!imess.isNull() && imess.toInt16() > 0)
+                s.NomeStile = Mess(imess.toInt16());
+            s.IndStile = vlStLineAdd(s.NomeStile, rs->field("Descrizione").textOrEmpty());
+            if (s.IndStile < 0) {
+                for (int i = 0; i < vlStLineCount(); ++i) {
+                    if (StessoNome(NomeStileMotore(i), s.NomeStile)) {
+                        s.IndStile = i;
+                        break;
+                    }
+                }
+            }
+            g.NStiliLinee = Conteggio() + 1;
+            g.StiliLinee.resize(g.NStiliLinee);
+            g.StiliLinee[g.NStiliLinee] = s;
+        }
+        vlStLineActive(k0);
+    } catch (...) {
+        SegnalaEccezione("CaricaStiliLinee");
+    }
+}
+
+void SetStlineaDefault()
+{
+    for (int e : EntitaPagina()) {
+        const int k = ElementoDiNome(NomeStileMotore(vlPropGetInt(20005, e)));
+        const int indice = k > 0 ? Glob().StiliLinee[k].IndStile : 0;
+        vlPropPutInt(20005, e, indice >= 0 ? indice : 0);
+    }
+    vlUpdate();
+}
+
+void CancellaStliliNonDaDB()
+{
+    for (int i = vlStLineCount() - 1; i >= 1; --i)
+        if (ElementoDiNome(NomeStileMotore(i)) == 0)
+            vlStLineDelete(i);
+    vlUpdate();
+    VarGlob& g = Glob();
+    for (int i = 1; i < vlStLineCount(); ++i)
+        if (const int k = ElementoDiNome(NomeStileMotore(i)); k > 0)
+            g.StiliLinee[k].IndStile = i;
+}
+
+int indFromIDstile(int id)
+{
+    const VarGlob& g = Glob();
+    if (Conteggio() < 1)
+        return 0;
+    int r = g.StiliLinee[1].IndStile;
+    for (int k = 1; k <= Conteggio(); ++k) {
+        if (g.StiliLinee[k].IDstile == id) {
+            r = g.StiliLinee[k].IndStile;
+            break;
+        }
+    }
+    if (r < 0)
+        r = std::max(g.StiliLinee[1].IndStile, 0);
+    return r;
+}
+
+int IDFromIndStile(int indice)
+{
+    const VarGlob& g = Glob();
+    for (int k = 1; k <= Conteggio(); ++k)
+        if (g.StiliLinee[k].IndStile == indice)
+            return g.StiliLinee[k].IDstile;
+    return 0;
+}
+
+} // namespace tavix::Grafica

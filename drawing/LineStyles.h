@@ -1,0 +1,31 @@
+#pragma once
+// The line styles of table STline in the active engine document, and the
+// list StiliLinee that ties each style's STline id to its engine index.
+// Within a document styles are matched by name, without regard to case.
+
+namespace tavix::Grafica {
+
+// Element 1 of the list: the document's default style, renamed to message
+// 264, with id 0. The drawing windows call it right before CaricaStiliLinee.
+void PreparaStiliLinee();
+
+// Adds one engine style per STline row of DbPrincipale (in the table's
+// order) and appends it to StiliLinee; the active style stays as it was.
+void CaricaStiliLinee();
+
+// Gives every entity of the active page the list's style of the same name,
+// or style 0 when the list has none.
+void SetStlineaDefault();
+
+// Deletes the engine styles that the list does not name (style 0 stays) and
+// renews the list's engine indexes.
+void CancellaStliliNonDaDB();
+
+// Engine index of an STline id: the first element with that id, else the
+// default style of element 1; 0 on an empty list. A style the engine did not
+// create counts as the default style.
+int indFromIDstile(int id);
+// STline id of an engine index: the first element with that index, else 0.
+int IDFromIndStile(int indice);
+
+} // namespace tavix::Grafica

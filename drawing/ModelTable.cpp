@@ -1,0 +1,269 @@
+#include "drawing/ModelTable.h"
+
+#include "drawing/EntityHelpers.h"
+#include "drawing/LineStyles.h"
+#include "drawing/Report.h"
+#include "platform/cad/vl.h"
+#include "platform/db/Database.h"
+#include "shell/core/Errors.h"
+#include "shell/core/VarGlob.h"
+
+#include <limits>
+
+namespace tavix::Grafica {
+
+namespace {
+
+double D(int id, int ent) { return vlPropGetDbl(id, ent); }
+int I(int id, int ent) { return vlPropGetInt(id, ent); }
+
+QString Testo(int id, int ent)
+{
+    QString t;
+    vlPropGet(id, ent, t);
+    return t;
+}
+
+int Intero16(int v, const char* cosa)
+{
+    if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
+        throw Failure(errgrafica::FuoriMisura, QStringLiteral("%1 %2 does not fit the table").arg(QLatin1String(cosa)).arg(v));
+    return v;
+}
+
+// Columns shared by every dimension kind.
+void Quota(RigaGrafica& r, int ent)
+{
+    r.iparam1 = I(22302, ent);
+    r.iparam2 = I(22303, ent);
+    r.testo = r.iparam2 != 0 ? Testo(22304, ent) : QString();
+}
+
+void Punti(RigaGrafica& r, int ent, int x1, int x3)
+{
+    r.X1 = D(x1, ent);
+    r.Y1 = D(x1 + 1, ent);
+    r.X2 = D(x1 + 2, ent);
+    r.Y2 = D(x1 + 3, ent);
+    r.X3 = D(x3, ent);
+    r.Y3 = D(x3 + 1, ent);
+}
+
+// Inserts left on the page (nested blocks bring new ones).
+bool EsplodiInserti()
+{
+    bool esploso = false;
+    for (int e : EntitaPagina()) {
+        if (TipoEnt(e) == tipo::Blocco) {
+            vlExplode(e);
+            esploso = true;
+        }
+    }
+    if (esploso) {
+        vlUpdate();
+        vlRedraw();
+    }
+    return esploso;
+}
+
+// Explodes until no insert is left; a block nested deeper than any real
+// drawing would need stops the loop.
+void EsplodiTutto()
+{
+    for (int giro = 0; giro < 64 && EsplodiInserti(); ++giro) {
+    }
+}
+
+// Makes the page active; restores the previous one when it goes out of scope.
+class PaginaAttiva {
+public:
+    explicit PaginaAttiva(int pagina) : prima_(vlPageIndex(QString(), 0)), ok_(vlPageActive(0, pagina) >= 0) {}
+    ~PaginaAttiva()
+    {
+        if (ok_ && prima_ >= 0)
+            vlPageActive(0, prima_);
+    }
+    PaginaAttiva(const PaginaAttiva&) = delete;
+    PaginaAttiva& operator=(const PaginaAttiva&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    int prima_;
+    bool ok_;
+};
+
+} // namespace
+
+std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
+{
+    std::vector<RigaGrafica> righe;
+    const int t = TipoEnt(ent);
+    RigaGrafica r;
+    r.IDmodello = idModello;
+    r.TipoEnt = t;
+    r.Lay = LayerOfEnt(ent);
+    r.idStileLinea = IDFromIndStile(I(20005, ent));
+    r.HaColore = I(20022, ent) != 0;
+    r.Colore = r.HaColore ? I(20008, ent) : 0;
+    switch (t) {
+    case tipo::Linea:
+        r.X1 = D(20101, ent);
+        r.Y1 = D(20102, ent);
+        r.X2 = D(20103, ent);
+        r.Y2 = D(20104, ent);
+        break;
+    case tipo::Polilinea: {
+        const int n = Intero16(I(20206, ent), "Vertex count");
+        r.IndEnt = ent;
+        r.dparam1 = D(20205, ent);
+        r.iparam1 = n;
+        r.iparam2 = I(20201, ent);
+        r.Iparam3 = I(20202, ent);
+        r.iparam4 = -1;
+        righe.push_back(r);
+        for (int i = 0; i < n; ++i) {
+            vlPropPutInt(20207, ent, i);
+            RigaGrafica v;
+            v.IDmodello = idModello;
+            v.IndEnt = ent;
+            v.TipoEnt = t;
+            v.Lay = r.Lay;
+            v.idStileLinea = r.idStileLinea;
+            v.X1 = D(20212, ent);
+            v.Y1 = D(20213, ent);
+            v.dparam1 = D(20214, ent);
+            v.iparam4 = i;
+            righe.push_back(v);
+        }
+        return righe;
+    }
+    case tipo::Cerchio:
+        r.X1 = D(20301, ent);
+        r.Y1 = D(20302, ent);
+        r.dparam1 = D(20303, ent);
+        break;
+    case tipo::Arco:
+    case tipo::Arco2:
+        r.X1 = D(20401, ent);
+        r.Y1 = D(20402, ent);
+        r.dparam1 = D(20403, ent);
+        r.dparam2 = D(20413, ent);
+        r.dparam3 = D(20414, ent);
+        break;
+    case tipo::Testo:
+        r.X1 = D(20701, ent);
+        r.Y1 = D(20702, ent);
+        r.testo = Testo(20703, ent);
+        r.dparam1 = D(20706, ent);
+        r.dparam2 = D(20707, ent);
+        r.iparam1 = I(20708, ent);
+        r.dparam3 = D(20709, ent);
+        break;
+    case tipo::Rettangolo:
+        r.X1 = D(21201, ent);
+        r.Y1 = D(21202, ent);
+        r.dparam1 = D(21203, ent);
+        r.dparam2 = D(21204, ent);
+        r.dparam3 = D(21205, ent);
+        r.dparam4 = D(21206, ent);
+        break;
+    case tipo::QuotaLineare:
+        Punti(r, ent, 22321, 22305);
+        r.dparam1 = D(22325, ent);
+        Quota(r, ent);
+        break;
+    case tipo::QuotaAngolare:
+        Punti(r, ent, 22343, 22341);
+        r.dparam1 = D(22347, ent);
+        Quota(r, ent);
+        break;
+    case tipo::QuotaRadiale:
+        Punti(r, ent, 22361, 22305);
+        r.dparam1 = D(22365, ent);
+        Quota(r, ent);
+        break;
+    case tipo::QuotaDiametrale:
+        Punti(r, ent, 22371, 22305);
+        Quota(r, ent);
+        break;
+    case tipo::QuotaOrdinata:
+        r.X1 = D(22391, ent);
+        r.Y1 = D(22392, ent);
+        r.X3 = D(22305, ent);
+        r.Y3 = D(22306, ent);
+        r.Iparam3 = I(22393, ent);
+        Quota(r, ent);
+        break;
+    default:
+        return righe;
+    }
+    righe.push_back(r);
+    return righe;
+}
+
+bool RegistraDisegnoModello(int pagina, int idModello)
+{
+    try {
+        PaginaAttiva attiva(pagina);
+        if (!attiva.ok())
+            return false;
+        db::Database* db = Glob().DbPrincipale.get();
+        if (!db)
+            throw db::DbError(db::code::Closed, QStringLiteral("The main database is not open"));
+        EsplodiTutto();
+        std::vector<RigaGrafica> righe;
+        for (int e : EntitaPagina()) {
+            auto r = RigheEntita(e, idModello);
+            righe.insert(righe.end(), r.begin(), r.end());
+        }
+        db::Transaction t(*db);
+        db->execute(QStringLiteral("DELETE FROM GraficaModelli WHERE IDmodello = ?"), {idModello});
+        auto rs = db->openRecordset(QStringLiteral("GraficaModelli"), db::Kind::Dynaset, db::AppendOnly);
+        for (const RigaGrafica& r : righe) {
+            rs->addNew();
+            rs->setField("IDmodello", r.IDmodello);
+            rs->setField("IndEnt", r.IndEnt);
+            rs->setField("TipoEnt", r.TipoEnt);
+            rs->setField("Lay", r.Lay);
+            rs->setField("X1", r.X1);
+            rs->setField("Y1", r.Y1);
+            rs->setField("X2", r.X2);
+            rs->setField("Y2", r.Y2);
+            rs->setField("X3", r.X3);
+            rs->setField("Y3", r.Y3);
+            rs->setField("HaColore", r.HaColore);
+            rs->setField("Colore", r.Colore);
+            rs->setField("idStileLinea", r.idStileLinea);
+            rs->setField("dparam1", r.dparam1);
+            rs->setField("dparam2", r.dparam2);
+            rs->setField("dparam3", r.dparam3);
+            rs->setField("dparam4", r.dparam4);
+            rs->setField("iparam1", r.iparam1);
+            rs->setField("iparam2", r.iparam2);
+            rs->setField("Iparam3", r.Iparam3);
+            rs->setField("iparam4", r.iparam4);
+            if (r.testo)
+                rs->setField("testo", *r.testo);
+            rs->update();
+        }
+        rs->close();
+        t.commit();
+        return true;
+    } catch (...) {
+        SegnalaEccezione("RegistraDisegnoModello");
+        return false;
+    }
+}
+
+void ScandisceDisegno(int pagina)
+{
+    try {
+        PaginaAttiva attiva(pagina);
+        if (attiva.ok())
+            EsplodiTutto();
+    } catch (...) {
+        SegnalaEccezione("ScandisceDisegno");
+    }
+}
+
+} // namespace tavix::Grafica

@@ -1,0 +1,140 @@
+#include "drawing/Zone.h"
+
+#include "drawing/EntityHelpers.h"
+#include "platform/cad/vl.h"
+#include "shell/core/VarGlob.h"
+
+namespace tavix::Grafica {
+
+namespace {
+
+bool TipoControllato(int t)
+{
+    return t == tipo::Linea || t == tipo::Polilinea || t == tipo::Cerchio || t == tipo::Arco || t == tipo::Blocco
+           || t == tipo::Rettangolo;
+}
+
+struct Box {
+    double L = 0, B = 0, R = 0, T = 0;
+};
+
+Box BoxMotore(int ent)
+{
+    return {vlPropGetDbl(20011, ent), vlPropGetDbl(20012, ent), vlPropGetDbl(20013, ent), vlPropGetDbl(20014, ent)};
+}
+
+bool InZona(const Box& b)
+{
+    return BoxInZona(b.L, b.B, b.R, b.T, Georut::ZonaUtile(Glob()));
+}
+
+} // namespace
+
+bool BoxInZona(double L, double B, double R, double T, const Georut::Zona& zona)
+{
+    // A box is a template box at angle 0 placed at the origin: one rule for both.
+    Maschera box;
+    box.Xmin = L;
+    box.Ymin = B;
+    box.Xmax = R;
+    box.Ymax = T;
+    return Georut::ControllaSeInZonaUtile(0, 0, box, 0, zona);
+}
+
+bool PuntoInZona(double x, double y, const Georut::Zona& z)
+{
+    if (!(z.X1 <= x && x <= z.X2 && z.Y1 <= y && y <= z.Y2))
+        return false;
+    return !(z.Doppia && z.X3 < x && x < z.X4);
+}
+
+bool ControllaSePuntoInZona(double x, double y)
+{
+    return PuntoInZona(x, y, Georut::ZonaUtile(Glob()));
+}
+
+bool ControllaSeEInZona(int ent)
+{
+    const int t = TipoEnt(ent);
+    if (!TipoControllato(t))
+        return true;
+    if (t != tipo::Blocco)
+        return InZona(BoxMotore(ent));
+    const CaratteristicheBlocco c = CarattBlocco(ent);
+    if (c.nome.isEmpty())
+        return true;
+    if (c.maschera > 0)
+        return InZona({c.Xmin + c.X, c.Ymin + c.Y, c.Xmax + c.X, c.Ymax + c.Y});
+    return InZona({c.Xmin, c.Ymin, c.Xmax, c.Ymax});
+}
+
+bool ControllaSeSaraInZonaRel(int ent, double dx, double dy)
+{
+    const int t = TipoEnt(ent);
+    if (!TipoControllato(t))
+        return true;
+    if (t == tipo::Blocco && NomeBloccoEnt(ent).isEmpty())
+        return true;
+    const Box b = BoxMotore(ent);
+    return InZona({b.L + dx, b.B + dy, b.R + dx, b.T + dy});
+}
+
+bool PuntoDiRiferimento(int ent, double& x, double& y)
+{
+    int px = 0, py = 0;
+    switch (TipoEnt(ent)) {
+    case tipo::Linea: px = 20101; py = 20102; break;
+    case tipo::Polilinea:
+        vlPropPutInt(20207, ent, 0);
+        px = 20212; py = 20213;
+        break;
+    case tipo::Cerchio: px = 20301; py = 20302; break;
+    case tipo::Arco: px = 20401; py = 20402; break;
+    case tipo::Blocco: px = 20801; py = 20802; break;
+    case tipo::Rettangolo: px = 21201; py = 21202; break;
+    default: return false;
+    }
+    x = vlPropGetDbl(px, ent);
+    y = vlPropGetDbl(py, ent);
+    return true;
+}
+
+bool ControllaSeSaraInZonaAss(int ent, double X, double Y)
+{
+    const int t = TipoEnt(ent);
+    if (!TipoControllato(t))
+        return true;
+    Box rel;
+    if (t == tipo::Blocco) {
+        const CaratteristicheBlocco c = CarattBlocco(ent);
+        if (c.nome.isEmpty())
+            return true;
+        rel = c.maschera > 0 ? Box{c.Xmin, c.Ymin, c.Xmax, c.Ymax}
+                             : Box{c.Xmin - c.X, c.Ymin - c.Y, c.Xmax - c.X, c.Ymax - c.Y};
+    } else {
+        double P = 0, Q = 0;
+        PuntoDiRiferimento(ent, P, Q);
+        const Box b = BoxMotore(ent);
+        rel = {b.L - P, b.B - Q, b.R - P, b.T - Q};
+    }
+    return InZona({rel.L + X, rel.B + Y, rel.R + X, rel.T + Y});
+}
+
+void SistemaOrigine(double dx, double dy)
+{
+    for (int e : EntitaPagina())
+        vlMove(e, dx, dy);
+    vlUndoClear();
+    vlUpdate();
+    vlRedraw();
+    vlExecute(17051);
+    VarGlob& g = Glob();
+    g.ZonaX1 += dx;
+    g.ZonaX2 += dx;
+    g.ZonaX3 += dx;
+    g.ZonaX4 += dx;
+    g.ZonaY1 += dy;
+    g.ZonaY2 += dy;
+}
+
+} // namespace tavix::Grafica

@@ -1,0 +1,297 @@
+#include "drawing/CompanionFile.h"
+#include "drawing/DataFile.h"
+#include "drawing/tests/Fixture.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tavix;
+using namespace tavix::Grafica;
+
+namespace {
+
+// The values of the golden file, in the shared state.
+void StatoGolden(VarGlob& g)
+{
+    g.NomeFile = QStringLiteral("/home/u/Progetti/Quadro_S1.tvx");
+    g.Nome = QStringLiteral("Mario");
+    g.Cognome = QStringLiteral("Rossi");
+    g.Societa = QStringLiteral("Quadri Elettrici, S.r.l.");
+    g.Indirizzo = QStringLiteral("Via Po 3");
+    g.CAP = QStringLiteral("10100");
+    g.Citta = QStringLiteral("Torino");
+    g.Prov = QStringLiteral("TO");
+    g.Stato = QStringLiteral("Italia");
+    g.Tel = QStringLiteral("011 555");
+    g.Fax = QString();
+    g.Mail = QStringLiteral("m@x.it");
+    g.Data = QStringLiteral("17/12/2026");
+    g.Rif = QStringLiteral("Rif. 12");
+    g.Commessa = QStringLiteral("C-77");
+    g.RifZebo = QStringLiteral("Z 5");
+    g.Note = QStringLiteral("Porta già forata: 5 €");
+    g.Larmadio = 800;
+    g.Parmadio = 400.5;
+    g.Harmadio = 2000;
+    g.ZonaX1 = -265.25;
+    g.ZonaX2 = 234.75;
+    g.ZonaX3 = -20;
+    g.ZonaX4 = 20;
+    g.ZonaY1 = -350;
+    g.ZonaY2 = 349.125;
+    g.iSerie = 3;
+    g.Origine = 1;
+    g.Lpann = 600;
+    g.Hpann = 800;
+    g.lut = 500;
+    g.hut = 699.875;
+    g.spazioint = 40;
+    g.Doppia = true;
+    g.DescrPannello = QStringLiteral("Piastra di fondo");
+    g.IDpann = 7;
+    g.LatoApertura = 1;
+    g.OrigineX = 300;
+    g.OrigineY = 0;
+    g.SpazioSotto = 50.0625;
+    g.SpazioSopra = 50.0625;
+}
+
+QByteArray Golden()
+{
+    QFile f(QStringLiteral(DRAWING_TEST_DATA "/golden.tvd"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The golden file's lines, to vary one at a time.
+QList<QByteArray> RigheGolden()
+{
+    QList<QByteArray> r = Golden().split('\n');
+    r.removeLast();
+    for (QByteArray& l : r)
+        l.chop(1);
+    return r;
+}
+
+QByteArray Unisci(const QList<QByteArray>& righe)
+{
+    QByteArray out;
+    for (const QByteArray& l : righe)
+        out += l + "\r\n";
+    return out;
+}
+
+} // namespace
+
+class CompanionFileTest : public test::BridgeTest {};
+
+TEST_F(CompanionFileTest, WriterMatchesTheGoldenFileByteForByte)
+{
+    StatoGolden(Glob());
+    const QByteArray golden = Golden();
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(ScriviDatiAssociati(Glob().NomeFile, DatiAssociati::DaStato(Glob())), golden);
+}
+
+TEST_F(CompanionFileTest, ReadingRestoresEveryField)
+{
+    StatoGolden(Glob());
+    const VarGlob atteso = Glob();
+    scrivi(path(QStringLiteral("Quadro_S1.tvd")), Golden());
+    Glob() = VarGlob{};
+    Glob().NomeFile = QStringLiteral("/elsewhere/Quadro_S1.tvx");  // another folder is accepted
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("Quadro_S1.tvd"))), 20000);
+    DatiAssociati letti = DatiAssociati::DaStato(Glob());
+    DatiAssociati scritti = DatiAssociati::DaStato(atteso);
+    EXPECT_EQ(ScriviDatiAssociati(QString(), letti), ScriviDatiAssociati(QString(), scritti));
+    EXPECT_EQ(Glob().Note, QStringLiteral("Porta già forata: 5 €"));
+    EXPECT_EQ(Glob().Societa, QStringLiteral("Quadri Elettrici, S.r.l."));
+    EXPECT_EQ(Glob().Parmadio, 400.5);
+    EXPECT_EQ(Glob().hut, 699.875);
+    EXPECT_TRUE(Glob().Doppia);
+    EXPECT_EQ(Glob().SpazioSopra, 50.0625);
+}
+
+TEST_F(CompanionFileTest, AwkwardValuesRoundTrip)
+{
+    VarGlob& g = Glob();
+    StatoGolden(g);
+    g.Note = QStringLiteral("two\r\nlines with \"quotes\"");
+    g.Nome = QStringLiteral("Ωμέγα 東京");  // forces UTF-8
+    g.Larmadio = 1.0 / 3;
+    g.ZonaX1 = -1e-9;
+    g.OrigineY = 123456789.125;
+    const QString p = path(QStringLiteral("A.tvd"));
+    scrivi(p, ScriviDatiAssociati(QStringLiteral("/x/A.tvx"), DatiAssociati::DaStato(g)));
+    Glob() = VarGlob{};
+    Glob().NomeFile = QStringLiteral("/x/A.tvx");
+    EXPECT_EQ(LeggiFileAssociato(p), 20000);
+    EXPECT_EQ(Glob().Note, QStringLiteral("two  lines with \"quotes\""));
+    EXPECT_EQ(Glob().Nome, QStringLiteral("Ωμέγα 東京"));
+    EXPECT_EQ(Glob().Larmadio, 1.0 / 3);
+    EXPECT_EQ(Glob().ZonaX1, -1e-9);
+    EXPECT_EQ(Glob().OrigineY, 123456789.125);
+}
+
+TEST_F(CompanionFileTest, VersionHeaderAndDrawingNameRules)
+{
+    struct Caso {
+        const char* nome;
+        int riga;             // 1-based line to replace, 0 none
+        QByteArray testo;     // its new text
+        int righe;            // lines kept (42 all)
+        const char* nomeFile; // NomeFile when reading
+        int atteso;
+    };
+    const char* q = "/home/u/Progetti/Quadro_S1.tvx";
+    const Caso casi[] = {
+        {"current", 0, {}, 42, q, 20000},
+        {"1.1.9", 1, "\"Tavix-1.1.9\"", 42, q, 10109},
+        {"1.1.10", 1, "\"Tavix-1.1.10\"", 40, q, 10110},
+        {"other title", 1, "\"Kelvo-1.1.10\"", 42, q, -1},
+        {"no dash", 1, "\"Tavix\"", 42, q, -1},
+        {"dash first", 1, "\"-Tavix-1.1.10\"", 42, q, -1},
+        {"two parts", 1, "\"Tavix-1.2\"", 42, q, -1},
+        {"other drawing, same folder", 0, {}, 42, "/home/u/Progetti/Altro.tvx", -1},
+        {"same name, other folder, other case", 0, {}, 42, "/media/usb/QUADRO_s1.TVX", 20000},
+        {"windows path in the file", 2, "\"C:\\Progetti\\Quadro_S1.tvx\"", 42, q, 20000},
+        {"old number forms", 20, ".5", 42, q, 20000},
+        {"cut at line 30", 0, {}, 30, q, -1},
+        {"malformed integer", 28, "3.5", 42, q, -1},
+        {"inverted zone", 22, "300", 42, q, -1},
+        {"inverted height", 27, "-400", 42, q, -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> righe = RigheGolden();
+        if (c.riga > 0)
+            righe[c.riga - 1] = c.testo;
+        righe = righe.mid(0, c.righe);
+        const QString p = path(QStringLiteral("t.tvd"));
+        scrivi(p, Unisci(righe));
+        Glob() = VarGlob{};
+        Glob().NomeFile = QString::fromUtf8(c.nomeFile);
+        Glob().Nome = QStringLiteral("before");
+        EXPECT_EQ(LeggiFileAssociato(p), c.atteso);
+    }
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("missing.tvd"))), -1);
+    EXPECT_TRUE(errori.isEmpty());
+    EXPECT_TRUE(prompts.messaggi.isEmpty());
+}
+
+TEST_F(CompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
+{
+    QList<QByteArray> righe = RigheGolden();
+    righe[21] = "300";  // ZonaX1 right of ZonaX2
+    scrivi(path(QStringLiteral("z.tvd")), Unisci(righe));
+    Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("z.tvd"))), -1);
+    EXPECT_EQ(Glob().ZonaX1, 300);  // the values read stay
+    EXPECT_EQ(Glob().Nome, QStringLiteral("Mario"));
+
+    Glob() = VarGlob{};
+    Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
+    Glob().Nome = QStringLiteral("before");
+    scrivi(path(QStringLiteral("c.tvd")), Unisci(RigheGolden().mid(0, 33)));
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("c.tvd"))), -1);
+    EXPECT_EQ(Glob().Nome, QStringLiteral("before"));  // nothing taken from a broken file
+}
+
+TEST_F(CompanionFileTest, FortyLinesGiveTheDefaultMargins)
+{
+    scrivi(path(QStringLiteral("o.tvd")), Unisci(RigheGolden().mid(0, 40)));
+    Glob().NomeFile = QStringLiteral("Quadro_S1.tvx");
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("o.tvd"))), 20000);
+    EXPECT_EQ(Glob().SpazioSotto, (800 - 699.875) / 2);
+    EXPECT_EQ(Glob().SpazioSopra, (800 - 699.875) / 2);
+}
+
+TEST_F(CompanionFileTest, PanelRecords)
+{
+    struct Caso {
+        const char* nome;
+        int riga;
+        QByteArray testo;
+        int righe;
+        int idPann;
+        bool fileDati;
+    };
+    const Caso casi[] = {
+        {"whole file", 0, {}, 42, 7, true},
+        {"foreign title", 1, "\"Other-2.0.0\"", 42, 0, false},
+        {"cut before line 37", 0, {}, 36, 0, true},
+        {"cut after line 37", 0, {}, 38, 7, true},
+        {"line 2 never compared", 2, "\"/other/Thing.tvx\"", 42, 7, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> righe = RigheGolden();
+        if (c.riga > 0)
+            righe[c.riga - 1] = c.testo;
+        const QString p = path(QStringLiteral("r.tvd"));
+        scrivi(p, Unisci(righe.mid(0, c.righe)));
+        DatiPannello rec;
+        rec.IDpann = 99;
+        LeggiDatiPannello(p, rec);
+        EXPECT_EQ(rec.IDpann, c.idPann);
+        EXPECT_EQ(rec.FileDati == p, c.fileDati);
+    }
+    DatiPannello rec;
+    scrivi(path(QStringLiteral("r.tvd")), Golden());
+    LeggiDatiPannello(path(QStringLiteral("r.tvd")), rec);
+    EXPECT_EQ(rec.FileDisegno, QStringLiteral("/home/u/Progetti/Quadro_S1.tvx"));
+    EXPECT_EQ(rec.Commessa, QStringLiteral("C-77"));
+    EXPECT_EQ(rec.RifZebo, QStringLiteral("Z 5"));
+    EXPECT_EQ(rec.Parmadio, 400.5);
+    EXPECT_EQ(rec.iSerie, 3);
+    EXPECT_EQ(rec.Origine, 1);
+    EXPECT_EQ(rec.Hpann, 800);
+    EXPECT_EQ(rec.DescrPannello, QStringLiteral("Piastra di fondo"));
+    EXPECT_EQ(rec.OrigineX, 300);
+
+    DatiPannello mancante;
+    mancante.IDpann = 5;
+    LeggiDatiPannello(path(QStringLiteral("none.tvd")), mancante);
+    EXPECT_EQ(mancante.IDpann, 0);
+}
+
+TEST_F(CompanionFileTest, NonLatinPathSurvives)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Проекты 東京"));
+    const QString disegno = path(QStringLiteral("Проекты 東京/Щит №1.tvx"));
+    StatoGolden(Glob());
+    Glob().NomeFile = disegno;
+    const QString tvd = path(QStringLiteral("Проекты 東京/Щит №1.tvd"));
+    ScriviFile(tvd, ScriviDatiAssociati(disegno, DatiAssociati::DaStato(Glob())));
+    Glob().Nome.clear();
+    EXPECT_EQ(LeggiFileAssociato(tvd), 20000);
+    EXPECT_EQ(Glob().Nome, QStringLiteral("Mario"));
+    DatiPannello rec;
+    LeggiDatiPannello(tvd, rec);
+    EXPECT_EQ(rec.FileDisegno, disegno);
+    EXPECT_EQ(rec.FileDati, tvd);
+}
+
+TEST_F(CompanionFileTest, WriteCutShortKeepsTheOldFile)
+{
+    const QString p = path(QStringLiteral("Q.tvd"));
+    scrivi(p, "old data");
+    StatoGolden(Glob());
+    // A file-size limit cuts the write short, as a full disk would.
+    const auto vecchio = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    const rlimit prima = lim;
+    lim.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    bool fallito = false;
+    try {
+        ScriviFile(p, ScriviDatiAssociati(Glob().NomeFile, DatiAssociati::DaStato(Glob())));
+    } catch (const Failure&) {
+        fallito = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, vecchio);
+    EXPECT_TRUE(fallito);
+    EXPECT_EQ(leggi(p), QByteArray("old data"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Q.tvd")});
+}

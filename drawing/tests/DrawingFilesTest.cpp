@@ -1,0 +1,204 @@
+#include "drawing/CompanionFile.h"
+#include "drawing/DrawingFiles.h"
+#include "drawing/EngineWindows.h"
+#include "drawing/FileNames.h"
+#include "drawing/tests/Fixture.h"
+
+
+using namespace tavix;
+using namespace tavix::Grafica;
+
+class DrawingFilesTest : public test::BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        auto d = creaDatabase();
+        d->execute(QStringLiteral("INSERT INTO MappaPannelli (IDpann, iserie, Suffisso) VALUES (3, 1, 'S1')"));
+        Glob().DbPrincipale = d;
+        Glob().IDpann = 3;
+        Glob().PathProgetti = dir.path();
+    }
+
+    // A drawing of one line saved at p through a fresh document.
+    void Disegno(const QString& p, double x)
+    {
+        const int prima = vlDocGetActive();
+        vlFileNew(nullptr, QString());
+        vlAddLine(0, 0, x, 0);
+        ASSERT_EQ(vlFileSave(1, p), 1);
+        vlDocDelete(vlDocGetActive());
+        vlDocSetActive(prima);
+    }
+    static double PrimaLinea()
+    {
+        const int e = vlGetEntity(6, 0, 0);
+        return e < 0 ? -1 : vlPropGetDbl(20103, e);
+    }
+    void DxfDiUnaLinea(const QString& p, double x)
+    {
+        scrivi(p, QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n%1\n21\n0\n31\n0\n"
+                                 "0\nENDSEC\n0\nEOF\n")
+                      .arg(x)
+                      .toLatin1());
+    }
+};
+
+TEST_F(DrawingFilesTest, LoadDispatch)
+{
+    Disegno(path(QStringLiteral("A.tvx")), 11);
+    Disegno(path(QStringLiteral("B.TVX")), 12);
+    DxfDiUnaLinea(path(QStringLiteral("C.dxf")), 13);
+    DxfDiUnaLinea(path(QStringLiteral("D.DXF")), 14);
+    scrivi(path(QStringLiteral("E.txt")), "hello");
+    scrivi(path(QStringLiteral("F.tvx")), "not a drawing");
+    DxfDiUnaLinea(path(QStringLiteral("F.dxf")), 16);
+    struct Caso {
+        const char* nome;
+        int atteso;
+        double linea;
+    };
+    const Caso casi[] = {
+        {"A.tvx", 1, 11},
+        {"B.TVX", 1, 12},
+        {"C.dxf", 1, 13},
+        {"D.DXF", 1, 14},
+        {"C.tvx", 1, 13},   // missing .tvx: its .dxf namesake
+        {"d.tvx", 1, 14},   // the namesake in another case
+        {"F.tvx", 1, 16},   // not our format: the .dxf namesake
+        {"E.txt", 0, -1},
+        {"G.tvx", 0, -1},
+        {"G.dxf", 0, -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        vlDocDelete(vlDocGetActive());
+        vlFileNew(nullptr, QString());
+        EXPECT_EQ(CaricaFileGrafico(path(QString::fromUtf8(c.nome))), c.atteso);
+        EXPECT_EQ(PrimaLinea(), c.linea);
+        EXPECT_FALSE(cad::Engine::instance().active()->canUndo());
+    }
+    EXPECT_TRUE(errori.isEmpty());
+    EXPECT_TRUE(prompts.messaggi.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("A.vec"))));
+}
+
+TEST_F(DrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
+{
+    struct Pan : FinestraPannello {
+        QString caption = QStringLiteral("Piastra");
+        QWidget* form() override { return nullptr; }
+        void setCaption(const QString& c) override { caption = c; }
+        QSize toolbar1Size() const override { return {}; }
+        void fileNew() override {}
+        void fileOpen() override {}
+    } finestra;
+    Finestre().pannello = &finestra;
+    vlAddLine(0, 0, 42, 0);
+    Glob().Modificato = true;
+    Glob().Nome = QStringLiteral("Mario");
+    prompts.nomi.push_back(path(QStringLiteral("Quadro")));
+    ASSERT_TRUE(SalvaDisegno());
+    ASSERT_EQ(prompts.richieste.size(), 1u);
+    const RichiestaSalva& r = prompts.richieste[0];
+    EXPECT_EQ(r.titolo, Mess(70));
+    EXPECT_EQ(r.cartella, dir.path());
+    EXPECT_EQ(r.estensione, QStringLiteral("tvx"));
+    EXPECT_EQ(r.filtro, QStringLiteral("Files Tavix (*.tvx)"));
+    const QString q = path(QStringLiteral("Quadro_S1.tvx"));
+    EXPECT_EQ(Glob().NomeFile, q);
+    EXPECT_EQ(Glob().SuffissoFile, QStringLiteral("_S1"));
+    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_EQ(finestra.caption, q);  // from the description to the path
+    EXPECT_TRUE(QFileInfo::exists(q));
+    EXPECT_TRUE(leggi(path(QStringLiteral("Quadro_S1.tvd"))).startsWith("\"Tavix-2.0.0\"\r\n\"" + q.toUtf8() + "\""));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // + the database, no .vec
+    Finestre() = StatoFinestre{};
+
+    // Read back: drawing and data.
+    vlDocDelete(vlDocGetActive());
+    vlFileNew(nullptr, QString());
+    Glob().Nome.clear();
+    EXPECT_EQ(CaricaFileGrafico(q), 1);
+    EXPECT_EQ(PrimaLinea(), 42);
+    EXPECT_EQ(LeggiFileAssociato(FileAssociato(q)), 20000);
+    EXPECT_EQ(Glob().Nome, QStringLiteral("Mario"));
+
+    // Later saves go to the same name without a dialog.
+    Glob().Modificato = true;
+    ASSERT_TRUE(SalvaDisegno());
+    EXPECT_EQ(prompts.richieste.size(), 1u);
+}
+
+TEST_F(DrawingFilesTest, OtherExtensionsBecomeTvx)
+{
+    prompts.nomi.push_back(path(QStringLiteral("Quadro.txt")));
+    ASSERT_TRUE(SalvaDisegno());
+    EXPECT_EQ(Glob().NomeFile, path(QStringLiteral("Quadro_S1.tvx")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.tvd"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.txt"))));
+}
+
+TEST_F(DrawingFilesTest, CancelChangesNothing)
+{
+    Glob().Modificato = true;
+    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    EXPECT_TRUE(Glob().SuffissoFile.isEmpty());
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(errori.isEmpty());
+}
+
+TEST_F(DrawingFilesTest, ExistingSuffixedNameAsksFirst)
+{
+    Disegno(path(QStringLiteral("Quadro_S1.tvx")), 5);
+    const QByteArray vecchio = leggi(path(QStringLiteral("Quadro_S1.tvx")));
+    vlAddLine(0, 0, 77, 0);
+    Glob().Modificato = true;
+    prompts.nomi.push_back(path(QStringLiteral("Quadro.tvx")));
+    prompts.risposte.push_back(false);
+    EXPECT_FALSE(SalvaDisegno());
+    ASSERT_EQ(prompts.domande.size(), 1);
+    EXPECT_TRUE(prompts.domande[0].startsWith(QStringLiteral("Quadro_S1.tvx ")));
+    EXPECT_EQ(leggi(path(QStringLiteral("Quadro_S1.tvx"))), vecchio);
+    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    EXPECT_TRUE(Glob().SuffissoFile.isEmpty());
+    EXPECT_TRUE(Glob().Modificato);
+
+    prompts.nomi.push_back(path(QStringLiteral("Quadro.tvx")));
+    prompts.risposte.push_back(true);
+    EXPECT_TRUE(SalvaDisegno());
+    EXPECT_NE(leggi(path(QStringLiteral("Quadro_S1.tvx"))), vecchio);
+}
+
+TEST_F(DrawingFilesTest, FailingSaveKeepsTheOldFiles)
+{
+    const QString q = path(QStringLiteral("Quadro_S1.tvx"));
+    Disegno(q, 5);
+    scrivi(FileAssociato(q), "old data");
+    const QByteArray tvx = leggi(q);
+    Glob().NomeFile = q;
+    Glob().Modificato = true;
+    vlDocDelete(vlDocGetActive());  // the engine has nothing to save: it refuses
+    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_EQ(leggi(q), tvx);
+    EXPECT_EQ(leggi(FileAssociato(q)), QByteArray("old data"));  // written only after the drawing
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(Glob().NomeFile, q);
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaTVX")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // nothing left behind
+}
+
+TEST_F(DrawingFilesTest, NewNameIsKeptOnlyWhenTheDrawingSaved)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("Quadro_S1.tvx"));  // a folder stands in the way
+    prompts.nomi.push_back(path(QStringLiteral("Quadro")));
+    prompts.risposte.push_back(true);
+    Glob().Modificato = true;
+    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_TRUE(Glob().NomeFile.isEmpty());  // the next save asks again
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.tvd"))));
+    EXPECT_EQ(errori.size(), 1);
+}

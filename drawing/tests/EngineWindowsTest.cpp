@@ -1,0 +1,236 @@
+#include "drawing/EngineWindows.h"
+#include "drawing/Handlers.h"
+#include "drawing/tests/Fixture.h"
+
+#include <QWidget>
+
+using namespace tavix;
+using namespace tavix::Grafica;
+
+namespace {
+
+// Records what the bridge asks of the window layer; every toolbar reports
+// a width of 10 per button (given later) and a fixed height.
+struct FakeFrontend : cad::Frontend {
+    struct Barra {
+        int id, x, y, a, b;
+        std::vector<int> bottoni;
+    };
+    std::vector<Barra> barre;
+    std::vector<int> inSospeso;  // buttons given before any toolbar
+    int larghezze[5] = {130, 170, 80, 90, 0};  // what each toolbar reports, in creation order
+    int altezza = 28;
+    int stile = -1;
+    QSize modulo{1000, 700};
+    std::vector<QRect> ridimensionamenti;
+    int barraStato = 0;
+    cad::EngineWindow* finestra = reinterpret_cast<cad::EngineWindow*>(&stile);
+    bool creaFinestra = true;
+
+    cad::EngineWindow* createWindow(QWidget*, int s, int, int, int, int) override
+    {
+        stile = s;
+        return creaFinestra ? finestra : nullptr;
+    }
+    void resizeWindow(cad::EngineWindow*, int x, int y, int w, int h) override { ridimensionamenti.push_back({x, y, w, h}); }
+    void windowSize(QWidget*, int& w, int& h) override
+    {
+        w = modulo.width();
+        h = modulo.height();
+    }
+    int createToolBar(QWidget*, int id, int x, int y, int a, int b, int& w, int& h) override
+    {
+        barre.push_back({id, x, y, a, b, std::move(inSospeso)});
+        inSospeso.clear();
+        const size_t n = barre.size() - 1;
+        w = n < 5 ? larghezze[n] : 0;
+        h = id == barra::Vuota ? 1 : altezza;
+        return 1;
+    }
+    int addToolBarButton(int code) override
+    {
+        (barre.empty() ? inSospeso : barre.back().bottoni).push_back(code);
+        return 1;
+    }
+    int createStatusBar(QWidget*, int& h) override
+    {
+        h = 22;
+        return 1;
+    }
+    void resizeStatusBar() override { ++barraStato; }
+    void documentCreated(int, cad::EngineWindow*) override {}
+    void documentDeleted(int) override {}
+    void activeDocumentChanged(int) override {}
+    void execute(int) override {}
+    void redraw() override {}
+    void setFocus() override {}
+    std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow*, const QString&) override { return nullptr; }
+};
+
+struct Pannello : FinestraPannello {
+    QString caption = QStringLiteral("Piastra di fondo");
+    int nuovi = 0;
+    QWidget* form() override { return nullptr; }
+    void setCaption(const QString& c) override { caption = c; }
+    QSize toolbar1Size() const override { return {300, 30}; }
+    void fileNew() override { ++nuovi; }
+    void fileOpen() override {}
+};
+
+struct Modello : FinestraModello {
+    QString caption = QStringLiteral("Modello");
+    std::vector<int> pagine;
+    QWidget* form() override { return nullptr; }
+    void setCaption(const QString& c) override { caption = c; }
+    QSize toolbar1Size() const override { return {200, 26}; }
+    void mostraPagina(int p) override { pagine.push_back(p); }
+    void deletePrimitiva(int) override {}
+    void modificaPrimitiva(int) override {}
+};
+
+struct Batteria : FinestraBatteria {
+    QString caption = QStringLiteral("Batteria");
+    QWidget* form() override { return nullptr; }
+    void setCaption(const QString& c) override { caption = c; }
+    int cmdComponiBottom() const override { return 40; }
+};
+
+} // namespace
+
+class EngineWindowsTest : public test::BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        cad::Engine::instance().setFrontend(&fe);
+    }
+    void TearDown() override
+    {
+        cad::Engine::instance().setFrontend(nullptr);
+        Finestre() = StatoFinestre{};
+        BridgeTest::TearDown();
+    }
+    FakeFrontend fe;
+};
+
+TEST_F(EngineWindowsTest, PanelWindowOnAWideScreen)
+{
+    Pannello p;
+    ASSERT_TRUE(CreateVecWindow(p, 1280));
+    ASSERT_EQ(fe.barre.size(), 5u);
+    const auto& b = fe.barre;
+    EXPECT_EQ(b[0].id, barra::Vista);
+    EXPECT_EQ(QPoint(b[0].x, b[0].y), QPoint(310, -1));  // continues the form's own toolbar
+    EXPECT_EQ(b[0].bottoni.size(), 13u);
+    EXPECT_EQ(QPoint(b[1].x, b[1].y), QPoint(0, 30));
+    EXPECT_EQ(QPoint(b[2].x, b[2].y), QPoint(170, 30));
+    EXPECT_EQ(QPoint(b[3].x, b[3].y), QPoint(250, 30));
+    EXPECT_EQ(b[4].id, barra::Vuota);
+    EXPECT_EQ(QPoint(b[4].x, b[4].y), QPoint(340, 30));  // same row
+    EXPECT_EQ(QSize(b[4].a, b[4].b), QSize(-1, 1));
+    EXPECT_TRUE(b[4].bottoni.empty());
+    EXPECT_EQ(b[2].bottoni, (std::vector<int>{0, 17407, 17403, 17402, 17404, 17401, 17408, 17409}));
+    const StatoFinestre& s = Finestre();
+    EXPECT_EQ(s.VecLeft, 0);
+    EXPECT_EQ(s.VecTop, 31);
+    EXPECT_EQ(s.StatBarHeight, 22);
+    EXPECT_EQ(s.hVecWindow, fe.finestra);
+    EXPECT_EQ(fe.stile, 0);
+
+    ResizeVecWindow();
+    ASSERT_EQ(fe.ridimensionamenti.size(), 1u);
+    EXPECT_EQ(fe.ridimensionamenti[0], QRect(0, 31, 1000, 700 - 31 - 22));
+    EXPECT_EQ(fe.barraStato, 1);
+    fe.modulo = QSize(0, 700);  // minimised
+    ResizeVecWindow();
+    fe.modulo = QSize(1000, 0);
+    ResizeVecWindow();
+    EXPECT_EQ(fe.ridimensionamenti.size(), 1u);
+}
+
+TEST_F(EngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
+{
+    Pannello p;
+    ASSERT_TRUE(CreateVecWindow(p, 801));
+    const auto& b = fe.barre;
+    EXPECT_EQ(QPoint(b[4].x, b[4].y), QPoint(0, 58));
+    EXPECT_EQ(Finestre().VecTop, 59);
+}
+
+TEST_F(EngineWindowsTest, ModelEditorAndBattery)
+{
+    Modello m;
+    ASSERT_TRUE(CreateVecWindowModelli(m, 1280));
+    EXPECT_EQ(fe.stile, 13);
+    EXPECT_EQ(fe.barre[0].bottoni.size(), 11u);
+    EXPECT_EQ(fe.barre[2].bottoni.size(), 7u);
+    EXPECT_EQ(fe.barre[3].bottoni, (std::vector<int>{0, 17514, 17515, 17516, 17517, 17513, 17502}));
+    EXPECT_EQ(QSize(fe.barre[4].a, fe.barre[4].b), QSize(250, 1));
+    EXPECT_EQ(Finestre().VecTopModelli, 27);
+
+    fe.barre.clear();
+    Batteria b;
+    ASSERT_TRUE(CreateVecWindowBatteria(b));
+    ASSERT_EQ(fe.barre.size(), 1u);
+    EXPECT_EQ(fe.barre[0].id, barra::Disegno);
+    EXPECT_EQ(fe.barre[0].bottoni, (std::vector<int>{17031, 0, 17051, 17052, 17055, 17056, 17053, 17061, 0}));
+    EXPECT_EQ(fe.barre[0].y, 47);
+    EXPECT_EQ(Finestre().VecTopBatteria, 47 + 28);
+}
+
+TEST_F(EngineWindowsTest, NoEngineWindowIsReported)
+{
+    fe.creaFinestra = false;
+    Pannello p;
+    EXPECT_FALSE(CreateVecWindow(p, 1280));
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.CreateVecWindow")));
+}
+
+TEST_F(EngineWindowsTest, TitlesFollowNomeFile)
+{
+    Pannello p;
+    Modello m;
+    Batteria b;
+    CreateVecWindow(p, 1280);
+    CreateVecWindowModelli(m, 1280);
+    CreateVecWindowBatteria(b);
+    UpdateMainTitle();
+    UpdateModelliTitle();
+    UpdateBattTitle();
+    EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
+    EXPECT_EQ(m.caption, QStringLiteral("Modello"));
+    EXPECT_EQ(b.caption, QStringLiteral("Batteria"));
+    Glob().NomeFile = QStringLiteral("/p/Q.tvx");
+    DwgProc(1, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
+    DwgProcModelli(1, msg::DisegnoCaricato, 0, 0, 0, 0, nullptr);
+    DwgProcBatt(1, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(p.caption, QStringLiteral("/p/Q.tvx"));
+    EXPECT_EQ(m.caption, QStringLiteral("/p/Q.tvx"));
+    EXPECT_EQ(b.caption, QStringLiteral("/p/Q.tvx"));
+    FinestraChiusa(&p);
+    UpdateMainTitle();  // no panel window: nothing to do
+    EXPECT_EQ(Finestre().pannello, nullptr);
+}
+
+TEST_F(EngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)
+{
+    cad::Engine& e = cad::Engine::instance();
+    Pannello p;
+    Modello m;
+    CreateVecWindow(p, 1280);
+    EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 1);  // the panel window's own New
+    EXPECT_EQ(p.nuovi, 1);
+    CreateVecWindowModelli(m, 1280);
+    EXPECT_EQ(e.notify(msg::OggettoAttivo, 1, 0), 0);
+    EXPECT_EQ(m.pagine, std::vector<int>{0});
+    EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 0);
+    EXPECT_EQ(p.nuovi, 1);
+    CreateVecWindow(p, 1280);
+    e.notify(msg::OggettoAttivo, 1, 0);
+    EXPECT_EQ(m.pagine.size(), 1u);
+    // A closed window's handler no longer answers.
+    FinestraChiusa(&p);
+    EXPECT_FALSE(e.hasMsgHandler());
+    FinestraChiusa(&m);  // not registered: nothing changes
+}

@@ -1,0 +1,412 @@
+#include "drawing/EngineWindows.h"
+#include "drawing/EntityHelpers.h"
+#include "drawing/Handlers.h"
+#include "drawing/tests/Fixture.h"
+#include "drawing/tests/PanelFixture.h"
+#include "platform/cad/EngineTexts.h"
+
+using namespace tavix;
+using namespace tavix::Grafica;
+
+namespace {
+
+int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0) { return DwgProc(1, m, p1, p2, p3, p4, nullptr); }
+int Mod(int m, int p1 = 0, int p2 = 0) { return DwgProcModelli(1, m, p1, p2, 0, 0, nullptr); }
+int Bat(int m, int p1 = 0, int p2 = 0) { return DwgProcBatt(1, m, p1, p2, 0, 0, nullptr); }
+
+
+struct FakeModello : FinestraModello {
+    std::vector<int> pagine, cancellate, modificate;
+    QString caption = QStringLiteral("unchanged");
+    QWidget* form() override { return nullptr; }
+    void setCaption(const QString& c) override { caption = c; }
+    QSize toolbar1Size() const override { return {}; }
+    void mostraPagina(int p) override { pagine.push_back(p); }
+    void deletePrimitiva(int e) override { cancellate.push_back(e); }
+    void modificaPrimitiva(int e) override { modificate.push_back(e); }
+};
+
+} // namespace
+
+class HandlersTest : public test::BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        Gestore() = StatoGestore{};
+        SetGestSpost(nullptr);
+    }
+    void TearDown() override
+    {
+        SetGestSpost(nullptr);
+        Gestore() = StatoGestore{};
+        Finestre() = StatoFinestre{};
+        BridgeTest::TearDown();
+    }
+};
+
+TEST_F(HandlersTest, EngineTextsComeFromTheMessageFile)
+{
+    vlSetMsgHandler(&DwgProc);
+    cad::Engine& e = cad::Engine::instance();
+    EXPECT_EQ(e.text(19001), Mess(9001));
+    EXPECT_EQ(e.text(19001), QStringLiteral("Select objects"));
+    EXPECT_EQ(LoadString(10259), 1);
+    vlSetMsgHandler([](int, int m, int p1, int, double, double, const QString*) { return m == 1 ? LoadString(p1) : 0; });
+    EXPECT_EQ(e.text(10259), Mess(259));
+    EXPECT_EQ(e.text(259), Mess(259));
+    // A text the message file lacks reaches the engine as its number, which
+    // the engine takes as "none" and uses its own.
+    EXPECT_EQ(e.text(19777), cad::builtinText(19777));
+    EXPECT_EQ(Pan(1, 10259), 1);
+    EXPECT_EQ(Mod(1, 10259), 1);
+    EXPECT_EQ(Bat(1, 10259), 1);
+}
+
+TEST_F(HandlersTest, ProtectionMatrixOfThePanelWindow)
+{
+    test::PanelDrawing p;
+    struct Ent {
+        const char* nome;
+        int ent;
+        bool protetta;
+    };
+    const Ent entita[] = {
+        {"outline insert", p.outline, true},  {"zone line", p.zoneLine, true},
+        {"property text", p.propertyText, true}, {"template insert", p.mask, false},
+        {"line on 0", p.line, false},          {"text", p.userText, false},
+        {"dimension", p.dimension, false},
+    };
+    for (const Ent& e : entita) {
+        SCOPED_TRACE(e.nome);
+        for (bool sospese : {false, true}) {
+            Glob().SospendiModifiche = sospese;
+            for (int m : {msg::EntCancella, msg::EntCopia, msg::EntSposta})
+                EXPECT_EQ(Pan(m, 0, e.ent), e.protetta && !sospese ? 1 : 0) << m << " " << sospese;
+            EXPECT_EQ(Pan(msg::EntSeleziona, 0, e.ent), e.protetta ? 1 : 0) << "16 " << sospese;
+        }
+        Glob().SospendiModifiche = false;
+        // 27 refuses the PANEL layer and the outline block, not the property text.
+        const bool rifiuta27 = e.ent == p.outline || e.ent == p.zoneLine;
+        EXPECT_EQ(Pan(msg::EntProprieta, 0, e.ent), rifiuta27 ? 1 : 0);
+        // 162 and 163 look at P1's layer and P2's block.
+        EXPECT_EQ(Pan(msg::PresaTrascina, e.ent, 0), e.ent == p.zoneLine || e.ent == p.propertyText ? 1 : 0);
+        EXPECT_EQ(Pan(msg::PresaTrascina, 0, e.ent), e.ent == p.outline ? 1 : 0);
+        EXPECT_EQ(Pan(msg::PresaFine, 0, e.ent), e.ent == p.outline ? 1 : 0);
+    }
+    EXPECT_EQ(Pan(msg::EntProprieta, 0, p.maniglia), 1);
+    EXPECT_EQ(Pan(msg::MenuModifica, p.line, p.line), 1);
+    EXPECT_EQ(Pan(msg::ChiusuraRichiesta), 1);
+    EXPECT_EQ(Pan(77), 0);
+}
+
+TEST_F(HandlersTest, MoveAnnouncementsPrepareThePlacementCheck)
+{
+    test::PanelDrawing p;
+    StatoGestore& s = Gestore();
+    EXPECT_EQ(Pan(msg::EntSposta, 0, p.line), 0);
+    EXPECT_TRUE(s.VerificaPosizione);
+    EXPECT_EQ(s.EntDaVerificare, -1);  // only texts are remembered here
+    EXPECT_EQ(Pan(msg::EntSposta, 0, p.userText), 0);
+    EXPECT_EQ(s.EntDaVerificare, p.userText);
+    // A point with a placement pending: texts pass anywhere.
+    EXPECT_EQ(Pan(msg::Punto, 0, 0, -1000, -1000), 0);
+    EXPECT_FALSE(s.VerificaPosizione);
+    EXPECT_TRUE(Glob().Modificato);
+
+    // A pending placement of the template: out of the zone it is refused and stays pending.
+    s.VerificaPosizione = true;
+    s.EntDaVerificare = p.mask;
+    Glob().Modificato = false;
+    EXPECT_EQ(Pan(msg::Punto, 0, 0, 540, 100), 1);
+    EXPECT_TRUE(s.VerificaPosizione);
+    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_EQ(Pan(msg::Punto, 0, 0, 500, 100), 0);
+    EXPECT_FALSE(s.VerificaPosizione);
+    EXPECT_TRUE(Glob().Modificato);
+
+    // 45 ends the selection and forgets the entity to check.
+    s.VerificaPosizione = s.ComandoDisegno = s.SpostamentoInCorso = true;
+    s.EntDaVerificare = p.mask;
+    EXPECT_EQ(Pan(msg::FineSelezione), 0);
+    EXPECT_FALSE(s.VerificaPosizione || s.ComandoDisegno || s.SpostamentoInCorso);
+    EXPECT_EQ(s.EntDaVerificare, -1);
+}
+
+TEST_F(HandlersTest, DrawingCommandPointsStayInTheZone)
+{
+    test::PanelDrawing p;
+    StatoGestore& s = Gestore();
+    EXPECT_EQ(Pan(msg::Punto, 0, 0, -500, 0), 0);  // no command: anything goes
+    EXPECT_EQ(Pan(msg::ComandoInizia, 17120), 0);
+    EXPECT_TRUE(s.ComandoDisegno);
+    EXPECT_EQ(Pan(msg::Punto, 0, 0, 20, 100), 1);
+    EXPECT_EQ(Pan(msg::Punto, 0, 0, 50, 40), 0);
+    EXPECT_EQ(Pan(msg::ComandoFinisce, 17120), 0);
+    EXPECT_FALSE(s.ComandoDisegno);
+    for (int c : {17119, 17181, 17250, 17401}) {
+        Pan(msg::ComandoInizia, c);
+        EXPECT_FALSE(s.ComandoDisegno) << c;
+    }
+    Pan(msg::ComandoInizia, 17280);
+    EXPECT_TRUE(s.ComandoDisegno);
+}
+
+TEST_F(HandlersTest, NewTextsAndDimensionsGoToTheirLayers)
+{
+    test::PanelDrawing p;
+    vlLayerActive(p.layer0);
+    const int t = vlAddText(100, 100, QStringLiteral("x"));
+    const int d = vlAddDimVer(0, 0, 0, 100, 20);
+    const int l = vlAddLine(100, 100, 200, 100);
+    EXPECT_EQ(Pan(msg::EntAggiunta, tipo::Testo, t), 0);
+    EXPECT_TRUE(Glob().Modificato);
+    Glob().Modificato = false;
+    EXPECT_EQ(Pan(msg::EntAggiunta, tipo::QuotaLineare, d), 0);
+    EXPECT_TRUE(Glob().Modificato);
+    Glob().Modificato = false;
+    EXPECT_EQ(Pan(msg::EntAggiunta, tipo::Linea, l), 0);
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(LayerOfEnt(t), QStringLiteral("Text"));
+    EXPECT_EQ(LayerOfEnt(d), QStringLiteral("Dimensions"));
+    EXPECT_EQ(LayerOfEnt(l), QStringLiteral("0"));
+}
+
+TEST_F(HandlersTest, MissingTextLayerIsCreatedAndTheCurrentLayerKept)
+{
+    // A drawing from a DXF file has only its own layers.
+    const int mine = vlLayerAdd(QStringLiteral("Mine"), 0.3, 0, 0);
+    const int t = vlAddText(0, 0, QStringLiteral("x"));
+    const int d = vlAddDimHor(0, 0, 10, 0, 5);
+    Pan(msg::EntAggiunta, tipo::Testo, t);
+    Pan(msg::EntAggiunta, 37, d);
+    EXPECT_EQ(LayerOfEnt(t), QStringLiteral("Text"));
+    EXPECT_EQ(LayerOfEnt(d), QStringLiteral("Dimensions"));
+    EXPECT_EQ(vlLayerIndex(QString(), 0), mine);
+}
+
+TEST_F(HandlersTest, PropertyEdits)
+{
+    test::PanelDrawing p;
+    StatoGestore& s = Gestore();
+    vlPropPutInt(22303, p.dimension, -1);
+    vlPropPut(22304, p.dimension, QStringLiteral("own"));
+    EXPECT_EQ(Pan(msg::EntProprieta, 0, p.dimension), 0);
+    EXPECT_EQ(s.QuotaInModifica, p.dimension);
+    EXPECT_EQ(Pan(msg::Aggiornamento), 0);
+    EXPECT_EQ(vlPropGetInt(22303, p.dimension), 0);
+    EXPECT_EQ(s.QuotaInModifica, 0);
+    EXPECT_TRUE(Glob().Modificato);
+
+    // A handle of the cabinet edited out of the zone: told, not moved back.
+    EXPECT_EQ(Pan(msg::EntProprieta, 0, p.manigliaCasse), 0);
+    EXPECT_EQ(s.EntInModifica, p.manigliaCasse);
+    vlPropPutDbl(20802, p.manigliaCasse, 780);
+    Pan(msg::Aggiornamento);
+    EXPECT_EQ(prompts.messaggi, QStringList{Mess(259)});
+    EXPECT_EQ(vlPropGetDbl(20802, p.manigliaCasse), 780);
+    EXPECT_EQ(s.EntInModifica, 0);
+
+    // A line of layer 0 inside the zone: nothing to say.
+    EXPECT_EQ(Pan(msg::EntProprieta, 0, p.line), 0);
+    EXPECT_EQ(s.EntInModifica, p.line);
+    Pan(msg::Aggiornamento);
+    EXPECT_EQ(prompts.messaggi.size(), 1);
+    // The user's text is not layer 0: no check afterwards.
+    EXPECT_EQ(Pan(msg::EntProprieta, 0, p.userText), 0);
+    EXPECT_EQ(s.EntInModifica, 0);
+}
+
+TEST_F(HandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
+{
+    test::PanelDrawing p;
+    EXPECT_EQ(Pan(msg::EntRuota, 0, p.mask), 0);
+    EXPECT_EQ(Pan(msg::EntRuota, 0, p.userText), 0);  // not layer 0
+    vlPropPutDbl(20804, p.mask, 180);                  // now (70, 40)-(100, 50)... inside
+    Pan(msg::Aggiornamento);
+    EXPECT_TRUE(prompts.messaggi.isEmpty());
+    Pan(msg::EntRuota, 0, p.mask);
+    vlPropPutDbl(20801, p.mask, 60);  // at 180 degrees: (30, 40)-(60, 50), out on the left
+    Pan(msg::Aggiornamento);
+    EXPECT_EQ(prompts.messaggi, QStringList{Mess(259)});
+    Pan(msg::Aggiornamento);  // checked once
+    EXPECT_EQ(prompts.messaggi.size(), 1);
+}
+
+TEST_F(HandlersTest, DragOutOfTheZoneAsks)
+{
+    test::PanelDrawing p;
+    StatoGestore& s = Gestore();
+    // A protected entity cannot be gripped.
+    vlSelect(-1, p.outline);
+    EXPECT_EQ(Pan(msg::PresaInizio, p.outline, p.outline, 10, 10), 1);
+    EXPECT_EQ(cad::Engine::instance().active()->selectionCount(), 0);
+    EXPECT_EQ(Pan(msg::PresaInizio, p.userText, p.userText, 10, 10), 0);  // not layer 0
+    EXPECT_FALSE(s.SpostamentoInCorso);
+    EXPECT_EQ(Pan(msg::PresaFine, p.userText, p.userText, -900, 10), 0);
+
+    // The cut-out dragged by (430, 0): the engine has moved it when it reports the end.
+    EXPECT_EQ(Pan(msg::PresaInizio, p.mask, p.mask, 100, 50), 0);
+    EXPECT_TRUE(s.SpostamentoInCorso);
+    EXPECT_EQ(Pan(msg::Punto, 0, 0, 530, 50), 0);  // a drop point inside passes
+    vlMove(p.mask, 430, 0);
+    prompts.risposte.push_back(false);  // No: back where it was
+    EXPECT_EQ(Pan(msg::PresaFine, p.mask, p.mask, 530, 50), 1);
+    ASSERT_EQ(prompts.domande.size(), 1);
+    EXPECT_EQ(prompts.domande[0], Mess(104) + u'\n' + Mess(258));
+    EXPECT_EQ(vlPropGetDbl(20801, p.mask), 100);
+    EXPECT_EQ(vlPropGetDbl(20802, p.mask), 50);
+    EXPECT_FALSE(Glob().Modificato);
+
+    Pan(msg::PresaInizio, p.mask, p.mask, 100, 50);
+    vlMove(p.mask, 430, 0);
+    prompts.risposte.push_back(true);  // Yes: it stays
+    EXPECT_EQ(Pan(msg::PresaFine, p.mask, p.mask, 530, 50), 0);
+    EXPECT_EQ(vlPropGetDbl(20801, p.mask), 530);
+    EXPECT_TRUE(Glob().Modificato);
+
+    // Inside the zone: no question.
+    Glob().Modificato = false;
+    Pan(msg::PresaInizio, p.mask, p.mask, 530, 50);
+    vlMove(p.mask, -100, 100);
+    EXPECT_EQ(Pan(msg::PresaFine, p.mask, p.mask, 430, 150), 0);
+    EXPECT_EQ(prompts.domande.size(), 2);
+    EXPECT_TRUE(Glob().Modificato);
+}
+
+TEST_F(HandlersTest, CommandsTakenOver)
+{
+    test::PanelDrawing p;
+    StatoGestore& s = Gestore();
+    // Save: the program's (here the user cancels the dialog).
+    EXPECT_EQ(Pan(msg::Esegui, cmd::Salva), 1);
+    EXPECT_EQ(prompts.richieste.size(), 1u);
+    // Move and Copy with the engine's own commands until the driver exists.
+    EXPECT_EQ(Pan(msg::Esegui, cmd::Sposta), 0);
+    EXPECT_FALSE(s.ComandoCopia);
+    EXPECT_EQ(Pan(msg::Esegui, cmd::Copia), 0);
+    EXPECT_TRUE(s.ComandoCopia);
+    EXPECT_EQ(Pan(msg::Esegui, 17120), 0);
+
+    // A driver that waits for the selection, then takes over.
+    int chiamate = 0;
+    SetGestSpost([&] {
+        ++chiamate;
+        if (Gestore().ModoSpost == 100) {
+            Gestore().ModoSpost = 0;
+            return 1;
+        }
+        Gestore().ModoSpost = 100;
+        return 0;
+    });
+    EXPECT_EQ(Pan(msg::Esegui, cmd::Sposta), 0);
+    EXPECT_EQ(s.ModoSpost, 100);
+    EXPECT_EQ(Pan(msg::FineSelezione), 1);
+    EXPECT_EQ(chiamate, 2);
+    EXPECT_EQ(Pan(msg::FineSelezione), 0);  // nothing pending
+    // A Move abandoned before its selection leaves nothing pending.
+    EXPECT_EQ(Pan(msg::Esegui, cmd::Copia), 0);
+    EXPECT_EQ(s.ModoSpost, 100);
+    Pan(msg::ComandoFinisce, cmd::Copia);
+    EXPECT_EQ(s.ModoSpost, 0);
+    EXPECT_EQ(Pan(msg::FineSelezione), 0);
+    EXPECT_EQ(chiamate, 3);
+
+    // The grid command leaves its origin at 0.
+    vlPropPutDbl(141, -1, 5);
+    vlPropPutDbl(142, -1, 7);
+    EXPECT_EQ(Pan(msg::Eseguito, cmd::Griglia), 0);
+    EXPECT_EQ(vlPropGetDbl(141, -1), 0);
+    EXPECT_EQ(vlPropGetDbl(142, -1), 0);
+}
+
+TEST_F(HandlersTest, EngineErrorsAreShown)
+{
+    const QString testo = QStringLiteral("no room");
+    EXPECT_EQ(DwgProc(1, msg::Errore, 1, 42, 0, 0, &testo), 1);
+    EXPECT_EQ(DwgProc(1, msg::Errore, 2, 43, 0, 0, nullptr), 1);
+    EXPECT_EQ(DwgProc(1, msg::Errore, 4, 44, 0, 0, nullptr), 1);
+    ASSERT_EQ(prompts.messaggi.size(), 2);
+    EXPECT_EQ(prompts.messaggi[0], QStringLiteral("Can't add object to drawing \nObject:42\nno room"));
+    EXPECT_EQ(prompts.icone[0], Icona::Critica);
+    EXPECT_EQ(prompts.messaggi[1], QStringLiteral("Can't delete object from drawing \nObject:43"));
+    EXPECT_EQ(prompts.icone[1], Icona::Nessuna);
+}
+
+TEST_F(HandlersTest, ModelEditorFiguresPage)
+{
+    FakeModello f;
+    Finestre().modello = &f;
+    vlPageAdd(QString(), 0, 1, 0, 0);
+    vlPageActive(0, 0);
+    const int fig = vlAddCircle(0, 0, 5);
+    for (int c = 17110; c <= 17250; c += 10)
+        EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
+    for (int c : {17402, 17403, 17404, 17405, 17406, 17408})
+        EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
+    for (int c : {17401, 17407, 17409, 17280, 17051})
+        EXPECT_EQ(Mod(msg::Esegui, c), 0) << c;
+    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_EQ(Mod(msg::EntCancella, 0, fig), 0);
+    EXPECT_EQ(f.cancellate, std::vector<int>{fig});
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(Mod(msg::EntSposta, 0, fig), 1);
+    EXPECT_EQ(Mod(msg::EntProprieta, 0, fig), 1);
+    EXPECT_EQ(f.modificate, std::vector<int>{fig});
+    // New and Open belong to the panel window.
+    EXPECT_EQ(Mod(msg::Esegui, cmd::Nuovo, 1), 0);
+    EXPECT_EQ(Mod(msg::Esegui, cmd::Apri, 1), 0);
+}
+
+TEST_F(HandlersTest, ModelEditorOutlinePage)
+{
+    FakeModello f;
+    Finestre().modello = &f;
+    vlPageAdd(QString(), 0, 1, 0, 0);
+    vlPageActive(0, 1);
+    const int suZero = vlAddLine(0, 0, 1, 1);
+    vlLayerAdd(QStringLiteral("ModelliGenerati"), 0.3, 0, 0);
+    const int altro = vlAddLine(0, 0, 1, 1);
+    EXPECT_EQ(Mod(msg::EntCancella, 0, suZero), 0);
+    EXPECT_EQ(Mod(msg::EntSposta, 0, suZero), 0);
+    EXPECT_EQ(Mod(msg::EntCancella, 0, altro), 1);
+    EXPECT_EQ(Mod(msg::EntSposta, 0, altro), 1);
+    EXPECT_EQ(prompts.messaggi, (QStringList{Mess(48), Mess(47)}));
+    EXPECT_FALSE(Glob().Modificato);
+    Glob().SospendiModifiche = true;
+    EXPECT_EQ(Mod(msg::EntCancella, 0, altro), 0);
+    EXPECT_TRUE(Glob().Modificato);
+    Glob().Modificato = false;
+    EXPECT_EQ(Mod(msg::Esegui, 17120), 0);
+    EXPECT_FALSE(Glob().Modificato);
+    Glob().SospendiModifiche = false;
+    EXPECT_EQ(Mod(msg::Esegui, 17120), 0);
+    EXPECT_TRUE(Glob().Modificato);
+    // Grip and menu messages read the entity from P2.
+    for (int m : {msg::MenuModifica, msg::PresaTrascina, msg::PresaFine, msg::PresaInizio}) {
+        EXPECT_EQ(Mod(m, altro, suZero), 0) << m;
+        EXPECT_EQ(Mod(m, suZero, altro), 1) << m;
+    }
+    EXPECT_EQ(Mod(msg::EntProprieta, 0, altro), 1);
+    EXPECT_EQ(Mod(msg::EntProprieta, 0, suZero), 0);
+    EXPECT_TRUE(f.modificate.empty());
+    EXPECT_EQ(Mod(msg::ChiusuraRichiesta), 1);
+
+    // The page buttons follow the engine's page.
+    EXPECT_EQ(Mod(msg::OggettoAttivo, 1, 0), 0);
+    EXPECT_EQ(Mod(msg::OggettoAttivo, 1, 1), 0);
+    EXPECT_EQ(Mod(msg::OggettoAttivo, 2, 0), 0);
+    EXPECT_EQ(f.pagine, (std::vector<int>{0, 1}));
+}
+
+TEST_F(HandlersTest, BatteryWindowTakesOverSaveOnly)
+{
+    for (int c : {17001, 17002, 17031, 17051, 17402, 17120})
+        EXPECT_EQ(Bat(msg::Esegui, c), 0) << c;
+    EXPECT_TRUE(prompts.richieste.empty());
+    EXPECT_EQ(Bat(msg::Esegui, cmd::Salva), 1);
+    ASSERT_EQ(prompts.richieste.size(), 1u);
+    EXPECT_EQ(prompts.richieste[0].filtro, QStringLiteral("Files zbt (*.zbt)"));
+    EXPECT_EQ(Bat(msg::ChiusuraRichiesta), 1);
+    EXPECT_EQ(Bat(msg::EntCancella, 0, 1), 0);
+}
