@@ -1,0 +1,97 @@
+// The engine window in a drawing window made of real widgets: toolbars,
+// status bar, resizing and caption.
+
+#include "drawing/EngineWindows.h"
+#include "drawing/Handlers.h"
+#include "drawing/tests/Fixture.h"
+#include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/EngineWindow.h"
+#include "tests/support/TestApp.h"
+
+#include <QApplication>
+#include <QToolBar>
+#include <QStatusBar>
+#include <QWidget>
+
+using namespace tavix;
+using namespace tavix::Grafica;
+
+namespace {
+
+// A panel window as the panel issue will build it: a form with its own
+// toolbar at the top left.
+class FormPannello : public QWidget, public FinestraPannello {
+public:
+    FormPannello()
+    {
+        Toolbar1 = new QToolBar(this);
+        Toolbar1->addAction(QStringLiteral("Nuovo"));
+        Toolbar1->addAction(QStringLiteral("Apri"));
+        Toolbar1->addAction(QStringLiteral("Salva"));
+        Toolbar1->adjustSize();
+        setWindowTitle(QStringLiteral("Piastra di fondo"));
+    }
+    QWidget* form() override { return this; }
+    void setCaption(const QString& c) override { setWindowTitle(c); }
+    QSize toolbar1Size() const override { return Toolbar1->size(); }
+    void fileNew() override {}
+    void fileOpen() override {}
+
+    void resizeEvent(QResizeEvent*) override { ResizeVecWindow(); }
+
+    QToolBar* Toolbar1;
+};
+
+} // namespace
+
+class EngineWindowUiTest : public test::BridgeTest {
+protected:
+    void SetUp() override
+    {
+        test::app();
+        BridgeTest::SetUp();
+        cad::ui::installFrontend();
+    }
+    void TearDown() override
+    {
+        Finestre() = StatoFinestre{};
+        BridgeTest::TearDown();
+    }
+};
+
+TEST_F(EngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)
+{
+    FormPannello f;
+    f.resize(1000, 700);
+    ASSERT_TRUE(CreateVecWindow(f, 1280));
+    const StatoFinestre& s = Finestre();
+    ASSERT_NE(s.hVecWindow, nullptr);
+    EXPECT_EQ(cad::ui::toolBarsOf(&f).size(), 5);
+    ASSERT_NE(cad::ui::statusBarOf(&f), nullptr);
+    EXPECT_GT(s.VecTop, f.Toolbar1->height());
+    EXPECT_GT(s.StatBarHeight, 0);
+
+    // A drawing in the window.
+    vlFileNew(s.hVecWindow, QString());
+    vlAddRect(300, 400, 600, 800, 0, 0);
+    vlAddCircle(300, 400, 50);
+    vlExecute(cmd::ZoomTotale);
+
+    f.show();
+    for (QSize size : {QSize(1000, 700), QSize(1200, 800), QSize(640, 480)}) {
+        f.resize(size);
+        QApplication::processEvents();
+        const QWidget* w = static_cast<QWidget*>(s.hVecWindow);
+        EXPECT_EQ(w->geometry(), QRect(0, s.VecTop, size.width(), size.height() - s.VecTop - s.StatBarHeight));
+    }
+    f.resize(1000, 700);
+    QApplication::processEvents();
+
+    Glob().NomeFile = QStringLiteral("/home/u/Progetti/Quadro_S1.tvx");
+    cad::Engine::instance().notify(msg::DisegnoSalvato);
+    EXPECT_EQ(f.windowTitle(), Glob().NomeFile);
+
+    const QImage img = f.grab().toImage();
+    img.save(QStringLiteral(TAVIX_PROGRAM_DIR "/../drawing-panel-window.png"));
+    FinestraChiusa(&f);
+}
