@@ -1,0 +1,292 @@
+#include "drawing/move/GestSpost.h"
+
+#include "drawing/EntityHelpers.h"
+#include "drawing/Handlers.h"
+#include "drawing/Report.h"
+#include "drawing/UserPrompts.h"
+#include "drawing/Zone.h"
+#include "drawing/move/frmSposta.h"
+#include "platform/cad/vl.h"
+#include "shell/core/Messages.h"
+#include "shell/core/VarGlob.h"
+
+#include <QApplication>
+
+namespace tavix::Grafica {
+
+namespace {
+
+constexpr int kFuoriZona = 104;
+
+class DialogoFrmSposta : public DialogoSposta {
+public:
+    RispostaSposta mostra(const RichiestaSposta& r) override
+    {
+        QWidget* parent = Glob().DocCorrente ? Glob().DocCorrente : QApplication::activeWindow();
+        frmSposta f(parent);
+        f.TipoSpost = r.TipoSpost;
+        f.Copia = r.Copia;
+        f.Ncopie = r.Ncopie;
+        f.exec();
+        RispostaSposta out;
+        out.Ok = f.Ok;
+        if (f.Ok) {
+            out.TipoSpost = f.TipoSpost;
+            out.dx = f.dx;
+            out.dy = f.dy;
+            out.Ncopie = f.Ncopie;
+        }
+        return out;
+    }
+};
+
+DialogoSposta*& DialogoInUso()
+{
+    static DialogoSposta* d = nullptr;
+    return d;
+}
+
+DialogoSposta& Dialogo()
+{
+    static DialogoFrmSposta predefinito;
+    return DialogoInUso() ? *DialogoInUso() : predefinito;
+}
+
+bool SuLayer0(int ent)
+{
+    return LayerOfEnt(ent) == QLatin1String("0");
+}
+
+void FuoriZona()
+{
+    Prompts().messaggio(Mess(kFuoriZona), Icona::Informazione);
+}
+
+void SvuotaSelezione(StatoSpostamento& st)
+{
+    st.EntSelezionate.assign(1, 0);
+    st.NumSelezionate = 0;
+}
+
+// Type 1: every layer-"0" entry at every copy's offset, then all at once.
+void Spostamento1(StatoSpostamento& st, const RispostaSposta& d, bool copia)
+{
+    st.DxSpost = d.dx;
+    st.DySpost = d.dy;
+    for (int i = 1; i <= st.NumSelezionate; ++i) {
+        const int e = st.EntSelezionate[static_cast<size_t>(i)];
+        if (e < 0)
+            continue;
+        for (int n = 1; n <= d.Ncopie; ++n) {
+            if (!ControllaSeSaraInZonaRel(e, n * st.DxSpost, n * st.DySpost)) {
+                FuoriZona();
+                return;
+            }
+        }
+    }
+    SpostaEnt(st.NumSelezionate, st.EntSelezionate, st.DxSpost, st.DySpost, copia, d.Ncopie);
+    Glob().Modificato = true;
+}
+
+// Type 2: the first entry alone goes to the point.
+void Spostamento2(StatoSpostamento& st, const RispostaSposta& d, bool copia)
+{
+    st.DxSpost = d.dx;
+    st.DySpost = d.dy;
+    const int e = st.EntSelezionate[1];
+    if (e >= 0 && !ControllaSeSaraInZonaAss(e, st.DxSpost, st.DySpost)) {
+        FuoriZona();
+        return;
+    }
+    MuoviEnt(e, st.DxSpost, st.DySpost, copia);
+    Glob().Modificato = true;
+}
+
+} // namespace
+
+StatoSpostamento& Spostamento()
+{
+    static StatoSpostamento stato;
+    return stato;
+}
+
+void SetDialogoSposta(DialogoSposta* dialogo)
+{
+    DialogoInUso() = dialogo;
+}
+
+void InstallaGestSpost()
+{
+    SetGestSpost(&GestSpostMaschere);
+}
+
+int GestSpostMaschere()
+{
+    StatoGestore& s = Gestore();
+    StatoSpostamento& st = Spostamento();
+    int risposta = 0;
+    bool dialogo = false;
+    try {
+        SvuotaSelezione(st);
+        st.NumSelezionate = Selezionate(st.EntSelezionate);
+        if (st.NumSelezionate < 1) {
+            s.ModoSpost = 100;  // the engine asks for a selection and reports it with message 45
+            return 0;
+        }
+        bool layer0 = false;
+        for (int i = 1; i <= st.NumSelezionate && !layer0; ++i)
+            layer0 = SuLayer0(st.EntSelezionate[static_cast<size_t>(i)]);
+        if (!layer0) {
+            SvuotaSelezione(st);
+            return 0;
+        }
+        for (int i = 1; i <= st.NumSelezionate; ++i) {
+            int& e = st.EntSelezionate[static_cast<size_t>(i)];
+            if (!SuLayer0(e)) {
+                vlSelect(0, e);
+                e = -1;
+            }
+        }
+        vlRedraw();
+
+        RichiestaSposta richiesta;
+        richiesta.TipoSpost = 1;
+        richiesta.Copia = s.ComandoCopia;
+        richiesta.Ncopie = 1;
+        dialogo = true;
+        const RispostaSposta d = Dialogo().mostra(richiesta);
+        if (!d.Ok || d.TipoSpost < 0 || d.TipoSpost > 4) {
+            SvuotaSelezione(st);
+            vlSelect(0, -1);
+            vlRedraw();
+            s.ModoSpost = -1;
+            risposta = 1;
+        } else {
+            s.ModoSpost = d.TipoSpost;
+            switch (d.TipoSpost) {
+            case 0:
+                s.EntDaVerificare = st.EntSelezionate[1];
+                break;
+            case 1: Spostamento1(st, d, s.ComandoCopia); break;
+            case 2: Spostamento2(st, d, s.ComandoCopia); break;
+            case 3:
+                MirrorFori(st.NumSelezionate, st.EntSelezionate, QStringLiteral("Y"), s.ComandoCopia);
+                Glob().Modificato = true;
+                break;
+            case 4:
+                MirrorFori(st.NumSelezionate, st.EntSelezionate, QStringLiteral("X"), s.ComandoCopia);
+                Glob().Modificato = true;
+                break;
+            }
+            if (d.TipoSpost != 0) {
+                SvuotaSelezione(st);
+                vlSelect(0, -1);
+                vlRedraw();
+                s.ModoSpost = -1;
+                risposta = 1;
+            }
+        }
+    } catch (...) {
+        SegnalaEccezione("GestSpost");
+    }
+    if (dialogo)
+        Glob().Modificato = true;
+    return risposta;
+}
+
+int Selezionate(std::vector<int>& list)
+{
+    int n = 0;
+    try {
+        list.assign(1, 0);
+        for (int e = vlGetEntity(6, 1, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
+            list.push_back(e);
+            ++n;
+        }
+    } catch (...) {
+        SegnalaEccezione("Selezionate");
+    }
+    return n;
+}
+
+void SpostaEnt(int count, const std::vector<int>& list, double dx, double dy, bool copy, int ncopies)
+{
+    try {
+        for (int i = 1; i <= count && i < static_cast<int>(list.size()); ++i) {
+            const int e = list[static_cast<size_t>(i)];
+            if (e < 0)
+                continue;
+            if (copy) {
+                for (int k = 1; k <= ncopies; ++k)
+                    vlCopy(e, k * dx, k * dy);
+            } else {
+                vlMove(e, dx, dy);
+            }
+        }
+        vlUpdate();
+        vlRedraw();
+    } catch (...) {
+        SegnalaEccezione("SpostaEnt");
+    }
+}
+
+void MuoviEnt(int entity, double X, double Y, bool copy)
+{
+    try {
+        if (entity >= 0) {
+            double P = 0, Q = 0;
+            if (!PuntoDiRiferimento(entity, P, Q))
+                P = Q = 0;
+            if (copy)
+                vlCopy(entity, X - P, Y - Q);
+            else
+                vlMove(entity, X - P, Y - Q);
+        }
+        vlUpdate();
+        vlRedraw();
+    } catch (...) {
+        SegnalaEccezione("MuoviEnt");
+    }
+}
+
+void MirrorFori(int count, const std::vector<int>& list, const QString& axis, bool copy)
+{
+    try {
+        const VarGlob& g = Glob();
+        const bool orizzontale = axis == QLatin1String("X");
+        const double x = g.Lpann / 2 - g.OrigineX;
+        const double y = g.Hpann / 2 - g.OrigineY;
+        for (int i = 1; i <= count && i < static_cast<int>(list.size()); ++i) {
+            const int e = list[static_cast<size_t>(i)];
+            if (e < 0)
+                continue;
+            if (TipoEnt(e) == tipo::Blocco) {
+                // A template keeps its orientation: its insertion point goes to its mirror image.
+                const double P = vlPropGetDbl(20801, e), Q = vlPropGetDbl(20802, e);
+                const double dx = orizzontale ? 0.0 : 2 * (x - P);
+                const double dy = orizzontale ? 2 * (y - Q) : 0.0;
+                if (!ControllaSeSaraInZonaRel(e, dx, dy)) {
+                    FuoriZona();
+                    continue;
+                }
+                if (copy)
+                    vlCopy(e, dx, dy);
+                else
+                    vlMove(e, dx, dy);
+            } else {
+                if (copy)
+                    vlCopy(e, 0, 0);
+                if (orizzontale)
+                    vlMirror(e, -100, y, 100, y);
+                else
+                    vlMirror(e, x, -100, x, 100);
+            }
+        }
+        vlUpdate();
+        vlRedraw();
+    } catch (...) {
+        SegnalaEccezione("MirrorFori");
+    }
+}
+
+} // namespace tavix::Grafica
