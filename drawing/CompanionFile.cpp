@@ -83,12 +83,14 @@ bool Completo(QSaveFile& f, qint64 atteso)
 void ScriviFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !Completo(f, bytes.size())
-        || !f.commit()) {
-        const QString why = f.errorString();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    if (!Completo(f, bytes.size())) {
         f.cancelWriting();
-        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, why));
+        throw Failure(EIO, QStringLiteral("Cannot write %1: the file could not be written completely").arg(path));
     }
+    if (!f.commit())
+        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
 }
 
 namespace {

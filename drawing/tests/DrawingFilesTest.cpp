@@ -202,3 +202,16 @@ TEST_F(DrawingFilesTest, NewNameIsKeptOnlyWhenTheDrawingSaved)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.tvd"))));
     EXPECT_EQ(errori.size(), 1);
 }
+
+TEST_F(DrawingFilesTest, FailingCompanionFileLeavesTheDrawingModified)
+{
+    const QString q = path(QStringLiteral("Quadro_S1.tvx"));
+    QDir(dir.path()).mkdir(QStringLiteral("Quadro_S1.tvd"));  // no file can be written there
+    Glob().NomeFile = q;
+    Glob().Modificato = true;
+    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_TRUE(QFileInfo::exists(q));  // the drawing itself was saved
+    EXPECT_TRUE(Glob().Modificato);
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaDisegno")));
+}
