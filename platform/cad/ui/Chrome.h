@@ -43,6 +43,8 @@ void installFrontend();
 // The status bar and toolbars made for a form (null when none).
 StatusBar* statusBarOf(QWidget* form);
 QList<QToolBar*> toolBarsOf(QWidget* form);
+// Show the snap modes on every snap button.
+void syncSnapButtons();
 // Resource path of a command's icon.
 QString iconPath(int code);
 

@@ -45,9 +45,7 @@ void EngineWindow::toggleSnap(int code) {
     unsigned& m = snapModes();
     if (code == 17502) m = 0;
     else m ^= ui::snapModeOfCode(code);
-    installFrontend();  // keeps the snap buttons in step (see Chrome)
-    emit windowTitleChanged(windowTitle());  // no-op signal use avoided elsewhere
-    for (QWidget* top : QApplication::topLevelWidgets()) (void)top;
+    ui::syncSnapButtons();
     update();
 }
 

@@ -1,5 +1,8 @@
 #include "platform/cad/ui/Outline.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/cad/DimensionLayout.h"
 #include "platform/cad/Shapes.h"
 #include "platform/cad/StrokeFont.h"
@@ -15,10 +18,26 @@ std::vector<Vec2> mapped(std::vector<Vec2> pts, const Affine& m) {
     return pts;
 }
 
+// Points of an arc by rotating one vector: no sine or cosine per point.
 void arcRun(const ArcGeom& a, const Affine& m, double tol, Outline& out) {
+    const double ltol = tol / std::max(m.scale(), 1e-12);
+    int n = 1;
+    if (a.r > 0 && std::isfinite(a.r) && std::isfinite(a.sweep)) {
+        const double t = std::clamp(ltol / a.r, 1e-9, 1.0);
+        const double step = 2 * std::acos(1 - t);
+        n = static_cast<int>(std::clamp(std::ceil(std::fabs(a.sweep) / std::max(step, 1e-6)), 1.0, 512.0));
+    }
     std::vector<Vec2> pts;
-    tessellateArc(a, pts, tol / std::max(m.scale(), 1e-12));
-    out.strokes.push_back(mapped(std::move(pts), m));
+    pts.reserve(static_cast<std::size_t>(n) + 1);
+    const double d = a.sweep / n, cd = std::cos(d), sd = std::sin(d);
+    double x = a.r * std::cos(a.start), y = a.r * std::sin(a.start);
+    for (int i = 0; i <= n; ++i) {
+        pts.push_back(m.map(Vec2{a.c.x + x, a.c.y + y}));
+        const double nx = x * cd - y * sd;
+        y = x * sd + y * cd;
+        x = nx;
+    }
+    out.strokes.push_back(std::move(pts));
 }
 
 void textRuns(const TextEnt& t, const Affine& m, Outline& out) {

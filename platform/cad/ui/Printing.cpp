@@ -13,6 +13,10 @@
 namespace cad::ui {
 
 int printDrawing(const Document& doc, QPagedPaintDevice& device, bool trueScale) {
+    return printPages(doc, device, trueScale, [&device] { return device.newPage(); });
+}
+
+int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const std::function<bool()>& newPage) {
     const Box ext = doc.pageExtents();
     if (ext.empty()) return 0;
     const QSize size(device.width(), device.height());
@@ -41,7 +45,7 @@ int printDrawing(const Document& doc, QPagedPaintDevice& device, bool trueScale)
         const double oy = rows == 1 ? (ext.y1 + ext.y2) / 2 + sheetH / 2 : ext.y2;
         for (int row = 0; row < rows && rows * cols <= 400; ++row)
             for (int col = 0; col < cols; ++col) {
-                if (sheets > 0) device.newPage();
+                if (sheets > 0 && !newPage()) return sheets;
                 ViewTransform v;
                 v.size = size;
                 v.scale = pxPerMm;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <thread>
 
 #include "platform/cad/StrokeFont.h"
 #include "platform/cad/ui/Colours.h"
@@ -19,7 +20,9 @@ namespace cad::ui {
 namespace {
 
 constexpr int kMaxDepth = 16;
-constexpr double kTolerancePx = 0.3;
+constexpr double kTolerancePx = 0.4;
+// Texts lower than this many pixels cannot be read: a bar stands for them.
+constexpr double kGreekPx = 6.0;
 
 // Dash lengths in mm of a line style description ("dash, gap, ..."; DXF
 // style negative gaps and zero-length dots are accepted).
@@ -77,7 +80,7 @@ public:
             if (!b || depth >= kMaxDepth) return;
             const Affine mm = m * insertPlacement(doc_, *in);
             if (depth == 0 && tiny_) {
-                dot(colour, m.map(in->p));
+                dotAt(colour, m.map(in->p));
                 return;
             }
             for (const EntityPtr& part : b->entities)
@@ -89,7 +92,7 @@ public:
             return;
         }
         if (const auto* t = std::get_if<TextEnt>(&e.g)) {
-            if (t->height * scale < 2.5) {  // too small to read: a bar where it stands
+            if (t->height * scale < kGreekPx) {
                 const Box b = StrokeFont::simplex().textBox(*t);
                 if (b.empty()) return;
                 Batch& bt = batch(colour, widthPx, 0);
@@ -101,7 +104,7 @@ public:
         out_.clear();
         primitiveOutline(doc_, e, m, kTolerancePx, out_);
         Batch& bt = batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId);
-        for (const auto& run : out_.strokes) emit(bt, run);
+        for (const auto& run : out_.strokes) addRun(bt, run);
         for (const auto& f : out_.fills) {
             QPolygonF poly;
             for (Vec2 q : f) poly << QPointF(q.x, q.y);
@@ -110,7 +113,7 @@ public:
         }
     }
 
-    void dot(const QColor& c, Vec2 p) {
+    void dotAt(const QColor& c, Vec2 p) {
         Batch& bt = batch(c, 1.0, 0);
         bt.lines.emplace_back(p.x, p.y, p.x + 0.5, p.y);
     }
@@ -119,6 +122,12 @@ public:
         for (auto& [key, b] : batches_) {
             QPen pen{QColor::fromRgba(key.colour)};
             pen.setWidthF(key.widthTenths / 10.0);
+            // Hairlines go through Qt's cosmetic stroker: anti-aliased and
+            // many times faster than the general path stroker.
+            if (key.widthTenths <= 12) {
+                pen.setWidthF(1.0);
+                pen.setCosmetic(true);
+            }
             pen.setCapStyle(Qt::RoundCap);
             pen.setJoinStyle(Qt::RoundJoin);
             if (!b.lines.empty()) {
@@ -137,6 +146,7 @@ public:
     }
 
     bool tiny_ = false;
+    void setClip(const QRectF& r) { clip_ = r; }
 
 private:
     Batch& batch(const QColor& c, double widthPx, int styleId) {
@@ -165,7 +175,7 @@ private:
         return b;
     }
 
-    void emit(Batch& b, const std::vector<Vec2>& run) {
+    void addRun(Batch& b, const std::vector<Vec2>& run) {
         if (run.empty()) return;
         if (run.size() == 1) {
             b.lines.emplace_back(run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
@@ -306,46 +316,90 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
     const int page = opt.page < 0 ? doc_.activePage() : opt.page;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF area(0, 0, view.size.width(), view.size.height());
-    if (opt.background) {
-        QColor bg = opt.printing ? QColor(Qt::white) : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
-        p.fillRect(area, bg);
-    }
-    if (opt.grid && !opt.printing && doc_.grid().show) paintGrid(p, view);
-
-    Painter painter(doc_, p, view, opt);
     const Affine dev = view.toDevice();
     const Box vis = view.visible();
     const double px = 1.0 / view.scale;
-    auto drawOne = [&](int h, const Entity& e, const Box* box) {
-        if (box && !box->empty()) {
-            if (box->x2 < vis.x1 - px || box->x1 > vis.x2 + px || box->y2 < vis.y1 - px || box->y1 > vis.y2 + px) return;
-            painter.tiny_ = box->width() < 1.5 * px && box->height() < 1.5 * px;
-            if (painter.tiny_ && !std::holds_alternative<InsertEnt>(e.g)) {
-                painter.dot(toQColor(doc_.drawColour(e)), dev.map({box->x1, box->y1}));
-                return;
-            }
-        } else {
-            painter.tiny_ = false;
-        }
-        (void)h;
-        painter.entity(e, dev, QColor(), 0);
+    // The entities to draw, with their boxes when the index knows them.
+    std::vector<int> hs;
+    const bool indexed = index && page == doc_.activePage();
+    if (indexed) index->query(vis, hs);
+    else doc_.forEachOnPage([&](int h, const Entity&) { hs.push_back(h); }, page);
+
+    // Large drawings into an image are painted in horizontal bands, one
+    // thread each, then copied together.
+    const bool image = p.device() && p.device()->devType() == QInternal::Image;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int bands = image && indexed && hs.size() > 200 && view.size.height() >= 64 ? std::clamp(cores, 1, 4) : 1;
+
+    const QColor bg = opt.printing ? QColor(Qt::white) : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
+    const bool grid = opt.grid && !opt.printing && doc_.grid().show;
+    auto underlay = [&](QPainter& q) {
+        if (opt.background) q.fillRect(QRectF(0, 0, view.size.width(), view.size.height()), bg);
+        if (grid) paintGrid(q, view);
     };
-    if (index && page == doc_.activePage()) {
-        std::vector<int> hs;
-        index->query(vis, hs);
-        for (int h : hs)
-            if (const Entity* e = doc_.entity(h)) drawOne(h, *e, &index->box(h));
+    if (bands == 1 || !opt.background) underlay(p);
+
+    auto drawRange = [&](Painter& painter, const Box& area) {
+        for (int h : hs) {
+            const Entity* e = doc_.entity(h);
+            if (!e) continue;
+            const Box* box = indexed ? &index->box(h) : nullptr;
+            if (box && !box->empty()) {
+                if (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px) continue;
+                painter.tiny_ = box->width() < 1.5 * px && box->height() < 1.5 * px;
+                if (painter.tiny_ && !std::holds_alternative<InsertEnt>(e->g)) {
+                    painter.dotAt(toQColor(doc_.drawColour(*e)), dev.map({box->x1, box->y1}));
+                    continue;
+                }
+            } else {
+                painter.tiny_ = false;
+            }
+            painter.entity(*e, dev, QColor(), 0);
+        }
+        painter.flush();
+    };
+
+    if (bands == 1) {
+        Painter painter(doc_, p, view, opt);
+        drawRange(painter, vis);
     } else {
-        doc_.forEachOnPage([&](int h, const Entity& e) { drawOne(h, e, nullptr); }, page);
+        StrokeFont::simplex();  // built once, before the threads read it
+        const qreal dpr = p.device()->devicePixelRatioF();
+        std::vector<QImage> parts(static_cast<std::size_t>(bands));
+        std::vector<int> tops(static_cast<std::size_t>(bands) + 1);
+        for (int b = 0; b <= bands; ++b) tops[static_cast<std::size_t>(b)] = view.size.height() * b / bands;
+        std::vector<std::thread> threads;
+        for (int b = 0; b < bands; ++b) {
+            threads.emplace_back([&, b] {
+                const int y0 = tops[static_cast<std::size_t>(b)], y1 = tops[static_cast<std::size_t>(b) + 1];
+                QImage& img = parts[static_cast<std::size_t>(b)];
+                img = QImage(QSize(view.size.width(), y1 - y0) * dpr, QImage::Format_ARGB32_Premultiplied);
+                img.setDevicePixelRatio(dpr);
+                img.fill(Qt::transparent);
+                QPainter bp(&img);
+                bp.setRenderHint(QPainter::Antialiasing, true);
+                bp.translate(0, -y0);
+                if (opt.background) underlay(bp);
+                Painter painter(doc_, bp, view, opt);
+                painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
+                Box area;
+                area.add(view.unmap(QPointF(0, y0)));
+                area.add(view.unmap(QPointF(view.size.width(), y1)));
+                drawRange(painter, area);
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        // Opaque bands are copied, not blended.
+        if (opt.background) p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int b = 0; b < bands; ++b) p.drawImage(QPointF(0, tops[static_cast<std::size_t>(b)]), parts[static_cast<std::size_t>(b)]);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    painter.flush();
 
     if (opt.selection && !opt.printing && doc_.selectionCount() > 0) {
         std::vector<const Entity*> sel;
         for (int h : doc_.selection())
             if (const Entity* e = doc_.entity(h); e && e->page == page) sel.push_back(e);
-        paintEntities(p, view, sel, QColor(255, 140, 0), 3.0, Qt::SolidLine);
+        paintEntities(p, view, sel, QColor(255, 140, 0), 5.0, Qt::SolidLine);
         // Redraw them on top in their own colour so they stay readable.
         Painter top(doc_, p, view, opt);
         for (const Entity* e : sel) top.entity(*e, dev, QColor(), 0);

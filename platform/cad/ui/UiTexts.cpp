@@ -19,7 +19,6 @@ constexpr Fallback kTexts[] = {
     {19205, "Corner radius"},
     {19208, "Pick a circle or an arc"},
     {19209, "Text position"},
-    {19211, "Type x,y or @dx,dy or @distance<angle"},
     {19212, "X scale"},
     {19213, "Y scale"},
     {19216, "Width scale"},

@@ -10,7 +10,7 @@ namespace cad::ui {
 
 namespace text {
 constexpr int Pan = 19201, FineGridStep = 19202, StartAngle = 19203, Sweep = 19204, CornerRadius = 19205,
-              PickCircle = 19208, TextPosition = 19209, TypedPointHelp = 19211, ScaleX = 19212, ScaleY = 19213,
+              PickCircle = 19208, TextPosition = 19209, ScaleX = 19212, ScaleY = 19213,
               WidthScale = 19216, AlignLeft = 19217, AlignCentre = 19218, AlignRight = 19219, AlignMiddle = 19220;
 }
 

@@ -1,0 +1,485 @@
+// Interactive commands driven by mouse and key events, checked against the
+// messages the handler receives and what ends up in the drawing.
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "platform/cad/ui/tests/TestHandler.h"
+
+namespace cad::ui::test {
+namespace {
+
+using Codes = std::vector<int>;
+
+class CommandTest : public EngineFixture {
+protected:
+    const Entity* ent(int h) { return document().entity(h); }
+    const LineEnt& line(int h) { return std::get<LineEnt>(ent(h)->g); }
+    int lastHandle() {
+        int last = 0;
+        document().forEachOnPage([&](int h, const Entity&) { last = h; });
+        return last;
+    }
+    int entityCount() {
+        int n = 0;
+        document().forEachOnPage([&](int, const Entity&) { ++n; });
+        return n;
+    }
+};
+
+TEST_F(CommandTest, LineByTwoClicksAndEnter) {
+    vlExecute(17120);
+    click(10, 10);
+    click(100, 50);
+    key(Qt::Key_Return);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.log[0].p1, 17120);
+    EXPECT_EQ(handler.log[2].p3, 10.0);
+    EXPECT_EQ(handler.log[2].p4, 10.0);
+    EXPECT_EQ(handler.log[4].p1, 22);
+    const int h = handler.log[4].p2;
+    ASSERT_NE(ent(h), nullptr);
+    EXPECT_EQ(line(h).a, (Vec2{10, 10}));
+    EXPECT_EQ(line(h).b, (Vec2{100, 50}));
+    EXPECT_FALSE(win->commands().running());
+}
+
+TEST_F(CommandTest, PointAnswered1IsRefusedAndTheCommandWaits) {
+    handler.script = [](const Msg& m) { return m.msg == 43 && m.p3 > 500 ? 1 : 0; };
+    vlExecute(17120);
+    click(10, 10);
+    click(600, 10);  // refused
+    EXPECT_EQ(entityCount(), 0);
+    click(100, 10);
+    key(Qt::Key_Escape);
+    ASSERT_EQ(entityCount(), 1);
+    EXPECT_EQ(line(lastHandle()).b, (Vec2{100, 10}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 43, 14, 110, 53, 101}));
+}
+
+TEST_F(CommandTest, CommandAnswered1In100DoesNotRun) {
+    handler.script = [](const Msg& m) { return m.msg == 100 ? 1 : 0; };
+    vlExecute(17120);
+    EXPECT_FALSE(win->commands().running());
+    click(10, 10);
+    EXPECT_EQ(handler.codes(), (Codes{100}));
+}
+
+TEST_F(CommandTest, LayerChangedIn14IsKeptAndUndoneWithTheEntity) {
+    const int text = vlLayerAdd(QStringLiteral("Text"), 0, 0, 0);
+    vlLayerActive(0);
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 14) vlPropPutInt(20004, m.p2, text);
+        return 0;
+    };
+    vlExecute(17120);
+    click(10, 10);
+    click(50, 10);
+    key(Qt::Key_Escape);
+    const int h = lastHandle();
+    EXPECT_EQ(vlPropGetInt(20004, h), text);
+    handler.log.clear();
+    vlExecute(17431);
+    EXPECT_EQ(entityCount(), 0);
+    EXPECT_EQ(handler.codes(), (Codes{100, 110, 101}));
+}
+
+// Move with nothing selected: select by clicks, end the selection with Enter,
+// then only the target is asked; the base is the first entity's reference point.
+TEST_F(CommandTest, MoveWithEmptySelection) {
+    const int l = vlAddLine(10, 10, 50, 10);
+    const int c = vlAddCircle(200, 200, 20);
+    vlExecute(17403);
+    click(30, 10);
+    click(220, 200);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(win->commands().running());
+    click(110, 60);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 43, 16, 45, 21, 21, 43, 110, 53, 101}));
+    EXPECT_EQ(handler.log[7].p2, l);
+    EXPECT_EQ(handler.log[8].p2, c);
+    EXPECT_EQ(line(l).a, (Vec2{110, 60}));
+    EXPECT_EQ(line(l).b, (Vec2{150, 60}));
+    EXPECT_EQ(std::get<CircleEnt>(ent(c)->g).c, (Vec2{300, 250}));
+    EXPECT_EQ(document().selectionCount(), 0);
+
+    // Undo puts both back in one step and says so.
+    handler.log.clear();
+    vlExecute(17431);
+    EXPECT_EQ(line(l).a, (Vec2{10, 10}));
+    EXPECT_EQ(std::get<CircleEnt>(ent(c)->g).c, (Vec2{200, 200}));
+    EXPECT_EQ(handler.count(110), 1);
+}
+
+TEST_F(CommandTest, MoveTargetAnswered1LeavesEverythingAndWaits) {
+    const int l = vlAddLine(10, 10, 50, 10);
+    bool moving = false;
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 21) moving = true;
+        return m.msg == 43 && moving && m.p3 > 400 ? 1 : 0;
+    };
+    vlExecute(17403);
+    click(30, 10);
+    key(Qt::Key_Return);
+    click(450, 10);
+    EXPECT_EQ(line(l).a, (Vec2{10, 10}));
+    EXPECT_TRUE(win->commands().running());
+    EXPECT_EQ(handler.count(110), 0);
+    click(20, 100);
+    EXPECT_EQ(line(l).a, (Vec2{20, 100}));
+    EXPECT_FALSE(win->commands().running());
+}
+
+TEST_F(CommandTest, EntityRefusedIn16NeverJoinsTheSelection) {
+    const int l = vlAddLine(10, 10, 50, 10);
+    handler.script = [&](const Msg& m) { return m.msg == 16 && m.p2 == l ? 1 : 0; };
+    vlExecute(17407);
+    click(30, 10);
+    EXPECT_EQ(document().selectionCount(), 0);
+    key(Qt::Key_Return);
+    EXPECT_NE(ent(l), nullptr);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 53, 101}));
+    // Nor by a selection window around it.
+    handler.log.clear();
+    vlExecute(17407);
+    click(0, 0);
+    click(60, 20);
+    EXPECT_EQ(document().selectionCount(), 0);
+    EXPECT_EQ(handler.count(16), 1);
+}
+
+TEST_F(CommandTest, EnterEndsSelectionWith45EscWith53Only) {
+    const int l = vlAddLine(10, 10, 50, 10);
+    vlExecute(17407);
+    click(30, 10);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 53, 101}));
+    EXPECT_NE(ent(l), nullptr);
+    EXPECT_EQ(document().selectionCount(), 0);
+
+    handler.log.clear();
+    vlExecute(17407);
+    click(30, 10);
+    click(30, 10, Qt::RightButton);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 15, 110, 53, 101}));
+    EXPECT_EQ(ent(l), nullptr);
+}
+
+TEST_F(CommandTest, EraseAnswered1KeepsTheEntity) {
+    const int a = vlAddLine(10, 10, 50, 10);
+    const int b = vlAddLine(10, 100, 50, 100);
+    handler.script = [&](const Msg& m) { return m.msg == 15 && m.p2 == a ? 1 : 0; };
+    vlSelect(-1, -1);
+    vlExecute(17407);  // with a selection made beforehand: no selection phase
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 15, 15, 110, 53, 101}));
+    EXPECT_NE(ent(a), nullptr);
+    EXPECT_EQ(ent(b), nullptr);
+}
+
+TEST_F(CommandTest, Answer1To45EndsTheCommand) {
+    const int l = vlAddLine(10, 10, 50, 10);
+    handler.script = [](const Msg& m) { return m.msg == 45 ? 1 : 0; };
+    vlExecute(17403);
+    click(30, 10);
+    key(Qt::Key_Return);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 53, 101}));
+    EXPECT_EQ(line(l).a, (Vec2{10, 10}));
+}
+
+TEST_F(CommandTest, HandlerMayDeselectIn45) {
+    const int a = vlAddLine(10, 10, 50, 10);
+    const int b = vlAddLine(10, 100, 50, 100);
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 45) vlSelect(0, a);
+        return 0;
+    };
+    vlExecute(17407);
+    click(30, 10);
+    click(30, 100);
+    key(Qt::Key_Space);
+    EXPECT_NE(ent(a), nullptr);
+    EXPECT_EQ(ent(b), nullptr);
+}
+
+TEST_F(CommandTest, PropertyDialogOnlyWhen27Answers0) {
+    const int l = vlAddLine(10, 10, 50, 10);
+    int dialogs = 0;
+    setDialogRunner([&](QDialog& d) {
+        ++dialogs;
+        if (auto* p = qobject_cast<PropertiesDialog*>(&d)) p->setValue(20101, 5.0);
+        return int(QDialog::Accepted);
+    });
+    handler.script = [](const Msg& m) { return m.msg == 27 ? 1 : 0; };
+    vlExecute(17401);
+    click(30, 10);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 27, 53, 101}));
+    EXPECT_EQ(line(l).a.x, 10.0);
+
+    handler.log.clear();
+    handler.script = nullptr;
+    vlExecute(17401);
+    click(30, 10);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(line(l).a.x, 5.0);
+    EXPECT_EQ(line(l).b, (Vec2{50, 10}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 27, 110, 53, 101}));
+}
+
+// Zoom, pan and the wheel are transparent: no message, the command goes on
+// and the handler's point check still applies afterwards.
+TEST_F(CommandTest, ViewChangesDuringALineCommandAreSilent) {
+    handler.script = [](const Msg& m) { return m.msg == 43 && m.p3 > 500 ? 1 : 0; };
+    vlExecute(17120);
+    click(10, 10);
+    handler.log.clear();
+    for (int code : {17051, 17055, 17056, 17061, 17051}) vlExecute(code);
+    QWheelEvent wheel(QPointF(200, 200), win->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(win, &wheel);
+    QTest::mousePress(win, Qt::MiddleButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(win, Qt::MiddleButton, {}, QPoint(340, 320));
+    vlExecute(17052);  // zoom window by two corners
+    QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(500, 400));
+    vlExecute(17053);  // pan by a drag
+    QTest::mousePress(win, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_TRUE(handler.log.empty());
+    EXPECT_TRUE(win->commands().running());
+    EXPECT_EQ(win->commands().code(), 17120);
+
+    resetView();
+    click(600, 10);  // outside the handler's zone: refused
+    EXPECT_EQ(entityCount(), 0);
+    click(100, 10);
+    ASSERT_EQ(entityCount(), 1);
+    EXPECT_EQ(line(lastHandle()).a, (Vec2{10, 10}));
+    EXPECT_EQ(handler.codes(), (Codes{43, 43, 14, 110}));
+}
+
+TEST_F(CommandTest, ModalDialogInside100LeavesTheCommandWorking) {
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 100) {
+            QDialog dlg(form.get());
+            QTimer::singleShot(30, &dlg, &QDialog::accept);
+            // The user's clicks while the handler runs are not taken.
+            QTimer::singleShot(10, [&] { click(300, 300); });
+            dlg.exec();
+        }
+        return 0;
+    };
+    vlExecute(17120);
+    click(10, 10);
+    click(40, 40);
+    key(Qt::Key_Return);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(line(lastHandle()).a, (Vec2{10, 10}));
+}
+
+TEST_F(CommandTest, TypedCoordinates) {
+    vlExecute(17120);
+    type("10,20");
+    key(Qt::Key_Return);
+    type("@30,0");
+    key(Qt::Key_Return);
+    type("@10<90");
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    ASSERT_EQ(entityCount(), 2);
+    const int second = lastHandle();
+    EXPECT_EQ(line(second).a, (Vec2{40, 20}));
+    EXPECT_NEAR(line(second).b.x, 40, 1e-9);
+    EXPECT_NEAR(line(second).b.y, 30, 1e-9);
+}
+
+struct DrawCase {
+    int code;
+    std::vector<Vec2> clicks;
+    Kind kind;
+};
+
+TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
+    const std::vector<DrawCase> cases = {
+        {17140, {{100, 100}, {130, 100}}, Kind::Circle},
+        {17142, {{100, 100}, {160, 100}}, Kind::Circle},
+        {17143, {{100, 100}, {150, 150}, {200, 100}}, Kind::Circle},
+        {17150, {{100, 100}, {150, 100}, {100, 150}}, Kind::Arc},
+        {17153, {{100, 100}, {200, 100}, {150, 140}}, Kind::Arc},
+        {17154, {{100, 100}, {150, 140}, {200, 100}}, Kind::Arc},
+        {17180, {{100, 100}, {200, 160}}, Kind::Rect},
+        {17230, {{100, 100}, {200, 100}, {150, 80}}, Kind::DimLinear},
+        {17231, {{100, 100}, {100, 200}, {80, 150}}, Kind::DimLinear},
+        {17232, {{100, 100}, {200, 200}, {100, 200}}, Kind::DimLinear},
+        {17233, {{100, 100}, {200, 100}, {100, 200}, {150, 150}}, Kind::DimAngular},
+        {17234, {{300, 300}, {320, 300}, {350, 330}}, Kind::DimRadial},
+        {17235, {{300, 300}, {320, 300}}, Kind::DimDiameter},
+        {17236, {{100, 100}, {100, 150}}, Kind::DimOrdinate},
+    };
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        handler.log.clear();
+        vlExecute(c.code);
+        for (Vec2 p : c.clicks) click(p.x, p.y);
+        EXPECT_FALSE(win->commands().running());
+        ASSERT_EQ(handler.count(14), 1);
+        const Msg added = *std::find_if(handler.log.begin(), handler.log.end(), [](const Msg& m) { return m.msg == 14; });
+        EXPECT_EQ(added.p1, static_cast<int>(c.kind));
+        ASSERT_NE(ent(added.p2), nullptr);
+        EXPECT_EQ(ent(added.p2)->kind(), c.kind);
+        EXPECT_EQ(handler.codes().back(), 101);
+    }
+    const Entity* rect = nullptr;
+    document().forEachOnPage([&](int, const Entity& e) {
+        if (e.kind() == Kind::Rect) rect = &e;
+    });
+    ASSERT_NE(rect, nullptr);
+    const auto& r = std::get<RectEnt>(rect->g);
+    EXPECT_EQ(r.c, (Vec2{150, 130}));
+    EXPECT_EQ(r.w, 100.0);
+    EXPECT_EQ(r.h, 60.0);
+}
+
+TEST_F(CommandTest, RadialDimensionPicksACircle) {
+    const int c = vlAddCircle(300, 300, 40);
+    (void)c;
+    vlExecute(17234);
+    click(340, 300);  // on the circle
+    click(400, 300);
+    const int d = lastHandle();
+    ASSERT_EQ(ent(d)->kind(), Kind::DimRadial);
+    const auto& dim = std::get<DimEnt>(ent(d)->g);
+    EXPECT_EQ(dim.c, (Vec2{300, 300}));
+    EXPECT_NEAR(dim.p1.x, 340, 1e-9);
+    EXPECT_NEAR(dim.pos, 60, 1e-9);
+}
+
+TEST_F(CommandTest, PolylineEndsWithRightClick) {
+    vlExecute(17130);
+    click(10, 10);
+    click(60, 10);
+    click(60, 60);
+    click(60, 60, Qt::RightButton);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 43, 14, 110, 53, 101}));
+    const auto& p = std::get<PolylineEnt>(ent(lastHandle())->g);
+    EXPECT_EQ(p.v.size(), 3u);
+}
+
+TEST_F(CommandTest, TextUsesItsDialogAndKeepsTheTextParameters) {
+    vlSetTextParam(2, 7.0);
+    setDialogRunner([](QDialog& d) {
+        if (auto* t = qobject_cast<TextDialog*>(&d)) t->textEdit()->setText(QStringLiteral("Foro 22"));
+        return int(QDialog::Accepted);
+    });
+    vlExecute(17250);
+    click(100, 100);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.log[3].p1, 28);
+    const auto& t = std::get<TextEnt>(ent(lastHandle())->g);
+    EXPECT_EQ(t.text, QStringLiteral("Foro 22"));
+    EXPECT_EQ(t.p, (Vec2{100, 100}));
+    EXPECT_EQ(document().textParams().height, 7.0);
+}
+
+TEST_F(CommandTest, RotateSends22ForEachEntityThen110) {
+    const int l = vlAddLine(100, 100, 150, 100);
+    vlSelect(-1, l);
+    vlExecute(17404);
+    click(100, 100);  // base
+    click(100, 200);  // 90 degrees
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 22, 110, 53, 101}));
+    EXPECT_NEAR(line(l).b.x, 100, 1e-9);
+    EXPECT_NEAR(line(l).b.y, 150, 1e-9);
+
+    // A typed angle works too, and 22 answered 1 keeps the entity as it is.
+    handler.log.clear();
+    handler.script = [](const Msg& m) { return m.msg == 22 ? 1 : 0; };
+    vlSelect(-1, l);
+    vlExecute(17404);
+    click(100, 100);
+    type("45");
+    key(Qt::Key_Return);
+    EXPECT_EQ(handler.count(22), 1);
+    EXPECT_NEAR(line(l).b.y, 150, 1e-9);
+}
+
+TEST_F(CommandTest, CopySends20ThenAddsCopies) {
+    const int l = vlAddLine(10, 10, 50, 10);
+    vlSelect(-1, l);
+    vlExecute(17402);
+    click(10, 100);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 20, 43, 14, 110, 53, 101}));
+    const int copy = handler.log[4].p2;
+    EXPECT_EQ(line(copy).a, (Vec2{10, 100}));
+    EXPECT_EQ(line(l).a, (Vec2{10, 10}));
+}
+
+TEST_F(CommandTest, ExplodeAndCreateBlock) {
+    const int a = vlAddLine(10, 10, 50, 10);
+    const int b = vlAddCircle(30, 30, 10);
+    setDialogRunner([](QDialog& d) {
+        if (auto* in = qobject_cast<QInputDialog*>(&d)) in->setTextValue(QStringLiteral("Piece"));
+        return int(QDialog::Accepted);
+    });
+    vlSelect(-1, a);
+    vlSelect(-1, b);
+    vlExecute(17409);
+    click(10, 10);
+    EXPECT_EQ(ent(a), nullptr);
+    EXPECT_EQ(vlBlockIndex(QStringLiteral("Piece"), 0), 0);
+    const int ins = lastHandle();
+    EXPECT_EQ(ent(ins)->kind(), Kind::Insert);
+
+    handler.log.clear();
+    vlSelect(-1, ins);
+    vlExecute(17408);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 26, 14, 14, 110, 53, 101}));
+    EXPECT_EQ(ent(ins), nullptr);
+    EXPECT_EQ(entityCount(), 2);
+}
+
+TEST_F(CommandTest, UndoIsRefusedWhileACommandRuns) {
+    vlAddLine(10, 10, 50, 10);
+    vlExecute(17120);
+    click(100, 100);
+    click(200, 100);
+    vlExecute(17431);
+    EXPECT_EQ(entityCount(), 2);
+    EXPECT_TRUE(win->commands().running());
+    key(Qt::Key_Escape);
+    vlExecute(17431);
+    EXPECT_EQ(entityCount(), 1);
+    vlExecute(17432);
+    EXPECT_EQ(entityCount(), 2);
+}
+
+TEST_F(CommandTest, GridDialogSends101AfterApplying) {
+    bool shownAt101 = false;
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 101 && m.p1 == 17461) shownAt101 = document().grid().show;
+        return 0;
+    };
+    setDialogRunner([](QDialog& d) {
+        if (auto* g = qobject_cast<GridDialog*>(&d)) g->showBox()->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    vlExecute(17461);
+    EXPECT_TRUE(shownAt101);
+    EXPECT_EQ(handler.codes(), (Codes{100, 101}));
+}
+
+TEST_F(CommandTest, EndPointSnap) {
+    vlAddLine(100, 100, 200, 150);
+    EngineWindow::snapModes() = SnapEnd;
+    vlExecute(17120);
+    click(203, 147);
+    EXPECT_EQ(handler.log.back().p3, 200.0);
+    EXPECT_EQ(handler.log.back().p4, 150.0);
+}
+
+}  // namespace
+}  // namespace cad::ui::test

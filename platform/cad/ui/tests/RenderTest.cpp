@@ -1,0 +1,173 @@
+// Painting a small drawing into an image and looking at chosen pixels.
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/vl.h"
+#include "tests/support/TestApp.h"
+
+namespace cad::ui {
+namespace {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tavix::test::app();
+        Engine::instance().reset();
+        vlFileNew(nullptr, QString());
+    }
+    void TearDown() override { Engine::instance().reset(); }
+    Document& doc() { return *Engine::instance().active(); }
+
+    // 2 px per mm, the drawing's (0,0) at the image's bottom left.
+    QImage render(bool useIndex = false) {
+        QImage img(400, 300, QImage::Format_ARGB32);
+        ViewTransform v;
+        v.size = img.size();
+        v.scale = 2.0;
+        v.centre = {100, 75};
+        QPainter p(&img);
+        SpatialIndex index;
+        index.update(doc());
+        Renderer(doc()).paint(p, v, RenderOptions{}, useIndex ? &index : nullptr);
+        p.end();
+        return img;
+    }
+    static QPoint px(double x, double y) { return QPoint(int(x * 2), 300 - int(y * 2)); }
+    static bool white(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+    // A one-pixel line between two pixel rows tints both: blue clearly over red and green.
+    static bool blue(QRgb c) { return qBlue(c) > 200 && qBlue(c) - qRed(c) > 80 && qBlue(c) - qGreen(c) > 80; }
+};
+
+TEST_F(RenderTest, ZoneLineOnThePanelLayerIsBlue) {
+    vlLayerAdd(QStringLiteral("Panel"), 0.0, static_cast<int>(0x80FF0000u), 0);
+    vlAddLine(10, 50, 190, 50);
+    for (bool useIndex : {false, true}) {
+        const QImage img = render(useIndex);
+        EXPECT_TRUE(blue(img.pixel(px(100, 50)))) << useIndex;
+        EXPECT_TRUE(white(img.pixel(px(100, 60))));
+        EXPECT_TRUE(white(img.pixel(px(5, 50))));
+    }
+}
+
+TEST_F(RenderTest, GridFollowsProperty48) {
+    vlPropPutDbl(143, -1, 50.0);
+    vlPropPutDbl(144, -1, 50.0);
+    vlPropPutDbl(147, -1, 10.0);
+    vlPropPutDbl(148, -1, 10.0);
+    vlPropPutInt(48, -1, 0);
+    EXPECT_TRUE(white(render().pixel(px(50, 30))));
+    vlPropPutInt(48, -1, 1);
+    const QImage on = render();
+    EXPECT_FALSE(white(on.pixel(QPoint(100, 150))));  // x = 50 mm, a main grid line
+    EXPECT_FALSE(white(on.pixel(QPoint(20, 151))));   // x = 10 mm, a fine grid line
+    EXPECT_TRUE(white(on.pixel(QPoint(30, 155))));    // between lines
+}
+
+TEST_F(RenderTest, PageColour) {
+    vlPropPutInt(32, -1, static_cast<int>(0x80D3D3D3u));
+    const QRgb c = render().pixel(10, 10);
+    EXPECT_EQ(qRed(c), 0xD3);
+}
+
+TEST_F(RenderTest, HatchStaysInsideItsBoundary) {
+    vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
+    vlBlockBegin();
+    const int r = vlAddRect(100, 75, 60, 40, 0, 0);
+    vlSelect(-1, r);
+    vlAddHatch(-1, 1, 0);
+    vlSelect(0, -1);
+    vlBlockAdd(QStringLiteral("Handle"), 0, 0);
+    vlAddBlockIns(-1, 0, 0, 0, 1, 1);
+    const QImage img = render();
+    int inside = 0, outside = 0;
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 300; ++y) {
+            const bool in = x > 142 && x < 258 && y > 112 && y < 188;   // strictly inside, off the border
+            const bool out = x < 136 || x > 264 || y < 106 || y > 194;  // clear of the border
+            if (white(img.pixel(x, y))) continue;
+            inside += in;
+            outside += out;
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderTest, DashedLineHasGaps) {
+    vlStLineAdd(QStringLiteral("Tratteggio"), QStringLiteral("5, -3"));
+    vlAddLine(10, 50, 190, 50);
+    const QImage img = render();
+    int ink = 0, gaps = 0;
+    for (double x = 12; x < 188; x += 0.5) (white(img.pixel(px(x, 50))) ? gaps : ink)++;
+    EXPECT_GT(gaps, 60);
+    EXPECT_GT(ink, 150);
+    vlStLineActive(0);
+    vlAddLine(10, 100, 190, 100);
+    const QImage solid = render();
+    for (double x = 12; x < 188; x += 0.5) ASSERT_FALSE(white(solid.pixel(px(x, 100)))) << x;
+}
+
+TEST_F(RenderTest, NestedInsertsAreDrawn) {
+    vlBlockBegin();
+    vlAddLine(0, 0, 20, 0);
+    vlBlockAdd(QStringLiteral("Inner"), 0, 0);
+    vlBlockBegin();
+    vlAddBlockIns(0, 0, 0, 90, 1, 1);  // a vertical line of 20
+    vlBlockAdd(QStringLiteral("Outer"), 0, 0);
+    vlAddBlockIns(1, 100, 50, 0, 2, 2);  // scaled twice: 40 mm up from (100, 50)
+    const QImage img = render();
+    EXPECT_FALSE(white(img.pixel(px(100, 70))));
+    EXPECT_FALSE(white(img.pixel(px(100, 88))));
+    EXPECT_TRUE(white(img.pixel(px(100, 95))));
+}
+
+TEST_F(RenderTest, TextCircleArcDimensionAndSelection) {
+    vlSetTextParam(2, 10.0);
+    vlAddText(20, 20, QStringLiteral("HELLO"));
+    vlAddCircle(150, 100, 20);
+    const int dim = vlAddDimHor(20, 120, 80, 120, 130);
+    const QImage img = render();
+    int ink = 0;
+    for (int x = int(20 * 2); x < int(60 * 2); ++x)
+        for (int y = 300 - 60; y < 300 - 40; ++y) ink += !white(img.pixel(x, y));
+    EXPECT_GT(ink, 50);
+    EXPECT_FALSE(white(img.pixel(px(170, 100))));
+    EXPECT_FALSE(white(img.pixel(px(50, 130))));  // the dimension line
+    EXPECT_TRUE(white(img.pixel(px(150, 100))));
+    // Selected: an orange halo.
+    vlSelect(-1, dim);
+    const QImage sel = render();
+    bool orange = false;
+    for (int dy = -3; dy <= 3; ++dy) {
+        const QRgb h = sel.pixel(px(50, 130) + QPoint(0, dy));
+        orange = orange || (qRed(h) > 200 && qBlue(h) < 150 && qGreen(h) > 120);
+    }
+    EXPECT_TRUE(orange);
+}
+
+TEST_F(RenderTest, PickingUsesTheDrawnShape) {
+    const int c = vlAddCircle(100, 100, 50);
+    const int l = vlAddLine(0, 0, 10, 0);
+    SpatialIndex index;
+    index.update(doc());
+    EXPECT_EQ(pickEntity(doc(), index, {150.5, 100}, 1.0), c);
+    EXPECT_EQ(pickEntity(doc(), index, {100, 100}, 1.0), 0);  // the centre is empty
+    EXPECT_EQ(pickEntity(doc(), index, {5, 0.5}, 1.0), l);
+    Box win;
+    win.add(Vec2{-1, -1});
+    win.add(Vec2{20, 20});
+    EXPECT_EQ(entitiesInBox(doc(), index, win, false), std::vector<int>{l});
+    Box cross;
+    cross.add(Vec2{140, 90});
+    cross.add(Vec2{160, 110});
+    EXPECT_EQ(entitiesInBox(doc(), index, cross, true), std::vector<int>{c});
+    EXPECT_TRUE(entitiesInBox(doc(), index, cross, false).empty());
+}
+
+}  // namespace
+}  // namespace cad::ui
