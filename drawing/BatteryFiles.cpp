@@ -6,10 +6,8 @@
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
-#include "drawing/UserPrompts.h"
 #include "platform/cad/vl.h"
 #include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
 #include "shell/core/VarGlob.h"
 
 #include <QFile>
@@ -52,15 +50,9 @@ bool SalvaBatteria()
     try {
         QString nome = g.NomeFile;
         if (nome.isEmpty()) {
-            RichiestaSalva r;
             FinestraBatteria* f = Finestre().batteria;
-            r.parent = f ? f->form() : nullptr;
-            r.titolo = Mess(70);
-            r.cartella = g.PathProgetti;
-            r.filtro = QStringLiteral("Files zbt (*.zbt)");
-            r.estensione = QStringLiteral("zbt");
-            r.nomeFile = QStringLiteral("*.zbt");
-            const QString scelto = Prompts().salvaConNome(r);
+            const QString scelto = ChiediNomeSalvataggio(f ? f->form() : nullptr, QStringLiteral("Files zbt (*.zbt)"),
+                                                         QStringLiteral("zbt"));
             if (scelto.isEmpty())
                 return false;
             nome = NomeDisegnoBatteria(scelto);

@@ -78,6 +78,18 @@ bool SalvaTVX(const QString& path)
     return false;
 }
 
+QString ChiediNomeSalvataggio(QWidget* parent, const QString& filtro, const QString& estensione)
+{
+    RichiestaSalva r;
+    r.parent = parent;
+    r.titolo = Mess(70);
+    r.cartella = Glob().PathProgetti;
+    r.filtro = filtro;
+    r.estensione = estensione;
+    r.nomeFile = QStringLiteral("*.") + estensione;
+    return Prompts().salvaConNome(r);
+}
+
 bool SalvaDisegno()
 {
     VarGlob& g = Glob();
@@ -85,15 +97,9 @@ bool SalvaDisegno()
         QString nome = g.NomeFile;
         QString suffisso = g.SuffissoFile;
         if (nome.isEmpty()) {
-            RichiestaSalva r;
             FinestraPannello* f = Finestre().pannello;
-            r.parent = f ? f->form() : nullptr;
-            r.titolo = Mess(70);
-            r.cartella = g.PathProgetti;
-            r.filtro = QStringLiteral("Files Tavix (*.tvx)");
-            r.estensione = QStringLiteral("tvx");
-            r.nomeFile = QStringLiteral("*.tvx");
-            const QString scelto = Prompts().salvaConNome(r);
+            const QString scelto = ChiediNomeSalvataggio(f ? f->form() : nullptr, QStringLiteral("Files Tavix (*.tvx)"),
+                                                         QStringLiteral("tvx"));
             if (scelto.isEmpty())
                 return false;
             if (suffisso.isEmpty()) {

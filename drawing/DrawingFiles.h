@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace tavix::Grafica {
 
 // Loads a ".tvx" (native) or ".dxf" file (extension in any case) into the
@@ -17,6 +19,10 @@ int CaricaFileGrafico(const QString& path);
 // Saves the active document as the native file at path, in one piece: the
 // previous file stays whole when saving fails. False after the error box.
 bool SalvaTVX(const QString& path);
+
+// The Save dialog of the drawing windows, opening in the projects folder
+// with the title of message 70: the chosen path, "" when cancelled.
+QString ChiediNomeSalvataggio(QWidget* parent, const QString& filtro, const QString& estensione);
 
 // The panel window's Save. With no NomeFile it asks for a name (the suffix
 // of the panel type goes before the extension ".tvx", and an existing file
