@@ -1,0 +1,124 @@
+#include "panel/templates/ComandoMaschera.h"
+
+#include "drawing/move/ErroreCorrente.h"
+#include "panel/templates/MaschereDisegno.h"
+#include "panel/templates/Posizionamento.h"
+#include "panel/templates/frmCaricaModello.h"
+#include "panel/templates/frmInsMaschera.h"
+#include "platform/cad/vl.h"
+#include "shell/core/VarGlob.h"
+
+#include <QLabel>
+
+namespace tavix::panel {
+
+namespace {
+
+class DialoghiVeri : public DialoghiMaschera {
+public:
+    bool scegliModello(QWidget* parent, SceltaModello& s) override
+    {
+        frmCaricaModello f(parent);
+        f.Marca = s.Marca;
+        f.IndModello = s.IndModello;
+        f.exec();
+        if (!f.Ok)
+            return false;
+        s.Marca = f.Marca;
+        s.IndModello = f.IndModello;
+        s.Descr = f.Descr;
+        return true;
+    }
+
+    bool posiziona(QWidget* parent, const QString& descr, int iMask, PosizioneMaschere& p) override
+    {
+        frmInsMaschera f(parent);
+        f.Ncopie = p.Ncopie;
+        f.lblMask->setText(descr);
+        f.iMask = iMask;
+        f.exec();
+        if (!f.Ok)
+            return false;
+        p.Ncopie = f.Ncopie;
+        p.X = f.X;
+        p.Y = f.Y;
+        p.dx = f.dx;
+        p.dy = f.dy;
+        p.Angolo = f.Angolo;
+        return true;
+    }
+};
+
+DialoghiMaschera*& InUso()
+{
+    static DialoghiMaschera* d = nullptr;
+    return d;
+}
+
+DialoghiMaschera& Dialoghi()
+{
+    static DialoghiVeri veri;
+    return InUso() ? *InUso() : veri;
+}
+
+} // namespace
+
+void SetDialoghiMaschera(DialoghiMaschera* dialoghi)
+{
+    InUso() = dialoghi;
+}
+
+int InserisciCopie(int indBlocco, const PosizioneMaschere& p)
+{
+    const int layer0 = vlLayerIndex(QStringLiteral("0"), 0);
+    int n = 0;
+    for (int i = 1; i <= p.Ncopie; ++i) {
+        const int h = vlAddBlockIns(indBlocco, PosizioneCopia(p.X, p.dx, i), PosizioneCopia(p.Y, p.dy, i), p.Angolo,
+                                    1.0, 1.0);
+        if (h < 0)
+            continue;
+        ++n;
+        if (layer0 >= 0)
+            vlPropPutInt(20004, h, layer0);
+    }
+    vlUpdate();
+    return n;
+}
+
+void ComandoMaschera::cmdMaschera_Click(QWidget* parent)
+{
+    bool posizionamento = false;
+    try {
+        SceltaModello scelta;
+        scelta.Marca = Marca;
+        scelta.IndModello = IndModello;
+        if (!Dialoghi().scegliModello(parent, scelta))
+            return;
+        Marca = scelta.Marca;
+        IndModello = scelta.IndModello;
+        const QString nome = NomeMaschera(IndModello);
+        int blocco = CercaBlocco(nome);
+        if (blocco < 0) {
+            CreaBlocco(nome, IndModello, blocco);
+            if (blocco < 0)
+                return;
+        } else if (PrimaMaschera(IndModello) == 0) {
+            // A drawing read from a file: the block is there, its record not yet.
+            AccodaMascheraDaBlocco(blocco, IndModello);
+        }
+        vlRedraw();
+        posizionamento = true;
+        PosizioneMaschere p;
+        p.Ncopie = 1;
+        if (Dialoghi().posiziona(parent, scelta.Descr, PrimaMaschera(IndModello), p))
+            InserisciCopie(blocco, p);
+    } catch (...) {
+        Grafica::SegnalaErroreCorrente(QStringLiteral("frmMain.cmdMaschera_Click"));
+    }
+    if (posizionamento) {
+        vlRedraw();
+        Glob().Modificato = true;
+    }
+}
+
+} // namespace tavix::panel
