@@ -6,7 +6,7 @@
 using namespace tavix;
 using namespace tavix::Grafica;
 
-class BatteryFilesTest : public test::BridgeTest {
+class GraficaBatteryFilesTest : public test::BridgeTest {
 protected:
     // A battery of n saved panels of type 4 in the scratch folder.
     void Batteria(int n)
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(BatteryFilesTest, SaveWritesThePairAndReadsBack)
+TEST_F(GraficaBatteryFilesTest, SaveWritesThePairAndReadsBack)
 {
     vlAddLine(0, 0, 100, 0);
     Batteria(2);
@@ -65,7 +65,7 @@ TEST_F(BatteryFilesTest, SaveWritesThePairAndReadsBack)
     EXPECT_TRUE(errori.isEmpty());
 }
 
-TEST_F(BatteryFilesTest, EmptyBatteryAndSuffixedName)
+TEST_F(GraficaBatteryFilesTest, EmptyBatteryAndSuffixedName)
 {
     Glob().NomeFile = path(QStringLiteral("Batt_ZBT_ZBT.tvx"));  // typed as Batt_ZBT
     Glob().IDpann = 1001;
@@ -80,7 +80,7 @@ TEST_F(BatteryFilesTest, EmptyBatteryAndSuffixedName)
     EXPECT_EQ(Glob().Quadri.size(), 0);
 }
 
-TEST_F(BatteryFilesTest, LineTwoMustNameThisDrawing)
+TEST_F(GraficaBatteryFilesTest, LineTwoMustNameThisDrawing)
 {
     Batteria(1);
     Glob().NomeFile = path(QStringLiteral("B_ZBT.tvx"));
@@ -113,7 +113,7 @@ TEST_F(BatteryFilesTest, LineTwoMustNameThisDrawing)
     EXPECT_TRUE(errori.isEmpty());
 }
 
-TEST_F(BatteryFilesTest, PanelWithoutCompanionFileKeepsItsPath)
+TEST_F(GraficaBatteryFilesTest, PanelWithoutCompanionFileKeepsItsPath)
 {
     Batteria(2);
     Glob().NomeFile = path(QStringLiteral("B_ZBT.tvx"));
@@ -129,7 +129,7 @@ TEST_F(BatteryFilesTest, PanelWithoutCompanionFileKeepsItsPath)
     EXPECT_TRUE(leggi(path(QStringLiteral("B.zbt"))).contains(path(QStringLiteral("P1.tvd")).toUtf8()));
 }
 
-TEST_F(BatteryFilesTest, BrokenListsChangeNothing)
+TEST_F(GraficaBatteryFilesTest, BrokenListsChangeNothing)
 {
     Batteria(2);
     Glob().NomeFile = path(QStringLiteral("B_ZBT.tvx"));
@@ -169,7 +169,7 @@ TEST_F(BatteryFilesTest, BrokenListsChangeNothing)
     EXPECT_EQ(errori.size(), 1);
 }
 
-TEST_F(BatteryFilesTest, CancelledDialogChangesNothing)
+TEST_F(GraficaBatteryFilesTest, CancelledDialogChangesNothing)
 {
     Glob().Modificato = true;
     EXPECT_FALSE(SalvaBatteria());
@@ -178,7 +178,7 @@ TEST_F(BatteryFilesTest, CancelledDialogChangesNothing)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(BatteryFilesTest, NonLatinPathSurvives)
+TEST_F(GraficaBatteryFilesTest, NonLatinPathSurvives)
 {
     QDir(dir.path()).mkpath(QStringLiteral("Ĉefa 東京"));
     Batteria(1);

@@ -82,9 +82,9 @@ QByteArray Unisci(const QList<QByteArray>& righe)
 
 } // namespace
 
-class CompanionFileTest : public test::BridgeTest {};
+class GraficaCompanionFileTest : public test::BridgeTest {};
 
-TEST_F(CompanionFileTest, WriterMatchesTheGoldenFileByteForByte)
+TEST_F(GraficaCompanionFileTest, WriterMatchesTheGoldenFileByteForByte)
 {
     StatoGolden(Glob());
     const QByteArray golden = Golden();
@@ -92,7 +92,7 @@ TEST_F(CompanionFileTest, WriterMatchesTheGoldenFileByteForByte)
     EXPECT_EQ(ScriviDatiAssociati(Glob().NomeFile, DatiAssociati::DaStato(Glob())), golden);
 }
 
-TEST_F(CompanionFileTest, ReadingRestoresEveryField)
+TEST_F(GraficaCompanionFileTest, ReadingRestoresEveryField)
 {
     StatoGolden(Glob());
     const VarGlob atteso = Glob();
@@ -111,7 +111,7 @@ TEST_F(CompanionFileTest, ReadingRestoresEveryField)
     EXPECT_EQ(Glob().SpazioSopra, 50.0625);
 }
 
-TEST_F(CompanionFileTest, AwkwardValuesRoundTrip)
+TEST_F(GraficaCompanionFileTest, AwkwardValuesRoundTrip)
 {
     VarGlob& g = Glob();
     StatoGolden(g);
@@ -132,7 +132,7 @@ TEST_F(CompanionFileTest, AwkwardValuesRoundTrip)
     EXPECT_EQ(Glob().OrigineY, 123456789.125);
 }
 
-TEST_F(CompanionFileTest, VersionHeaderAndDrawingNameRules)
+TEST_F(GraficaCompanionFileTest, VersionHeaderAndDrawingNameRules)
 {
     struct Caso {
         const char* nome;
@@ -178,7 +178,7 @@ TEST_F(CompanionFileTest, VersionHeaderAndDrawingNameRules)
     EXPECT_TRUE(prompts.messaggi.isEmpty());
 }
 
-TEST_F(CompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
+TEST_F(GraficaCompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
 {
     QList<QByteArray> righe = RigheGolden();
     righe[21] = "300";  // ZonaX1 right of ZonaX2
@@ -196,7 +196,7 @@ TEST_F(CompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
     EXPECT_EQ(Glob().Nome, QStringLiteral("before"));  // nothing taken from a broken file
 }
 
-TEST_F(CompanionFileTest, FortyLinesGiveTheDefaultMargins)
+TEST_F(GraficaCompanionFileTest, FortyLinesGiveTheDefaultMargins)
 {
     scrivi(path(QStringLiteral("o.tvd")), Unisci(RigheGolden().mid(0, 40)));
     Glob().NomeFile = QStringLiteral("Quadro_S1.tvx");
@@ -205,7 +205,7 @@ TEST_F(CompanionFileTest, FortyLinesGiveTheDefaultMargins)
     EXPECT_EQ(Glob().SpazioSopra, (800 - 699.875) / 2);
 }
 
-TEST_F(CompanionFileTest, PanelRecords)
+TEST_F(GraficaCompanionFileTest, PanelRecords)
 {
     struct Caso {
         const char* nome;
@@ -254,7 +254,7 @@ TEST_F(CompanionFileTest, PanelRecords)
     EXPECT_EQ(mancante.IDpann, 0);
 }
 
-TEST_F(CompanionFileTest, NonLatinPathSurvives)
+TEST_F(GraficaCompanionFileTest, NonLatinPathSurvives)
 {
     QDir(dir.path()).mkpath(QStringLiteral("Проекты 東京"));
     const QString disegno = path(QStringLiteral("Проекты 東京/Щит №1.tvx"));
@@ -271,7 +271,7 @@ TEST_F(CompanionFileTest, NonLatinPathSurvives)
     EXPECT_EQ(rec.FileDati, tvd);
 }
 
-TEST_F(CompanionFileTest, WriteCutShortKeepsTheOldFile)
+TEST_F(GraficaCompanionFileTest, WriteCutShortKeepsTheOldFile)
 {
     const QString p = path(QStringLiteral("Q.tvd"));
     scrivi(p, "old data");

@@ -15,14 +15,14 @@ LetturaDati Lettore(const char* testo) { return LetturaDati(QByteArray(testo)); 
 
 } // namespace
 
-TEST(DataFile, ProgramVersionIsTwoZeroZero)
+TEST(GraficaDataFile, ProgramVersionIsTwoZeroZero)
 {
     EXPECT_EQ(Intestazione(), QStringLiteral("Tavix-2.0.0"));
     EXPECT_EQ(VersioneNumero(), 20000);
     EXPECT_GE(VersioneNumero(), 10110);  // not "old" for the panel window
 }
 
-TEST(DataFile, HeaderRules)
+TEST(GraficaDataFile, HeaderRules)
 {
     struct Caso {
         const char* riga;
@@ -52,7 +52,7 @@ TEST(DataFile, HeaderRules)
     }
 }
 
-TEST(DataFile, WritesOneValuePerLineWithCrLf)
+TEST(GraficaDataFile, WritesOneValuePerLineWithCrLf)
 {
     ScritturaDati w;
     w.testo(QStringLiteral("a, b"));
@@ -67,7 +67,7 @@ TEST(DataFile, WritesOneValuePerLineWithCrLf)
     EXPECT_EQ(w.bytes(), QByteArray("\"a, b\"\r\n\"two  lines here\"\r\n-12\r\n0.5\r\n600\r\n-0.25\r\n#TRUE#\r\n#FALSE#\r\n"));
 }
 
-TEST(DataFile, RealsReadBackExactly)
+TEST(GraficaDataFile, RealsReadBackExactly)
 {
     const double valori[] = {0.0, 1.0 / 3, 0.1, -123.456, 600, 1e-7, 1e21, 5e-324, std::numeric_limits<double>::max(),
                              2.0 / 3 * 1000};
@@ -80,7 +80,7 @@ TEST(DataFile, RealsReadBackExactly)
     }
 }
 
-TEST(DataFile, ReaderAcceptsOlderNumberFormsAndLineEnds)
+TEST(GraficaDataFile, ReaderAcceptsOlderNumberFormsAndLineEnds)
 {
     auto r = Lettore(".5\n-.5\r\n1E-05  \n  42 \n\"x\"");
     EXPECT_EQ(r.reale(), 0.5);
@@ -91,7 +91,7 @@ TEST(DataFile, ReaderAcceptsOlderNumberFormsAndLineEnds)
     EXPECT_TRUE(r.fine());
 }
 
-TEST(DataFile, TextIsBetweenFirstAndLastQuote)
+TEST(GraficaDataFile, TextIsBetweenFirstAndLastQuote)
 {
     auto r = Lettore("\"say \"hi\" now\"\r\n\"\"\r\n\"a, b\"\r\n");
     EXPECT_EQ(r.testo(), QStringLiteral("say \"hi\" now"));
@@ -99,7 +99,7 @@ TEST(DataFile, TextIsBetweenFirstAndLastQuote)
     EXPECT_EQ(r.testo(), QStringLiteral("a, b"));
 }
 
-TEST(DataFile, MalformedValuesFail)
+TEST(GraficaDataFile, MalformedValuesFail)
 {
     struct Caso {
         const char* riga;
@@ -138,7 +138,7 @@ TEST(DataFile, MalformedValuesFail)
     }
 }
 
-TEST(DataFile, CharactersUseWindows1252WhenTheyFitElseUtf8)
+TEST(GraficaDataFile, CharactersUseWindows1252WhenTheyFitElseUtf8)
 {
     struct Caso {
         QString testo;

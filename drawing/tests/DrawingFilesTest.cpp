@@ -8,7 +8,7 @@
 using namespace tavix;
 using namespace tavix::Grafica;
 
-class DrawingFilesTest : public test::BridgeTest {
+class GraficaDrawingFilesTest : public test::BridgeTest {
 protected:
     void SetUp() override
     {
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(DrawingFilesTest, LoadDispatch)
+TEST_F(GraficaDrawingFilesTest, LoadDispatch)
 {
     Disegno(path(QStringLiteral("A.tvx")), 11);
     Disegno(path(QStringLiteral("B.TVX")), 12);
@@ -83,7 +83,7 @@ TEST_F(DrawingFilesTest, LoadDispatch)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("A.vec"))));
 }
 
-TEST_F(DrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
+TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
 {
     struct Pan : FinestraPannello {
         QString caption = QStringLiteral("Piastra");
@@ -130,7 +130,7 @@ TEST_F(DrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
     EXPECT_EQ(prompts.richieste.size(), 1u);
 }
 
-TEST_F(DrawingFilesTest, OtherExtensionsBecomeTvx)
+TEST_F(GraficaDrawingFilesTest, OtherExtensionsBecomeTvx)
 {
     prompts.nomi.push_back(path(QStringLiteral("Quadro.txt")));
     ASSERT_TRUE(SalvaDisegno());
@@ -139,7 +139,7 @@ TEST_F(DrawingFilesTest, OtherExtensionsBecomeTvx)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.txt"))));
 }
 
-TEST_F(DrawingFilesTest, CancelChangesNothing)
+TEST_F(GraficaDrawingFilesTest, CancelChangesNothing)
 {
     Glob().Modificato = true;
     EXPECT_FALSE(SalvaDisegno());
@@ -149,7 +149,7 @@ TEST_F(DrawingFilesTest, CancelChangesNothing)
     EXPECT_TRUE(errori.isEmpty());
 }
 
-TEST_F(DrawingFilesTest, ExistingSuffixedNameAsksFirst)
+TEST_F(GraficaDrawingFilesTest, ExistingSuffixedNameAsksFirst)
 {
     Disegno(path(QStringLiteral("Quadro_S1.tvx")), 5);
     const QByteArray vecchio = leggi(path(QStringLiteral("Quadro_S1.tvx")));
@@ -171,7 +171,7 @@ TEST_F(DrawingFilesTest, ExistingSuffixedNameAsksFirst)
     EXPECT_NE(leggi(path(QStringLiteral("Quadro_S1.tvx"))), vecchio);
 }
 
-TEST_F(DrawingFilesTest, FailingSaveKeepsTheOldFiles)
+TEST_F(GraficaDrawingFilesTest, FailingSaveKeepsTheOldFiles)
 {
     const QString q = path(QStringLiteral("Quadro_S1.tvx"));
     Disegno(q, 5);
@@ -190,7 +190,7 @@ TEST_F(DrawingFilesTest, FailingSaveKeepsTheOldFiles)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // nothing left behind
 }
 
-TEST_F(DrawingFilesTest, NewNameIsKeptOnlyWhenTheDrawingSaved)
+TEST_F(GraficaDrawingFilesTest, NewNameIsKeptOnlyWhenTheDrawingSaved)
 {
     QDir(dir.path()).mkdir(QStringLiteral("Quadro_S1.tvx"));  // a folder stands in the way
     prompts.nomi.push_back(path(QStringLiteral("Quadro")));
@@ -203,7 +203,7 @@ TEST_F(DrawingFilesTest, NewNameIsKeptOnlyWhenTheDrawingSaved)
     EXPECT_EQ(errori.size(), 1);
 }
 
-TEST_F(DrawingFilesTest, FailingCompanionFileLeavesTheDrawingModified)
+TEST_F(GraficaDrawingFilesTest, FailingCompanionFileLeavesTheDrawingModified)
 {
     const QString q = path(QStringLiteral("Quadro_S1.tvx"));
     QDir(dir.path()).mkdir(QStringLiteral("Quadro_S1.tvd"));  // no file can be written there

@@ -44,7 +44,7 @@ public:
 
 } // namespace
 
-class EngineWindowUiTest : public test::BridgeTest {
+class GraficaEngineWindowUiTest : public test::BridgeTest {
 protected:
     void SetUp() override
     {
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(EngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)
+TEST_F(GraficaEngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)
 {
     FormPannello f;
     f.resize(1000, 700);

@@ -97,7 +97,7 @@ struct Batteria : FinestraBatteria {
 
 } // namespace
 
-class EngineWindowsTest : public test::BridgeTest {
+class GraficaEngineWindowsTest : public test::BridgeTest {
 protected:
     void SetUp() override
     {
@@ -113,7 +113,7 @@ protected:
     FakeFrontend fe;
 };
 
-TEST_F(EngineWindowsTest, PanelWindowOnAWideScreen)
+TEST_F(GraficaEngineWindowsTest, PanelWindowOnAWideScreen)
 {
     Pannello p;
     ASSERT_TRUE(CreateVecWindow(p, 1280));
@@ -148,7 +148,7 @@ TEST_F(EngineWindowsTest, PanelWindowOnAWideScreen)
     EXPECT_EQ(fe.ridimensionamenti.size(), 1u);
 }
 
-TEST_F(EngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
+TEST_F(GraficaEngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
 {
     Pannello p;
     ASSERT_TRUE(CreateVecWindow(p, 801));
@@ -157,7 +157,7 @@ TEST_F(EngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
     EXPECT_EQ(Finestre().VecTop, 59);
 }
 
-TEST_F(EngineWindowsTest, ModelEditorAndBattery)
+TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
 {
     Modello m;
     ASSERT_TRUE(CreateVecWindowModelli(m, 1280));
@@ -178,7 +178,7 @@ TEST_F(EngineWindowsTest, ModelEditorAndBattery)
     EXPECT_EQ(Finestre().VecTopBatteria, 47 + 28);
 }
 
-TEST_F(EngineWindowsTest, NoEngineWindowIsReported)
+TEST_F(GraficaEngineWindowsTest, NoEngineWindowIsReported)
 {
     fe.creaFinestra = false;
     Pannello p;
@@ -187,7 +187,7 @@ TEST_F(EngineWindowsTest, NoEngineWindowIsReported)
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.CreateVecWindow")));
 }
 
-TEST_F(EngineWindowsTest, TitlesFollowNomeFile)
+TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
 {
     Pannello p;
     Modello m;
@@ -213,7 +213,7 @@ TEST_F(EngineWindowsTest, TitlesFollowNomeFile)
     EXPECT_EQ(Finestre().pannello, nullptr);
 }
 
-TEST_F(EngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)
+TEST_F(GraficaEngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)
 {
     cad::Engine& e = cad::Engine::instance();
     Pannello p;

@@ -7,9 +7,9 @@
 using namespace tavix;
 using namespace tavix::Grafica;
 
-class EntityHelpersTest : public test::BridgeTest {};
+class GraficaEntityHelpersTest : public test::BridgeTest {};
 
-TEST_F(EntityHelpersTest, Queries)
+TEST_F(GraficaEntityHelpersTest, Queries)
 {
     test::PanelDrawing p;
     EXPECT_EQ(TipoEnt(p.line), tipo::Linea);
@@ -31,7 +31,7 @@ TEST_F(EntityHelpersTest, Queries)
     EXPECT_FALSE(EBloccoPannello(lower));
 }
 
-TEST_F(EntityHelpersTest, TemplateBoxTurnsExactly)
+TEST_F(GraficaEntityHelpersTest, TemplateBoxTurnsExactly)
 {
     test::PanelDrawing p;
     vlPropPutDbl(20804, p.mask, 90);
@@ -54,7 +54,7 @@ TEST_F(EntityHelpersTest, TemplateBoxTurnsExactly)
     EXPECT_NEAR(d.Ymax, 30 * std::sin(a) + 10 * std::cos(a), 1e-12);
 }
 
-TEST_F(EntityHelpersTest, OtherBlocksGiveTheirDrawnBoxAndTheFirstTemplateWins)
+TEST_F(GraficaEntityHelpersTest, OtherBlocksGiveTheirDrawnBoxAndTheFirstTemplateWins)
 {
     test::PanelDrawing p;
     const CaratteristicheBlocco m = CarattBlocco(p.maniglia);
@@ -71,7 +71,7 @@ TEST_F(EntityHelpersTest, OtherBlocksGiveTheirDrawnBoxAndTheFirstTemplateWins)
     EXPECT_EQ(CarattBlocco(p.mask).Xmax, 30);
 }
 
-TEST_F(EntityHelpersTest, PageWideOperationsReachEveryEntity)
+TEST_F(GraficaEntityHelpersTest, PageWideOperationsReachEveryEntity)
 {
     test::PanelDrawing p;
     const std::vector<int> prima = EntitaPagina();
@@ -98,7 +98,7 @@ TEST_F(EntityHelpersTest, PageWideOperationsReachEveryEntity)
     EXPECT_EQ(static_cast<int>(EntitaPagina().size()), n);
 }
 
-TEST_F(EntityHelpersTest, SelectionLayersAndBlocks)
+TEST_F(GraficaEntityHelpersTest, SelectionLayersAndBlocks)
 {
     test::PanelDrawing p;
     SelezionaPerLayer(QStringLiteral("Panel"));

@@ -4,7 +4,7 @@
 using namespace tavix;
 using namespace tavix::Grafica;
 
-TEST(FileNames, DerivedNames)
+TEST(GraficaFileNames, DerivedNames)
 {
     struct Caso {
         QString (*f)(const QString&);
@@ -34,7 +34,7 @@ TEST(FileNames, DerivedNames)
     }
 }
 
-TEST(FileNames, SavedPanelAndBatteryNames)
+TEST(GraficaFileNames, SavedPanelAndBatteryNames)
 {
     const QString S1 = QStringLiteral("_S1");
     EXPECT_EQ(NomeDisegnoPannello(QStringLiteral("/p/Quadro.tvx"), S1), QStringLiteral("/p/Quadro_S1.tvx"));
@@ -52,9 +52,9 @@ TEST(FileNames, SavedPanelAndBatteryNames)
     EXPECT_EQ(FileBatteria(NomeDisegnoBatteria(QStringLiteral("/p/Batt_ZBT"))), QStringLiteral("/p/Batt_ZBT.zbt"));
 }
 
-class SuffixTest : public test::BridgeTest {};
+class GraficaSuffixTest : public test::BridgeTest {};
 
-TEST_F(SuffixTest, SuffixOfPanelTypes)
+TEST_F(GraficaSuffixTest, SuffixOfPanelTypes)
 {
     auto d = creaDatabase();
     d->execute(QStringLiteral("INSERT INTO MappaPannelli (IDpann, iserie, Suffisso) VALUES (1, 1, 'S1'), "

@@ -28,7 +28,7 @@ struct FakeModello : FinestraModello {
 
 } // namespace
 
-class HandlersTest : public test::BridgeTest {
+class GraficaHandlersTest : public test::BridgeTest {
 protected:
     void SetUp() override
     {
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(HandlersTest, EngineTextsComeFromTheMessageFile)
+TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
 {
     vlSetMsgHandler(&DwgProc);
     cad::Engine& e = cad::Engine::instance();
@@ -63,7 +63,7 @@ TEST_F(HandlersTest, EngineTextsComeFromTheMessageFile)
     EXPECT_EQ(Bat(1, 10259), 1);
 }
 
-TEST_F(HandlersTest, ProtectionMatrixOfThePanelWindow)
+TEST_F(GraficaHandlersTest, ProtectionMatrixOfThePanelWindow)
 {
     test::PanelDrawing p;
     struct Ent {
@@ -100,7 +100,7 @@ TEST_F(HandlersTest, ProtectionMatrixOfThePanelWindow)
     EXPECT_EQ(Pan(77), 0);
 }
 
-TEST_F(HandlersTest, MoveAnnouncementsPrepareThePlacementCheck)
+TEST_F(GraficaHandlersTest, MoveAnnouncementsPrepareThePlacementCheck)
 {
     test::PanelDrawing p;
     StatoGestore& s = Gestore();
@@ -133,7 +133,7 @@ TEST_F(HandlersTest, MoveAnnouncementsPrepareThePlacementCheck)
     EXPECT_EQ(s.EntDaVerificare, -1);
 }
 
-TEST_F(HandlersTest, DrawingCommandPointsStayInTheZone)
+TEST_F(GraficaHandlersTest, DrawingCommandPointsStayInTheZone)
 {
     test::PanelDrawing p;
     StatoGestore& s = Gestore();
@@ -152,7 +152,7 @@ TEST_F(HandlersTest, DrawingCommandPointsStayInTheZone)
     EXPECT_TRUE(s.ComandoDisegno);
 }
 
-TEST_F(HandlersTest, NewTextsAndDimensionsGoToTheirLayers)
+TEST_F(GraficaHandlersTest, NewTextsAndDimensionsGoToTheirLayers)
 {
     test::PanelDrawing p;
     vlLayerActive(p.layer0);
@@ -172,7 +172,7 @@ TEST_F(HandlersTest, NewTextsAndDimensionsGoToTheirLayers)
     EXPECT_EQ(LayerOfEnt(l), QStringLiteral("0"));
 }
 
-TEST_F(HandlersTest, MissingTextLayerIsCreatedAndTheCurrentLayerKept)
+TEST_F(GraficaHandlersTest, MissingTextLayerIsCreatedAndTheCurrentLayerKept)
 {
     // A drawing from a DXF file has only its own layers.
     const int mine = vlLayerAdd(QStringLiteral("Mine"), 0.3, 0, 0);
@@ -185,7 +185,7 @@ TEST_F(HandlersTest, MissingTextLayerIsCreatedAndTheCurrentLayerKept)
     EXPECT_EQ(vlLayerIndex(QString(), 0), mine);
 }
 
-TEST_F(HandlersTest, PropertyEdits)
+TEST_F(GraficaHandlersTest, PropertyEdits)
 {
     test::PanelDrawing p;
     StatoGestore& s = Gestore();
@@ -217,7 +217,7 @@ TEST_F(HandlersTest, PropertyEdits)
     EXPECT_EQ(s.EntInModifica, 0);
 }
 
-TEST_F(HandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
+TEST_F(GraficaHandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
 {
     test::PanelDrawing p;
     EXPECT_EQ(Pan(msg::EntRuota, 0, p.mask), 0);
@@ -233,7 +233,7 @@ TEST_F(HandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
     EXPECT_EQ(prompts.messaggi.size(), 1);
 }
 
-TEST_F(HandlersTest, DragOutOfTheZoneAsks)
+TEST_F(GraficaHandlersTest, DragOutOfTheZoneAsks)
 {
     test::PanelDrawing p;
     StatoGestore& s = Gestore();
@@ -274,7 +274,7 @@ TEST_F(HandlersTest, DragOutOfTheZoneAsks)
     EXPECT_TRUE(Glob().Modificato);
 }
 
-TEST_F(HandlersTest, CommandsTakenOver)
+TEST_F(GraficaHandlersTest, CommandsTakenOver)
 {
     test::PanelDrawing p;
     StatoGestore& s = Gestore();
@@ -320,7 +320,7 @@ TEST_F(HandlersTest, CommandsTakenOver)
     EXPECT_EQ(vlPropGetDbl(142, -1), 0);
 }
 
-TEST_F(HandlersTest, EngineErrorsAreShown)
+TEST_F(GraficaHandlersTest, EngineErrorsAreShown)
 {
     const QString testo = QStringLiteral("no room");
     EXPECT_EQ(DwgProc(1, msg::Errore, 1, 42, 0, 0, &testo), 1);
@@ -333,7 +333,7 @@ TEST_F(HandlersTest, EngineErrorsAreShown)
     EXPECT_EQ(prompts.icone[1], Icona::Nessuna);
 }
 
-TEST_F(HandlersTest, ModelEditorFiguresPage)
+TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
 {
     FakeModello f;
     Finestre().modello = &f;
@@ -358,7 +358,7 @@ TEST_F(HandlersTest, ModelEditorFiguresPage)
     EXPECT_EQ(Mod(msg::Esegui, cmd::Apri, 1), 0);
 }
 
-TEST_F(HandlersTest, ModelEditorOutlinePage)
+TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
 {
     FakeModello f;
     Finestre().modello = &f;
@@ -399,7 +399,7 @@ TEST_F(HandlersTest, ModelEditorOutlinePage)
     EXPECT_EQ(f.pagine, (std::vector<int>{0, 1}));
 }
 
-TEST_F(HandlersTest, BatteryWindowTakesOverSaveOnly)
+TEST_F(GraficaHandlersTest, BatteryWindowTakesOverSaveOnly)
 {
     for (int c : {17001, 17002, 17031, 17051, 17402, 17120})
         EXPECT_EQ(Bat(msg::Esegui, c), 0) << c;

@@ -4,7 +4,7 @@
 using namespace tavix;
 using namespace tavix::Grafica;
 
-class LineStylesTest : public test::BridgeTest {
+class GraficaLineStylesTest : public test::BridgeTest {
 protected:
     void SetUp() override
     {
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(LineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
+TEST_F(GraficaLineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
 {
     PreparaStiliLinee();
     EXPECT_EQ(Nome(0), QStringLiteral("Continuous"));  // message 264
@@ -55,7 +55,7 @@ TEST_F(LineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
     EXPECT_EQ(vlStLineIndex(QString(), 0), 0);
 }
 
-TEST_F(LineStylesTest, Conversions)
+TEST_F(GraficaLineStylesTest, Conversions)
 {
     EXPECT_EQ(indFromIDstile(3), 0);  // empty list
     EXPECT_EQ(IDFromIndStile(2), 0);
@@ -69,7 +69,7 @@ TEST_F(LineStylesTest, Conversions)
     EXPECT_TRUE(errori.isEmpty());
 }
 
-TEST_F(LineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
+TEST_F(GraficaLineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
 {
     // A drawing from outside with styles of its own.
     const int dashedUpper = vlStLineAdd(QStringLiteral("Dashed"), QStringLiteral("3,-3"));
@@ -99,7 +99,7 @@ TEST_F(LineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
     EXPECT_EQ(vlPropGetInt(20005, a), 1);
 }
 
-TEST_F(LineStylesTest, OnlyTheDefaultElementLeavesStyleZero)
+TEST_F(GraficaLineStylesTest, OnlyTheDefaultElementLeavesStyleZero)
 {
     vlStLineAdd(QStringLiteral("A"), QString());
     vlStLineAdd(QStringLiteral("B"), QString());

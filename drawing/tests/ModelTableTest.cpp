@@ -7,7 +7,7 @@
 using namespace tavix;
 using namespace tavix::Grafica;
 
-class ModelTableTest : public test::BridgeTest {
+class GraficaModelTableTest : public test::BridgeTest {
 protected:
     void SetUp() override
     {
@@ -82,7 +82,7 @@ protected:
     std::shared_ptr<db::Database> db;
 };
 
-TEST_F(ModelTableTest, RowsMatchTheGoldenListing)
+TEST_F(GraficaModelTableTest, RowsMatchTheGoldenListing)
 {
     Modello();
     ASSERT_TRUE(RegistraDisegnoModello(1, 100001));
@@ -99,7 +99,7 @@ TEST_F(ModelTableTest, RowsMatchTheGoldenListing)
         EXPECT_NE(TipoEnt(e), tipo::Blocco);
 }
 
-TEST_F(ModelTableTest, SavingTwiceKeepsOneSetAndOtherModelsStay)
+TEST_F(GraficaModelTableTest, SavingTwiceKeepsOneSetAndOtherModelsStay)
 {
     db->execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt) VALUES (5, 22), (100001, 24)"));
     Modello();
@@ -110,7 +110,7 @@ TEST_F(ModelTableTest, SavingTwiceKeepsOneSetAndOtherModelsStay)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GraficaModelli WHERE IDmodello = 5")).toInt32(), 1);
 }
 
-TEST_F(ModelTableTest, FailureMidWriteKeepsTheOldRows)
+TEST_F(GraficaModelTableTest, FailureMidWriteKeepsTheOldRows)
 {
     Modello();
     ASSERT_TRUE(RegistraDisegnoModello(1, 100001));
@@ -129,7 +129,7 @@ TEST_F(ModelTableTest, FailureMidWriteKeepsTheOldRows)
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
-TEST_F(ModelTableTest, RunsInsideTheCallersTransaction)
+TEST_F(GraficaModelTableTest, RunsInsideTheCallersTransaction)
 {
     Modello();
     db->begin();
@@ -139,7 +139,7 @@ TEST_F(ModelTableTest, RunsInsideTheCallersTransaction)
     EXPECT_TRUE(Elenco(100001).isEmpty());
 }
 
-TEST_F(ModelTableTest, UnknownPageChangesNothing)
+TEST_F(GraficaModelTableTest, UnknownPageChangesNothing)
 {
     db->execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt) VALUES (100001, 24)"));
     const QString prima = Elenco(100001);
@@ -148,7 +148,7 @@ TEST_F(ModelTableTest, UnknownPageChangesNothing)
     EXPECT_TRUE(errori.isEmpty());
 }
 
-TEST_F(ModelTableTest, PolylineRowsAndEmptyPolyline)
+TEST_F(GraficaModelTableTest, PolylineRowsAndEmptyPolyline)
 {
     vlPolylineBegin();
     vlVertex(0, 0);
@@ -167,7 +167,7 @@ TEST_F(ModelTableTest, PolylineRowsAndEmptyPolyline)
     EXPECT_TRUE(RigheEntita(-1, 9).empty());
 }
 
-TEST_F(ModelTableTest, ScanExplodesNestedInserts)
+TEST_F(GraficaModelTableTest, ScanExplodesNestedInserts)
 {
     Modello();
     ScandisceDisegno(1);

@@ -11,7 +11,7 @@ namespace {
 Georut::Zona Zona(bool doppia, double x3 = 40, double x4 = 60) { return {0, 100, x3, x4, 0, 50, doppia}; }
 } // namespace
 
-TEST(ZoneRules, Box)
+TEST(GraficaZoneRules, Box)
 {
     struct Caso {
         const char* nome;
@@ -45,7 +45,7 @@ TEST(ZoneRules, Box)
     EXPECT_TRUE(BoxInZona(10, 10, 49.999, 20, Zona(true, 50, 50)));
 }
 
-TEST(ZoneRules, Point)
+TEST(GraficaZoneRules, Point)
 {
     struct Caso {
         double x, y;
@@ -64,9 +64,9 @@ TEST(ZoneRules, Point)
     EXPECT_TRUE(PuntoInZona(50, 10, Zona(true, 50, 50)));  // a point on a band of no width
 }
 
-class ZoneEntityTest : public test::BridgeTest {};
+class GraficaZoneEntityTest : public test::BridgeTest {};
 
-TEST_F(ZoneEntityTest, EntitiesWhereTheyAre)
+TEST_F(GraficaZoneEntityTest, EntitiesWhereTheyAre)
 {
     test::PanelDrawing p;
     EXPECT_TRUE(ControllaSeEInZona(p.mask));
@@ -85,7 +85,7 @@ TEST_F(ZoneEntityTest, EntitiesWhereTheyAre)
     EXPECT_TRUE(errori.isEmpty());
 }
 
-TEST_F(ZoneEntityTest, TurnedTemplate)
+TEST_F(GraficaZoneEntityTest, TurnedTemplate)
 {
     test::PanelDrawing p;
     // At (55, 50) turned by 90 degrees the box is (45, 50)-(55, 80): out on the left.
@@ -99,7 +99,7 @@ TEST_F(ZoneEntityTest, TurnedTemplate)
     EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 59, 100));
 }
 
-TEST_F(ZoneEntityTest, RelativeShiftUsesTheDrawnBox)
+TEST_F(GraficaZoneEntityTest, RelativeShiftUsesTheDrawnBox)
 {
     test::PanelDrawing p;
     // The drawn box of the template insert: (100, 50)-(130, 60).
@@ -111,7 +111,7 @@ TEST_F(ZoneEntityTest, RelativeShiftUsesTheDrawnBox)
     EXPECT_FALSE(ControllaSeSaraInZonaRel(p.line, -150.001, 0));
 }
 
-TEST_F(ZoneEntityTest, MoveToAPointByReferencePoint)
+TEST_F(GraficaZoneEntityTest, MoveToAPointByReferencePoint)
 {
     test::PanelDrawing p;
     // A handle block (not a template) moved so its insertion point lies on
@@ -137,7 +137,7 @@ TEST_F(ZoneEntityTest, MoveToAPointByReferencePoint)
     EXPECT_FALSE(ControllaSeSaraInZonaAss(r, 70, 49));
 }
 
-TEST_F(ZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
+TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
 {
     // Unequal margins: 30 on the left, 70 on the right, a band off centre.
     VarGlob& g = Glob();
@@ -177,7 +177,7 @@ TEST_F(ZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
     EXPECT_FALSE(cad::Engine::instance().active()->canUndo());
 }
 
-TEST_F(ZoneEntityTest, OriginZeroToFiveMovesByThePanelSize)
+TEST_F(GraficaZoneEntityTest, OriginZeroToFiveMovesByThePanelSize)
 {
     const int l = vlAddLine(0, 0, 10, 10);
     SistemaOrigine(-600, -800);
