@@ -5,6 +5,8 @@
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
 #include "drawing/UserPrompts.h"
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/NativeFile.h"
 #include "platform/cad/vl.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Messages.h"
@@ -68,8 +70,16 @@ int CaricaFileGrafico(const QString& path)
 
 bool SalvaTVX(const QString& path)
 {
-    if (vlFileSave(1, path))
-        return true;
+    if (vlFileSave(1, path)) {
+        // A write cut short (a full disk) can pass unnoticed by the file
+        // layer: the saved file must hold the whole drawing.
+        const cad::Document* d = cad::Engine::instance().active();
+        if (!d || QFileInfo(path).size() == cad::writeNative(*d).size())
+            return true;
+        Segnala("SalvaTVX", errgrafica::MotoreFallito,
+                Mess(cad::text::FileNotSaved % 10000) + QStringLiteral("\nThe file is incomplete.\n") + path);
+        return false;
+    }
     const cad::FileResult r = vlFileStatus();
     QString testo = r.textId ? Mess(r.textId % 10000) : QStringLiteral("The drawing could not be saved");
     if (!r.detail.isEmpty())

@@ -4,6 +4,9 @@
 #include "drawing/FileNames.h"
 #include "drawing/tests/Fixture.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 
 using namespace tavix;
 using namespace tavix::Grafica;
@@ -214,4 +217,30 @@ TEST_F(GraficaDrawingFilesTest, FailingCompanionFileLeavesTheDrawingModified)
     EXPECT_TRUE(Glob().Modificato);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaDisegno")));
+}
+
+TEST_F(GraficaDrawingFilesTest, SaveCutShortIsNeverReportedAsSuccess)
+{
+    const QString q = path(QStringLiteral("Quadro_S1.tvx"));
+    Disegno(q, 5);
+    scrivi(FileAssociato(q), "old data");
+    Glob().NomeFile = q;
+    Glob().Modificato = true;
+    for (int i = 0; i < 200; ++i)
+        vlAddLine(0, i, 100, i);
+    // A file-size limit cuts every write short, as a full disk would.
+    const auto vecchio = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    const rlimit prima = lim;
+    lim.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    const bool salvato = SalvaDisegno();
+    setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, vecchio);
+    EXPECT_FALSE(salvato);
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(leggi(FileAssociato(q)), QByteArray("old data"));
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaTVX")));
 }
