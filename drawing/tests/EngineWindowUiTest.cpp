@@ -9,6 +9,7 @@
 #include "tests/support/TestApp.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QToolBar>
 #include <QStatusBar>
 #include <QWidget>
@@ -40,6 +41,21 @@ public:
     void resizeEvent(QResizeEvent*) override { ResizeVecWindow(); }
 
     QToolBar* Toolbar1;
+};
+
+class FormBatteria : public QWidget, public FinestraBatteria {
+public:
+    FormBatteria()
+    {
+        cmdComponi = new QPushButton(QStringLiteral("Componi"), this);
+        cmdComponi->setGeometry(8, 8, 120, 28);
+    }
+    QWidget* form() override { return this; }
+    void setCaption(const QString& c) override { setWindowTitle(c); }
+    int cmdComponiBottom() const override { return cmdComponi->geometry().bottom() + 1; }
+    void resizeEvent(QResizeEvent*) override { ResizeVecWindowBatt(); }
+
+    QPushButton* cmdComponi;
 };
 
 } // namespace
@@ -93,5 +109,28 @@ TEST_F(GraficaEngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)
 
     const QImage img = f.grab().toImage();
     img.save(QStringLiteral(TAVIX_PROGRAM_DIR "/../drawing-panel-window.png"));
+    FinestraChiusa(&f);
+}
+
+TEST_F(GraficaEngineWindowUiTest, BatteryWindowBelowItsComposeButton)
+{
+    FormBatteria f;
+    f.resize(900, 600);
+    ASSERT_TRUE(CreateVecWindowBatteria(f));
+    const StatoFinestre& s = Finestre();
+    const QList<QToolBar*> barre = cad::ui::toolBarsOf(&f);
+    ASSERT_EQ(barre.size(), 1);
+    EXPECT_EQ(barre[0]->actions().size(), 9);  // the buttons given before the toolbar
+    EXPECT_GE(barre[0]->y(), f.cmdComponiBottom());
+    vlFileNew(s.hVecWindowBatteria, QString());
+    vlAddRect(300, 400, 600, 800, 0, 0);
+    vlAddRect(900, 400, 600, 800, 0, 0);
+    vlExecute(cmd::ZoomTotale);
+    f.show();
+    f.resize(800, 500);
+    QApplication::processEvents();
+    const QWidget* w = static_cast<QWidget*>(s.hVecWindowBatteria);
+    EXPECT_EQ(w->geometry(), QRect(0, s.VecTopBatteria, 800, 500 - s.VecTopBatteria - s.StatBarHeightBatteria));
+    f.grab().toImage().save(QStringLiteral(TAVIX_PROGRAM_DIR "/../drawing-battery-window.png"));
     FinestraChiusa(&f);
 }
