@@ -9,6 +9,7 @@
 #include "shell/core/VarGlob.h"
 
 #include <QLabel>
+#include <QWidget>
 
 namespace tavix::panel {
 
@@ -61,7 +62,31 @@ DialoghiMaschera& Dialoghi()
     return InUso() ? *InUso() : veri;
 }
 
+// The last choice of one panel window, a child of the window.
+class SceltaDellaFinestra : public QObject {
+public:
+    explicit SceltaDellaFinestra(QObject* finestra) : QObject(finestra) { setObjectName(kNome); }
+    static constexpr const char* kNome = "tavix_ComandoMaschera";
+    ComandoMaschera comando;
+};
+
 } // namespace
+
+std::function<void(QWidget* parent)> ComandoMascheraDellaFinestra()
+{
+    return [](QWidget* parent) {
+        static ComandoMaschera senzaFinestra;
+        SceltaDellaFinestra* s = nullptr;
+        if (parent) {
+            for (QObject* c : parent->children())
+                if (c->objectName() == QLatin1String(SceltaDellaFinestra::kNome))
+                    s = dynamic_cast<SceltaDellaFinestra*>(c);
+            if (!s)
+                s = new SceltaDellaFinestra(parent);
+        }
+        (s ? s->comando : senzaFinestra).cmdMaschera_Click(parent);
+    };
+}
 
 void SetDialoghiMaschera(DialoghiMaschera* dialoghi)
 {

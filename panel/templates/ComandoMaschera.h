@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tavix::panel {
@@ -43,6 +45,10 @@ public:
     // from the placement dialog on, the drawing counts as modified.
     void cmdMaschera_Click(QWidget* parent);
 };
+
+// The handler for the panel window's button: each window keeps its own last
+// choice, held by the window and released with it.
+std::function<void(QWidget* parent)> ComandoMascheraDellaFinestra();
 
 // Inserts copies 1..Ncopie of block indBlocco at the row's positions on
 // layer "0" (the current layer when the drawing has none); answers the

@@ -220,3 +220,28 @@ TEST_F(ComandoTest, ABlockOfADxfPanelIsFoundWithoutRegardToCase)
 
 } // namespace
 } // namespace tavix::test
+
+namespace tavix::test {
+namespace {
+
+TEST_F(ComandoTest, EachPanelWindowKeepsItsOwnLastChoice)
+{
+    app();
+    const auto comandoFinestra = ComandoMascheraDellaFinestra();
+    QWidget a, b;
+    dialoghi.posizione = Fissa({100, 100, 0, 0, 0, 1});
+    scegli(10001);
+    comandoFinestra(&a);
+    scegli(10002, "Generico", "Finestra modulare 4 moduli 72x46");
+    comandoFinestra(&b);
+    scegli(0);
+    comandoFinestra(&a);
+    scegli(0);
+    comandoFinestra(&b);
+    ASSERT_EQ(dialoghi.preselezioni.size(), 4u);
+    EXPECT_EQ(dialoghi.preselezioni[2].IndModello, 10001);
+    EXPECT_EQ(dialoghi.preselezioni[3].IndModello, 10002);
+}
+
+} // namespace
+} // namespace tavix::test

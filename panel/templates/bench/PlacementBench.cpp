@@ -1,0 +1,47 @@
+// Time of placing a row of 99 template copies: every copy checked against
+// the usable zone, then all inserted.
+
+#include "panel/templates/ComandoMaschera.h"
+#include "panel/templates/Posizionamento.h"
+#include "platform/cad/vl.h"
+#include "shell/core/VarGlob.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace tavix;
+
+namespace {
+
+void BM_PlaceRowOf99(benchmark::State& state)
+{
+    cad::Engine::instance().reset();
+    Glob() = VarGlob{};
+    VarGlob& g = Glob();
+    g.ZonaX1 = 0;
+    g.ZonaX2 = 3000;
+    g.ZonaY1 = 0;
+    g.ZonaY2 = 800;
+    const Maschera box{QStringLiteral("Mask_1"), 0, 1, -11.25, -11.25, 11.25, 11.25};
+    panel::ValoriPosizionamento v;
+    v.X = 20;
+    v.Y = 100;
+    v.dx = 30;
+    v.Angolo = 30;
+    v.Ncopie = QStringLiteral("99");
+    for (auto _ : state) {
+        state.PauseTiming();
+        cad::Engine::instance().reset();
+        vlFileNew(nullptr, QString());
+        vlBlockBegin();
+        vlAddCircle(0, 0, 11.25);
+        const int blocco = vlBlockAdd(QStringLiteral("Mask_1"), 0, 0);
+        state.ResumeTiming();
+        const panel::EsitoPosizionamento e = panel::ValidaPosizionamento(v, box, Georut::ZonaUtile(g));
+        panel::PosizioneMaschere p{v.X, v.Y, v.Angolo, v.dx, v.dy, e.Ncopie};
+        benchmark::DoNotOptimize(panel::InserisciCopie(blocco, p));
+    }
+    cad::Engine::instance().reset();
+}
+BENCHMARK(BM_PlaceRowOf99)->Unit(benchmark::kMillisecond);
+
+} // namespace
