@@ -207,6 +207,13 @@ private:
                 fail(QStringLiteral("count %1 out of range in %2").arg(v).arg(QString::fromLatin1(entity_)), v > 0);
                 return false;
             }
+            // Each counted item takes at least one group ("10\n0\n"): a count
+            // beyond what the rest of the file can hold is damage, and
+            // dxflib would loop over it all the same.
+            if (v > (end_ - p_) / 4 + 1) {
+                fail(QStringLiteral("count %1 larger than the data in %2").arg(v).arg(QString::fromLatin1(entity_)));
+                return false;
+            }
         }
         if (inFast_) {
             switch (code) {
@@ -289,7 +296,7 @@ std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vec
     std::vector<Vec2> out;
     const int n = static_cast<int>(ctrl.size());
     if (n == 0) return out;
-    const int p = std::clamp(degree, 1, std::max(1, n - 1));
+    const int p = std::clamp(degree, 1, std::clamp(n - 1, 1, 15));
     if (n <= p) return ctrl;
     if (static_cast<int>(knots.size()) != n + p + 1 || !std::is_sorted(knots.begin(), knots.end())) {
         knots.assign(static_cast<std::size_t>(n + p + 1), 0.0);
@@ -302,8 +309,9 @@ std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vec
     std::vector<double> hx(static_cast<std::size_t>(p + 1)), hy(hx), hw(hx);
     for (int k = 0; k <= samples; ++k) {
         const double u = k == samples ? u1 : u0 + (u1 - u0) * k / samples;
-        int span = p;
-        while (span < n - 1 && knots[static_cast<std::size_t>(span + 1)] <= u) ++span;
+        // Knot span holding u: knots[span] <= u < knots[span + 1], within [p, n - 1].
+        const auto first = knots.begin() + p + 1, last = knots.begin() + n;
+        const int span = static_cast<int>(std::upper_bound(first, last, u) - knots.begin()) - 1;
         for (int j = 0; j <= p; ++j) {
             const auto i = static_cast<std::size_t>(span - p + j);
             hw[static_cast<std::size_t>(j)] = w[i];
