@@ -1,0 +1,662 @@
+#include "panel/PanelWindow.h"
+
+#include "drawing/CompanionFile.h"
+#include "drawing/DrawingFiles.h"
+#include "drawing/EntityHelpers.h"
+#include "drawing/FileNames.h"
+#include "drawing/Zone.h"
+#include "panel/PanelEngine.h"
+#include "panel/SmallDialogs.h"
+#include "platform/cad/Engine.h"
+#include "platform/cad/vl.h"
+#include "platform/db/DbError.h"
+#include "shell/About.h"
+#include "shell/Help.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageBoxes.h"
+#include "shell/ShellWindows.h"
+#include "shell/Version.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Messages.h"
+#include "shell/core/VarGlob.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace tavix::panel {
+
+namespace {
+
+constexpr int kVersioneOrigine = 10110;  // companion files from this version on carry the origin
+constexpr int kStampa = 17031, kGriglia = 17461, kZoomTotale = 17051;
+constexpr int kTentativiStampa = 11;
+
+// The drawing, editing and view commands: caption, message, engine code.
+struct Comando {
+    const char* handler;
+    const char* testo;
+    int msg;
+    int codice;
+};
+
+const Comando kModifica[] = {
+    {"mnuUndo_Click", "&Annulla ultimo", 161, 17431}, {"mnuRedo_Click", "&Rifare", 160, 17432},
+    {nullptr, nullptr, 0, 0},
+    {"mnuModCancella_Click", "&Cancella", 106, 17407},
+    {nullptr, nullptr, 0, 0},
+    {"mnuMoSposta_Click", "&Sposta", 107, 17403}, {"mnuMoCopia_Click", "C&opia", 108, 17402},
+    {"mnuMoRuota_Click", "Ruota", 234, 17404}, {"mnuMoProprietà_Click", "&Proprietà", 109, 17401},
+    {"mnuMoEsplode_Click", "&Esplode", 110, 17408}, {"mnuMoBlock_Click", "Crea blocco", 282, 17409},
+};
+const Comando kCerchio[] = {
+    {"mnuInsCerCR_Click", "Centro,Raggio", 196, 17140}, {"mnuInsCer2p_Click", "2 punti", 198, 17142},
+    {"mnuInsCer3p_Click", "3 punti", 207, 17143},
+};
+const Comando kArco[] = {
+    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, 17150}, {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, 17153},
+    {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, 17154},
+};
+const Comando kInserisciFine[] = {
+    {"mnuInsRettangolo_Click", "Rettangolo", 195, 17180}, {"mnuInsBlock_Click", "Blocco", 283, 17280},
+    {nullptr, nullptr, 0, 0},
+    {"mnuInsTesto_Click", "&Testo", 112, 17250},
+    {"mnuInsDimH_Click", "Quota &orizzontale", 120, 17230}, {"mnuInsDimV_Click", "Quota &verticale", 121, 17231},
+    {"mnuInsDimP_Click", "Quota &parallela", 122, 17232}, {"mnuInsDimD_Click", "Quota &diametrale", 123, 17235},
+    {"mnuInsdimR_Click", "Quota &radiale", 124, 17234}, {"mnuInsDimA_Click", "Quota &angolare", 125, 17233},
+    {"mnuInsDimXY_Click", "Quota p&unto", 126, 17236},
+};
+const Comando kVisualizza[] = {
+    {"mnuZoomAll_Click", "Zoom &totale", 130, 17051}, {"mnuZoom_Click", "&Zoom", 131, 17052},
+    {"mnuZoomPiù_Click", "&Ingrandisce", 132, 17055}, {"mnuZoomMeno_Click", "&Riduce", 133, 17056},
+    {"mnuZoomPrec_Click", "&Precedente", 134, 17061},
+    {nullptr, nullptr, 0, 0},
+    {"mnuViPan_Click", "&Muovi", 128, 17053},
+};
+
+QAction* voce(QMenu* menu, const QString& testo, int msg)
+{
+    QAction* a = menu->addAction(testo);
+    SetMsg(a, msg);
+    return a;
+}
+
+QString appName()
+{
+    return ProgramTitle();
+}
+
+void nota(QWidget* parent, int testo, const QString& extra = QString())
+{
+    QString t = Mess(testo);
+    if (!extra.isEmpty())
+        t += u'\n' + extra;
+    ui::MsgBox(parent, QMessageBox::Information, t + u'\n' + Mess(20110));
+}
+
+} // namespace
+
+std::function<void(QWidget*)>& frmMain::ComandoMaschera()
+{
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
+std::function<void(QWidget*, bool)>& frmMain::DatiGenerali()
+{
+    static std::function<void(QWidget*, bool)> f;
+    return f;
+}
+
+std::function<void(QWidget*, const QString&)>& frmMain::Invia()
+{
+    static std::function<void(QWidget*, const QString&)> f;
+    return f;
+}
+
+frmMain::frmMain(bool nuovo, const settings::SettingsStore& store, QWidget* parent)
+    : DrawingWindow(parent), store_(store)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    Nuovo = nuovo;
+    scegliLato = [this](int proposto) -> std::optional<int> {
+        frmAperturaPorta f(this);
+        f.SxDx = proposto;
+        f.exec();
+        QCoreApplication::processEvents();
+        if (!f.Ok)
+            return std::nullopt;
+        return f.SxDx;
+    };
+    costruisciMenu();
+    costruisciToolbar();
+    gestito("Form_Load", [this] { Form_Load(); });
+}
+
+frmMain::~frmMain()
+{
+    if (!unloaded_)
+        Form_Unload();
+}
+
+template <typename F>
+void frmMain::gestito(const char* handler, F&& f)
+{
+    const QString nome = QStringLiteral("frmMain.") + QString::fromUtf8(handler);
+    try {
+        f();
+    } catch (const Failure& e) {
+        ShowError(ErrorTextA(nome, e.number(), e.description()));
+    } catch (const db::DbError& e) {
+        ShowError(ErrorTextA(nome, e.number(), e.description()));
+    }
+}
+
+void frmMain::costruisciMenu()
+{
+    QMenu* file = addMenu(QStringLiteral("&File"));
+    SetMsg(file, 31);
+    mnuFileNew = voce(file, QStringLiteral("Nu&ovo"), 1);
+    mnuFileOpen = voce(file, QStringLiteral("&Apri"), 2);
+    mnuFileClose = voce(file, QStringLiteral("&Chiudi"), 25);
+    file->addSeparator();
+    mnuFileSave = voce(file, QStringLiteral("&Salva"), 26);
+    mnuFileSaveAs = voce(file, QStringLiteral("Sal&va con nome..."), 32);
+    file->addSeparator();
+    mnuFilePrint = voce(file, QStringLiteral("S&tampa"), 113);
+    file->addSeparator();
+    mnuFileSend = voce(file, QStringLiteral("I&nvia"), 114);
+    file->addSeparator();
+    mnuFileExit = voce(file, QStringLiteral("&Esci"), 33);
+    connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
+    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
+    connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
+    connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
+    connect(mnuFilePrint, &QAction::triggered, this, &frmMain::mnuFilePrint_Click);
+    connect(mnuFileSend, &QAction::triggered, this, &frmMain::mnuFileSend_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+
+    auto comandi = [this](QMenu* menu, const Comando* begin, const Comando* end) {
+        for (const Comando* c = begin; c != end; ++c) {
+            if (!c->testo) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = voce(menu, QString::fromUtf8(c->testo), c->msg);
+            a->setProperty("codice", c->codice);
+            const int codice = c->codice;
+            const char* handler = c->handler;
+            connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
+        }
+    };
+    QMenu* modifica = addMenu(QStringLiteral("&Modifica"));
+    SetMsg(modifica, 105);
+    comandi(modifica, std::begin(kModifica), std::end(kModifica));
+    QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
+    SetMsg(inserisce, 111);
+    const Comando inizio[] = {{"mnuInsLinea_Click", "Linea", 191, 17120}, {"mnuInsPoli_Click", "Polilinea", 192, 17130}};
+    comandi(inserisce, std::begin(inizio), std::end(inizio));
+    QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
+    SetMsg(cerchio, 193);
+    comandi(cerchio, std::begin(kCerchio), std::end(kCerchio));
+    QMenu* arco = inserisce->addMenu(QStringLiteral("Arco"));
+    SetMsg(arco, 194);
+    comandi(arco, std::begin(kArco), std::end(kArco));
+    comandi(inserisce, std::begin(kInserisciFine), std::end(kInserisciFine));
+    QMenu* visualizza = addMenu(QStringLiteral("&Visualizza"));
+    SetMsg(visualizza, 127);
+    comandi(visualizza, std::begin(kVisualizza), std::end(kVisualizza));
+
+    QMenu* opzioni = addMenu(QStringLiteral("&Opzioni"));
+    SetMsg(opzioni, 165);
+    mnuOrigine = opzioni->addMenu(QStringLiteral("&Origine"));
+    SetMsg(mnuOrigine, 166);
+    const struct { const char* testo; int msg; } ori[6] = {
+        {"In basso a &sinistra", 169}, {"In basso al &centro", 170}, {"In basso a &destra", 230},
+        {"In alto a s&inistra", 231}, {"In alto al ce&ntro", 232}, {"In alto a d&estra", 233}};
+    for (int i = 0; i < 6; ++i) {
+        mnuOri[i] = voce(mnuOrigine, QString::fromUtf8(ori[i].testo), ori[i].msg);
+        mnuOri[i]->setCheckable(true);
+        connect(mnuOri[i], &QAction::triggered, this, [this, i] { mnuOri_Click(i); });
+    }
+    mnuApertura = voce(opzioni, QStringLiteral("&Apertura porta"), 167);
+    mnuGrid = voce(opzioni, QStringLiteral("&Griglia"), 168);
+    opzioni->addSeparator();
+    mnuOptDatiGen = voce(opzioni, QStringLiteral("&Dati generali"), 30);
+    connect(mnuApertura, &QAction::triggered, this, &frmMain::mnuApertura_Click);
+    connect(mnuGrid, &QAction::triggered, this, [this] { esegui(kGriglia, "mnuGrid_Click"); });
+    connect(mnuOptDatiGen, &QAction::triggered, this, [this] {
+        if (DatiGenerali())
+            DatiGenerali()(this, false);
+        else
+            nota(this, 20203);
+    });
+
+    QMenu* help = addMenu(QStringLiteral("&?"));
+    SetMsg(help, 37);
+    QAction* contents = voce(help, QStringLiteral("&Sommario"), 38);
+    help->addSeparator();
+    QAction* about = voce(help, QStringLiteral("&Informazioni su"), 39);
+    connect(contents, &QAction::triggered, this, [this] { ShowHelpContents(this); });
+    connect(about, &QAction::triggered, this, [this] {
+        frmAbout box(this);
+        box.exec();
+    });
+}
+
+void frmMain::costruisciToolbar()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(24, 24));
+    Toolbar1->setMovable(false);
+    auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
+        QAction* a = Toolbar1->addAction(icon, Mess(tip));
+        a->setObjectName(key);
+        SetMsgTip(a, tip);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    };
+    Toolbar1->addSeparator();
+    bottone(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
+    Toolbar1->addSeparator();
+    bottone(QStringLiteral("Nuovo"), QIcon(QStringLiteral(":/shell/nuovo.svg")), 24);
+    bottone(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 239);
+    bottone(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 238);
+    Toolbar1->addSeparator();
+    // The template button stands where the placeholder "Combo" is.
+    cmdMaschera = new QPushButton(QStringLiteral("Maschera foratura"), this);
+    SetMsg(cmdMaschera, 66);
+    Toolbar1->addWidget(cmdMaschera)->setObjectName(QStringLiteral("Combo"));
+    connect(cmdMaschera, &QPushButton::clicked, this, [this] {
+        if (ComandoMaschera())
+            ComandoMaschera()(this);
+        else
+            nota(this, 20205);
+    });
+}
+
+QSize frmMain::toolbar1Size() const
+{
+    return Toolbar1 ? Toolbar1->size() : QSize();
+}
+
+void frmMain::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmMain::leggiOrigine()
+{
+    VarGlob& g = Glob();
+    bool ok = false;
+    int o = store_.get(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || o < 0 || o > 5) {
+        // A value no menu item stands for: back to the first origin.
+        o = 0;
+        store_.set(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("0"));
+    }
+    g.Origine = o;
+}
+
+void frmMain::spuntaOrigine()
+{
+    const int o = Glob().Origine;
+    for (int i = 0; i < 6; ++i)
+        mnuOri[i]->setChecked(i == o);
+}
+
+void frmMain::Form_Load()
+{
+    VarGlob& g = Glob();
+    LoadMessStrings(this);
+    setCaption(g.DescrPannello);
+    ui::WaitCursor wait;
+    leggiOrigine();
+    SetVarOrigine();
+    spuntaOrigine();
+    Toolbar1->adjustSize();
+    Toolbar1->setFixedWidth(Toolbar1->sizeHint().width() + 100);
+    Toolbar1->move(0, 0);
+    QCoreApplication::processEvents();
+    Grafica::StatoFinestre& s = Grafica::Finestre();
+    if (cad::Engine::instance().frontend()) {
+        if (!Grafica::CreateVecWindow(*this)) {
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+    } else {
+        // No window layer (headless): the document lives without a window.
+        s.pannello = this;
+        s.hVecWindow = nullptr;
+    }
+    QCoreApplication::processEvents();
+    g.SospendiModifiche = true;
+    documentoPannello();
+    g.Modificato = false;
+}
+
+void frmMain::documentoPannello()
+{
+    DocumentoNuovo(Grafica::Finestre().hVecWindow);
+    DefaultDocumento();
+    StiliDocumento();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    DrawingWindow::showEvent(event);
+    if (!attivato_) {
+        // Loading and the first drawing happen once, after the window is shown.
+        attivato_ = true;
+        QTimer::singleShot(0, this, [this] {
+            gestito("Form_Activate", [this] { Form_Activate(); });
+            pronto_ = true;
+        });
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    DrawingWindow::resizeEvent(event);
+    Grafica::ResizeVecWindow();
+    QCoreApplication::processEvents();
+    vlExecute(kZoomTotale);
+}
+
+void frmMain::Form_Activate()
+{
+    QCoreApplication::processEvents();
+    if (!Glob().NomeFile.isEmpty()) {
+        if (!caricaDisegno()) {
+            // Nothing of the file is shown: the window goes, and no later Save can overwrite the file.
+            Glob().Modificato = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+    }
+    aggiornaApertura();
+    if (Nuovo)
+        disegna();
+}
+
+bool frmMain::caricaDisegno()
+{
+    VarGlob& g = Glob();
+    const QString nome = g.NomeFile;
+    if (!Grafica::CaricaFileGrafico(nome)) {
+        g.NomeFile.clear();
+        ui::MsgBox(this, QMessageBox::Critical, Mess(20201) + u'\n' + nome);
+        return false;
+    }
+    Grafica::SetLayActiveByName(QStringLiteral("0"));
+    mnuOrigine->setEnabled(true);
+    const int versione = Grafica::LeggiFileAssociato(Grafica::FileAssociato(nome));
+    if (versione < kVersioneOrigine) {
+        GetLimiti();
+        mnuOrigine->setEnabled(false);
+    }
+    // The file or the drawing may have named another origin.
+    spuntaOrigine();
+    vlPropPutInt(48, vlDocGetActive(), 1);
+    setCaption(nome);
+    g.Modificato = false;
+    return true;
+}
+
+void frmMain::disegna()
+{
+    const int layer = vlLayerIndex(QString(), 0);
+    DisegnaPannello();
+    if (layer >= 0)
+        vlLayerActive(layer);
+    Nuovo = false;
+    mnuOrigine->setEnabled(true);
+}
+
+void frmMain::aggiornaApertura()
+{
+    const VarGlob& g = Glob();
+    mnuApertura->setEnabled(g.IDpann == 1 && !g.Doppia);
+}
+
+bool frmMain::domandaSalva()
+{
+    VarGlob& g = Glob();
+    if (!g.Modificato)
+        return true;
+    switch (ui::AskYesNoCancel(this, Mess(72))) {
+    case QMessageBox::Yes:
+        // A save that did not happen stops the command that asked for it.
+        if (!Grafica::SalvaDisegno())
+            return false;
+        if (!g.NomeFile.isEmpty())
+            setCaption(g.NomeFile);
+        return true;
+    case QMessageBox::No:
+        return true;  // Modificato changes only when the drawing is replaced
+    default:
+        return false;
+    }
+}
+
+void frmMain::mnuFileNew_Click()
+{
+    gestito("mnuFileNew_Click", [this] {
+        VarGlob& g = Glob();
+        const auto stessoArmadio = ui::AskYesNoCancel(this, Mess(171));
+        if (stessoArmadio == QMessageBox::Cancel)
+            return;
+        if (!domandaSalva())
+            return;
+        const QString descr = g.DescrPannello, nome = g.NomeFile;
+        const int serie = g.iSerie;
+        const double L = g.Larmadio, P = g.Parmadio, H = g.Harmadio;
+        if (stessoArmadio != QMessageBox::Yes) {
+            g.iSerie = 0;
+            g.Larmadio = g.Parmadio = g.Harmadio = 0;
+        }
+        const bool scelto = ShellWindows().sceltaArmadio && ShellWindows().sceltaArmadio(this);
+        if (!scelto) {
+            g.DescrPannello = descr;
+            g.NomeFile = nome;
+            g.iSerie = serie;
+            g.Larmadio = L;
+            g.Parmadio = P;
+            g.Harmadio = H;
+            return;
+        }
+        QCoreApplication::processEvents();
+        vlDocDelete(vlDocGetActive());
+        setCaption(QString());
+        ui::WaitCursor wait;
+        g.NomeFile.clear();
+        QCoreApplication::processEvents();
+        SetVarOrigine();
+        spuntaOrigine();
+        g.SospendiModifiche = true;
+        documentoPannello();
+        aggiornaApertura();
+        mnuOrigine->setEnabled(true);
+        Nuovo = true;
+        disegna();
+        setCaption(g.DescrPannello);
+    });
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    gestito("mnuFileOpen_Click", [this] {
+        VarGlob& g = Glob();
+        if (!domandaSalva())
+            return;
+        ui::OpenFileRequest req;
+        req.title = Mess(71);
+        req.folder = g.PathProgetti;
+        req.defaultSuffix = QStringLiteral("tvx");
+        req.filter = QStringLiteral("Files Tavix (*.tvx *.TVX);;Files DXF (*.dxf *.DXF)");
+        const QString scelto = ui::ChooseOpenFile(this, req);
+        if (scelto.isEmpty())
+            return;
+        // The new document first: the open one stays until the file has loaded.
+        const int vecchio = vlDocGetActive();
+        const QString nomeVecchio = g.NomeFile;
+        DocumentoNuovo(Grafica::Finestre().hVecWindow);
+        const int nuovo = vlDocGetActive();
+        DefaultDocumento();
+        g.NomeFile = NomeFileDaApertura(scelto);
+        if (!caricaDisegno()) {
+            vlDocDelete(nuovo);
+            if (vecchio > 0)
+                vlDocSetActive(vecchio);
+            g.NomeFile = nomeVecchio;
+            return;
+        }
+        if (vecchio > 0 && vecchio != nuovo) {
+            vlDocDelete(vecchio);
+            vlDocSetActive(nuovo);
+        }
+        aggiornaApertura();
+    });
+}
+
+void frmMain::mnuFileClose_Click()
+{
+    close();
+}
+
+void frmMain::mnuFileSave_Click()
+{
+    gestito("mnuFileSave_Click", [this] {
+        if (Grafica::SalvaDisegno() && !Glob().NomeFile.isEmpty())
+            setCaption(Glob().NomeFile);
+    });
+}
+
+void frmMain::mnuFileSaveAs_Click()
+{
+    gestito("mnuFileSaveAs_Click", [this] {
+        VarGlob& g = Glob();
+        const QString prima = g.NomeFile;
+        g.NomeFile.clear();
+        Grafica::SalvaDisegno();
+        if (g.NomeFile.isEmpty())
+            g.NomeFile = prima;
+        else
+            setCaption(g.NomeFile);
+    });
+}
+
+void frmMain::mnuFilePrint_Click()
+{
+    for (int i = 0; i < kTentativiStampa; ++i)
+        if (vlExecute(kStampa))
+            return;
+    ui::MsgBox(this, QMessageBox::Critical, Mess(20202));
+}
+
+void frmMain::mnuFileSend_Click()
+{
+    gestito("mnuFileSend_Click", [this] {
+        // Only a drawing saved just now goes out.
+        if (!Grafica::SalvaDisegno() || Glob().NomeFile.isEmpty())
+            return;
+        setCaption(Glob().NomeFile);
+        if (Invia())
+            Invia()(this, Glob().NomeFile);
+        else
+            nota(this, 20204, Glob().NomeFile);
+    });
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    QWidget* principale = Glob().FormPrincipale;
+    if (!close())
+        return;
+    if (principale)
+        principale->close();
+}
+
+void frmMain::esegui(int codice, const char* handler)
+{
+    gestito(handler, [codice] { vlExecute(codice); });
+}
+
+void frmMain::mnuOri_Click(int index)
+{
+    gestito("mnuOri_Click", [this, index] {
+        VarGlob& g = Glob();
+        g.Origine = index;
+        store_.set(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QString::number(index));
+        const double ox = g.OrigineX, oy = g.OrigineY;
+        SetVarOrigine();
+        spuntaOrigine();
+        Grafica::SistemaOrigine(ox - g.OrigineX, oy - g.OrigineY);
+    });
+}
+
+void frmMain::mnuApertura_Click()
+{
+    gestito("mnuApertura_Click", [this] {
+        VarGlob& g = Glob();
+        const auto lato = scegliLato(g.LatoApertura != 0 ? 1 : 0);
+        if (!lato)
+            return;
+        g.LatoApertura = *lato;
+        RiposizionaManiglia();
+    });
+}
+
+void frmMain::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == QStringLiteral("Chiudi"))
+        mnuFileClose_Click();
+    else if (key == QStringLiteral("Nuovo"))
+        mnuFileNew_Click();
+    else if (key == QStringLiteral("Apri"))
+        mnuFileOpen_Click();
+    else if (key == QStringLiteral("Salva"))
+        mnuFileSave_Click();
+}
+
+bool frmMain::queryUnload()
+{
+    VarGlob& g = Glob();
+    if (!g.Modificato)
+        return true;
+    const auto r = ui::MsgBox(this, QMessageBox::Question, Mess(72), QMessageBox::Yes | QMessageBox::No);
+    if (r == QMessageBox::Yes)
+        return Grafica::SalvaDisegno();  // a cancelled or failed save keeps the window open
+    g.Modificato = false;
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    DrawingWindow::closeEvent(event);
+    if (event->isAccepted() && !unloaded_)
+        Form_Unload();
+}
+
+void frmMain::Form_Unload()
+{
+    unloaded_ = true;
+    VarGlob& g = Glob();
+    Grafica::StatoFinestre& s = Grafica::Finestre();
+    if (s.pannello == this) {
+        vlDocDelete(vlDocGetActive());
+        g.DescrPannello.clear();
+        g.NomeFile.clear();
+    }
+    Grafica::FinestraChiusa(this);
+    if (s.pannello == this)
+        s.pannello = nullptr;
+}
+
+} // namespace tavix::panel

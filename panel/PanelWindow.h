@@ -1,0 +1,113 @@
+#pragma once
+// The panel window (frmMain): the engine window of the panel drawing with
+// its menus and toolbar; draws a new panel from the catalogue's values or
+// loads a saved one, and offers the drawing, file, origin and door-side
+// commands.
+
+#include "drawing/EngineWindows.h"
+#include "platform/settings/SettingsStore.h"
+#include "shell/DrawingWindow.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolBar;
+
+namespace tavix::panel {
+
+class frmMain : public DrawingWindow, public Grafica::FinestraPannello {
+    Q_OBJECT
+public:
+    // nuovo: draw a new panel from the shared geometry; otherwise load NomeFile.
+    explicit frmMain(bool nuovo, const settings::SettingsStore& store = settings::SettingsStore(),
+                     QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The draw-once flag.
+    bool Nuovo = false;
+
+    // Menus and controls.
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFileSend = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuOrigine = nullptr;
+    QAction* mnuOri[6] = {};
+    QAction* mnuApertura = nullptr;
+    QAction* mnuGrid = nullptr;
+    QAction* mnuOptDatiGen = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QPushButton* cmdMaschera = nullptr;
+
+    // Commands (menus and toolbar).
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFilePrint_Click();
+    void mnuFileSend_Click();
+    void mnuFileExit_Click();
+    void mnuOri_Click(int index);
+    void mnuApertura_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+    // Runs an engine command by code (the drawing and editing menus).
+    void esegui(int codice, const char* handler);
+
+    // True once the first activation (load and first draw) has run.
+    bool attivato() const { return pronto_; }
+
+    // The door-side question; by default frmAperturaPorta. Tests script it.
+    std::function<std::optional<int>(int proposto)> scegliLato;
+
+    // The "Maschera foratura" command; until it is installed a note says
+    // what it will do. Set once for every panel window.
+    static std::function<void(QWidget* parent)>& ComandoMaschera();
+    // The general-data and send commands of the later windows, the same way.
+    static std::function<void(QWidget* parent, bool obbligatoria)>& DatiGenerali();
+    static std::function<void(QWidget* parent, const QString& allegato)>& Invia();
+
+    // FinestraPannello
+    QWidget* form() override { return this; }
+    void setCaption(const QString& caption) override;
+    QSize toolbar1Size() const override;
+    void fileNew() override { mnuFileNew_Click(); }
+    void fileOpen() override { mnuFileOpen_Click(); }
+
+protected:
+    bool queryUnload() override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void costruisciMenu();
+    void costruisciToolbar();
+    void documentoPannello();
+    bool caricaDisegno();
+    void disegna();
+    void aggiornaApertura();
+    void spuntaOrigine();
+    bool domandaSalva();
+    void leggiOrigine();
+    template <typename F> void gestito(const char* handler, F&& f);
+
+    settings::SettingsStore store_;
+    bool attivato_ = false;
+    bool pronto_ = false;
+    bool unloaded_ = false;
+};
+
+} // namespace tavix::panel

@@ -1,0 +1,20 @@
+#include "panel/Register.h"
+
+#include "panel/CatalogueDialog.h"
+#include "panel/PanelWindow.h"
+#include "shell/ShellWindows.h"
+
+namespace tavix::panel {
+
+void RegisterPanelWindows()
+{
+    WindowFactories& f = ShellWindows();
+    f.sceltaArmadio = [](QWidget* owner) {
+        frmSerieDim dialog(owner);
+        dialog.exec();
+        return !dialog.annulla;
+    };
+    f.panelWindow = [](bool nuovo) -> DrawingWindow* { return new frmMain(nuovo); };
+}
+
+} // namespace tavix::panel

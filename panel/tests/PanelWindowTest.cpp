@@ -1,0 +1,427 @@
+// The panel window offscreen, with the engine headless and every dialog
+// scripted: new panel, save, close, reopen; New cancelled; failed loads;
+// origin and door side.
+
+#include "panel/PanelWindow.h"
+
+#include "CatalogueFixture.h"
+
+#include "drawing/EntityHelpers.h"
+#include "drawing/FileNames.h"
+#include "drawing/UserPrompts.h"
+#include "panel/Catalogue.h"
+#include "panel/PanelDrawing.h"
+#include "panel/PanelEngine.h"
+#include "platform/cad/Engine.h"
+#include "platform/cad/vl.h"
+#include "shell/MessageBoxes.h"
+#include "shell/ShellWindows.h"
+#include "shell/core/Errors.h"
+#include "tests/support/TestApp.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using namespace tavix;
+using namespace tavix::panel;
+using tavix::panel::test::CatalogueFixture;
+
+namespace {
+
+class ScriptedPrompts : public Grafica::UserPrompts {
+public:
+    QString nomeSalva;
+    int salvaChiesto = 0;
+    void messaggio(const QString&, Grafica::Icona) override {}
+    bool domandaSiNo(const QString&) override { return true; }
+    QString salvaConNome(const Grafica::RichiestaSalva&) override
+    {
+        ++salvaChiesto;
+        return nomeSalva;
+    }
+};
+
+class PanelWindow : public CatalogueFixture {
+protected:
+    void SetUp() override
+    {
+        tavix::test::app();
+        CatalogueFixture::SetUp();
+        cad::Engine::instance().reset();
+        ASSERT_TRUE(projects_.isValid());
+        ASSERT_TRUE(settingsRoot_.isValid());
+        Glob().PathProgetti = projects_.path();
+        Grafica::SetPrompts(&prompts_);
+        ui::SetBoxPresenter([this](const ui::BoxRequest& r) {
+            boxes_ << r.text;
+            if (r.text == Mess(171))
+                return keepCabinet_;
+            if (r.text == Mess(72))
+                return saveAnswer_;
+            return QMessageBox::Ok;
+        });
+        ui::SetOpenFilePresenter([this](const ui::OpenFileRequest&) { return openName_; });
+        SetErrorPresenter([this](const QString& t) { errors_ << t; });
+        ShellWindows().sceltaArmadio = [this](QWidget*) {
+            ++catalogueShown_;
+            if (!catalogueAnswer_)
+                return false;
+            commit(*catalogueAnswer_, Glob());
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        // Windows close themselves (deleted on close); the others go here.
+        for (QPointer<frmMain>& w : windows_)
+            delete w.data();
+        windows_.clear();
+        ResetShellWindows();
+        Grafica::SetPrompts(nullptr);
+        ui::SetBoxPresenter({});
+        ui::SetOpenFilePresenter({});
+        SetErrorPresenter({});
+        cad::Engine::instance().reset();
+        CatalogueFixture::TearDown();
+    }
+
+    settings::SettingsStore store() const { return settings::SettingsStore(settingsRoot_.path()); }
+
+    // A catalogue choice as the dialog would commit it.
+    CatalogueResult scelta(int kind, const char* L, const char* H, const char* P, int side = 0)
+    {
+        CatalogueChoice c;
+        c.iSerie = kind == 18 ? 4 : 7;
+        c.seriesCaption = QStringLiteral("SE7");
+        c.iTipo = kind == 18 ? 0 : 1;
+        c.sizeSelected = true;
+        c.size = SizeRow{QString::fromLatin1(L), QString::fromLatin1(H), QString::fromLatin1(P)};
+        c.idPann = kind;
+        CatalogueAsks a;
+        a.scegliRiga = [](const auto&) -> std::optional<int> { return 1; };
+        a.scegliLato = [side](int) -> std::optional<int> { return side; };
+        a.informa = [](int) {};
+        auto r = confirm(db(), c, Glob(), a);
+        EXPECT_TRUE(r);
+        return *r;
+    }
+
+    frmMain* apri(bool nuovo)
+    {
+        auto* w = new frmMain(nuovo, store());
+        windows_.emplace_back(w);
+        w->resize(900, 700);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->attivato(); }));
+        return w;
+    }
+
+    static Zona zona()
+    {
+        const VarGlob& g = Glob();
+        return Zona{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
+    }
+    static int entita() { return static_cast<int>(Grafica::EntitaPagina().size()); }
+
+    QTemporaryDir projects_, settingsRoot_;
+    ScriptedPrompts prompts_;
+    QStringList boxes_, errors_;
+    QMessageBox::StandardButton keepCabinet_ = QMessageBox::No, saveAnswer_ = QMessageBox::No;
+    QString openName_;
+    std::optional<CatalogueResult> catalogueAnswer_;
+    int catalogueShown_ = 0;
+    std::vector<QPointer<frmMain>> windows_;
+};
+
+} // namespace
+
+TEST_F(PanelWindow, NewSaveCloseReopenGivesTheSameZoneAndOrigin)
+{
+    store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("1"));
+    commit(scelta(1, "600", "2000", "400"), Glob());
+    Glob().NuovoDisegno = true;
+    frmMain* w = apri(true);
+    VarGlob& g = Glob();
+    EXPECT_FALSE(w->Nuovo);
+    EXPECT_TRUE(g.Modificato);
+    EXPECT_FALSE(g.SospendiModifiche);
+    EXPECT_EQ(g.Origine, 1);
+    EXPECT_TRUE(w->mnuOri[1]->isChecked());
+    EXPECT_EQ(g.OrigineX, 300);
+    EXPECT_EQ(g.ZonaX1, 50 - 300);
+    EXPECT_TRUE(w->mnuOrigine->isEnabled());
+    EXPECT_TRUE(w->mnuApertura->isEnabled());
+    EXPECT_EQ(w->windowTitle(), g.DescrPannello);
+    const Zona drawn = zona();
+    const int count = entita();
+    EXPECT_GT(count, 10);
+
+    prompts_.nomeSalva = projects_.filePath(QStringLiteral("porta"));
+    w->mnuFileSave_Click();
+    const QString saved = projects_.filePath(QStringLiteral("porta_PO.tvx"));
+    EXPECT_EQ(g.NomeFile, saved);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(QFileInfo::exists(Grafica::FileAssociato(saved)));
+    EXPECT_FALSE(g.Modificato);
+    EXPECT_EQ(w->windowTitle(), saved);
+
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(g.NomeFile.isEmpty());
+    EXPECT_TRUE(g.DescrPannello.isEmpty());
+    EXPECT_TRUE(boxes_.isEmpty());  // nothing to ask: saved
+
+    // The settings now name another origin; the drawing keeps its own.
+    store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("4"));
+    g.ZonaX1 = g.ZonaX2 = g.ZonaY1 = g.ZonaY2 = 0;
+    g.Lpann = g.Hpann = 0;
+    g.NomeFile = saved;
+    g.NuovoDisegno = false;
+    frmMain* w2 = apri(false);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    EXPECT_EQ(zona().X1, drawn.X1);
+    EXPECT_EQ(zona().X2, drawn.X2);
+    EXPECT_EQ(zona().Y1, drawn.Y1);
+    EXPECT_EQ(zona().Y2, drawn.Y2);
+    EXPECT_EQ(g.Origine, 1);
+    EXPECT_EQ(g.OrigineX, 300);
+    EXPECT_TRUE(w2->mnuOri[1]->isChecked());
+    EXPECT_TRUE(w2->mnuOrigine->isEnabled());
+    EXPECT_EQ(entita(), count);
+    EXPECT_EQ(w2->windowTitle(), saved);
+    EXPECT_FALSE(g.Modificato);
+}
+
+TEST_F(PanelWindow, NewCancelledKeepsTheDrawingAndItsModifiedFlag)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    VarGlob& g = Glob();
+    g.NomeFile = QStringLiteral("/x/pannello_RE.tvx");
+    const QString descr = g.DescrPannello;
+    const int count = entita();
+    const Zona z = zona();
+    const double L = g.Larmadio, H = g.Harmadio, P = g.Parmadio;
+    ASSERT_TRUE(g.Modificato);
+
+    keepCabinet_ = QMessageBox::No;
+    saveAnswer_ = QMessageBox::No;
+    catalogueAnswer_.reset();
+    w->mnuFileNew_Click();
+    EXPECT_EQ(catalogueShown_, 1);
+    EXPECT_TRUE(g.Modificato);
+    EXPECT_EQ(g.DescrPannello, descr);
+    EXPECT_EQ(g.NomeFile, "/x/pannello_RE.tvx");
+    EXPECT_EQ(g.Larmadio, L);
+    EXPECT_EQ(g.Harmadio, H);
+    EXPECT_EQ(g.Parmadio, P);
+    EXPECT_EQ(g.iSerie, 7);
+    EXPECT_EQ(entita(), count);
+    EXPECT_EQ(zona(), z);
+
+    // Yes to "save?" and the save dialog cancelled: New stops before the catalogue.
+    saveAnswer_ = QMessageBox::Yes;
+    g.NomeFile.clear();
+    prompts_.nomeSalva.clear();
+    w->mnuFileNew_Click();
+    EXPECT_EQ(prompts_.salvaChiesto, 1);
+    EXPECT_EQ(catalogueShown_, 1);
+    EXPECT_TRUE(g.Modificato);
+
+    // Cancel on the first question: nothing at all.
+    keepCabinet_ = QMessageBox::Cancel;
+    w->mnuFileNew_Click();
+    EXPECT_EQ(catalogueShown_, 1);
+}
+
+TEST_F(PanelWindow, NewInTheSameWindowDrawsTheChosenPanel)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    VarGlob& g = Glob();
+    g.Modificato = false;
+    keepCabinet_ = QMessageBox::Yes;
+    catalogueAnswer_ = scelta(18, "600", "1200", "300", 1);
+    w->mnuFileNew_Click();
+    EXPECT_EQ(g.IDpann, 18);
+    EXPECT_EQ(g.iSerie, 4);
+    EXPECT_TRUE(g.Modificato);
+    EXPECT_TRUE(g.NomeFile.isEmpty());
+    EXPECT_EQ(w->windowTitle(), g.DescrPannello);
+    EXPECT_FALSE(w->mnuApertura->isEnabled());
+    EXPECT_EQ(g.ZonaX1, 40);  // right door: margins exchanged
+    int outlines = 0;
+    for (int e : Grafica::EntitaPagina())
+        if (Grafica::NomeBloccoEnt(e).startsWith(QStringLiteral("Pannello_")))
+            ++outlines;
+    EXPECT_EQ(outlines, 1);  // the old document is gone
+}
+
+TEST_F(PanelWindow, ClosingWithACancelledSaveKeepsTheWindow)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    saveAnswer_ = QMessageBox::Yes;
+    prompts_.nomeSalva.clear();
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Glob().Modificato);
+    saveAnswer_ = QMessageBox::No;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(Glob().Modificato);
+}
+
+TEST_F(PanelWindow, AFailedLoadIsReportedAndForgetsTheFile)
+{
+    const QString broken = projects_.filePath(QStringLiteral("rotto_PO.tvx"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a drawing at all");
+    f.close();
+    Glob().NomeFile = broken;
+    frmMain* w = apri(false);
+    ASSERT_FALSE(boxes_.isEmpty());
+    EXPECT_TRUE(boxes_.last().startsWith(Mess(20201)));
+    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    QPointer<frmMain> closing(w);
+    EXPECT_TRUE(QTest::qWaitFor([closing] { return !closing || !closing->isVisible(); }));
+    // The file is untouched.
+    QFile again(broken);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("not a drawing at all"));
+}
+
+TEST_F(PanelWindow, OwnOpenReadsTheCompanionAndKeepsTheDrawingOnFailure)
+{
+    // A saved two-zone panel at origin 2.
+    store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("2"));
+    commit(scelta(1, "800", "2000", "500"), Glob());  // first row: one zone
+    frmMain* w = apri(true);
+    prompts_.nomeSalva = projects_.filePath(QStringLiteral("a"));
+    w->mnuFileSave_Click();
+    const QString a = Glob().NomeFile;
+    const Zona za = zona();
+    ASSERT_FALSE(a.isEmpty());
+
+    // Another panel in the same window, then Open of the first one.
+    Glob().Modificato = false;
+    catalogueAnswer_ = scelta(2, "600", "1800", "400");
+    w->mnuFileNew_Click();
+    ASSERT_EQ(Glob().IDpann, 2);
+    saveAnswer_ = QMessageBox::No;
+    openName_ = a;
+    w->mnuFileOpen_Click();
+    VarGlob& g = Glob();
+    EXPECT_EQ(g.NomeFile, a);
+    EXPECT_EQ(g.IDpann, 1);
+    EXPECT_EQ(g.Lpann, 800);
+    EXPECT_EQ(g.Larmadio, 800);  // from the companion file
+    EXPECT_EQ(g.Origine, 2);
+    EXPECT_EQ(zona().X1, za.X1);
+    EXPECT_EQ(zona().X2, za.X2);
+    EXPECT_FALSE(g.Modificato);
+    EXPECT_TRUE(w->mnuApertura->isEnabled());
+
+    // A file that does not load: reported, and the open drawing stays.
+    const int count = entita();
+    openName_ = projects_.filePath(QStringLiteral("manca.tvx"));
+    w->mnuFileOpen_Click();
+    EXPECT_TRUE(boxes_.last().startsWith(Mess(20201)));
+    EXPECT_EQ(g.NomeFile, a);
+    EXPECT_EQ(entita(), count);
+}
+
+TEST_F(PanelWindow, OriginMenuMovesTheDrawingAndStoresTheChoice)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    VarGlob& g = Glob();
+    const Zona z0 = zona();
+    w->mnuOri_Click(5);
+    EXPECT_EQ(g.Origine, 5);
+    EXPECT_TRUE(w->mnuOri[5]->isChecked());
+    EXPECT_FALSE(w->mnuOri[0]->isChecked());
+    EXPECT_EQ(zona().X1, z0.X1 - 600);
+    EXPECT_EQ(zona().Y2, z0.Y2 - 1800);
+    EXPECT_EQ(store().get(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine")), "5");
+    // The zone the drawing shows is the zone tested.
+    const Ricostruzione r = rebuildZone(EntitaDelDisegno(), g.Hpann);
+    EXPECT_EQ(r.zona.X1, g.ZonaX1);
+    EXPECT_EQ(r.zona.Y1, g.ZonaY1);
+    w->mnuOri_Click(0);
+    EXPECT_EQ(zona(), z0);
+}
+
+TEST_F(PanelWindow, StoredOriginOutsideTheMenuFallsBackToZero)
+{
+    store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("9"));
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    apri(true);
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(Glob().Origine, 0);
+    EXPECT_EQ(store().get(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine")), "0");
+}
+
+TEST_F(PanelWindow, DoorSideMovesTheHandle)
+{
+    commit(scelta(1, "600", "2000", "400", 0), Glob());
+    frmMain* w = apri(true);
+    VarGlob& g = Glob();
+    g.Modificato = false;
+    int proposed = -1;
+    w->scegliLato = [&proposed](int p) -> std::optional<int> {
+        proposed = p;
+        return 1;
+    };
+    w->mnuApertura_Click();
+    EXPECT_EQ(proposed, 0);
+    EXPECT_EQ(g.LatoApertura, 1);
+    EXPECT_TRUE(g.Modificato);
+    int handles = 0;
+    for (int e : Grafica::EntitaPagina())
+        if (Grafica::NomeBloccoEnt(e) == nomi::Maniglia) {
+            ++handles;
+            EXPECT_EQ(vlPropGetDbl(20801, e), 575);
+        }
+    EXPECT_EQ(handles, 1);
+}
+
+TEST_F(PanelWindow, SendNeedsASuccessfulSave)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    QString sent;
+    frmMain::Invia() = [&sent](QWidget*, const QString& file) { sent = file; };
+    prompts_.nomeSalva.clear();
+    w->mnuFileSend_Click();
+    EXPECT_TRUE(sent.isEmpty());
+    prompts_.nomeSalva = projects_.filePath(QStringLiteral("retro"));
+    w->mnuFileSend_Click();
+    EXPECT_EQ(sent, projects_.filePath(QStringLiteral("retro_RE.tvx")));
+    frmMain::Invia() = {};
+}
+
+TEST_F(PanelWindow, MenusCarryTheEngineCodes)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    QList<int> codes;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else if (a->property("codice").isValid())
+                codes << a->property("codice").toInt();
+        }
+    };
+    for (QMenu* m : w->menus())
+        walk(m);
+    EXPECT_EQ(codes, (QList<int>{17431, 17432, 17407, 17403, 17402, 17404, 17401, 17408, 17409, 17120, 17130, 17140,
+                                 17142, 17143, 17150, 17153, 17154, 17180, 17280, 17250, 17230, 17231, 17232, 17235,
+                                 17234, 17233, 17236, 17051, 17052, 17055, 17056, 17061, 17053}));
+    EXPECT_EQ(w->menus().size(), 6);
+}
