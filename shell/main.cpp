@@ -7,6 +7,7 @@
 // Subsystems that replace a placeholder window of the shell set its
 // factory in ShellWindows() here, before Main() runs.
 
+#include "panel/Register.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellWindows.h"
 #include "shell/Startup.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
 
     const bool quitWhenShown = QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))
         || qEnvironmentVariableIntValue("TAVIX_QUIT_WHEN_SHOWN") == 1;
+
+    tavix::panel::RegisterPanelWindows();
 
     tavix::StartupOptions options = tavix::DefaultStartupOptions();
     options.waitForSplash = !quitWhenShown;
