@@ -23,6 +23,7 @@ constexpr int kMaxDepth = 16;
 constexpr double kTolerancePx = 0.4;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
+constexpr int kBandOverlap = 16;
 
 // Dash lengths in mm of a line style description ("dash, gap, ..."; DXF
 // style negative gaps and zero-length dots are accepted).
@@ -371,7 +372,9 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
         std::vector<std::thread> threads;
         for (int b = 0; b < bands; ++b) {
             threads.emplace_back([&, b] {
-                const int y0 = tops[static_cast<std::size_t>(b)], y1 = tops[static_cast<std::size_t>(b) + 1];
+                // Each band overlaps its neighbours so that lines crossing a
+                // seam are drawn away from the band's own edges.
+                const int y0 = tops[static_cast<std::size_t>(b)] - kBandOverlap, y1 = tops[static_cast<std::size_t>(b) + 1] + kBandOverlap;
                 QImage& img = parts[static_cast<std::size_t>(b)];
                 img = QImage(QSize(view.size.width(), y1 - y0) * dpr, QImage::Format_ARGB32_Premultiplied);
                 img.setDevicePixelRatio(dpr);
@@ -391,7 +394,11 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
         for (std::thread& t : threads) t.join();
         // Opaque bands are copied, not blended.
         if (opt.background) p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int b = 0; b < bands; ++b) p.drawImage(QPointF(0, tops[static_cast<std::size_t>(b)]), parts[static_cast<std::size_t>(b)]);
+        for (int b = 0; b < bands; ++b) {
+            const int top = tops[static_cast<std::size_t>(b)], h = tops[static_cast<std::size_t>(b) + 1] - top;
+            p.drawImage(QRectF(0, top, view.size.width(), h), parts[static_cast<std::size_t>(b)],
+                        QRectF(0, kBandOverlap * dpr, view.size.width() * dpr, h * dpr));
+        }
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 

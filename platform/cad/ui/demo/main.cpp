@@ -1,4 +1,4 @@
-// engine-demo [drawing.dxf | drawing.tvx] [--grab out.png]
+// engine-demo [drawing.dxf | drawing.tvx | --sample] [--grab out.png]
 // Opens an engine window with every toolbar, on an empty drawing or on the
 // file given, so the drawing commands, the view and printing can be tried.
 
@@ -30,6 +30,42 @@ protected:
     }
 };
 
+// A small panel to try the commands on: outline, usable zone, cut-outs,
+// texts, dimensions and a hatched handle.
+void drawSample() {
+    const int base = vlLayerIndex(QString(), 0);
+    vlLayerAdd(QStringLiteral("Panel"), 0.0, static_cast<int>(0x80FF0000u), 0);
+    vlAddRect(300, 200, 600, 400, 0, 0);
+    vlStLineAdd(QStringLiteral("Zone"), QStringLiteral("8, -4"));
+    vlAddRect(300, 200, 560, 360, 0, 0);
+    vlStLineActive(0);
+    vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
+    vlBlockBegin();
+    const int handle = vlAddRect(0, 0, 20, 120, 0, 5);
+    vlSelect(-1, handle);
+    vlAddHatch(-1, 1, 0);
+    vlSelect(0, -1);
+    vlBlockAdd(QStringLiteral("Maniglia"), 0, 0);
+    vlAddBlockIns(-1, 560, 200, 0, 1, 1);
+    vlLayerActive(base);
+    for (int i = 0; i < 4; ++i) {
+        vlAddRect(80 + i * 90, 300, 68, 45, 0, 3);
+        vlAddCircle(80 + i * 90, 150, 11);
+    }
+    vlPolylineBegin();
+    vlVertexR(400, 60, 0);
+    vlVertexR(480, 60, 10);
+    vlVertexR(480, 110, 10);
+    vlVertexR(400, 110, 0);
+    vlAddPolyline(8, -1);
+    vlSetTextParam(2, 8.0);
+    vlSetTextParam(1, 1);
+    vlAddText(300, 230, QStringLiteral("QUADRO 1 - 600 x 400"));
+    vlAddDimHor(0, 0, 600, 0, -30);
+    vlAddDimVer(600, 0, 600, 400, 640);
+    vlAddDimRad(80, 150, 91, 150, 15);
+}
+
 void buttons(std::initializer_list<int> codes) {
     for (int c : codes) vlToolBarButton(c);
 }
@@ -39,9 +75,11 @@ void buttons(std::initializer_list<int> codes) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString file, grab;
+    bool sample = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--grab") && i + 1 < args.size()) grab = args[++i];
+        else if (args[i] == QLatin1String("--sample")) sample = true;
         else file = args[i];
     }
     cad::ui::installFrontend();
@@ -70,6 +108,7 @@ int main(int argc, char** argv) {
     vlPropPutInt(48, -1, 1);
     vlPropPutDbl(143, -1, 100.0);
     vlPropPutDbl(144, -1, 100.0);
+    if (sample) drawSample();
     if (!file.isEmpty()) {
         const bool dxf = QFileInfo(file).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0;
         if (!vlFileLoad(dxf ? 2 : 1, file)) {

@@ -483,3 +483,55 @@ TEST_F(CommandTest, EndPointSnap) {
 
 }  // namespace
 }  // namespace cad::ui::test
+
+namespace cad::ui::test {
+namespace {
+
+class ViewTest : public EngineFixture {};
+
+TEST_F(ViewTest, ZoomKeepsThePointUnderTheCursorAndGoesBack) {
+    const ViewTransform start = win->view();
+    const QPointF cursor(200, 150);
+    const Vec2 before = win->toWorld(cursor);
+    QWheelEvent wheel(cursor, win->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(win, &wheel);
+    EXPECT_GT(win->view().scale, start.scale);
+    const Vec2 after = win->toWorld(cursor);
+    EXPECT_NEAR(after.x, before.x, 1e-9);
+    EXPECT_NEAR(after.y, before.y, 1e-9);
+    vlExecute(17061);
+    EXPECT_EQ(win->view().scale, start.scale);
+    EXPECT_EQ(win->view().centre, start.centre);
+}
+
+TEST_F(ViewTest, ZoomAllAndZoomWindowShowWhatTheyShould) {
+    vlAddLine(1000, 1000, 3000, 2000);
+    vlExecute(17051);
+    const Box vis = win->view().visible();
+    EXPECT_LE(vis.x1, 1000);
+    EXPECT_GE(vis.x2, 3000);
+    EXPECT_LE(vis.y1, 1000);
+    EXPECT_GE(vis.y2, 2000);
+    EXPECT_LT(vis.width(), 2100 * 1.5);
+
+    vlExecute(17052);
+    QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(300, 200));
+    const double scale = win->view().scale;
+    EXPECT_GT(scale, 2.0 * (800.0 / 2100.0));
+    vlExecute(17055);
+    EXPECT_NEAR(win->view().scale, scale * 1.5, 1e-9);
+    vlExecute(17056);
+    EXPECT_NEAR(win->view().scale, scale, 1e-9);
+}
+
+TEST_F(ViewTest, MiddleButtonPans) {
+    const Vec2 before = win->view().centre;
+    QTest::mousePress(win, Qt::MiddleButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(win, Qt::MiddleButton, {}, QPoint(350, 280));
+    EXPECT_NEAR(win->view().centre.x, before.x - 50, 1e-9);
+    EXPECT_NEAR(win->view().centre.y, before.y - 20, 1e-9);
+}
+
+}  // namespace
+}  // namespace cad::ui::test

@@ -171,3 +171,27 @@ TEST_F(RenderTest, PickingUsesTheDrawnShape) {
 
 }  // namespace
 }  // namespace cad::ui
+
+namespace cad::ui {
+namespace {
+
+// Many entities are painted in bands by several threads: the picture must
+// be the one a single pass paints.
+TEST_F(RenderTest, BandedPaintingMatchesASinglePass) {
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i * 37) % 190, y = (i * 53) % 140;
+        if (i % 3 == 0) vlAddCircle(x + 5, y + 5, 3 + i % 7);
+        else vlAddLine(x, y, x + 12, y + (i % 11));
+    }
+    const QImage banded = render(true), single = render(false);
+    int differ = 0;
+    for (int y = 0; y < banded.height(); ++y)
+        for (int x = 0; x < banded.width(); ++x) {
+            const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
+            differ += std::abs(qRed(a) - qRed(b)) > 40 || std::abs(qBlue(a) - qBlue(b)) > 40;
+        }
+    EXPECT_LT(differ, 10);
+}
+
+}  // namespace
+}  // namespace cad::ui
