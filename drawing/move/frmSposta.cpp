@@ -2,6 +2,7 @@
 
 #include "drawing/UserPrompts.h"
 #include "drawing/move/ErroreCorrente.h"
+#include "drawing/move/ParteDialogo.h"
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
 #include "shell/core/Messages.h"
@@ -28,10 +29,7 @@ constexpr int kNcopieFuoriMisura = 20401;
 
 kelvo::MyText* Casella(QWidget* parent, const char* nome)
 {
-    auto* t = new kelvo::MyText(parent);
-    t->setObjectName(QLatin1String(nome));
-    t->setMinimumWidth(110);
-    return t;
+    return CasellaNumero(parent, nome, 110);
 }
 
 } // namespace
@@ -116,13 +114,7 @@ frmSposta::frmSposta(QWidget* parent) : QDialog(parent)
     g3->addWidget(txtNcopie);
     g3->addWidget(UpDown1);
 
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    SetMsg(cmdOk, 8);
-    cmdOk->setDefault(true);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    SetMsg(cmdAnnulla, 9);
+    QHBoxLayout* bottoni = BottoniOkAnnulla(this, cmdOk, cmdAnnulla);
     connect(cmdOk, &QPushButton::clicked, this, &frmSposta::cmdOk_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmSposta::cmdAnnulla_Click);
 
@@ -134,10 +126,6 @@ frmSposta::frmSposta(QWidget* parent) : QDialog(parent)
     auto* alto = new QHBoxLayout;
     alto->addWidget(Frame1);
     alto->addLayout(destra);
-    auto* bottoni = new QHBoxLayout;
-    bottoni->addStretch();
-    bottoni->addWidget(cmdOk);
-    bottoni->addWidget(cmdAnnulla);
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(alto);
     tutto->addLayout(bottoni);

@@ -1,6 +1,7 @@
 #include "panel/templates/frmCaricaModello.h"
 
 #include "drawing/move/ErroreCorrente.h"
+#include "drawing/move/ParteDialogo.h"
 #include "panel/templates/ElencoModelli.h"
 #include "platform/db/Database.h"
 #include "shell/core/Errors.h"
@@ -60,21 +61,11 @@ frmCaricaModello::frmCaricaModello(QWidget* parent) : QDialog(parent)
     ListView1->installEventFilter(this);
     Label1->setBuddy(ListView1);
 
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    SetMsg(cmdOk, 8);
-    cmdOk->setDefault(true);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    SetMsg(cmdAnnulla, 9);
+    QHBoxLayout* bottoni = Grafica::BottoniOkAnnulla(this, cmdOk, cmdAnnulla);
 
     auto* marca = new QHBoxLayout;
     marca->addWidget(lblMarca);
     marca->addWidget(cmbMarca, 1);
-    auto* bottoni = new QHBoxLayout;
-    bottoni->addStretch();
-    bottoni->addWidget(cmdOk);
-    bottoni->addWidget(cmdAnnulla);
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(marca);
     tutto->addWidget(Label1);

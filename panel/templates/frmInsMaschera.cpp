@@ -2,6 +2,7 @@
 
 #include "drawing/UserPrompts.h"
 #include "drawing/move/ErroreCorrente.h"
+#include "drawing/move/ParteDialogo.h"
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
 #include "panel/templates/Posizionamento.h"
@@ -28,10 +29,7 @@ constexpr int kFuoriZona = 69, kNcopieFuoriMisura = 20401;
 
 kelvo::MyText* Casella(QWidget* parent, const char* nome)
 {
-    auto* t = new kelvo::MyText(parent);
-    t->setObjectName(QLatin1String(nome));
-    t->setMinimumWidth(100);
-    return t;
+    return Grafica::CasellaNumero(parent, nome, 100);
 }
 
 QLabel* Etichetta(QWidget* parent, const char* nome, int messaggio)
@@ -101,13 +99,7 @@ frmInsMaschera::frmInsMaschera(QWidget* parent) : QDialog(parent)
     riga->addWidget(lblDy, 3, 0);
     riga->addWidget(txtDy, 3, 1);
 
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    SetMsg(cmdOk, 8);
-    cmdOk->setDefault(true);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    SetMsg(cmdAnnulla, 9);
+    QHBoxLayout* bottoni = Grafica::BottoniOkAnnulla(this, cmdOk, cmdAnnulla);
     connect(cmdOk, &QPushButton::clicked, this, &frmInsMaschera::cmdOk_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmInsMaschera::cmdAnnulla_Click);
 
@@ -117,10 +109,6 @@ frmInsMaschera::frmInsMaschera(QWidget* parent) : QDialog(parent)
     auto* centro = new QHBoxLayout;
     centro->addWidget(Frame1, 0, Qt::AlignTop);
     centro->addLayout(riga);
-    auto* bottoni = new QHBoxLayout;
-    bottoni->addStretch();
-    bottoni->addWidget(cmdOk);
-    bottoni->addWidget(cmdAnnulla);
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(testa);
     tutto->addLayout(centro);
