@@ -172,7 +172,7 @@ private:
                     return false;
                 }
                 --sections_;
-                inEntities_ = false;
+                inEntities_ = inBlocks_ = false;
             } else if (value == "EOF") {
                 if (sections_ != 0) {
                     fail(QStringLiteral("missing ENDSEC before EOF"));
@@ -200,6 +200,7 @@ private:
         if (sectionNamePending_ && code == 2) {
             sectionNamePending_ = false;
             inEntities_ = value == "ENTITIES";
+            inBlocks_ = value == "BLOCKS";
         }
         if (isCountCode(entity_, code)) {
             const long long v = std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
@@ -234,6 +235,10 @@ private:
             return true;
         }
         if (inEntities_ && code == 5) return true;  // replaced by the position
+        // Groups the import has no use for (subclass markers, owners, z
+        // coordinates, extended data) are not handed on: less for dxflib to parse.
+        if ((inEntities_ || inBlocks_) && (code == 100 || code == 330 || code == 360 || (code >= 30 && code <= 37) || code >= 1000))
+            return true;
         write(code, vb, ve);
         return true;
     }
@@ -251,7 +256,7 @@ private:
     ScanResult r_;
     QByteArray entity_;
     FastEntity fast_;
-    bool inFast_ = false, inEntities_ = false, sectionNamePending_ = false, eof_ = false;
+    bool inFast_ = false, inEntities_ = false, inBlocks_ = false, sectionNamePending_ = false, eof_ = false;
     int sections_ = 0, seq_ = 0;
     std::size_t pairs_ = 0;
 };
@@ -279,9 +284,16 @@ QString decodeUnicodeEscapes(QString s) {
 }
 
 QString decode(const std::string& s) {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString t = dec(QByteArray::fromRawData(s.data(), static_cast<qsizetype>(s.size())));
-    if (dec.hasError()) t = cp1252(s);
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    QString t;
+    if (ascii) {
+        t = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    } else {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        t = dec(QByteArray::fromRawData(s.data(), static_cast<qsizetype>(s.size())));
+        if (dec.hasError()) t = cp1252(s);
+    }
+    if (!t.contains(QLatin1Char('%')) && !t.contains(QLatin1Char('\\'))) return t;
     t.replace(QLatin1String("%%c"), QString(QChar(0x00D8)), Qt::CaseInsensitive);
     t.replace(QLatin1String("%%d"), QString(QChar(0x00B0)), Qt::CaseInsensitive);
     t.replace(QLatin1String("%%p"), QString(QChar(0x00B1)), Qt::CaseInsensitive);

@@ -38,6 +38,36 @@ QByteArray dxfOfLines(int n) {
     return out;
 }
 
+// A DXF of n entities in equal parts lines, 4-vertex polylines and texts
+// (the polylines and texts go through dxflib, the lines do not).
+QByteArray dxfMixed(int n) {
+    QByteArray out = "0\nSECTION\n2\nENTITIES\n";
+    char buf[512];
+    for (int i = 0; i < n; ++i) {
+        const double x = (i % 1000) * 1.25, y = (i / 1000) * 2.5;
+        int len = 0;
+        switch (i % 3) {
+        case 0:
+            len = std::snprintf(buf, sizeof buf, "0\nLINE\n5\n%X\n100\nAcDbEntity\n8\nPANEL\n100\nAcDbLine\n10\n%.6f\n20\n%.6f\n30\n0.0\n11\n%.6f\n21\n%.6f\n31\n0.0\n",
+                                i + 0x100, x, y, x + 1.0, y + 2.0);
+            break;
+        case 1:
+            len = std::snprintf(buf, sizeof buf,
+                                "0\nLWPOLYLINE\n5\n%X\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n4\n70\n1\n10\n%.6f\n20\n%.6f\n10\n%.6f\n20\n%.6f\n"
+                                "10\n%.6f\n20\n%.6f\n10\n%.6f\n20\n%.6f\n",
+                                i + 0x100, x, y, x + 1, y, x + 1, y + 1, x, y + 1);
+            break;
+        default:
+            len = std::snprintf(buf, sizeof buf, "0\nTEXT\n5\n%X\n100\nAcDbEntity\n8\nTEXT\n100\nAcDbText\n10\n%.6f\n20\n%.6f\n30\n0.0\n40\n2.5\n1\nM%d\n",
+                                i + 0x100, x, y, i);
+            break;
+        }
+        out.append(buf, len);
+    }
+    out += "0\nENDSEC\n0\nEOF\n";
+    return out;
+}
+
 // A mixed drawing: lines, circles, rounded polylines, texts and inserts.
 void buildDrawing(int n) {
     Engine::instance().reset();
@@ -69,6 +99,17 @@ size_t heapInUse() { return mallinfo2().uordblks; }
 
 void BM_DxfImport(benchmark::State& state) {
     const QByteArray data = dxfOfLines(static_cast<int>(state.range(0)));
+    Document doc;
+    for (auto _ : state) {
+        if (!importDxfData(doc, data).ok()) state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(doc.slotCount());
+    }
+    state.counters["MB"] = data.size() / 1e6;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_DxfImportMixed(benchmark::State& state) {
+    const QByteArray data = dxfMixed(static_cast<int>(state.range(0)));
     Document doc;
     for (auto _ : state) {
         if (!importDxfData(doc, data).ok()) state.SkipWithError("import failed");
@@ -144,6 +185,7 @@ void BM_UndoStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DxfImport)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfImportMixed)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeSave)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeLoad)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Extents)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
