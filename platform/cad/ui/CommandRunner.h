@@ -59,10 +59,11 @@ public:
 
     // Clicks outside any command select entities (16 for each).
     void idleClick(Vec2 p);
+    // A message to the handler, with this window's document active.
+    int notify(int msg, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0);
 
 private:
     Document* doc() const;
-    int notify(int msg, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0);
     bool alive(quint64 gen) const { return gen == gen_ && doc() != nullptr; }
     void end();  // 53, 101
     void selectionClick(Vec2 p);

@@ -177,6 +177,22 @@ void EngineWindow::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, cache_);
     p.setRenderHint(QPainter::Antialiasing, true);
 
+    // Grips of the selection while no command runs.
+    if (!runner_->running() && !transparent_ && d->selectionCount() > 0 && d->selectionCount() <= 100) {
+        p.setPen(QPen(QColor(20, 80, 200), 1));
+        p.setBrush(QColor(70, 140, 255));
+        for (int h : d->selection())
+            if (const Entity* e = d->entity(h))
+                for (Vec2 g : ui::gripPoints(*d, *e)) p.drawRect(QRectF(toDevice(g) - QPointF(3.5, 3.5), QSizeF(7, 7)));
+    }
+    if (gripEntity_ && cursorInside_) {
+        if (const Entity* e = d->entity(gripEntity_)) {
+            const Vec2 to = snapKind_ ? snapPoint_ : cursor_;
+            const Entity moved = transformed(*e, Affine::translate(to.x - gripFrom_.x, to.y - gripFrom_.y));
+            ui::Renderer(*d).paintEntities(p, view_, {&moved}, QColor(0, 150, 80), 1.0, Qt::DashLine);
+        }
+    }
+
     // Rubber bands.
     if (cursorInside_) {
         if (transparent_ == 17052 && transparentStart_) {
@@ -193,7 +209,7 @@ void EngineWindow::paintEvent(QPaintEvent*) {
             runner_->paintPreview(p, view_, snapKind_ ? snapPoint_ : cursor_);
         }
         // Snap marker.
-        if (snapKind_ && runner_->wantsPoint() && !transparent_) {
+        if (snapKind_ && (runner_->wantsPoint() || gripEntity_) && !transparent_) {
             const QPointF c = toDevice(snapPoint_);
             p.setPen(QPen(QColor(230, 120, 0), 1.5));
             p.setBrush(Qt::NoBrush);
@@ -245,7 +261,7 @@ void EngineWindow::updateCursor(QPointF device) {
     cursor_ = toWorld(device);
     cursorInside_ = true;
     snapKind_ = 0;
-    if (runner_->wantsPoint() && !transparent_) snapPoint_ = snapped(device, &snapKind_);
+    if ((runner_->wantsPoint() || gripEntity_) && !transparent_) snapPoint_ = snapped(device, &snapKind_);
     const Vec2 shown = snapKind_ ? snapPoint_ : cursor_;
     if (ui::StatusBar* s = ui::statusBarOf(parentWidget())) s->setCoordinates(shown.x, shown.y);
 }
@@ -300,6 +316,15 @@ void EngineWindow::mousePressEvent(QMouseEvent* e) {
         return;
     }
     if (e->button() != Qt::LeftButton) return;
+    if (gripEntity_) {
+        dropGrip(snapKind_ ? snapPoint_ : cursor_);
+        update();
+        return;
+    }
+    if (!runner_->running() && startGrip(e->position())) {
+        update();
+        return;
+    }
     if (!runner_->running()) {
         runner_->idleClick(cursor_);
         update();
@@ -311,6 +336,13 @@ void EngineWindow::mousePressEvent(QMouseEvent* e) {
 }
 
 void EngineWindow::mouseReleaseEvent(QMouseEvent* e) {
+    // A press-drag-release on a grip drops where the button comes up.
+    if (gripEntity_ && e->button() == Qt::LeftButton && !inputBlocked() && QLineF(gripPress_, e->position()).length() > 3) {
+        updateCursor(e->position());
+        dropGrip(snapKind_ ? snapPoint_ : cursor_);
+        update();
+        return;
+    }
     if (panFrom_ && (e->button() == Qt::MiddleButton || (transparent_ == 17053 && e->button() == Qt::LeftButton))) {
         panPixels(e->position() - *panFrom_);
         panFrom_.reset();
@@ -370,6 +402,11 @@ bool EngineWindow::applyTyped() {
 void EngineWindow::keyPressEvent(QKeyEvent* e) {
     if (inputBlocked()) return;
     const int k = e->key();
+    if (k == Qt::Key_Escape && gripEntity_) {
+        gripEntity_ = 0;
+        update();
+        return;
+    }
     if (k == Qt::Key_Escape) {
         typed_.clear();
         if (transparent_) startTransparent(0);
@@ -401,6 +438,49 @@ void EngineWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- grips
+
+bool EngineWindow::startGrip(QPointF device) {
+    const Document* d = E().document(doc_);
+    if (!d || d->selectionCount() == 0 || d->selectionCount() > 100) return false;
+    for (int h : d->selection()) {
+        const Entity* e = d->entity(h);
+        if (!e) continue;
+        for (Vec2 g : ui::gripPoints(*d, *e)) {
+            const QPointF at = toDevice(g);
+            if (std::fabs(at.x() - device.x()) > 4 || std::fabs(at.y() - device.y()) > 4) continue;
+            const QPointer<EngineWindow> self(this);
+            // The entity goes in both parameters: handlers read one or the other.
+            if (runner_->notify(msg::GripSelect, h, h, g.x, g.y) == 1 || !self) return true;
+            if (runner_->notify(msg::GripDrag, h, h, g.x, g.y) == 1 || !self) return true;
+            if (!E().document(doc_) || !E().document(doc_)->isValid(h)) return true;
+            gripEntity_ = h;
+            gripFrom_ = g;
+            gripPress_ = device;
+            return true;
+        }
+    }
+    return false;
+}
+
+void EngineWindow::dropGrip(Vec2 p) {
+    const int h = gripEntity_;
+    const QPointer<EngineWindow> self(this);
+    if (runner_->notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !self) return;  // refused: the drag goes on
+    gripEntity_ = 0;
+    Document* d = E().document(doc_);
+    if (!d || !d->isValid(h)) return;
+    const int handle = doc_;
+    d->beginUndoStep();
+    d->transform(h, Affine::translate(p.x - gripFrom_.x, p.y - gripFrom_.y));
+    // After the change: an answer 1 means the handler dealt with it (it may
+    // have moved the entity back itself), so nothing is reverted here.
+    runner_->notify(msg::GripMove, h, h, p.x, p.y);
+    if (self) runner_->notify(msg::DwgUpdate);
+    if (E().document(handle) == d) d->endUndoStep();
+    if (self) invalidate();
 }
 
 // ---------------------------------------------------------------- status

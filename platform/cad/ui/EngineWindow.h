@@ -64,6 +64,7 @@ public:
     QString prompt() const;
     QString typedInput() const { return typed_; }
     Vec2 cursorPoint() const { return cursor_; }
+    bool draggingGrip() const { return gripEntity_ != 0; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -81,6 +82,10 @@ private:
     Vec2 snapped(QPointF device, unsigned* kind = nullptr);
     bool applyTyped();
     void pushPrevious();
+    // Grips of the selected entities: drag one to move its entity
+    // (161 and 162 before, 43 at the drop, 163 and 110 after).
+    bool startGrip(QPointF device);
+    void dropGrip(Vec2 p);
 
     int doc_ = 0;
     ui::ViewTransform view_;
@@ -109,6 +114,9 @@ private:
     unsigned snapKind_ = 0;
     Vec2 snapPoint_;
     QString typed_;
+    int gripEntity_ = 0;
+    Vec2 gripFrom_;
+    QPointF gripPress_;
 };
 
 }  // namespace cad

@@ -84,6 +84,16 @@ std::optional<Vec2> segIntersection(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 }  // namespace
 
+std::vector<Vec2> gripPoints(const Document& doc, const Entity& e) {
+    if (const auto* in = std::get_if<InsertEnt>(&e.g)) return {in->p};
+    Keys k;
+    keyPoints(doc, e, Affine{}, k, 0);
+    std::vector<Vec2> out = k.ends;
+    out.insert(out.end(), k.mids.begin(), k.mids.end());
+    out.insert(out.end(), k.centres.begin(), k.centres.end());
+    return out;
+}
+
 unsigned snapModeOfCode(int code) {
     switch (code) {
     case 17503: return SnapGrid;

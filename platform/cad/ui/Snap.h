@@ -34,4 +34,8 @@ struct SnapResult {
 SnapResult snapPoint(const Document& doc, const SpatialIndex& index, Vec2 cursor, double aperture, unsigned modes,
                      std::optional<Vec2> from);
 
+// Points a selected entity offers for dragging (grips): its end points,
+// midpoints and centres; an insert offers its insertion point.
+std::vector<Vec2> gripPoints(const Document& doc, const Entity& e);
+
 }  // namespace cad::ui

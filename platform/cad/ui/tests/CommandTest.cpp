@@ -535,3 +535,61 @@ TEST_F(ViewTest, MiddleButtonPans) {
 
 }  // namespace
 }  // namespace cad::ui::test
+
+namespace cad::ui::test {
+namespace {
+
+class GripTest : public EngineFixture {
+protected:
+    const LineEnt& line(int h) { return std::get<LineEnt>(document().entity(h)->g); }
+};
+
+TEST_F(GripTest, DraggingAGripMovesTheEntity) {
+    const int l = vlAddLine(100, 100, 200, 100);
+    vlSelect(-1, l);
+    QTest::mousePress(win, Qt::LeftButton, {}, at(100, 100));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, at(150, 160));
+    EXPECT_EQ(handler.codes(), (Codes{161, 162, 43, 163, 110}));
+    EXPECT_EQ(handler.log[0].p1, l);
+    EXPECT_EQ(handler.log[0].p2, l);
+    EXPECT_EQ(handler.log[3].p1, l);
+    EXPECT_EQ(handler.log[3].p2, l);
+    EXPECT_EQ(handler.log[3].p3, 150.0);
+    EXPECT_EQ(line(l).a, (Vec2{150, 160}));
+    EXPECT_EQ(line(l).b, (Vec2{250, 160}));
+    vlExecute(17431);
+    EXPECT_EQ(line(l).a, (Vec2{100, 100}));
+}
+
+TEST_F(GripTest, RefusedDropKeepsDraggingAndHandlerRevertStands) {
+    const int l = vlAddLine(100, 100, 200, 100);
+    vlSelect(-1, l);
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 43) return m.p3 > 400 ? 1 : 0;
+        if (m.msg == 163) {  // the handler puts it back itself and says so
+            vlMove(m.p1, 100 - m.p3, 100 - m.p4);
+            return 1;
+        }
+        return 0;
+    };
+    QTest::mousePress(win, Qt::LeftButton, {}, at(100, 100));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, at(450, 100));  // refused
+    EXPECT_TRUE(win->draggingGrip());
+    EXPECT_EQ(line(l).a, (Vec2{100, 100}));
+    click(300, 300);
+    EXPECT_FALSE(win->draggingGrip());
+    EXPECT_EQ(line(l).a, (Vec2{100, 100}));  // not reverted twice
+}
+
+TEST_F(GripTest, Answer1To162RefusesTheDrag) {
+    const int l = vlAddLine(100, 100, 200, 100);
+    vlSelect(-1, l);
+    handler.script = [](const Msg& m) { return m.msg == 162 ? 1 : 0; };
+    QTest::mousePress(win, Qt::LeftButton, {}, at(200, 100));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, at(250, 150));
+    EXPECT_EQ(handler.codes(), (Codes{161, 162}));
+    EXPECT_EQ(line(l).b, (Vec2{200, 100}));
+}
+
+}  // namespace
+}  // namespace cad::ui::test
