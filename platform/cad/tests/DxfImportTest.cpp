@@ -155,6 +155,13 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(20101, e[2]), 1.0);  // file order kept across entity kinds
          EXPECT_DOUBLE_EQ(vlPropGetDbl(20102, e[5]), 2.0);
      }},
+    {"subclass_markers.dxf", {23, 28, 28, 35, 30, 24}, 0,
+     [](const std::vector<int>& e) {
+         EXPECT_EQ(vlPropGetInt(20206, e[0]), 3);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(22325, e[3]), -10.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20013, e[4]), 4.0);  // the block's line from (0,0) to (1,1), placed at (3,4)
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20303, e[5]), 2.0);
+     }},
     {"truncated.dxf", {}, text::DxfDamaged},
     {"missing_endsec.dxf", {}, text::DxfDamaged},
     {"garbage.dxf", {}, text::DxfDamaged},
