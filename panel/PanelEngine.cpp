@@ -337,6 +337,14 @@ bool SetVarOrigine()
 void RiposizionaManiglia()
 {
     VarGlob& g = Glob();
+    // The handle block by name in any case: a panel drawn elsewhere may spell it "MANIGLIA".
+    int blocco = -1;
+    for (int b = 0; b < vlBlockCount() && blocco < 0; ++b) {
+        QString nome;
+        vlPropGet(kBlockName, b, nome);
+        if (AsciiZ(nome).compare(nomi::Maniglia, Qt::CaseInsensitive) == 0)
+            blocco = b;
+    }
     const bool sospese = g.SospendiModifiche;
     g.SospendiModifiche = true;  // the program's own change of a protected entity
     const int layerNotato = vlLayerIndex(QString(), 0);
@@ -349,7 +357,6 @@ void RiposizionaManiglia()
         }
     }
     vlUpdate();
-    const int blocco = vlBlockIndex(nomi::Maniglia, 0);
     const auto punti = puntiManiglia(1, g.Lpann, g.Hpann, g.LatoApertura, g.Doppia, 0, g.OrigineX, g.OrigineY);
     if (blocco >= 0 && !punti.empty())
         vlAddBlockIns(blocco, punti[0].x, punti[0].y, 0, 1, 1);

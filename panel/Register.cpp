@@ -6,7 +6,7 @@
 
 namespace tavix::panel {
 
-void RegisterPanelWindows()
+void RegisterPanelWindows(const settings::SettingsStore& store)
 {
     WindowFactories& f = ShellWindows();
     f.sceltaArmadio = [](QWidget* owner) {
@@ -14,7 +14,7 @@ void RegisterPanelWindows()
         dialog.exec();
         return !dialog.annulla;
     };
-    f.panelWindow = [](bool nuovo) -> DrawingWindow* { return new frmMain(nuovo); };
+    f.panelWindow = [store](bool nuovo) -> DrawingWindow* { return new frmMain(nuovo, store); };
 }
 
 } // namespace tavix::panel

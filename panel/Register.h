@@ -3,8 +3,11 @@
 // catalogue for File > New and the panel window. Called once at start-up,
 // before the main window runs.
 
+#include "platform/settings/SettingsStore.h"
+
 namespace tavix::panel {
 
-void RegisterPanelWindows();
+// store: where the panel windows keep their per-user choices (the origin).
+void RegisterPanelWindows(const settings::SettingsStore& store = settings::SettingsStore());
 
 } // namespace tavix::panel

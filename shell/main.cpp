@@ -31,9 +31,8 @@ int main(int argc, char** argv)
     const bool quitWhenShown = QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))
         || qEnvironmentVariableIntValue("TAVIX_QUIT_WHEN_SHOWN") == 1;
 
-    tavix::panel::RegisterPanelWindows();
-
     tavix::StartupOptions options = tavix::DefaultStartupOptions();
+    tavix::panel::RegisterPanelWindows(tavix::settings::SettingsStore(options.settingsRoot));
     options.waitForSplash = !quitWhenShown;
     std::unique_ptr<tavix::MDIForm1> window = tavix::Main(options);
     if (!window)

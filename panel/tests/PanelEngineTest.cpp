@@ -252,3 +252,26 @@ TEST_F(PanelEngine, RenderThreePanels)
     DisegnaPannello();
     renderPng(QStringLiteral("panel-kind19-custom.png"));
 }
+
+TEST_F(PanelEngine, DoorSideFindsTheHandleBlockInAnyCase)
+{
+    // A panel from elsewhere: block "MANIGLIA" on layer "PANEL".
+    VarGlob& g = Glob();
+    g.Lpann = 600;
+    g.Hpann = 1800;
+    vlLayerAdd(QStringLiteral("PANEL"), 0, 0, 0);
+    vlBlockBegin();
+    vlAddRect(0, 0, 30, 200, 0, 0);
+    vlBlockAdd(QStringLiteral("MANIGLIA"), 0, 0);
+    vlAddBlockIns(-1, 25, 900, 0, 1, 1);
+    g.LatoApertura = 1;
+    RiposizionaManiglia();
+    int handles = 0;
+    for (int e : Grafica::EntitaPagina()) {
+        if (Grafica::NomeBloccoEnt(e) == QStringLiteral("MANIGLIA")) {
+            ++handles;
+            EXPECT_EQ(vlPropGetDbl(20801, e), 575);
+        }
+    }
+    EXPECT_EQ(handles, 1);
+}

@@ -3,6 +3,8 @@
 // origin and door side.
 
 #include "panel/PanelWindow.h"
+#include "panel/Register.h"
+#include "shell/MainWindow.h"
 
 #include "CatalogueFixture.h"
 
@@ -424,4 +426,50 @@ TEST_F(PanelWindow, MenusCarryTheEngineCodes)
                                  17142, 17143, 17150, 17153, 17154, 17180, 17280, 17250, 17230, 17231, 17232, 17235,
                                  17234, 17233, 17236, 17051, 17052, 17055, 17056, 17061, 17053}));
     EXPECT_EQ(w->menus().size(), 6);
+}
+
+TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
+{
+    RegisterPanelWindows(store());
+    ShellWindows().sceltaArmadio = [this](QWidget*) {
+        commit(scelta(18, "800", "1400", "300", 1), Glob());
+        return true;
+    };
+    store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("3"));
+    MDIForm1 main(store());
+    main.show();
+    main.mnuFileNew_Click();
+    QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
+    VarGlob& g = Glob();
+    EXPECT_EQ(g.IDpann, 18);
+    EXPECT_EQ(g.TipoManiglia, 4);
+    EXPECT_EQ(g.Origine, 3);
+    const Zona drawn = zona();
+    EXPECT_TRUE(main.windowTitle().contains(g.DescrPannello));
+
+    prompts_.nomeSalva = projects_.filePath(QStringLiteral("cassetta"));
+    w->mnuFileSave_Click();
+    const QString saved = g.NomeFile;
+    EXPECT_TRUE(saved.endsWith(QStringLiteral("cassetta_PC.tvx")));
+    w->mnuFileClose_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+
+    g.ZonaX1 = g.ZonaX2 = 0;
+    openName_ = saved;
+    main.mnuFileOpen_Click();
+    QPointer<frmMain> w2 = qobject_cast<frmMain*>(main.drawingWindow());
+    ASSERT_TRUE(w2);
+    ASSERT_TRUE(QTest::qWaitFor([w2] { return w2 && w2->attivato(); }));
+    EXPECT_EQ(zona().X1, drawn.X1);
+    EXPECT_EQ(zona().X2, drawn.X2);
+    EXPECT_EQ(zona().Y1, drawn.Y1);
+    EXPECT_EQ(zona().Y2, drawn.Y2);
+    EXPECT_EQ(g.Origine, 3);
+    EXPECT_EQ(g.IDpann, 18);
+    EXPECT_TRUE(main.windowTitle().contains(saved));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    w2->mnuFileClose_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
 }
