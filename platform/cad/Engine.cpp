@@ -35,10 +35,12 @@ bool Engine::deleteDocument(int handle) {
     auto it = docs_.find(handle);
     if (it == docs_.end()) return false;
     if (frontend_) frontend_->documentDeleted(handle);
-    // Keep the document alive until the map no longer refers to it: a
-    // callback further up the stack may still hold a pointer for a moment.
+    // Deleted from inside a handler callback: the code that called the
+    // handler may still hold the document, so it lives on until the
+    // outermost callback has returned.
     std::unique_ptr<Document> doomed = std::move(it->second.doc);
     docs_.erase(it);
+    if (depth_ > 0) graveyard_.push_back(std::move(doomed));
     if (active_ == handle) {
         active_ = 0;
         walk = {};
@@ -63,9 +65,11 @@ int Engine::notify(int msg, int p1, int p2, double p3, double p4, const QString*
     const MsgHandler h = handler_;
     ++depth_;
     struct Guard {
-        int& d;
-        ~Guard() { --d; }
-    } guard{depth_};
+        Engine& e;
+        ~Guard() {
+            if (--e.depth_ == 0) e.graveyard_.clear();
+        }
+    } guard{*this};
     return h(active_, msg, p1, p2, p3, p4, p5);
 }
 

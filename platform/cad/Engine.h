@@ -83,6 +83,9 @@ public:
     bool hasMsgHandler() const { return static_cast<bool>(handler_); }
     // Call the handler (0 when there is none). The handler may call the
     // engine again, open dialogs and process events.
+    // Documents deleted meanwhile stay valid until the outermost call
+    // returns; entity handles and pointers into a document must be looked
+    // up again afterwards.
     int notify(int msg, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0, const QString* p5 = nullptr);
     int notifyDepth() const { return depth_; }
     // An engine text (ids 19000-19999): asked through message 1, the
@@ -122,6 +125,7 @@ private:
         EngineWindow* window = nullptr;
     };
     std::map<int, Doc> docs_;
+    std::vector<std::unique_ptr<Document>> graveyard_;
     int active_ = 0;
     int nextHandle_ = 1;
     MsgHandler handler_;

@@ -503,3 +503,16 @@ TEST_F(EngineTest, ProgressIndicatorWorksHeadless) {
     EXPECT_EQ(w + h, 0);
     EXPECT_EQ(vlWndCreate(nullptr, 0, 0, 0, 400, 300), nullptr);
 }
+
+TEST_F(EngineTest, ADocumentDeletedInsideACallbackOutlivesTheCallback) {
+    Document* held = &D();  // what a running command holds
+    vlSetMsgHandler([&](int, int, int, int, double, double, const QString*) {
+        vlDocDelete(doc);
+        // Still usable by the code that called the handler (ASan checks).
+        EXPECT_EQ(held->pageCount(), 1);
+        return 0;
+    });
+    Engine::instance().notify(msg::DwgUpdate);
+    EXPECT_EQ(vlDocGetActive(), -1);
+    EXPECT_EQ(Engine::instance().document(doc), nullptr);
+}
