@@ -176,7 +176,7 @@ public:
 
     EngineWindow* createWindow(QWidget* parent, int style, int x, int y, int w, int h) override {
         auto* win = new EngineWindow(parent);
-        if (style == 13) win->setStyleSheet(QStringLiteral("cad--EngineWindow { border: 1px solid palette(mid); }"));
+        win->setFramed(style == 13);  // the model editor's window has a border
         win->setGeometry(x, y, std::max(w, 16), std::max(h, 16));
         if (parent) host(parent);
         win->show();
@@ -300,12 +300,17 @@ public:
         if (EngineWindow* w = windowOf(doc)) w->showDocument(doc);
     }
     void execute(int code) override {
-        EngineWindow* w = windowOf(Engine::instance().activeHandle());
-        if (!w) {
-            for (const auto& cand : windows)
-                if (cand) w = cand;
+        // Commands act on the active document, in the window that shows it.
+        Engine& e = Engine::instance();
+        if (EngineWindow* w = windowOf(e.activeHandle())) {
+            w->execute(code);
+            return;
         }
-        if (w) w->execute(code);
+        // A document without a window: only what needs no window.
+        if (Document* d = e.active()) {
+            if (code == 17431) d->undo();
+            if (code == 17432) d->redo();
+        }
     }
     void redraw() override {
         for (const auto& w : windows)

@@ -76,7 +76,7 @@ void CommandRunner::execute(int code) {
         return;
     }
     if (!d) return;
-    if (E().notifyDepth() > 0 && (isSelectionCommand(code) || isDrawingCommand(code))) {
+    if (E().notifyDepth() > 0) {
         // Started from inside a handler call: begin once the call returns.
         QPointer<EngineWindow> w(&w_);
         QTimer::singleShot(0, &w_, [w, code] {

@@ -175,6 +175,10 @@ void EngineWindow::paintEvent(QPaintEvent*) {
         cachedDoc_ = d;
     }
     p.drawImage(0, 0, cache_);
+    if (framed_) {
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Grips of the selection while no command runs.

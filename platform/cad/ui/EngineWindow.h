@@ -65,6 +65,10 @@ public:
     QString typedInput() const { return typed_; }
     Vec2 cursorPoint() const { return cursor_; }
     bool draggingGrip() const { return gripEntity_ != 0; }
+    void setFramed(bool on) {
+        framed_ = on;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -114,6 +118,7 @@ private:
     unsigned snapKind_ = 0;
     Vec2 snapPoint_;
     QString typed_;
+    bool framed_ = false;
     int gripEntity_ = 0;
     Vec2 gripFrom_;
     QPointF gripPress_;

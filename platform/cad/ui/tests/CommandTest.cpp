@@ -593,3 +593,47 @@ TEST_F(GripTest, Answer1To162RefusesTheDrag) {
 
 }  // namespace
 }  // namespace cad::ui::test
+
+namespace cad::ui::test {
+namespace {
+
+class ReentryTest : public EngineFixture {};
+
+// A command started from inside a handler call begins once the call has
+// returned, without breaking the command that sent the message.
+TEST_F(ReentryTest, CommandStartedInsideACallbackWaitsForIt) {
+    bool started = false;
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 14 && !started) {
+            started = true;
+            vlExecute(17140);
+        }
+        return 0;
+    };
+    vlExecute(17120);
+    click(10, 10);
+    click(50, 10);
+    EXPECT_EQ(win->commands().code(), 17120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->commands().code(), 17140);
+    const Codes all = handler.codes();
+    const Codes tail(all.end() - 4, all.end());
+    EXPECT_EQ(tail, (Codes{53, 101, 100, 52}));
+}
+
+TEST_F(ReentryTest, DocumentDeletedInsideACallbackEndsTheCommandQuietly) {
+    handler.script = [&](const Msg& m) {
+        if (m.msg == 43 && m.p3 > 100) vlDocDelete(doc);
+        return 0;
+    };
+    vlExecute(17120);
+    click(10, 10);
+    click(200, 10);
+    click(300, 10);
+    key(Qt::Key_Return);
+    EXPECT_EQ(win->document(), 0);
+    EXPECT_EQ(Engine::instance().document(doc), nullptr);
+}
+
+}  // namespace
+}  // namespace cad::ui::test
