@@ -3,7 +3,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -633,6 +637,77 @@ TEST_F(ReentryTest, DocumentDeletedInsideACallbackEndsTheCommandQuietly) {
     key(Qt::Key_Return);
     EXPECT_EQ(win->document(), 0);
     EXPECT_EQ(Engine::instance().document(doc), nullptr);
+}
+
+}  // namespace
+}  // namespace cad::ui::test
+
+namespace cad::ui::test {
+namespace {
+
+class MoreCommandsTest : public EngineFixture {};
+
+TEST_F(MoreCommandsTest, InsertBlockAtAPoint) {
+    vlBlockBegin();
+    vlAddCircle(0, 0, 5);
+    vlBlockAdd(QStringLiteral("Foro"), 0, 0);
+    setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    vlExecute(17280);
+    click(120, 80);
+    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.log[3].p1, 30);
+    const auto& in = std::get<InsertEnt>(document().entity(handler.log[3].p2)->g);
+    EXPECT_EQ(in.p, (Vec2{120, 80}));
+}
+
+TEST_F(MoreCommandsTest, PrintGoesThroughTheDialogsToPdf) {
+    vlAddRect(100, 100, 80, 40, 0, 0);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    int dialogs = 0;
+    setDialogRunner([&](QDialog& d) {
+        ++dialogs;
+        if (auto* p = qobject_cast<QPrintDialog*>(&d)) {
+            p->printer()->setOutputFormat(QPrinter::PdfFormat);
+            p->printer()->setOutputFileName(pdf);
+        }
+        return int(QDialog::Accepted);
+    });
+    vlExecute(17031);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_EQ(handler.codes(), (Codes{100, 101}));
+}
+
+struct SnapCase {
+    unsigned mode;
+    Vec2 cursor, expected;
+};
+
+TEST_F(MoreCommandsTest, SnapModes) {
+    vlAddLine(0, 0, 100, 0);
+    vlAddLine(50, -50, 50, 50);
+    vlAddCircle(200, 0, 20);
+    vlPropPutDbl(141, -1, 0.0);
+    vlPropPutDbl(143, -1, 10.0);
+    vlPropPutDbl(144, -1, 10.0);
+    vlPropPutDbl(147, -1, 10.0);
+    vlPropPutDbl(148, -1, 10.0);
+    const std::vector<SnapCase> cases = {
+        {SnapEnd, {98, 2}, {100, 0}},        {SnapMid, {27, 3}, {50, 0}},          {SnapCentre, {201, 2}, {200, 0}},
+        {SnapIntersection, {52, 2}, {50, 0}}, {SnapNearest, {70, 3}, {70, 0}},      {SnapGrid, {33, 47}, {30, 50}},
+        {0, {33, 47}, {33, 47}},
+    };
+    SpatialIndex& index = win->index();
+    for (const SnapCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const SnapResult r = snapPoint(document(), index, c.cursor, c.mode == SnapMid ? 30 : 5, c.mode, std::nullopt);
+        EXPECT_NEAR(r.p.x, c.expected.x, 1e-9);
+        EXPECT_NEAR(r.p.y, c.expected.y, 1e-9);
+    }
+    // Polar: along 45 degrees from the previous point.
+    const SnapResult polarSnap = snapPoint(document(), index, {300, 298}, 5, SnapPolar, Vec2{200, 200});
+    EXPECT_NEAR(polarSnap.p.x - 200, polarSnap.p.y - 200, 1e-9);
 }
 
 }  // namespace
