@@ -27,29 +27,6 @@ QString cellText(const db::Value& v, bool positiveOnly)
     return db::formatGeneral(d);
 }
 
-PanelGeometry fromState(const VarGlob& g)
-{
-    PanelGeometry p;
-    p.IDpann = g.IDpann;
-    p.DescrPannello = g.DescrPannello;
-    p.SuffissoFile = g.SuffissoFile;
-    p.Lpann = g.Lpann;
-    p.Hpann = g.Hpann;
-    p.lut = g.lut;
-    p.hut = g.hut;
-    p.Lut1 = g.Lut1;
-    p.Lut2 = g.Lut2;
-    p.SpazioSotto = g.SpazioSotto;
-    p.SpazioSopra = g.SpazioSopra;
-    p.Spaziosx = g.Spaziosx;
-    p.Spaziodx = g.Spaziodx;
-    p.spazioint = g.spazioint;
-    p.Doppia = g.Doppia;
-    p.LatoApertura = g.LatoApertura;
-    p.TipoManiglia = g.TipoManiglia;
-    return p;
-}
-
 } // namespace
 
 std::vector<SeriesTab> seriesTabs(db::Database& db)
@@ -175,7 +152,7 @@ std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& 
                                    db::NoOption, {*c.idPann});
     if (kindRs->eof())
         return std::nullopt;
-    PanelGeometry start = fromState(stato);
+    PanelGeometry start = GeometriaCorrente(stato);
     const int kind = static_cast<int>(kindRs->field("IDpann").toInt32());
     const QString kindName = Mess(static_cast<int>(kindRs->field("imess").toInt32()));
     const QString tabella = kindRs->field("Tabella").textOrEmpty();
@@ -235,6 +212,29 @@ std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& 
         d.g.TipoManiglia = *tm;
     r.geometry = d.g;
     return r;
+}
+
+PanelGeometry GeometriaCorrente(const VarGlob& g)
+{
+    PanelGeometry p;
+    p.IDpann = g.IDpann;
+    p.DescrPannello = g.DescrPannello;
+    p.SuffissoFile = g.SuffissoFile;
+    p.Lpann = g.Lpann;
+    p.Hpann = g.Hpann;
+    p.lut = g.lut;
+    p.hut = g.hut;
+    p.Lut1 = g.Lut1;
+    p.Lut2 = g.Lut2;
+    p.SpazioSotto = g.SpazioSotto;
+    p.SpazioSopra = g.SpazioSopra;
+    p.Spaziosx = g.Spaziosx;
+    p.Spaziodx = g.Spaziodx;
+    p.spazioint = g.spazioint;
+    p.Doppia = g.Doppia;
+    p.LatoApertura = g.LatoApertura;
+    p.TipoManiglia = g.TipoManiglia;
+    return p;
 }
 
 void commit(const CatalogueResult& r, VarGlob& g)

@@ -75,6 +75,9 @@ struct CatalogueResult {
 std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& choice, const VarGlob& stato,
                                        const CatalogueAsks& asks);
 
+// The panel geometry the shared state holds now.
+PanelGeometry GeometriaCorrente(const VarGlob& stato);
+
 // Writes the result into the shared state, with Modificato.
 void commit(const CatalogueResult& result, VarGlob& stato);
 

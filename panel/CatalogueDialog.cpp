@@ -1,5 +1,6 @@
 #include "panel/CatalogueDialog.h"
 
+#include "panel/Gestito.h"
 #include "panel/SmallDialogs.h"
 #include "platform/db/Database.h"
 #include "shell/MessageBoxes.h"
@@ -133,29 +134,14 @@ frmSerieDim::frmSerieDim(QWidget* parent) : QDialog(parent)
             return std::nullopt;
         return f.Scelta;
     };
-    asks.scegliLato = [this](int proposto) -> std::optional<int> {
-        frmAperturaPorta f(this);
-        f.SxDx = proposto;
-        f.exec();
-        QCoreApplication::processEvents();
-        if (!f.Ok)
-            return std::nullopt;
-        return f.SxDx;
-    };
+    asks.scegliLato = [this](int proposto) { return ChiediLato(this, proposto); };
     asks.informa = [this](int n) { ui::MsgBox(this, QMessageBox::Information, Mess(n)); };
 }
 
 template <typename F>
 void frmSerieDim::gestito(const char* procedura, F&& f)
 {
-    const QString nome = QStringLiteral("frmSerieDim.") + QLatin1String(procedura);
-    try {
-        f();
-    } catch (const Failure& e) {
-        ShowError(ErrorTextA(nome, e.number(), e.description()));
-    } catch (const db::DbError& e) {
-        ShowError(ErrorTextA(nome, e.number(), e.description()));
-    }
+    Gestito(QStringLiteral("frmSerieDim.") + QLatin1String(procedura), std::forward<F>(f));
 }
 
 int frmSerieDim::exec()

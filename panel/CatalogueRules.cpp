@@ -35,20 +35,22 @@ std::optional<DimQuery> selectionFor(int kind, const Cabinet& c)
     }
 }
 
-double DimRow::need(const char* column) const
+const db::Value& DimRow::required(const char* column) const
 {
     const auto it = cols_.constFind(QString::fromLatin1(column).toLower());
     if (it == cols_.constEnd() || it->isNull())
         throw Failure(kNullColumn, QStringLiteral("Uso non valido di Null (%1)").arg(QLatin1String(column)));
-    return it->toDouble();
+    return *it;
+}
+
+double DimRow::need(const char* column) const
+{
+    return required(column).toDouble();
 }
 
 bool DimRow::needBool(const char* column) const
 {
-    const auto it = cols_.constFind(QString::fromLatin1(column).toLower());
-    if (it == cols_.constEnd() || it->isNull())
-        throw Failure(kNullColumn, QStringLiteral("Uso non valido di Null (%1)").arg(QLatin1String(column)));
-    return it->toBool();
+    return required(column).toBool();
 }
 
 QString DimRow::text(const char* column) const

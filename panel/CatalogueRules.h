@@ -55,6 +55,7 @@ public:
     QString text(const char* column) const;
 
 private:
+    const db::Value& required(const char* column) const;
     QHash<QString, db::Value> cols_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
+#include "panel/Catalogue.h"
 #include "platform/cad/vl.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Messages.h"
@@ -161,23 +162,7 @@ void Riproduci(const PanelDrawingSpec& spec)
 void DisegnaPannello()
 {
     VarGlob& g = Glob();
-    PanelGeometry geo;
-    geo.IDpann = g.IDpann;
-    geo.DescrPannello = g.DescrPannello;
-    geo.Lpann = g.Lpann;
-    geo.Hpann = g.Hpann;
-    geo.lut = g.lut;
-    geo.hut = g.hut;
-    geo.Lut1 = g.Lut1;
-    geo.Lut2 = g.Lut2;
-    geo.SpazioSotto = g.SpazioSotto;
-    geo.SpazioSopra = g.SpazioSopra;
-    geo.Spaziosx = g.Spaziosx;
-    geo.Spaziodx = g.Spaziodx;
-    geo.spazioint = g.spazioint;
-    geo.Doppia = g.Doppia;
-    geo.LatoApertura = g.LatoApertura;
-    geo.TipoManiglia = g.TipoManiglia;
+    const PanelGeometry geo = GeometriaCorrente(g);
     const Zona prima{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
     const PanelDrawingSpec spec = buildPanelDrawing(geo, g.OrigineX, g.OrigineY, prima, testoMessaggio);
     // The zone first: the handler checks points against it while the drawing is replayed.

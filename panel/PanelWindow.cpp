@@ -5,6 +5,7 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "drawing/Zone.h"
+#include "panel/Gestito.h"
 #include "panel/PanelEngine.h"
 #include "panel/SmallDialogs.h"
 #include "platform/cad/Engine.h"
@@ -124,15 +125,7 @@ frmMain::frmMain(bool nuovo, const settings::SettingsStore& store, QWidget* pare
 {
     setObjectName(QStringLiteral("frmMain"));
     Nuovo = nuovo;
-    scegliLato = [this](int proposto) -> std::optional<int> {
-        frmAperturaPorta f(this);
-        f.SxDx = proposto;
-        f.exec();
-        QCoreApplication::processEvents();
-        if (!f.Ok)
-            return std::nullopt;
-        return f.SxDx;
-    };
+    scegliLato = [this](int proposto) { return ChiediLato(this, proposto); };
     costruisciMenu();
     costruisciToolbar();
     gestito("Form_Load", [this] { Form_Load(); });
@@ -147,14 +140,7 @@ frmMain::~frmMain()
 template <typename F>
 void frmMain::gestito(const char* handler, F&& f)
 {
-    const QString nome = QStringLiteral("frmMain.") + QString::fromUtf8(handler);
-    try {
-        f();
-    } catch (const Failure& e) {
-        ShowError(ErrorTextA(nome, e.number(), e.description()));
-    } catch (const db::DbError& e) {
-        ShowError(ErrorTextA(nome, e.number(), e.description()));
-    }
+    Gestito(QStringLiteral("frmMain.") + QString::fromUtf8(handler), std::forward<F>(f));
 }
 
 void frmMain::costruisciMenu()

@@ -3,6 +3,7 @@
 #include "shell/core/Messages.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -159,6 +160,17 @@ void frmAperturaPorta::cmdOk_Click()
     Ok = true;
     SxDx = optDxSx[0]->isChecked() ? 0 : 1;
     accept();
+}
+
+std::optional<int> ChiediLato(QWidget* parent, int proposto)
+{
+    frmAperturaPorta f(parent);
+    f.SxDx = proposto;
+    f.exec();
+    QCoreApplication::processEvents();
+    if (!f.Ok)
+        return std::nullopt;
+    return f.SxDx;
 }
 
 } // namespace tavix::panel

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -63,5 +64,8 @@ public:
 private:
     void cmdOk_Click();
 };
+
+// Asks for the door side, proposing proposto; nothing when cancelled.
+std::optional<int> ChiediLato(QWidget* parent, int proposto);
 
 } // namespace tavix::panel
