@@ -369,6 +369,10 @@ void frmMain::Form_Activate()
     aggiornaApertura();
     if (Nuovo)
         disegna();
+    // The window has its final size only now that it is on screen: fit the engine window and the view to it.
+    QCoreApplication::processEvents();
+    Grafica::ResizeVecWindow();
+    vlExecute(kZoomTotale);
 }
 
 bool frmMain::caricaDisegno()

@@ -15,12 +15,14 @@
 #include "panel/PanelDrawing.h"
 #include "panel/PanelEngine.h"
 #include "platform/cad/Engine.h"
+#include "platform/cad/ui/Chrome.h"
 #include "platform/cad/vl.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ShellWindows.h"
 #include "shell/core/Errors.h"
 #include "tests/support/TestApp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -472,4 +474,46 @@ TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     w2->mnuFileClose_Click();
     ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+}
+
+// The panel window with the engine's window layer, as the user sees it.
+TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
+{
+    cad::ui::installFrontend();
+    RegisterPanelWindows(store());
+    ShellWindows().sceltaArmadio = [this](QWidget*) {
+        CatalogueChoice c;
+        c.iSerie = 7;
+        c.seriesCaption = QStringLiteral("SE7");
+        c.iTipo = 1;
+        c.sizeSelected = true;
+        c.size = SizeRow{QStringLiteral("800"), QStringLiteral("2000"), QStringLiteral("500")};
+        c.idPann = 1;
+        CatalogueAsks a;
+        a.scegliRiga = [](const auto&) -> std::optional<int> { return 2; };
+        a.scegliLato = [](int) -> std::optional<int> { return 0; };
+        a.informa = [](int) {};
+        commit(*confirm(db(), c, Glob(), a), Glob());
+        return true;
+    };
+    {
+        MDIForm1 main(store());
+        main.resize(1200, 860);
+        main.show();
+        main.mnuFileNew_Click();
+        QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+        EXPECT_NE(Grafica::Finestre().hVecWindow, nullptr);
+        EXPECT_TRUE(Glob().Doppia);
+        QTest::qWait(100);
+        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(main.grab().save(dir + QStringLiteral("/panel-window.png")));
+        Glob().Modificato = false;
+        w->close();
+        EXPECT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+    }
+    cad::Engine::instance().setFrontend(nullptr);
 }
