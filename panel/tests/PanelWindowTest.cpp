@@ -517,3 +517,22 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
     }
     cad::Engine::instance().setFrontend(nullptr);
 }
+
+TEST_F(PanelWindow, ExitClosesThePanelAndThenTheMainWindow)
+{
+    QWidget principale;
+    principale.show();
+    Glob().FormPrincipale = &principale;
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    // Cancelled save: neither closes.
+    saveAnswer_ = QMessageBox::Yes;
+    prompts_.nomeSalva.clear();
+    w->mnuFileExit_Click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(principale.isVisible());
+    saveAnswer_ = QMessageBox::No;
+    w->mnuFileExit_Click();
+    EXPECT_FALSE(principale.isVisible());
+    Glob().FormPrincipale = nullptr;
+}
