@@ -20,7 +20,7 @@ namespace cad::ui {
 namespace {
 
 constexpr int kMaxDepth = 16;
-constexpr double kTolerancePx = 0.4;
+constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
 constexpr int kBandOverlap = 16;
