@@ -217,31 +217,42 @@ void CommandRunner::cancel() {
 
 // ---------------------------------------------------------------- selection
 
-void CommandRunner::idleClick(Vec2 p) {
+std::optional<std::vector<int>> CommandRunner::pickedBy(Vec2 p) {
     Document* d = doc();
-    if (!d) return;
-    const int h = pickEntity(*d, w_.index(), p, w_.pickTolerance());
-    std::vector<int> cand;
-    if (h) {
-        cand.push_back(h);
-    } else if (!windowStart_) {
+    if (const int h = pickEntity(*d, w_.index(), p, w_.pickTolerance())) return std::vector<int>{h};
+    if (!windowStart_) {
         windowStart_ = p;
-        return;
-    } else {
-        Box b;
-        b.add(*windowStart_);
-        b.add(p);
-        const bool crossing = p.x < windowStart_->x;
-        windowStart_.reset();
-        cand = entitiesInBox(*d, w_.index(), b, crossing);
+        w_.update();
+        return std::nullopt;
     }
-    const int handle = w_.document();
+    Box b;
+    b.add(*windowStart_);
+    b.add(p);
+    // Drawn to the left the window also takes what it crosses.
+    const bool crossing = p.x < windowStart_->x;
+    windowStart_.reset();
+    return entitiesInBox(*d, w_.index(), b, crossing);
+}
+
+int CommandRunner::offerForSelection(const std::vector<int>& cand) {
+    const quint64 gen = gen_;
+    int added = 0;
     for (int e : cand) {
-        if (d->isSelected(e)) continue;
+        if (!doc()->isValid(e) || doc()->isSelected(e)) continue;
         const int answer = notify(msg::EntSelect, 0, e);
-        d = E().document(handle);
-        if (!d) return;
-        if (answer == 0 && d->isValid(e)) d->select(e, true);
+        if (!alive(gen)) return -1;
+        if (answer == 0 && doc()->isValid(e)) {
+            doc()->select(e, true);
+            ++added;
+        }
+    }
+    return added;
+}
+
+void CommandRunner::idleClick(Vec2 p) {
+    if (!doc()) return;
+    if (auto cand = pickedBy(p)) {
+        if (offerForSelection(*cand) < 0) return;
     }
     w_.invalidate();
 }
@@ -249,36 +260,13 @@ void CommandRunner::idleClick(Vec2 p) {
 void CommandRunner::selectionClick(Vec2 p) {
     const quint64 gen = gen_;
     if (notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !alive(gen)) return;
-    Document* d = doc();
-    const int h = pickEntity(*d, w_.index(), p, w_.pickTolerance());
-    std::vector<int> cand;
-    if (h) {
-        cand.push_back(h);
-    } else if (!windowStart_) {
-        windowStart_ = p;
-        w_.update();
-        return;
-    } else {
-        Box b;
-        b.add(*windowStart_);
-        b.add(p);
-        const bool crossing = p.x < windowStart_->x;
-        windowStart_.reset();
-        cand = entitiesInBox(*d, w_.index(), b, crossing);
-    }
-    bool added = false;
-    for (int e : cand) {
-        if (!doc()->isValid(e) || doc()->isSelected(e)) continue;
-        const int answer = notify(msg::EntSelect, 0, e);
-        if (!alive(gen)) return;
-        if (answer == 0 && doc()->isValid(e)) {
-            doc()->select(e, true);
-            added = true;
-        }
-    }
+    const auto cand = pickedBy(p);
+    if (!cand) return;
+    const int added = offerForSelection(*cand);
+    if (added < 0) return;
     w_.invalidate();
     // Properties work on one entity: the first pick ends the selection.
-    if (added && code_ == 17401) completeSelection();
+    if (added > 0 && code_ == 17401) completeSelection();
 }
 
 void CommandRunner::completeSelection() {

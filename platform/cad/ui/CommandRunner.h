@@ -67,6 +67,12 @@ private:
     bool alive(quint64 gen) const { return gen == gen_ && doc() != nullptr; }
     void end();  // 53, 101
     void selectionClick(Vec2 p);
+    // The entities a click offers for selection: the one under it, or those
+    // of the selection window it completes; none when it starts a window.
+    std::optional<std::vector<int>> pickedBy(Vec2 p);
+    // Select the candidates the handler lets through (16 for each); -1 when
+    // the command or the document went away meanwhile.
+    int offerForSelection(const std::vector<int>& cand);
     void completeSelection();
     void afterSelection();
     void pointAccepted(Vec2 p);

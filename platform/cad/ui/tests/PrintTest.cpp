@@ -9,22 +9,14 @@
 
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Printing.h"
+#include "platform/cad/ui/tests/DocFixture.h"
 #include "platform/cad/vl.h"
-#include "tests/support/TestApp.h"
 
 namespace cad::ui {
 namespace {
 
-class PrintTest : public ::testing::Test {
+class PrintTest : public test::DocFixture {
 protected:
-    void SetUp() override {
-        tavix::test::app();
-        Engine::instance().reset();
-        vlFileNew(nullptr, QString());
-    }
-    void TearDown() override { Engine::instance().reset(); }
-    Document& doc() { return *Engine::instance().active(); }
-
     static int pdfPages(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return -1;

@@ -8,22 +8,14 @@
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/tests/DocFixture.h"
 #include "platform/cad/vl.h"
-#include "tests/support/TestApp.h"
 
 namespace cad::ui {
 namespace {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public test::DocFixture {
 protected:
-    void SetUp() override {
-        tavix::test::app();
-        Engine::instance().reset();
-        vlFileNew(nullptr, QString());
-    }
-    void TearDown() override { Engine::instance().reset(); }
-    Document& doc() { return *Engine::instance().active(); }
-
     // 2 px per mm, the drawing's (0,0) at the image's bottom left.
     QImage render(bool useIndex = false) {
         QImage img(400, 300, QImage::Format_ARGB32);
