@@ -199,6 +199,15 @@ void CommandRunner::end() {
     notify(msg::Executed, code);
 }
 
+void CommandRunner::abandon() {
+    phase_ = Phase::None;
+    pts_.clear();
+    targets_.clear();
+    windowStart_.reset();
+    ++gen_;
+    w_.refreshPrompt();
+}
+
 void CommandRunner::cancel() {
     if (!running()) {
         windowStart_.reset();

@@ -47,6 +47,9 @@ public:
     bool typedValue(double v);  // an angle where one is asked; false otherwise
     void finish();              // Enter, Space or the right button
     void cancel();              // Esc
+    // Drop the command without a message: the program took its document
+    // away through a call, and calls never send messages.
+    void abandon();
 
     // The point the next one relates to (typed relative input, polar snap).
     std::optional<Vec2> lastPoint() const;

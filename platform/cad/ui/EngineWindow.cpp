@@ -51,7 +51,8 @@ void EngineWindow::toggleSnap(int code) {
 
 void EngineWindow::showDocument(int handle) {
     if (doc_ == handle) return;
-    if (runner_->running()) runner_->cancel();
+    runner_->abandon();
+    gripEntity_ = 0;
     doc_ = handle;
     index_.invalidate();
     viewSet_ = false;
@@ -61,6 +62,8 @@ void EngineWindow::showDocument(int handle) {
 
 void EngineWindow::documentGone(int handle) {
     if (doc_ != handle) return;
+    runner_->abandon();
+    gripEntity_ = 0;
     doc_ = 0;
     // Another document of this window, if any, is shown instead.
     for (int h : E().documents())

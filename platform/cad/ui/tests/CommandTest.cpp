@@ -712,3 +712,21 @@ TEST_F(MoreCommandsTest, SnapModes) {
 
 }  // namespace
 }  // namespace cad::ui::test
+
+namespace cad::ui::test {
+namespace {
+
+TEST_F(ReentryTest, SwitchingDocumentsThroughCallsSendsNothing) {
+    vlExecute(17120);
+    click(10, 10);
+    handler.log.clear();
+    const int other = vlFileNew(win, QString());
+    EXPECT_EQ(win->document(), other);
+    EXPECT_FALSE(win->commands().running());
+    vlDocSetActive(doc);
+    EXPECT_EQ(win->document(), doc);
+    EXPECT_TRUE(handler.log.empty());
+}
+
+}  // namespace
+}  // namespace cad::ui::test
