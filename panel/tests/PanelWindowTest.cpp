@@ -16,6 +16,7 @@
 #include "panel/PanelEngine.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/vl.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ShellWindows.h"
@@ -535,4 +536,52 @@ TEST_F(PanelWindow, ExitClosesThePanelAndThenTheMainWindow)
     w->mnuFileExit_Click();
     EXPECT_FALSE(principale.isVisible());
     Glob().FormPrincipale = nullptr;
+}
+
+// With the engine window: a line whose points lie outside the usable zone is
+// refused point by point; one inside is drawn on layer "0".
+TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
+{
+    cad::ui::installFrontend();
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    {
+        frmMain* w = apri(true);
+        auto* ew = Grafica::Finestre().hVecWindow;
+        ASSERT_NE(ew, nullptr);
+        // No snapping: the points are the ones clicked.
+        const unsigned snaps = cad::EngineWindow::snapModes();
+        cad::EngineWindow::snapModes() = 0;
+        const VarGlob& g = Glob();
+        auto click = [ew](double x, double y) {
+            const QPointF d = ew->toDevice(cad::Vec2{x, y});
+            QTest::mouseMove(ew, d.toPoint());
+            QTest::mouseClick(ew, Qt::LeftButton, Qt::NoModifier, d.toPoint());
+        };
+        auto linesOnZero = [] {
+            int n = 0;
+            for (int e : Grafica::EntitaPagina())
+                if (Grafica::TipoEnt(e) == Grafica::tipo::Linea && Grafica::LayerOfEnt(e) == QStringLiteral("0"))
+                    ++n;
+            return n;
+        };
+        // Both points well inside the zone.
+        const double cx = (g.ZonaX1 + g.ZonaX2) / 2, cy = (g.ZonaY1 + g.ZonaY2) / 2;
+        w->esegui(17120, "mnuInsLinea_Click");
+        click(cx - 100, cy);
+        click(cx + 100, cy);
+        QTest::keyClick(ew, Qt::Key_Escape);
+        QTest::keyClick(ew, Qt::Key_Escape);
+        EXPECT_EQ(linesOnZero(), 1);
+        // A second point in the margin outside the zone.
+        w->esegui(17120, "mnuInsLinea_Click");
+        click(cx, cy);
+        click(g.ZonaX2 + 20, cy);
+        QTest::keyClick(ew, Qt::Key_Escape);
+        QTest::keyClick(ew, Qt::Key_Escape);
+        EXPECT_EQ(linesOnZero(), 1);
+        cad::EngineWindow::snapModes() = snaps;
+        Glob().Modificato = false;
+        w->close();
+    }
+    cad::Engine::instance().setFrontend(nullptr);
 }
