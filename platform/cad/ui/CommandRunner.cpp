@@ -103,8 +103,12 @@ void CommandRunner::execute(int code) {
     targets_.clear();
     windowStart_.reset();
     haveBase_ = false;
-    notify(msg::CmdOpen, code);
-    if (!alive(gen)) return;
+    // Drawing commands announce themselves; the editing commands go
+    // straight to their selection.
+    if (isDrawingCommand(code)) {
+        notify(msg::CmdOpen, code);
+        if (!alive(gen)) return;
+    }
     if (code == 17250) {
         TextDialog dlg(doc()->textParams(), &w_);
         const int ok = runDialog(dlg);

@@ -103,9 +103,9 @@ TEST_F(CommandTest, MoveWithEmptySelection) {
     key(Qt::Key_Return);
     EXPECT_TRUE(win->commands().running());
     click(110, 60);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 43, 16, 45, 21, 21, 43, 110, 53, 101}));
-    EXPECT_EQ(handler.log[7].p2, l);
-    EXPECT_EQ(handler.log[8].p2, c);
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 43, 16, 45, 21, 21, 43, 110, 53, 101}));
+    EXPECT_EQ(handler.log[6].p2, l);
+    EXPECT_EQ(handler.log[7].p2, c);
     EXPECT_EQ(line(l).a, (Vec2{110, 60}));
     EXPECT_EQ(line(l).b, (Vec2{150, 60}));
     EXPECT_EQ(std::get<CircleEnt>(ent(c)->g).c, (Vec2{300, 250}));
@@ -146,7 +146,7 @@ TEST_F(CommandTest, EntityRefusedIn16NeverJoinsTheSelection) {
     EXPECT_EQ(document().selectionCount(), 0);
     key(Qt::Key_Return);
     EXPECT_NE(ent(l), nullptr);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 53, 101}));
     // Nor by a selection window around it.
     handler.log.clear();
     vlExecute(17407);
@@ -161,7 +161,7 @@ TEST_F(CommandTest, EnterEndsSelectionWith45EscWith53Only) {
     vlExecute(17407);
     click(30, 10);
     key(Qt::Key_Escape);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 53, 101}));
     EXPECT_NE(ent(l), nullptr);
     EXPECT_EQ(document().selectionCount(), 0);
 
@@ -169,7 +169,7 @@ TEST_F(CommandTest, EnterEndsSelectionWith45EscWith53Only) {
     vlExecute(17407);
     click(30, 10);
     click(30, 10, Qt::RightButton);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 15, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 15, 110, 53, 101}));
     EXPECT_EQ(ent(l), nullptr);
 }
 
@@ -179,7 +179,7 @@ TEST_F(CommandTest, EraseAnswered1KeepsTheEntity) {
     handler.script = [&](const Msg& m) { return m.msg == 15 && m.p2 == a ? 1 : 0; };
     vlSelect(-1, -1);
     vlExecute(17407);  // with a selection made beforehand: no selection phase
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 15, 15, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 15, 15, 110, 53, 101}));
     EXPECT_NE(ent(a), nullptr);
     EXPECT_EQ(ent(b), nullptr);
 }
@@ -190,7 +190,7 @@ TEST_F(CommandTest, Answer1To45EndsTheCommand) {
     vlExecute(17403);
     click(30, 10);
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 53, 101}));
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
 }
 
@@ -221,7 +221,7 @@ TEST_F(CommandTest, PropertyDialogOnlyWhen27Answers0) {
     vlExecute(17401);
     click(30, 10);
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 27, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 27, 53, 101}));
     EXPECT_EQ(line(l).a.x, 10.0);
 
     handler.log.clear();
@@ -231,7 +231,7 @@ TEST_F(CommandTest, PropertyDialogOnlyWhen27Answers0) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(line(l).a.x, 5.0);
     EXPECT_EQ(line(l).b, (Vec2{50, 10}));
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 16, 45, 27, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 27, 110, 53, 101}));
 }
 
 // Zoom, pan and the wheel are transparent: no message, the command goes on
@@ -395,7 +395,7 @@ TEST_F(CommandTest, RotateSends22ForEachEntityThen110) {
     vlExecute(17404);
     click(100, 100);  // base
     click(100, 200);  // 90 degrees
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 22, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 43, 43, 22, 110, 53, 101}));
     EXPECT_NEAR(line(l).b.x, 100, 1e-9);
     EXPECT_NEAR(line(l).b.y, 150, 1e-9);
 
@@ -416,8 +416,8 @@ TEST_F(CommandTest, CopySends20ThenAddsCopies) {
     vlSelect(-1, l);
     vlExecute(17402);
     click(10, 100);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 20, 43, 14, 110, 53, 101}));
-    const int copy = handler.log[4].p2;
+    EXPECT_EQ(handler.codes(), (Codes{100, 20, 43, 14, 110, 53, 101}));
+    const int copy = handler.log[3].p2;
     EXPECT_EQ(line(copy).a, (Vec2{10, 100}));
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
 }
@@ -441,7 +441,7 @@ TEST_F(CommandTest, ExplodeAndCreateBlock) {
     handler.log.clear();
     vlSelect(-1, ins);
     vlExecute(17408);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 26, 14, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{100, 26, 14, 14, 110, 53, 101}));
     EXPECT_EQ(ent(ins), nullptr);
     EXPECT_EQ(entityCount(), 2);
 }
