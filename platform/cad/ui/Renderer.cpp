@@ -24,6 +24,8 @@ constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
 constexpr int kBandOverlap = 16;
+// Up to this many selected entities get a halo.
+constexpr std::size_t kHaloLimit = 2000;
 
 // Dash lengths in mm of a line style description ("dash, gap, ..."; DXF
 // style negative gaps and zero-length dots are accepted).
@@ -65,8 +67,8 @@ public:
     }
 
     void entity(const Entity& e, const Affine& m, QColor inherited, int depth) {
-        QColor colour = toQColor(doc_.drawColour(e));
-        if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid()) colour = inherited;
+        QColor colour = override_.isValid() ? override_ : toQColor(doc_.drawColour(e));
+        if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid()) colour = inherited;
         if (opt_.printing && colour == QColor(Qt::white)) colour = Qt::black;
         const Layer* layer = doc_.layerOf(e);
         if (layer && !layer->visible) return;
@@ -147,6 +149,7 @@ public:
     }
 
     bool tiny_ = false;
+    QColor override_;  // one colour for everything (large highlights)
     void setClip(const QRectF& r) { clip_ = r; }
 
 private:
@@ -406,9 +409,14 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
         std::vector<const Entity*> sel;
         for (int h : doc_.selection())
             if (const Entity* e = doc_.entity(h); e && e->page == page) sel.push_back(e);
-        paintEntities(p, view, sel, QColor(255, 140, 0), 5.0, Qt::SolidLine);
-        // Redraw them on top in their own colour so they stay readable.
+        const QColor highlight(255, 140, 0);
         Painter top(doc_, p, view, opt);
+        if (sel.size() <= kHaloLimit) {
+            // A halo, then the entities again in their own colour so they stay readable.
+            paintEntities(p, view, sel, highlight, 5.0, Qt::SolidLine);
+        } else {
+            top.override_ = highlight;  // a whole drawing selected: just recoloured
+        }
         for (const Entity* e : sel) top.entity(*e, dev, QColor(), 0);
         top.flush();
     }

@@ -91,6 +91,21 @@ void BM_RedrawZoomedIn(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawZoomedIn)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_RedrawAllSelected(benchmark::State& state) {
+    Document& doc = makeDrawing(static_cast<int>(state.range(0)));
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
+    ui::SpatialIndex index;
+    index.update(doc);
+    doc.selectAllOnPage(true);
+    for (auto _ : state) {
+        QPainter p(&img);
+        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
+    }
+    doc.selectAllOnPage(false);
+}
+BENCHMARK(BM_RedrawAllSelected)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_Pick(benchmark::State& state) {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     ui::SpatialIndex index;
