@@ -8,6 +8,7 @@
 #include "panel/Gestito.h"
 #include "panel/PanelEngine.h"
 #include "panel/SmallDialogs.h"
+#include "panel/templates/MaschereDisegno.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/vl.h"
 #include "platform/db/DbError.h"
@@ -385,6 +386,8 @@ bool frmMain::caricaDisegno()
         return false;
     }
     Grafica::SetLayActiveByName(QStringLiteral("0"));
+    // The templates of a drawing read from a file are checked by their whole box.
+    RicostruisciMaschere();
     mnuOrigine->setEnabled(true);
     const int versione = Grafica::LeggiFileAssociato(Grafica::FileAssociato(nome));
     if (versione < kVersioneOrigine) {
@@ -471,6 +474,7 @@ void frmMain::mnuFileNew_Click()
         spuntaOrigine();
         g.SospendiModifiche = true;
         documentoPannello();
+        RicostruisciMaschere();
         aggiornaApertura();
         mnuOrigine->setEnabled(true);
         Nuovo = true;

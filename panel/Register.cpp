@@ -2,6 +2,8 @@
 
 #include "panel/CatalogueDialog.h"
 #include "panel/PanelWindow.h"
+#include "panel/templates/ComandoMaschera.h"
+#include "drawing/move/GestSpost.h"
 #include "shell/ShellWindows.h"
 
 namespace tavix::panel {
@@ -15,6 +17,9 @@ void RegisterPanelWindows(const settings::SettingsStore& store)
         return !dialog.annulla;
     };
     f.panelWindow = [store](bool nuovo) -> DrawingWindow* { return new frmMain(nuovo, store); };
+    // The "Maschera foratura" button and the engine's Move and Copy commands.
+    frmMain::ComandoMaschera() = ComandoMascheraDellaFinestra();
+    Grafica::InstallaGestSpost();
 }
 
 } // namespace tavix::panel

@@ -8,6 +8,7 @@
 // factory in ShellWindows() here, before Main() runs.
 
 #include "panel/Register.h"
+#include "platform/cad/ui/Chrome.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellWindows.h"
 #include "shell/Startup.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
 
     const bool quitWhenShown = QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))
         || qEnvironmentVariableIntValue("TAVIX_QUIT_WHEN_SHOWN") == 1;
+
+    cad::ui::installFrontend();
 
     tavix::StartupOptions options = tavix::DefaultStartupOptions();
     tavix::panel::RegisterPanelWindows(tavix::settings::SettingsStore(options.settingsRoot));
