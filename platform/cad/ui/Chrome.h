@@ -4,6 +4,21 @@
 // prompt, typed input, progress) and the progress indicator. Installed once
 // by the program (installFrontend) before it creates drawing windows; the
 // vl window calls then reach it.
+//
+// A drawing window hosts the engine in one widget of its own (the "form",
+// for a QMainWindow its central widget):
+//   vlSetMsgHandler(handler);
+//   vlToolBarCreate(form, id, x, y, a, b, w, h); vlToolBarButton(code)...
+//   vlStatBarCreate(form, statusHeight);
+//   EngineWindow* ew = vlWndCreate(form, style, 0, 0, 400, 300);
+//   vlFileNew(ew, "");
+// and on every resize of the form:
+//   vlGetWinSize(form, W, H); if (W > 0 && H > 0) { vlWndResize(ew, 0, top,
+//   W, H - top - statusHeight); vlStatBarResize(); }
+// Toolbars stay where they were put (toolbars on one row never overlap: each
+// starts where the one before it ends); the status bar keeps to the bottom
+// of the form. A toolbar button runs its command in the engine window of its
+// form, exactly as vlExecute does for the active document's window.
 
 #include <QStatusBar>
 
