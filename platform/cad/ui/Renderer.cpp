@@ -86,8 +86,7 @@ public:
                 dotAt(colour, m.map(in->p));
                 return;
             }
-            for (const EntityPtr& part : b->entities)
-                if (part) entity(*part, mm, colour, depth + 1);
+            blockParts(*b, mm, colour, depth + 1);
             return;
         }
         if (const auto* h = std::get_if<HatchEnt>(&e.g)) {
@@ -106,11 +105,57 @@ public:
         }
         out_.clear();
         primitiveOutline(doc_, e, m, kTolerancePx, out_);
-        Batch& bt = batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId);
-        for (const auto& run : out_.strokes) addRun(bt, run);
-        for (const auto& f : out_.fills) {
+        addOutline(batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId), out_, nullptr);
+    }
+
+    // The parts of a block through its placement. Curves of the plain parts
+    // are flattened once per block and zoom level and then only mapped.
+    void blockParts(const Block& b, const Affine& mm, const QColor& colour, int depth) {
+        const int level = static_cast<int>(std::ceil(std::log2(std::max(mm.scale(), 1e-9))));
+        auto key = std::make_pair(b.id, level);
+        auto it = blockCache_.find(key);
+        if (it == blockCache_.end()) {
+            std::vector<Outline> parts(b.entities.size());
+            const double tol = kTolerancePx / std::ldexp(1.0, level);
+            for (std::size_t i = 0; i < b.entities.size(); ++i)
+                if (b.entities[i] && cacheable(*b.entities[i])) primitiveOutline(doc_, *b.entities[i], Affine{}, tol, parts[i]);
+            it = blockCache_.emplace(key, std::move(parts)).first;
+        }
+        for (std::size_t i = 0; i < b.entities.size(); ++i) {
+            const EntityPtr& part = b.entities[i];
+            if (!part) continue;
+            if (!cacheable(*part)) {
+                entity(*part, mm, colour, depth);
+                continue;
+            }
+            QColor c = override_.isValid() ? override_ : toQColor(doc_.drawColour(*part));
+            if (!part->ownColour && doc_.layerIndexOf(*part) == 0 && colour.isValid() && !override_.isValid()) c = colour;
+            if (opt_.printing && c == QColor(Qt::white)) c = Qt::black;
+            const Layer* layer = doc_.layerOf(*part);
+            if (layer && !layer->visible) continue;
+            const double widthPx = std::max(layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0, 1.0);
+            addOutline(batch(c, widthPx, part->lineStyleId), it->second[i], &mm);
+        }
+    }
+
+    static bool cacheable(const Entity& e) {
+        return !std::holds_alternative<InsertEnt>(e.g) && !std::holds_alternative<HatchEnt>(e.g) && !std::holds_alternative<TextEnt>(e.g);
+    }
+
+    // Runs and fills into a batch, mapped through m when given.
+    void addOutline(Batch& bt, const Outline& o, const Affine* m) {
+        for (const auto& run : o.strokes) {
+            if (!m) {
+                addRun(bt, run);
+                continue;
+            }
+            mapped_.resize(run.size());
+            for (std::size_t i = 0; i < run.size(); ++i) mapped_[i] = m->map(run[i]);
+            addRun(bt, mapped_);
+        }
+        for (const auto& f : o.fills) {
             QPolygonF poly;
-            for (Vec2 q : f) poly << QPointF(q.x, q.y);
+            for (Vec2 q : f) poly << (m ? QPointF(m->map(q).x, m->map(q).y) : QPointF(q.x, q.y));
             bt.fill.addPolygon(poly);
             bt.fill.closeSubpath();
         }
@@ -281,6 +326,8 @@ private:
     Outline out_;
     std::map<PenKey, Batch> batches_;
     std::map<int, std::vector<double>> dashCache_;
+    std::map<std::pair<int, int>, std::vector<Outline>> blockCache_;
+    std::vector<Vec2> mapped_;
 };
 
 }  // namespace
