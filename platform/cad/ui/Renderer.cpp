@@ -311,6 +311,20 @@ private:
                 const Vec2 a = base + u * s1, b = base + u * s2;
                 lines.emplace_back(a.x, a.y, b.x, b.y);
             }
+            // Dashed families: the pattern in pixels, solid when too fine to see.
+            QPen fp = pen;
+            if (!f.dashes.empty()) {
+                const double unit = sc * m.scale();
+                QVector<qreal> pattern;
+                double total = 0;
+                for (double d : f.dashes) {
+                    pattern << std::max(std::fabs(d) * unit / fp.widthF(), 0.05);
+                    total += std::fabs(d) * unit;
+                }
+                if (pattern.size() % 2) pattern << pattern.back();
+                if (total >= 4.0) fp.setDashPattern(pattern);
+            }
+            p_.setPen(fp);
             p_.drawLines(lines.data(), static_cast<int>(lines.size()));
         }
         p_.restore();

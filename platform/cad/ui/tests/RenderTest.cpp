@@ -90,6 +90,19 @@ TEST_F(RenderTest, HatchStaysInsideItsBoundary) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RenderTest, DashedHatchFamily) {
+    vlStHatchAdd(QStringLiteral("Dashed"), QStringLiteral("0, 0, 0, 0, 4, 3, -3"));
+    const int r = vlAddRect(100, 75, 60, 40, 0, 0);
+    vlSelect(-1, r);
+    vlAddHatch(-1, 1, 0);
+    vlSelect(0, -1);
+    const QImage img = render();
+    int ink = 0, gaps = 0;
+    for (double x = 75; x < 125; x += 0.5) (white(img.pixel(px(x, 60))) ? gaps : ink)++;
+    EXPECT_GT(gaps, 25);
+    EXPECT_GT(ink, 25);
+}
+
 TEST_F(RenderTest, DashedLineHasGaps) {
     vlStLineAdd(QStringLiteral("Tratteggio"), QStringLiteral("5, -3"));
     vlAddLine(10, 50, 190, 50);
