@@ -578,8 +578,11 @@ FileResult saveNative(const Document& doc, const QString& path) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
     const QByteArray data = writeNative(doc);
-    if (f.write(data) != data.size()) {
-        const QString err = f.errorString();
+    // Writes are buffered: a short write (a full disk, a file-size limit) only
+    // shows after the flush, and the file's size on disk is the last word on
+    // whether everything arrived before the previous drawing is replaced.
+    if (f.write(data) != data.size() || !f.flush() || f.size() != data.size()) {
+        const QString err = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("short write");
         f.cancelWriting();
         return failure(FileStatus::NotSaved, text::FileNotSaved, err);
     }

@@ -1,5 +1,8 @@
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/tests/EngineFixture.h"
@@ -134,4 +137,26 @@ TEST_F(EngineTest, AFailedSaveKeepsThePreviousFile) {
         EXPECT_EQ(readAll(path), before);
     }
     EXPECT_EQ(vlFileSave(2, path), 0);  // no DXF writing
+}
+
+TEST_F(EngineTest, ASaveCutShortKeepsThePreviousFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.tvx"));
+    vlAddLine(0, 0, 1, 1);
+    ASSERT_EQ(vlFileSave(1, path), 1);
+    const QByteArray before = readAll(path);
+    for (int i = 0; i < 150; ++i) vlAddLine(0, i, 100, i);
+    // A file-size limit cuts the write short the way a full disk does.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    const rlimit saved = lim;
+    lim.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    const int ok = vlFileSave(1, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(vlFileStatus().status, FileStatus::NotSaved);
+    EXPECT_EQ(readAll(path), before);
 }
