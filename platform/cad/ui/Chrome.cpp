@@ -335,10 +335,12 @@ UiFrontend*& instance() {
 }  // namespace
 
 void installFrontend() {
-    if (instance()) return;
-    initIconResources();
-    instance() = new UiFrontend;
-    Engine::instance().setFrontend(instance());
+    if (!instance()) {
+        initIconResources();
+        instance() = new UiFrontend;
+    }
+    // Again after someone took it away (tests run headless in between).
+    if (Engine::instance().frontend() != instance()) Engine::instance().setFrontend(instance());
 }
 
 StatusBar* statusBarOf(QWidget* form) {

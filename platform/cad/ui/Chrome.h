@@ -53,7 +53,8 @@ private:
     QProgressBar* progress_;
 };
 
-// Make the vl window calls work (idempotent).
+// Make the vl window calls work (idempotent; installs it again after
+// Engine::setFrontend replaced it).
 void installFrontend();
 // The status bar and toolbars made for a form (null when none).
 StatusBar* statusBarOf(QWidget* form);
