@@ -294,7 +294,10 @@ void explodeBlock(const Document& doc, const Block& b, const Affine& m, const En
 
 // ---------------------------------------------------------------- document
 
-Document::Document() { ensureDefaults(); }
+Document::Document() {
+    ensureDefaults();
+    markHistoryBase();
+}
 
 void Document::ensureDefaults() {
     if (st_.pages.empty()) st_.pages.push_back(Page{});
@@ -754,7 +757,25 @@ Box Document::extents() const {
 
 // ---------------------------------------------------------------- undo
 
+void Document::markHistoryBase() {
+    base_ = st_;
+    baseRevision_ = revision_;
+}
+
+void Document::recordLooseChanges() {
+    if (!hasLooseChanges()) return;
+    pushStep(Step{std::move(base_), st_});
+    markHistoryBase();
+}
+
+void Document::pushStep(Step s) {
+    undo_.push_back(std::move(s));
+    if (undo_.size() > kMaxUndoSteps) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
 void Document::beginUndoStep() {
+    if (stepDepth_ == 0) recordLooseChanges();
     if (stepDepth_++ == 0) {
         stepStart_ = st_;
         stepStartRevision_ = revision_;
@@ -765,11 +786,10 @@ void Document::endUndoStep() {
     if (stepDepth_ == 0) return;
     if (--stepDepth_ > 0) return;
     if (revision_ != stepStartRevision_) {
-        undo_.push_back(Step{std::move(stepStart_), st_});
-        if (undo_.size() > kMaxUndoSteps) undo_.erase(undo_.begin());
-        redo_.clear();
+        pushStep(Step{std::move(stepStart_), st_});
     }
     stepStart_ = DocState{};
+    markHistoryBase();
 }
 
 void Document::restore(const DocState& s) {
@@ -786,26 +806,33 @@ void Document::restore(const DocState& s) {
 }
 
 bool Document::undo() {
-    if (undo_.empty() || stepDepth_ > 0) return false;
+    if (stepDepth_ > 0) return false;
+    recordLooseChanges();
+    if (undo_.empty()) return false;
     Step s = std::move(undo_.back());
     undo_.pop_back();
     restore(s.before);
     redo_.push_back(std::move(s));
+    markHistoryBase();
     return true;
 }
 
 bool Document::redo() {
-    if (redo_.empty() || stepDepth_ > 0) return false;
+    if (stepDepth_ > 0) return false;
+    recordLooseChanges();  // changes after an undo end the redo chain
+    if (redo_.empty()) return false;
     Step s = std::move(redo_.back());
     redo_.pop_back();
     restore(s.after);
     undo_.push_back(std::move(s));
+    markHistoryBase();
     return true;
 }
 
 void Document::clearHistory() {
     undo_.clear();
     redo_.clear();
+    markHistoryBase();
 }
 
 void Document::replaceState(DocState s) {
@@ -815,8 +842,8 @@ void Document::replaceState(DocState s) {
     blockOpen_ = false;
     lastDefinedBlock_ = -1;
     ensureDefaults();
-    clearHistory();
     touch();
+    clearHistory();
 }
 
 }  // namespace cad

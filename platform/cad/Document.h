@@ -208,11 +208,15 @@ public:
     // ---- undo ----
     // One step groups every change made between begin and end; steps nest
     // (the program's edits inside a command's callbacks join its step).
+    // Changes made outside any step (the program placing templates from a
+    // dialog, say) become a step of their own at the next step, undo or redo:
+    // restoring an older snapshot must never silently drop them.
+    // clearHistory() forgets everything up to now, including such changes.
     void beginUndoStep();
     void endUndoStep();
     bool inUndoStep() const { return stepDepth_ > 0; }
-    bool canUndo() const { return !undo_.empty(); }
-    bool canRedo() const { return !redo_.empty(); }
+    bool canUndo() const { return !undo_.empty() || hasLooseChanges(); }
+    bool canRedo() const { return !redo_.empty() && !hasLooseChanges(); }
     bool undo();
     bool redo();
     void clearHistory();
@@ -229,6 +233,11 @@ public:
 
 private:
     void restore(const DocState& s);
+    bool hasLooseChanges() const { return stepDepth_ == 0 && revision_ != baseRevision_; }
+    void recordLooseChanges();
+    void markHistoryBase();
+    struct Step;
+    void pushStep(Step s);
     std::shared_ptr<Block> editBlock(int index);
     void ensureDefaults();
     Box entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const;
@@ -245,6 +254,9 @@ private:
     struct Step { DocState before, after; };
     std::vector<Step> undo_, redo_;
     quint64 revision_ = 1;
+    // The state at the last history boundary, the start of loose changes.
+    DocState base_;
+    quint64 baseRevision_ = 1;
     mutable std::unordered_map<long long, std::pair<quint64, Box>> blockBoxCache_;
 };
 

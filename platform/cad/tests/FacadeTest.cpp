@@ -414,7 +414,8 @@ TEST_F(EngineTest, HandlerMayCallTheEngineAndReplaceItselfInsideACallback) {
 TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
     Document& d = D();
     const int a = vlAddLine(0, 0, 10, 0);
-    EXPECT_FALSE(d.canUndo());  // API edits outside a command are not recorded
+    vlUndoClear();  // what the program built is not undoable
+    EXPECT_FALSE(d.canUndo());
 
     d.beginUndoStep();  // a command...
     vlMove(a, 5, 0);
@@ -428,25 +429,57 @@ TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
     ASSERT_TRUE(d.undo());
     EXPECT_DOUBLE_EQ(vlPropGetDbl(20101, a), 0.0);
     EXPECT_FALSE(d.isValid(b));
-    const int c = vlAddLine(1, 1, 2, 2);
-    EXPECT_GT(c, b);  // b's handle is not handed out again
 
     ASSERT_TRUE(d.redo());
     EXPECT_DOUBLE_EQ(vlPropGetDbl(20101, a), 5.0);
     EXPECT_TRUE(d.isValid(b));
     EXPECT_EQ(vlPropGetInt(20008, b), 255);
+
+    ASSERT_TRUE(d.undo());
+    const int c = vlAddLine(1, 1, 2, 2);
+    EXPECT_GT(c, b);  // b's handle is not handed out again
+    ASSERT_TRUE(d.undo());  // takes back the new line alone
+    ASSERT_TRUE(d.redo());
     EXPECT_GT(vlAddLine(0, 0, 1, 0), c);
 
     // Steps share unchanged entities instead of copying them.
-    const Entity* unchanged = d.entity(b);
+    const Entity* unchanged = d.entity(c);
     d.beginUndoStep();
     vlMove(a, 1, 0);
     d.endUndoStep();
-    EXPECT_EQ(d.entity(b), unchanged);
+    EXPECT_EQ(d.entity(c), unchanged);
     ASSERT_TRUE(d.undo());
-    EXPECT_EQ(d.entity(b), unchanged);
+    EXPECT_EQ(d.entity(c), unchanged);
     vlUndoClear();
     EXPECT_FALSE(d.canUndo());
+}
+
+TEST_F(EngineTest, ChangesOutsideACommandAreNeverLostByUndoOrRedo) {
+    Document& d = D();
+    vlUndoClear();
+    d.beginUndoStep();  // the user draws a line...
+    const int line = vlAddLine(0, 0, 10, 0);
+    d.endUndoStep();
+    const int hole = vlAddCircle(5, 5, 1);  // ...then the program places a cut-out from a dialog
+
+    // The first undo takes back the program's change alone.
+    ASSERT_TRUE(d.undo());
+    EXPECT_TRUE(d.isValid(line));
+    EXPECT_FALSE(d.isValid(hole));
+    ASSERT_TRUE(d.undo());
+    EXPECT_FALSE(d.isValid(line));
+    ASSERT_TRUE(d.redo());
+    ASSERT_TRUE(d.redo());
+    EXPECT_TRUE(d.isValid(line));
+    EXPECT_TRUE(d.isValid(hole));
+
+    // A change made after an undo ends the redo chain instead of being overwritten by it.
+    ASSERT_TRUE(d.undo());
+    const int other = vlAddCircle(20, 20, 1);
+    EXPECT_FALSE(d.canRedo());
+    EXPECT_FALSE(d.redo());
+    EXPECT_TRUE(d.isValid(other));
+    EXPECT_TRUE(d.isValid(line));
 }
 
 TEST_F(EngineTest, PanelDrawingAndHatchInsideABlock) {
