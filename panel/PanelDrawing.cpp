@@ -129,7 +129,7 @@ std::vector<PuntoManiglia> puntiManiglia(int id, double W, double H, int lato, b
     return out;
 }
 
-PanelDrawingSpec buildPanelDrawing(const PanelGeometry& g, double ox, double oy, const Zona& zonaPrima,
+PanelDrawingPlan buildPanelDrawing(const PanelGeometry& g, double ox, double oy, const Zona& zonaPrima,
                                    TestoMessaggio mess)
 {
     Builder b{{}, ox, oy};
@@ -244,7 +244,7 @@ PanelDrawingSpec buildPanelDrawing(const PanelGeometry& g, double ox, double oy,
     b.add(prop);
     b.simple(T::LayerRestore);
 
-    return PanelDrawingSpec{std::move(b.passi), z};
+    return PanelDrawingPlan{std::move(b.passi), z};
 }
 
 std::optional<Offset> originOffsets(int origine, double W, double H)
@@ -331,7 +331,7 @@ Ricostruzione rebuildZone(const std::vector<EntitaRiassunto>& entita, double hpa
     return r;
 }
 
-std::vector<EntitaRiassunto> riassunto(const PanelDrawingSpec& spec)
+std::vector<EntitaRiassunto> riassunto(const PanelDrawingPlan& piano)
 {
     std::vector<EntitaRiassunto> out;
     QString layer = QStringLiteral("0");
@@ -343,7 +343,7 @@ std::vector<EntitaRiassunto> riassunto(const PanelDrawingSpec& spec)
         bx1 = std::min(bx1, x); by1 = std::min(by1, y);
         bx2 = std::max(bx2, x); by2 = std::max(by2, y);
     };
-    for (const Passo& p : spec.passi) {
+    for (const Passo& p : piano.passi) {
         switch (p.tipo) {
         case T::LayerAdd:
         case T::LayerActive: layer = p.nome; break;

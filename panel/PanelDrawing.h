@@ -71,14 +71,14 @@ struct Passo {
 // Message texts the drawing uses, by number.
 using TestoMessaggio = QString (*)(int);
 
-struct PanelDrawingSpec {
+struct PanelDrawingPlan {
     std::vector<Passo> passi;
     Zona zona;
 };
 
 // The drawing of a panel at the origin offsets (ox, oy). `zonaPrima` gives
 // X3 and X4 for a one-zone panel, which keeps them.
-PanelDrawingSpec buildPanelDrawing(const PanelGeometry& g, double ox, double oy, const Zona& zonaPrima,
+PanelDrawingPlan buildPanelDrawing(const PanelGeometry& g, double ox, double oy, const Zona& zonaPrima,
                                    TestoMessaggio mess);
 
 // The zone alone (the same rules).
@@ -116,8 +116,8 @@ struct Ricostruzione {
 // no horizontal zone line and no outline insert tells another.
 Ricostruzione rebuildZone(const std::vector<EntitaRiassunto>& entita, double hpann);
 
-// The entities a replayed spec leaves on the page (outline insert, zone lines,
+// The entities a replayed plan leaves on the page (outline insert, zone lines,
 // handle inserts, ...), as the rebuild sees them: for tests and previews.
-std::vector<EntitaRiassunto> riassunto(const PanelDrawingSpec& spec);
+std::vector<EntitaRiassunto> riassunto(const PanelDrawingPlan& piano);
 
 } // namespace tavix::panel

@@ -55,7 +55,7 @@ void layerActive(const QString& name)
 
 } // namespace
 
-void Riproduci(const PanelDrawingSpec& spec)
+void Riproduci(const PanelDrawingPlan& piano)
 {
     const VarGlob& g = Glob();
     const int stileNotato = vlStLineIndex(QString(), 0);
@@ -66,7 +66,7 @@ void Riproduci(const PanelDrawingSpec& spec)
     bool eLetto = false;
     int rect = -1;
 
-    for (const Passo& p : spec.passi) {
+    for (const Passo& p : piano.passi) {
         switch (p.tipo) {
         case T::LayerAdd:
             vlLayerAdd(p.nome, w * p.widthFactor, static_cast<int>(p.colore), 0);
@@ -164,15 +164,15 @@ void DisegnaPannello()
     VarGlob& g = Glob();
     const PanelGeometry geo = GeometriaCorrente(g);
     const Zona prima{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
-    const PanelDrawingSpec spec = buildPanelDrawing(geo, g.OrigineX, g.OrigineY, prima, testoMessaggio);
+    const PanelDrawingPlan piano = buildPanelDrawing(geo, g.OrigineX, g.OrigineY, prima, testoMessaggio);
     // The zone first: the handler checks points against it while the drawing is replayed.
-    g.ZonaX1 = spec.zona.X1;
-    g.ZonaX2 = spec.zona.X2;
-    g.ZonaX3 = spec.zona.X3;
-    g.ZonaX4 = spec.zona.X4;
-    g.ZonaY1 = spec.zona.Y1;
-    g.ZonaY2 = spec.zona.Y2;
-    Riproduci(spec);
+    g.ZonaX1 = piano.zona.X1;
+    g.ZonaX2 = piano.zona.X2;
+    g.ZonaX3 = piano.zona.X3;
+    g.ZonaX4 = piano.zona.X4;
+    g.ZonaY1 = piano.zona.Y1;
+    g.ZonaY2 = piano.zona.Y2;
+    Riproduci(piano);
     g.SospendiModifiche = false;
     g.Modificato = true;
     const int medium = vlStDimIndex(QStringLiteral("Medium"), 0);

@@ -14,8 +14,8 @@ namespace tavix::panel {
 
 // Replays the steps into the active document; errors of a step leave its
 // entity out and the next step runs. Answers the usable zone the steps
-// computed (the same as spec.zona).
-void Riproduci(const PanelDrawingSpec& spec);
+// computed (the same as piano.zona).
+void Riproduci(const PanelDrawingPlan& piano);
 
 // Draws the panel of the shared geometry at the current origin, writes the
 // zone (X3/X4 only for two zones), clears SospendiModifiche, sets Modificato

@@ -92,21 +92,21 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
             throw Failure(91, QStringLiteral("The main database is not open"));
         const std::vector<RigaGrafica> righe = LeggiRigheModello(*g.DbPrincipale, IndModello);
         if (!righe.empty()) {
-            const SpecMaschera spec = buildTemplate(righe);
+            const FormaMaschera forma = buildTemplate(righe);
             Maschera m;
             m.NomeBlocco = NomeBlocco;
             m.IndModello = IndModello;
-            m.Xmin = spec.Xmin;
-            m.Ymin = spec.Ymin;
-            m.Xmax = spec.Xmax;
-            m.Ymax = spec.Ymax;
+            m.Xmin = forma.Xmin;
+            m.Ymin = forma.Ymin;
+            m.Xmax = forma.Xmax;
+            m.Ymax = forma.Ymax;
             const int i = AccodaMaschera(m);
             accodata = true;
             if (stileQuote > 0)
                 vlStDimActive(0);
             vlBlockBegin();
             bloccoAperto = true;
-            for (const E& e : spec.entita) {
+            for (const E& e : forma.entita) {
                 const int h = Aggiungi(e);
                 if (h >= 0) {
                     if (e.haColore) {

@@ -63,14 +63,14 @@ void AngoliArco(double a, double d, double& primo, double& secondo)
     }
 }
 
-SpecMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
+FormaMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
 {
-    SpecMaschera spec;
+    FormaMaschera forma;
     Box box;
     for (const RigaGrafica& r : righe) {
         switch (r.TipoEnt) {
         case kLinea:
-            spec.entita.push_back(Testata(r, E::Tipo::Linea, {r.X1, r.Y1, r.X2, r.Y2}));
+            forma.entita.push_back(Testata(r, E::Tipo::Linea, {r.X1, r.Y1, r.X2, r.Y2}));
             box.add(r.X1, r.Y1);
             box.add(r.X2, r.Y2);
             break;
@@ -92,17 +92,17 @@ SpecMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
                 e.vertici.push_back({v->X1, v->Y1, conRaggio ? v->dparam1 : 0.0});
                 box.add(v->X1, v->Y1);
             }
-            spec.entita.push_back(std::move(e));
+            forma.entita.push_back(std::move(e));
             break;
         }
         case kCerchio:
-            spec.entita.push_back(Testata(r, E::Tipo::Cerchio, {r.X1, r.Y1, r.dparam1}));
+            forma.entita.push_back(Testata(r, E::Tipo::Cerchio, {r.X1, r.Y1, r.dparam1}));
             box.cerchio(r.X1, r.Y1, r.dparam1);
             break;
         case kArco: {
             double a1 = 0, a2 = 0;
             AngoliArco(r.dparam2, r.dparam3, a1, a2);
-            spec.entita.push_back(Testata(r, E::Tipo::Arco, {r.X1, r.Y1, r.dparam1, a1, a2}));
+            forma.entita.push_back(Testata(r, E::Tipo::Arco, {r.X1, r.Y1, r.dparam1, a1, a2}));
             box.cerchio(r.X1, r.Y1, r.dparam1);
             break;
         }
@@ -113,12 +113,12 @@ SpecMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
             e.param4 = r.dparam2;
             e.param3 = r.dparam3;
             e.testo = r.testo.value_or(QString());
-            spec.entita.push_back(std::move(e));
+            forma.entita.push_back(std::move(e));
             break;
         }
         case kRettangolo: {
             const double angolo = Gradi(r.dparam3);
-            spec.entita.push_back(
+            forma.entita.push_back(
                 Testata(r, E::Tipo::Rettangolo, {r.X1, r.Y1, r.dparam1, r.dparam2, angolo, r.dparam4}));
             const double w2 = r.dparam1 / 2, h2 = r.dparam2 / 2;
             for (const auto& p : Georut::TurnedCorners(Georut::Rotation::degrees(angolo), -w2, -h2, w2, h2))
@@ -131,33 +131,33 @@ SpecMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
                               : r.iparam1 == 2 ? E::Tipo::QuotaPar
                                                : E::Tipo::Linea;
             if (t != E::Tipo::Linea)
-                spec.entita.push_back(Testata(r, t, {r.X1, r.Y1, r.X2, r.Y2, r.dparam1}));
+                forma.entita.push_back(Testata(r, t, {r.X1, r.Y1, r.X2, r.Y2, r.dparam1}));
             break;
         }
         case kQuotaAngolare:
-            spec.entita.push_back(Testata(r, E::Tipo::QuotaAng, {r.X3, r.Y3, r.X1, r.Y1, r.X2, r.Y2, r.dparam1}));
+            forma.entita.push_back(Testata(r, E::Tipo::QuotaAng, {r.X3, r.Y3, r.X1, r.Y1, r.X2, r.Y2, r.dparam1}));
             break;
         case kQuotaRadiale:
-            spec.entita.push_back(Testata(r, E::Tipo::QuotaRad, {r.X1, r.Y1, r.X2, r.Y2, r.dparam1}));
+            forma.entita.push_back(Testata(r, E::Tipo::QuotaRad, {r.X1, r.Y1, r.X2, r.Y2, r.dparam1}));
             break;
         case kQuotaDiametrale:
-            spec.entita.push_back(Testata(r, E::Tipo::QuotaDiam, {r.X1, r.Y1, r.X2, r.Y2}));
+            forma.entita.push_back(Testata(r, E::Tipo::QuotaDiam, {r.X1, r.Y1, r.X2, r.Y2}));
             break;
         case kQuotaOrdinata: {
             E e = Testata(r, E::Tipo::QuotaOrd, {r.X1, r.Y1, r.X3, r.Y3});
             e.ordinataY = r.Iparam3 != 0;
-            spec.entita.push_back(std::move(e));
+            forma.entita.push_back(std::move(e));
             break;
         }
         default:
             break;  // kind 26 and unknown kinds make nothing
         }
     }
-    spec.Xmin = box.Xmin;
-    spec.Ymin = box.Ymin;
-    spec.Xmax = box.Xmax;
-    spec.Ymax = box.Ymax;
-    return spec;
+    forma.Xmin = box.Xmin;
+    forma.Ymin = box.Ymin;
+    forma.Xmax = box.Xmax;
+    forma.Ymax = box.Ymax;
+    return forma;
 }
 
 std::vector<RigaGrafica> LeggiRigheModello(db::Database& db, int idModello)

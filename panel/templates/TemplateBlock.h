@@ -48,7 +48,7 @@ struct EntitaMaschera {
     int idStileLinea = 0;
 };
 
-struct SpecMaschera {
+struct FormaMaschera {
     std::vector<EntitaMaschera> entita;  // in row order
     double Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0;
 };
@@ -62,7 +62,7 @@ void AngoliArco(double a, double d, double& primo, double& secondo);
 // polyline (iparam4 >= 0) are taken by their header, ascending iparam4; a
 // linear dimension of an unknown sub-kind and rows of other kinds give no
 // entity.
-SpecMaschera buildTemplate(const std::vector<RigaGrafica>& righe);
+FormaMaschera buildTemplate(const std::vector<RigaGrafica>& righe);
 
 // The rows of one model in the table's order. Each row's columns are read
 // as its kind needs them; a Null in one of them throws db::DbError.

@@ -34,7 +34,7 @@ PanelGeometry geom(int kind, bool doppia)
     return g;
 }
 
-std::vector<const Passo*> of(const PanelDrawingSpec& s, T t)
+std::vector<const Passo*> of(const PanelDrawingPlan& s, T t)
 {
     std::vector<const Passo*> out;
     for (const Passo& p : s.passi)
@@ -68,7 +68,7 @@ TEST(PanelDrawingModel, TwoZoneDoorIsCentredAndHasACentreLine)
 {
     PanelGeometry g = geom(1, true);
     g.Spaziosx = 999;  // ignored by a two-zone door
-    const PanelDrawingSpec s = buildPanelDrawing(g, 0, 0, kSentinel, messText);
+    const PanelDrawingPlan s = buildPanelDrawing(g, 0, 0, kSentinel, messText);
     EXPECT_EQ(s.zona, (Zona{100, 700, 400, 450, 30, 1150}));
     // Five outline lines, the last the centre line at x = 400.
     int inBlock = 0;
@@ -99,7 +99,7 @@ TEST(PanelDrawingModel, RebuildRoundTrip)
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " D " << doppia << " origin " << o);
                 const PanelGeometry g = geom(kind, doppia);
                 const Offset off = *originOffsets(o, g.Lpann, g.Hpann);
-                const PanelDrawingSpec s = buildPanelDrawing(g, off.x, off.y, kSentinel, messText);
+                const PanelDrawingPlan s = buildPanelDrawing(g, off.x, off.y, kSentinel, messText);
                 const Ricostruzione r = rebuildZone(riassunto(s), 0);
                 EXPECT_EQ(r.zona.X1, s.zona.X1);
                 EXPECT_EQ(r.zona.X2, s.zona.X2);
@@ -129,7 +129,7 @@ TEST(PanelDrawingModel, OriginFourMovesEverything)
     const Offset off = *originOffsets(4, g.Lpann, g.Hpann);
     EXPECT_EQ(off.x, 400);
     EXPECT_EQ(off.y, 1200);
-    const PanelDrawingSpec s = buildPanelDrawing(g, off.x, off.y, kSentinel, messText);
+    const PanelDrawingPlan s = buildPanelDrawing(g, off.x, off.y, kSentinel, messText);
     const auto ins = of(s, T::Insert);
     ASSERT_FALSE(ins.empty());
     EXPECT_EQ(ins[0]->x1, -400);
@@ -162,7 +162,7 @@ TEST(PanelDrawingModel, Handles)
         SCOPED_TRACE(k.tm);
         PanelGeometry g = geom(18, false);
         g.TipoManiglia = k.tm;
-        const PanelDrawingSpec s = buildPanelDrawing(g, 0, 0, kSentinel, messText);
+        const PanelDrawingPlan s = buildPanelDrawing(g, 0, 0, kSentinel, messText);
         const auto ins = of(s, T::Insert);
         ASSERT_EQ(ins.size(), 1 + k.ys.size());
         for (size_t i = 0; i < k.ys.size(); ++i) {
@@ -187,7 +187,7 @@ TEST(PanelDrawingModel, Handles)
     EXPECT_EQ(puntiManiglia(19, 800, 1200, 1, false, 1, 0, 0)[0].x, 755);
     EXPECT_TRUE(puntiManiglia(2, 800, 1200, 0, false, 0, 0, 0).empty());
     // Kind 1 draws "Maniglia" 30 x 200.
-    const PanelDrawingSpec s = buildPanelDrawing(geom(1, false), 0, 0, kSentinel, messText);
+    const PanelDrawingPlan s = buildPanelDrawing(geom(1, false), 0, 0, kSentinel, messText);
     EXPECT_EQ(of(s, T::BlockEnd)[1]->nome, nomi::Maniglia);
     EXPECT_EQ(of(s, T::HatchedRect)[0]->h, 200);
 }
@@ -195,7 +195,7 @@ TEST(PanelDrawingModel, Handles)
 TEST(PanelDrawingModel, TextsByKind)
 {
     auto texts = [](int kind) {
-        const PanelDrawingSpec s = buildPanelDrawing(geom(kind, false), 0, 0, kSentinel, messText);
+        const PanelDrawingPlan s = buildPanelDrawing(geom(kind, false), 0, 0, kSentinel, messText);
         const auto t = of(s, T::Text);
         QStringList out;
         for (const Passo* p : t)
@@ -216,9 +216,9 @@ TEST(PanelDrawingModel, TextsByKind)
     EXPECT_EQ(texts(20), "");
 
     // Texts of kinds 9..16 are placed from the extents: no shift.
-    const PanelDrawingSpec s9 = buildPanelDrawing(geom(9, false), 400, 1200, kSentinel, messText);
+    const PanelDrawingPlan s9 = buildPanelDrawing(geom(9, false), 400, 1200, kSentinel, messText);
     EXPECT_EQ(of(s9, T::Text)[0]->posE, 1);
-    const PanelDrawingSpec s11 = buildPanelDrawing(geom(11, false), 0, 1200, kSentinel, messText);
+    const PanelDrawingPlan s11 = buildPanelDrawing(geom(11, false), 0, 1200, kSentinel, messText);
     const auto t11 = of(s11, T::Text);
     EXPECT_EQ(t11[1]->posE, 2);
     EXPECT_EQ(t11[1]->y1, -1500);
@@ -226,7 +226,7 @@ TEST(PanelDrawingModel, TextsByKind)
 
 TEST(PanelDrawingModel, KindOutsideRangeAndPropertyText)
 {
-    const PanelDrawingSpec s = buildPanelDrawing(geom(20, false), 0, 0, kSentinel, messText);
+    const PanelDrawingPlan s = buildPanelDrawing(geom(20, false), 0, 0, kSentinel, messText);
     EXPECT_EQ(of(s, T::HatchedRect).size(), 0u);
     EXPECT_EQ(of(s, T::Text).size(), 0u);
     EXPECT_EQ(of(s, T::DimHor).size(), 2u);

@@ -91,7 +91,7 @@ TEST(TemplateBox, FollowsTheKindTable)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        const SpecMaschera s = buildTemplate(c.righe);
+        const FormaMaschera s = buildTemplate(c.righe);
         EXPECT_DOUBLE_EQ(s.Xmin, c.Xmin);
         EXPECT_DOUBLE_EQ(s.Ymin, c.Ymin);
         EXPECT_DOUBLE_EQ(s.Xmax, c.Xmax);
@@ -111,14 +111,14 @@ TEST(TemplateBox, ArcAnglesAndRectangleRotationReachTheEngineInDegrees)
         EXPECT_NEAR(p, c.primo, 1e-12);
         EXPECT_NEAR(s, c.secondo, 1e-12);
     }
-    const SpecMaschera s = buildTemplate({Rett(0, 0, 40, 20, kPi / 2)});
+    const FormaMaschera s = buildTemplate({Rett(0, 0, 40, 20, kPi / 2)});
     ASSERT_EQ(s.entita.size(), 1u);
     EXPECT_DOUBLE_EQ(s.entita[0].arg[4], 90);
 }
 
 TEST(TemplateBox, PolylineVerticesGoInIndexOrderAndVertexRowsMakeNothing)
 {
-    const SpecMaschera s = buildTemplate({Vertice(4, 2, 2, 2), Testata(4, 7, true), Vertice(4, 0, 0, 0),
+    const FormaMaschera s = buildTemplate({Vertice(4, 2, 2, 2), Testata(4, 7, true), Vertice(4, 0, 0, 0),
                                           Vertice(4, 1, 1, 1), Vertice(5, 0, 99, 99), Cerchio(0, 0, 1)});
     ASSERT_EQ(s.entita.size(), 2u);
     const E& p = s.entita[0];
@@ -137,7 +137,7 @@ TEST(TemplateBox, ALinearDimensionOfAnUnknownSubKindMakesNothing)
     RigaGrafica colorata = Cerchio(0, 0, 1);
     colorata.HaColore = true;
     colorata.Colore = 255;
-    const SpecMaschera s = buildTemplate({colorata, Quota(3), Quota(1)});
+    const FormaMaschera s = buildTemplate({colorata, Quota(3), Quota(1)});
     ASSERT_EQ(s.entita.size(), 2u);
     EXPECT_TRUE(s.entita[0].haColore);
     EXPECT_EQ(s.entita[1].tipo, E::Tipo::QuotaVer);
@@ -156,7 +156,7 @@ TEST_F(TemplateTest, GoldenRowsOfTheGenericModels)
                           Caso{10003, 1, -46, -46, 46, 46}, Caso{10004, 3, -14.1, -5.5, 14.1, 5.5},
                           Caso{10005, 1, -22.5, -22.5, 22.5, 22.5}, Caso{424242, 0, 0, 0, 0, 0}}) {
         SCOPED_TRACE(c.id);
-        const SpecMaschera s = buildTemplate(LeggiRigheModello(dbp(), c.id));
+        const FormaMaschera s = buildTemplate(LeggiRigheModello(dbp(), c.id));
         EXPECT_EQ(s.entita.size(), c.entita);
         EXPECT_DOUBLE_EQ(s.Xmin, c.Xmin);
         EXPECT_DOUBLE_EQ(s.Ymin, c.Ymin);
@@ -164,7 +164,7 @@ TEST_F(TemplateTest, GoldenRowsOfTheGenericModels)
         EXPECT_DOUBLE_EQ(s.Ymax, c.Ymax);
     }
     // 10005 stores its vertex rows out of order.
-    const SpecMaschera s = buildTemplate(LeggiRigheModello(dbp(), 10005));
+    const FormaMaschera s = buildTemplate(LeggiRigheModello(dbp(), 10005));
     const std::vector<std::pair<double, double>> attesi{{-22.5, -22.5}, {22.5, -22.5}, {22.5, 22.5}, {-22.5, 22.5}};
     std::vector<std::pair<double, double>> letti;
     for (const auto& v : s.entita[0].vertici)

@@ -108,37 +108,37 @@ PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent) :
     form->addRow(label(cad::text::Colour), colour_);
     form->addRow(QString(), byLayer_);
 
-    struct Spec {
+    struct FieldDef {
         int id, type, textId;
         const char* symbol;
     };
-    std::vector<Spec> specs;
+    std::vector<FieldDef> defs;
     if (e) {
         switch (e->kind()) {
-        case Kind::Line: specs = {{20101, 0, 0, "X1"}, {20102, 0, 0, "Y1"}, {20103, 0, 0, "X2"}, {20104, 0, 0, "Y2"}}; break;
-        case Kind::Polyline: specs = {{20201, 2, cad::text::Closed, nullptr}, {20205, 0, cad::text::Radius, nullptr}}; break;
-        case Kind::Circle: specs = {{20301, 0, 0, "X"}, {20302, 0, 0, "Y"}, {20303, 0, cad::text::Radius, nullptr}}; break;
+        case Kind::Line: defs = {{20101, 0, 0, "X1"}, {20102, 0, 0, "Y1"}, {20103, 0, 0, "X2"}, {20104, 0, 0, "Y2"}}; break;
+        case Kind::Polyline: defs = {{20201, 2, cad::text::Closed, nullptr}, {20205, 0, cad::text::Radius, nullptr}}; break;
+        case Kind::Circle: defs = {{20301, 0, 0, "X"}, {20302, 0, 0, "Y"}, {20303, 0, cad::text::Radius, nullptr}}; break;
         case Kind::Arc:
-            specs = {{20401, 0, 0, "X"}, {20402, 0, 0, "Y"}, {20403, 0, cad::text::Radius, nullptr}, {20413, 1, text::StartAngle, nullptr}, {20414, 1, text::Sweep, nullptr}};
+            defs = {{20401, 0, 0, "X"}, {20402, 0, 0, "Y"}, {20403, 0, cad::text::Radius, nullptr}, {20413, 1, text::StartAngle, nullptr}, {20414, 1, text::Sweep, nullptr}};
             break;
         case Kind::Text:
-            specs = {{20701, 0, 0, "X"}, {20702, 0, 0, "Y"}, {20703, 3, cad::text::Text, nullptr}, {20706, 0, cad::text::Height, nullptr},
+            defs = {{20701, 0, 0, "X"}, {20702, 0, 0, "Y"}, {20703, 3, cad::text::Text, nullptr}, {20706, 0, cad::text::Height, nullptr},
                      {20707, 0, text::WidthScale, nullptr}, {20709, 0, cad::text::Angle, nullptr}};
             break;
         case Kind::Insert:
-            specs = {{20801, 0, 0, "X"}, {20802, 0, 0, "Y"}, {20804, 0, cad::text::Angle, nullptr}, {20805, 0, text::ScaleX, nullptr}, {20806, 0, text::ScaleY, nullptr}};
+            defs = {{20801, 0, 0, "X"}, {20802, 0, 0, "Y"}, {20804, 0, cad::text::Angle, nullptr}, {20805, 0, text::ScaleX, nullptr}, {20806, 0, text::ScaleY, nullptr}};
             break;
         case Kind::Rect:
-            specs = {{21201, 0, 0, "X"}, {21202, 0, 0, "Y"}, {21203, 0, cad::text::Width, nullptr}, {21204, 0, cad::text::Height, nullptr},
+            defs = {{21201, 0, 0, "X"}, {21202, 0, 0, "Y"}, {21203, 0, cad::text::Width, nullptr}, {21204, 0, cad::text::Height, nullptr},
                      {21205, 1, cad::text::Angle, nullptr}, {21206, 0, text::CornerRadius, nullptr}};
             break;
         case Kind::DimLinear: case Kind::DimAngular: case Kind::DimRadial: case Kind::DimDiameter: case Kind::DimOrdinate:
-            specs = {{22303, 2, cad::text::OwnText, nullptr}, {22304, 3, cad::text::Text, nullptr}};
+            defs = {{22303, 2, cad::text::OwnText, nullptr}, {22304, 3, cad::text::Text, nullptr}};
             break;
         default: break;
         }
     }
-    for (const Spec& s : specs) {
+    for (const FieldDef& s : defs) {
         const PropValue v = getProperty(doc, s.id, entity);
         const QString name = s.symbol ? QString::fromLatin1(s.symbol) : label(s.textId);
         QWidget* w = nullptr;
