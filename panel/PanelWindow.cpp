@@ -397,6 +397,8 @@ bool frmMain::caricaDisegno()
     // The file or the drawing may have named another origin.
     spuntaOrigine();
     vlPropPutInt(48, vlDocGetActive(), 1);
+    // Undo starts from the panel as read, never before it.
+    vlUndoClear();
     setCaption(nome);
     g.Modificato = false;
     return true;
@@ -408,6 +410,8 @@ void frmMain::disegna()
     DisegnaPannello();
     if (layer >= 0)
         vlLayerActive(layer);
+    // The panel the program drew is where undo stops.
+    vlUndoClear();
     Nuovo = false;
     mnuOrigine->setEnabled(true);
 }
@@ -604,6 +608,9 @@ void frmMain::mnuApertura_Click()
             return;
         g.LatoApertura = *lato;
         RiposizionaManiglia();
+        // The door side lives in the panel's data too: an undo must not move
+        // the handle back while the data keep the new side.
+        vlUndoClear();
     });
 }
 

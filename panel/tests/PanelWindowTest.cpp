@@ -14,6 +14,7 @@
 #include "panel/Catalogue.h"
 #include "panel/PanelDrawing.h"
 #include "panel/PanelEngine.h"
+#include "platform/cad/Document.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
@@ -199,6 +200,24 @@ TEST_F(PanelWindow, NewSaveCloseReopenGivesTheSameZoneAndOrigin)
     EXPECT_EQ(entita(), count);
     EXPECT_EQ(w2->windowTitle(), saved);
     EXPECT_FALSE(g.Modificato);
+}
+
+TEST_F(PanelWindow, UndoNeverTakesBackThePanelItself)
+{
+    commit(scelta(3, "600", "2000", "400"), Glob());
+    Glob().NuovoDisegno = true;
+    apri(true);
+    cad::Document* doc = cad::Engine::instance().active();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->canUndo());
+    const int panel = entita();
+    // A cut-out placed by the program, outside any engine command.
+    const int hole = vlAddCircle(0, 0, 10);
+    ASSERT_TRUE(doc->undo());
+    EXPECT_FALSE(doc->isValid(hole));
+    EXPECT_EQ(entita(), panel);
+    EXPECT_FALSE(doc->undo());
+    EXPECT_EQ(entita(), panel);
 }
 
 TEST_F(PanelWindow, NewCancelledKeepsTheDrawingAndItsModifiedFlag)
@@ -393,6 +412,8 @@ TEST_F(PanelWindow, DoorSideMovesTheHandle)
             EXPECT_EQ(vlPropGetDbl(20801, e), 575);
         }
     EXPECT_EQ(handles, 1);
+    // The new side is in the panel's data too: no undo moves the handle back.
+    EXPECT_FALSE(cad::Engine::instance().active()->canUndo());
 }
 
 TEST_F(PanelWindow, SendNeedsASuccessfulSave)
