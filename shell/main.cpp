@@ -7,6 +7,7 @@
 // Subsystems that replace a placeholder window of the shell set its
 // factory in ShellWindows() here, before Main() runs.
 
+#include "geometry/Faults.h"
 #include "panel/Register.h"
 #include "platform/cad/ui/Chrome.h"
 #include "shell/MainWindow.h"
@@ -14,6 +15,7 @@
 #include "shell/Startup.h"
 #include "shell/Resources.h"
 #include "shell/Version.h"
+#include "shell/core/Errors.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -33,6 +35,10 @@ int main(int argc, char** argv)
         || qEnvironmentVariableIntValue("TAVIX_QUIT_WHEN_SHOWN") == 1;
 
     cad::ui::installFrontend();
+    // A geometry routine given a bad argument shows the standard error box.
+    tavix::Georut::SetFaultReporter([](const char* procedure, int number, const char* description) {
+        tavix::ShowError(tavix::ErrorTextA(QString::fromUtf8(procedure), number, QString::fromUtf8(description)));
+    });
 
     tavix::StartupOptions options = tavix::DefaultStartupOptions();
     tavix::panel::RegisterPanelWindows(tavix::settings::SettingsStore(options.settingsRoot));
