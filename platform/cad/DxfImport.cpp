@@ -145,6 +145,14 @@ private:
     }
 
     void write(int code, const char* vb, const char* ve) {
+        // dxflib reads each line into a buffer of DL_DXF_MAXLINE and never
+        // gets past a longer one (its stream stays failed short of the end):
+        // a longer value is cut, on a character boundary.
+        constexpr std::ptrdiff_t kMaxValue = DL_DXF_MAXLINE - 24;
+        if (ve - vb > kMaxValue) {
+            ve = vb + kMaxValue;
+            while (ve > vb && (static_cast<unsigned char>(*ve) & 0xC0) == 0x80) --ve;
+        }
         char buf[16];
         const auto n = std::to_chars(buf, buf + sizeof buf, code).ptr - buf;
         r_.forDxflib.append(buf, static_cast<std::size_t>(n));

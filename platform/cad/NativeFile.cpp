@@ -567,10 +567,14 @@ FileResult readNative(const QByteArray& data, DocState& out) {
     scan(s.dimStyles);
     scan(s.hatchStyles);
     for (const auto& b : s.blocks) maxId = std::max(maxId, b->id);
+    // Every drawing this program saves has its default layer and styles; a
+    // file without them did not come from it.
+    if (s.layers.empty() || s.lineStyles.empty() || s.textStyles.empty() || s.dimStyles.empty())
+        return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("missing default layer or style"));
     // Table ids count up from 1. A file whose ids or id counter run near the
     // top of the range would make the next id handed out overflow.
     constexpr int kMaxTableId = 1 << 30;
-    if (maxId >= kMaxTableId || s.nextId < 0 || s.nextId > kMaxTableId)
+    if (maxId >= kMaxTableId || s.nextId > kMaxTableId)
         return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("id out of range"));
     s.nextId = std::max(s.nextId, maxId + 1);
     breakBlockCycles(s);

@@ -162,6 +162,15 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(20013, e[4]), 4.0);  // the block's line from (0,0) to (1,1), placed at (3,4)
          EXPECT_DOUBLE_EQ(vlPropGetDbl(20303, e[5]), 2.0);
      }},
+    {"long_text.dxf", {28, 22}, 0,
+     [](const std::vector<int>& e) {
+         // A value longer than the reader's line buffer is cut, and reading goes on past it.
+         QString t;
+         vlPropGet(20703, e[0], t);
+         EXPECT_TRUE(t.startsWith(QStringLiteral("Quadro Quadro")));
+         EXPECT_LT(t.size(), 1024);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(20104, e[1]), 4.0);
+     }},
     {"truncated.dxf", {}, text::DxfDamaged},
     {"missing_endsec.dxf", {}, text::DxfDamaged},
     {"garbage.dxf", {}, text::DxfDamaged},
