@@ -393,34 +393,28 @@ int addDim(DimEnt dim) {
 }
 }  // namespace
 
-int vlAddDimHor(double x1, double y1, double x2, double y2, double y) {
-    if (!finite({x1, y1, x2, y2, y})) return -1;
+namespace {
+int addLinearDim(DimType type, double x1, double y1, double x2, double y2, double pos) {
+    if (!finite({x1, y1, x2, y2, pos})) return -1;
     DimEnt dim;
-    dim.type = DimType::Horizontal;
+    dim.type = type;
     dim.p1 = {x1, y1};
     dim.p2 = {x2, y2};
-    dim.pos = y;
+    dim.pos = pos;
     return addDim(dim);
+}
+}  // namespace
+
+int vlAddDimHor(double x1, double y1, double x2, double y2, double y) {
+    return addLinearDim(DimType::Horizontal, x1, y1, x2, y2, y);
 }
 
 int vlAddDimVer(double x1, double y1, double x2, double y2, double x) {
-    if (!finite({x1, y1, x2, y2, x})) return -1;
-    DimEnt dim;
-    dim.type = DimType::Vertical;
-    dim.p1 = {x1, y1};
-    dim.p2 = {x2, y2};
-    dim.pos = x;
-    return addDim(dim);
+    return addLinearDim(DimType::Vertical, x1, y1, x2, y2, x);
 }
 
 int vlAddDimPar(double x1, double y1, double x2, double y2, double offset) {
-    if (!finite({x1, y1, x2, y2, offset})) return -1;
-    DimEnt dim;
-    dim.type = DimType::Parallel;
-    dim.p1 = {x1, y1};
-    dim.p2 = {x2, y2};
-    dim.pos = offset;
-    return addDim(dim);
+    return addLinearDim(DimType::Parallel, x1, y1, x2, y2, offset);
 }
 
 int vlAddDimAng(double xc, double yc, double x1, double y1, double x2, double y2, double radius) {
