@@ -7,8 +7,8 @@
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Errors.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 
 #include <QFile>
 

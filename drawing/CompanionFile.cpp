@@ -1,9 +1,9 @@
 #include "drawing/CompanionFile.h"
 
 #include "drawing/DataFile.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Utilities.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Utilities.h"
+#include "core/VarGlob.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "drawing/DataFile.h"
 
 #include "platform/settings/TextCodec.h"
-#include "shell/core/Errors.h"
+#include "core/Errors.h"
 
 #include <charconv>
 #include <cmath>

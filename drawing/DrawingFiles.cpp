@@ -8,10 +8,10 @@
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/Utilities.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/Utilities.h"
+#include "core/VarGlob.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "drawing/Handlers.h"
 #include "drawing/Report.h"
 #include "platform/cad/vl.h"
-#include "shell/core/VarGlob.h"
+#include "core/VarGlob.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "drawing/Report.h"
 #include "geometry/Rotation.h"
 #include "platform/cad/vl.h"
-#include "shell/core/VarGlob.h"
+#include "core/VarGlob.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "drawing/FileNames.h"
 
 #include "platform/db/Database.h"
-#include "shell/core/Utilities.h"
+#include "core/Utilities.h"
 
 namespace tavix::Grafica {
 
@@ -69,6 +69,13 @@ QString SuffissoPannello(db::Database& db, int idPann)
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c == u'\x7f')
             c = u'_';
     return u'_' + s;
+}
+
+QString NomeFileDaApertura(const QString& chosen)
+{
+    if (chosen.right(4).toUpper() == QStringLiteral(".DXF"))
+        return chosen.left(chosen.size() - 3) + QStringLiteral("tvx");
+    return chosen;
 }
 
 } // namespace tavix::Grafica

@@ -21,6 +21,10 @@ QString FileVec(const QString& path);        // .vec
 // removed, then the extension "zbt".
 QString FileBatteria(const QString& path);
 
+// The name that File > Open hands to the panel window (the main window's and the panel window's): a chosen name that
+// ends in ".DXF" (any case) gets "tvx" in place of its last three letters.
+QString NomeFileDaApertura(const QString& chosen);
+
 // The panel drawing's name from the name chosen in the Save dialog: the
 // suffix goes before the extension, and the extension is always ".tvx"
 // (another one typed by the user is replaced, so that the drawing can be

@@ -8,8 +8,8 @@
 #include "drawing/UserPrompts.h"
 #include "drawing/Zone.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <algorithm>
 

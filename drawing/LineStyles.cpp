@@ -4,8 +4,8 @@
 #include "drawing/Report.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "drawing/Report.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
-#include "shell/core/Errors.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "drawing/Report.h"
 
 #include "platform/db/DbError.h"
-#include "shell/core/Errors.h"
+#include "core/Errors.h"
 
 #include <exception>
 

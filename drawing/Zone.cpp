@@ -2,7 +2,8 @@
 
 #include "drawing/EntityHelpers.h"
 #include "platform/cad/vl.h"
-#include "shell/core/VarGlob.h"
+#include "core/SharedGeometry.h"
+#include "core/VarGlob.h"
 
 namespace tavix::Grafica {
 

@@ -8,7 +8,7 @@
 // entity, passes. Zone limits are inclusive, the band is open, and every
 // comparison is exact.
 
-#include "geometry/ZoneTest.h"
+#include "geometry/UsableZone.h"
 
 namespace tavix::Grafica {
 

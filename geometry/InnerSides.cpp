@@ -339,38 +339,4 @@ void EliminaLatiInterni(PolygonList polys, FigureList figs, ProgressIndicator* p
     if (show) progress->destroy();
 }
 
-// --- Over the shared state -------------------------------------------------
-
-bool Pinterno(double X, double Y, const Poligono& P)
-{
-    return Pinterno(X, Y, P, Figures(Glob()));
-}
-
-int PuntiInterni(const Poligono& P, int k, const Poligono& Q)
-{
-    return PuntiInterni(P, k, Q, Figures(Glob()));
-}
-
-bool PoligoniEsterni(int i, int j)
-{
-    VarGlob& g = Glob();
-    return PoligoniEsterni(Polygons(g), Figures(g), i, j);
-}
-
-void SpezzaLato(int j, int k, const Poligono& Q)
-{
-    if (Poligono* p = SharedPolygon(j, "Georut.SpezzaLato")) SpezzaLato(*p, k, Q, Figures(Glob()));
-}
-
-void SuddividiLato(int j, int k, const Poligono& Q)
-{
-    if (Poligono* p = SharedPolygon(j, "Georut.SuddividiLato")) SuddividiLato(*p, k, Q);
-}
-
-void EliminaLatiInterni(ProgressIndicator* progress, const MessageLookup& mess)
-{
-    VarGlob& g = Glob();
-    EliminaLatiInterni(Polygons(g), Figures(g), progress, mess);
-}
-
 } // namespace tavix::Georut

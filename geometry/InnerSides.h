@@ -14,8 +14,6 @@
 
 namespace tavix::Georut {
 
-// --- Pure forms -----------------------------------------------------------
-
 // True when (X, Y) lies inside the figure of polygon P (figure P.IPrimitiva
 // of figs). All sides count, deleted ones included.
 bool Pinterno(double X, double Y, const Poligono& P, FigureList figs);
@@ -47,14 +45,5 @@ enum class Pruning { On, Off };
 // text of message 219 from `mess`, ranged 0 to N*N and stepped once per pair.
 void EliminaLatiInterni(PolygonList polys, FigureList figs, ProgressIndicator* progress = nullptr,
                         const MessageLookup& mess = {}, Pruning pruning = Pruning::On);
-
-// --- Over the shared state (Primitive, Poligoni) --------------------------
-
-bool Pinterno(double X, double Y, const Poligono& P);
-int PuntiInterni(const Poligono& P, int k, const Poligono& Q);
-bool PoligoniEsterni(int i, int j);
-void SpezzaLato(int j, int k, const Poligono& Q);
-void SuddividiLato(int j, int k, const Poligono& Q);
-void EliminaLatiInterni(ProgressIndicator* progress = nullptr, const MessageLookup& mess = {});
 
 } // namespace tavix::Georut

@@ -6,28 +6,6 @@
 
 namespace tavix::Georut {
 
-FigureList Figures(const VarGlob& g)
-{
-    const int n = std::clamp(g.NPrimitive, 0, g.Primitive.size());
-    return FigureList(&g.Primitive[0], static_cast<size_t>(n) + 1);
-}
-
-PolygonList Polygons(VarGlob& g)
-{
-    const int n = std::clamp(g.NPoligoni, 0, g.Poligoni.size());
-    return PolygonList(&g.Poligoni[0], static_cast<size_t>(n) + 1);
-}
-
-Poligono* SharedPolygon(int iPol, const char* procedure)
-{
-    VarGlob& g = Glob();
-    if (iPol < 1 || iPol > g.NPoligoni || iPol > g.Poligoni.size()) {
-        ReportFault(procedure, FaultOutOfRange);
-        return nullptr;
-    }
-    return &g.Poligoni[iPol];
-}
-
 bool IsWellFormed(const Poligono& p)
 {
     const auto room = static_cast<size_t>(p.NLati < 0 ? 0 : p.NLati) + 1;

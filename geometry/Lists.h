@@ -1,9 +1,10 @@
 #pragma once
 // The record lists the outline routines work on, as 1-based views: element 0
 // is a placeholder and records 1..size()-1 are in use, as in the shared lists.
-// The pure routines take these views; the wrappers build them over Glob().
+// The routines here take these views; the wrappers above this layer build
+// them over the program's shared state.
 
-#include "shell/core/VarGlob.h"
+#include "geometry/Records.h"
 
 #include <span>
 
@@ -15,15 +16,6 @@ using PolygonList = std::span<Poligono>;
 // Number of records in use in a view (0 for an empty view).
 template <typename T>
 int Count(std::span<T> list) { return list.empty() ? 0 : static_cast<int>(list.size()) - 1; }
-
-// Views of Primitive[1..NPrimitive] and Poligoni[1..NPoligoni] (clamped to
-// the records the lists hold).
-FigureList Figures(const VarGlob& g);
-PolygonList Polygons(VarGlob& g);
-
-// Polygon iPol of Poligoni, or null (after reporting a fault for `procedure`)
-// when iPol is not 1..NPoligoni.
-Poligono* SharedPolygon(int iPol, const char* procedure);
 
 // True when side k exists in p: 1 <= k <= NLati and every array holds it.
 bool HasSide(const Poligono& p, int k);

@@ -14,8 +14,6 @@ inline constexpr int SideStraight = 1;
 inline constexpr int SideChord = 3;
 inline constexpr int SideDeleted = -1;
 
-// --- Pure forms -----------------------------------------------------------
-
 // Builds the polygon of figure `figura`, which is figure number i of its
 // list (stored in IPrimitiva). False when the kind makes no polygon (an
 // unknown kind, or a rounded trapezoid whose two bases are both 0.002 or less).
@@ -33,13 +31,5 @@ void InsSegInP(Poligono& p, int pos, double X1, double Y1, double X2, double Y2,
 
 // Marks side k deleted; its coordinates stay.
 void CancellaLato(Poligono& p, int k);
-
-// --- Over the shared state (Primitive, Poligoni / NPoligoni) --------------
-
-// Appends the polygon of figure i of Primitive to Poligoni.
-void GeneraPoligono(int i);
-void PoligonoTrapezioRaccordato(int i, double Xc, double Yc, int NP);
-void InsSegInP(int iPol, int pos, double X1, double Y1, double X2, double Y2, int Tipo);
-void CancellaLato(int iPol, int k);
 
 } // namespace tavix::Georut

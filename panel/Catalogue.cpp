@@ -1,9 +1,9 @@
 #include "panel/Catalogue.h"
 
 #include "platform/db/Database.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 namespace tavix::panel {
 

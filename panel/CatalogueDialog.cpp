@@ -3,10 +3,10 @@
 #include "panel/Gestito.h"
 #include "panel/SmallDialogs.h"
 #include "platform/db/Database.h"
-#include "shell/MessageBoxes.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "host/MessageBoxes.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "panel/CatalogueRules.h"
 
-#include "shell/core/Errors.h"
-#include "shell/core/Utilities.h"
+#include "core/Errors.h"
+#include "core/Utilities.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // the handler, for a failure it throws; the handler ends there.
 
 #include "platform/db/DbError.h"
-#include "shell/core/Errors.h"
+#include "core/Errors.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 #include "drawing/LineStyles.h"
 #include "panel/Catalogue.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/core/Utilities.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/ProgramPaths.h"
+#include "core/Utilities.h"
+#include "core/VarGlob.h"
 
 #include <QCoreApplication>
 

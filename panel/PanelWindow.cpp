@@ -12,15 +12,14 @@
 #include "platform/cad/Engine.h"
 #include "platform/cad/vl.h"
 #include "platform/db/DbError.h"
-#include "shell/About.h"
-#include "shell/Help.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
-#include "shell/ShellWindows.h"
-#include "shell/Version.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "host/About.h"
+#include "host/Help.h"
+#include "host/MessageBoxes.h"
+#include "host/ShellWindows.h"
+#include "host/Version.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <QAction>
 #include <QApplication>
@@ -507,7 +506,7 @@ void frmMain::mnuFileOpen_Click()
         DocumentoNuovo(Grafica::Finestre().hVecWindow);
         const int nuovo = vlDocGetActive();
         DefaultDocumento();
-        g.NomeFile = NomeFileDaApertura(scelto);
+        g.NomeFile = Grafica::NomeFileDaApertura(scelto);
         if (!caricaDisegno()) {
             vlDocDelete(nuovo);
             if (vecchio > 0)

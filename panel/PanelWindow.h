@@ -6,7 +6,7 @@
 
 #include "drawing/EngineWindows.h"
 #include "platform/settings/SettingsStore.h"
-#include "shell/DrawingWindow.h"
+#include "host/DrawingWindow.h"
 
 #include <QPointer>
 

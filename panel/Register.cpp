@@ -4,7 +4,7 @@
 #include "panel/PanelWindow.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "drawing/move/GestSpost.h"
-#include "shell/ShellWindows.h"
+#include "host/ShellWindows.h"
 
 namespace tavix::panel {
 

@@ -1,6 +1,6 @@
 #include "panel/SmallDialogs.h"
 
-#include "shell/core/Messages.h"
+#include "core/Messages.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@ cd "$here"
 # Every Debian package the project needs, to build, run and test.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlcipher-dev sqlcipher
   libdxflib-dev
   libzip-dev

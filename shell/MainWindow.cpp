@@ -1,21 +1,22 @@
 #include "shell/MainWindow.h"
 
+#include "drawing/FileNames.h"
 #include "platform/db/Database.h"
-#include "shell/About.h"
-#include "shell/DrawingWindow.h"
-#include "shell/Help.h"
-#include "shell/MessageBoxes.h"
+#include "host/About.h"
+#include "host/DrawingWindow.h"
+#include "host/Help.h"
+#include "host/MessageBoxes.h"
 #include "shell/Placement.h"
-#include "shell/ShellWindows.h"
+#include "host/ShellWindows.h"
 #include "shell/Tip.h"
-#include "shell/Resources.h"
-#include "shell/Version.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Inizializzazioni.h"
-#include "shell/core/Messages.h"
-#include "shell/core/ModelliPersonali.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/core/VarGlob.h"
+#include "host/Resources.h"
+#include "host/Version.h"
+#include "core/Errors.h"
+#include "core/Inizializzazioni.h"
+#include "core/Messages.h"
+#include "core/ModelliPersonali.h"
+#include "core/ProgramPaths.h"
+#include "core/VarGlob.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -115,13 +116,6 @@ void HomePicture::paintEvent(QPaintEvent*)
         svg_->render(&p, target);
     else
         p.drawImage(target, image_);
-}
-
-QString NomeFileDaApertura(const QString& chosen)
-{
-    if (chosen.right(4).toUpper() == QStringLiteral(".DXF"))
-        return chosen.left(chosen.size() - 3) + QStringLiteral("tvx");
-    return chosen;
 }
 
 QString HomePictureFile(int codiceLingua)
@@ -382,7 +376,7 @@ void MDIForm1::apriDisegno(bool dxf)
         g.NomeFile.clear();
         return;
     }
-    g.NomeFile = NomeFileDaApertura(chosen);
+    g.NomeFile = Grafica::NomeFileDaApertura(chosen);
     g.NMaschere = 0;
     g.Maschere.clear();
     g.NuovoDisegno = false;

@@ -4,7 +4,7 @@
 // menus, its toolbar, the language switch, help, and the program's end.
 
 #include "platform/settings/SettingsStore.h"
-#include "shell/DrawingWindow.h"
+#include "host/DrawingWindow.h"
 #include "shell/Tip.h"
 
 #include <QHash>
@@ -39,10 +39,6 @@ private:
     QSvgRenderer* svg_ = nullptr;
     QImage image_;
 };
-
-// The name that File > Open hands to the panel window: a chosen name that
-// ends in ".DXF" (any case) gets "tvx" in place of its last three letters.
-QString NomeFileDaApertura(const QString& chosen);
 
 // The home picture file of a language.
 QString HomePictureFile(int codiceLingua);

@@ -1,7 +1,7 @@
 #include "shell/Splash.h"
 
-#include "shell/Resources.h"
-#include "shell/Version.h"
+#include "host/Resources.h"
+#include "host/Version.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -4,11 +4,11 @@
 #include "platform/settings/SettingsStore.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Inizializzazioni.h"
-#include "shell/core/Messages.h"
-#include "shell/core/ModelliPersonali.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Inizializzazioni.h"
+#include "core/Messages.h"
+#include "core/ModelliPersonali.h"
+#include "core/VarGlob.h"
 
 #include <QApplication>
 #include <QDir>

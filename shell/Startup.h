@@ -2,7 +2,7 @@
 // The program's start: splash, settings, zebo.INI, help file, projects
 // folder, messages, both databases, the personal models, the main window.
 
-#include "shell/core/ProgramPaths.h"
+#include "core/ProgramPaths.h"
 
 #include <QString>
 

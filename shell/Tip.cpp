@@ -1,7 +1,7 @@
 #include "shell/Tip.h"
 
-#include "shell/Resources.h"
-#include "shell/core/Messages.h"
+#include "host/Resources.h"
+#include "core/Messages.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

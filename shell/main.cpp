@@ -11,11 +11,11 @@
 #include "panel/Register.h"
 #include "platform/cad/ui/Chrome.h"
 #include "shell/MainWindow.h"
-#include "shell/ShellWindows.h"
+#include "host/ShellWindows.h"
 #include "shell/Startup.h"
-#include "shell/Resources.h"
-#include "shell/Version.h"
-#include "shell/core/Errors.h"
+#include "host/Resources.h"
+#include "host/Version.h"
+#include "core/Errors.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -7,8 +7,8 @@
 #include "drawing/Zone.h"
 #include "drawing/move/frmSposta.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "drawing/move/ParteDialogo.h"
 
 #include "numeric_entry/MyText.h"
-#include "shell/core/Messages.h"
+#include "core/Messages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

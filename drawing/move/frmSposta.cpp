@@ -5,7 +5,7 @@
 #include "drawing/move/ParteDialogo.h"
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
-#include "shell/core/Messages.h"
+#include "core/Messages.h"
 
 #include <QApplication>
 #include <QButtonGroup>

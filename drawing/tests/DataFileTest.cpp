@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/DataFile.h"
-#include "shell/core/Errors.h"
+#include "core/Errors.h"
 
 #include <cmath>
 #include <limits>

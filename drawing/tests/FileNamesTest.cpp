@@ -65,3 +65,13 @@ TEST_F(GraficaSuffixTest, SuffixOfPanelTypes)
     EXPECT_EQ(Grafica::SuffissoPannello(*d, 4), QStringLiteral("_a_b_c"));
     EXPECT_EQ(Grafica::SuffissoPannello(*d, 7), QStringLiteral("___"));
 }
+
+TEST(NomeFileDaApertura, MapsDxfEndingsOnly)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"/p/x.DXF", "/p/x.tvx"}, {"/p/x.dxf", "/p/x.tvx"}, {"/p/x.Dxf", "/p/x.tvx"},
+        {"/p/x.tvx", "/p/x.tvx"}, {"/p/x.TVX", "/p/x.TVX"}, {"/p/dxf", "/p/dxf"}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Grafica::NomeFileDaApertura(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}

@@ -5,7 +5,7 @@
 // The usable zone is 50..550 by 40..760 on a 600 x 800 panel.
 
 #include "platform/cad/vl.h"
-#include "shell/core/VarGlob.h"
+#include "core/VarGlob.h"
 
 namespace tavix::test {
 

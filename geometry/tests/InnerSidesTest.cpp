@@ -45,17 +45,6 @@ void removeAndCheck(Model& m)
     EXPECT_EQ(CheckOutline(before, m.polygons), "");
 }
 
-bool samePolygons(const std::vector<Poligono>& a, const std::vector<Poligono>& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 1; i < a.size(); ++i) {
-        if (a[i].NLati != b[i].NLati || a[i].IPrimitiva != b[i].IPrimitiva || a[i].X1 != b[i].X1
-            || a[i].Y1 != b[i].Y1 || a[i].X2 != b[i].X2 || a[i].Y2 != b[i].Y2 || a[i].TipoLato != b[i].TipoLato)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // --- Inside test, end test, box test ----------------------------------------
@@ -346,31 +335,4 @@ TEST(InnerSides, BadFigureIndexEndsTheRunUnchanged)
     EXPECT_FALSE(Pinterno(0, 0, m.polygons[2], m.figures));
     SetFaultReporter(previous);
     EXPECT_EQ(faults, (std::vector<std::string>{"Georut.EliminaLatiInterni", "Georut.Pinterno"}));
-}
-
-class SharedOutline : public ::testing::Test {
-protected:
-    void SetUp() override { Glob() = VarGlob{}; }
-    void TearDown() override { Glob() = VarGlob{}; }
-};
-
-TEST_F(SharedOutline, TheEditorsSequenceOverTheSharedLists)
-{
-    auto& g = Glob();
-    const std::vector<Primitiva> figs{Rect(0, 0, 20, 10), Rect(10, 0, 20, 4)};
-    g.NPrimitive = 2;
-    g.Primitive.resize(2);
-    g.Primitive[1] = figs[0];
-    g.Primitive[2] = figs[1];
-    g.NPoligoni = 0;
-    for (int i = 1; i <= g.NPrimitive; ++i) GeneraPoligono(i);
-    EXPECT_FALSE(PoligoniEsterni(1, 2));
-    EXPECT_TRUE(Pinterno(0, 0, g.Poligoni[1]));
-    EXPECT_EQ(PuntiInterni(g.Poligoni[2], 4, g.Poligoni[1]), 2);
-    EliminaLatiInterni();
-
-    Model m(figs);
-    m.removeInnerSides();
-    std::vector<Poligono> shared{Poligono{}, g.Poligoni[1], g.Poligoni[2]};
-    EXPECT_TRUE(samePolygons(shared, m.polygons));
 }

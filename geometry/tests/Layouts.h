@@ -2,7 +2,7 @@
 // The figure layouts the outline benchmark measures, shared with the test
 // that proves the box rejection changes nothing.
 
-#include "shell/core/VarGlob.h"
+#include "geometry/Records.h"
 
 #include <cmath>
 #include <vector>

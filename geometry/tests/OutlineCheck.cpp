@@ -202,4 +202,15 @@ std::string CheckOutline(const Model& before, const std::vector<Poligono>& after
     return {};
 }
 
+bool samePolygons(const std::vector<Poligono>& a, const std::vector<Poligono>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 1; i < a.size(); ++i) {
+        if (a[i].NLati != b[i].NLati || a[i].IPrimitiva != b[i].IPrimitiva || a[i].X1 != b[i].X1
+            || a[i].Y1 != b[i].Y1 || a[i].X2 != b[i].X2 || a[i].Y2 != b[i].Y2 || a[i].TipoLato != b[i].TipoLato)
+            return false;
+    }
+    return true;
+}
+
 } // namespace tavix::test

@@ -3,7 +3,7 @@
 // left after the inner ones are removed, and an independent check of those
 // sides against the figures' polygons.
 
-#include "shell/core/VarGlob.h"
+#include "geometry/Records.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +24,9 @@ struct Model {
     explicit Model(std::vector<Primitiva> figs);
     void removeInnerSides();
 };
+
+// True when the two lists hold the same polygons (element 0 not compared).
+bool samePolygons(const std::vector<Poligono>& a, const std::vector<Poligono>& b);
 
 struct Segment {
     double x1, y1, x2, y2;

@@ -6,7 +6,7 @@
 #include "panel/templates/frmCaricaModello.h"
 #include "panel/templates/frmInsMaschera.h"
 #include "platform/cad/vl.h"
-#include "shell/core/VarGlob.h"
+#include "core/VarGlob.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -4,8 +4,8 @@
 #include "drawing/move/ErroreCorrente.h"
 #include "panel/templates/TemplateBlock.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Errors.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,7 +3,7 @@
 // its box, the positions of the copies of a row, and the zone test of every
 // copy before anything is inserted.
 
-#include "geometry/ZoneTest.h"
+#include "geometry/UsableZone.h"
 
 #include <QString>
 

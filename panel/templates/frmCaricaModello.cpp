@@ -4,9 +4,9 @@
 #include "drawing/move/ParteDialogo.h"
 #include "panel/templates/ElencoModelli.h"
 #include "platform/db/Database.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <QApplication>
 #include <QComboBox>

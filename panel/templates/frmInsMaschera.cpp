@@ -6,8 +6,9 @@
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
 #include "panel/templates/Posizionamento.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Messages.h"
+#include "core/SharedGeometry.h"
+#include "core/VarGlob.h"
 
 #include <QApplication>
 #include <QFont>

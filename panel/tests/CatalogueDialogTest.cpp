@@ -3,8 +3,8 @@
 
 #include "CatalogueFixture.h"
 
-#include "shell/MessageBoxes.h"
-#include "shell/core/Errors.h"
+#include "host/MessageBoxes.h"
+#include "core/Errors.h"
 #include "tests/support/TestApp.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // folder, with the program's messages loaded, for the catalogue tests.
 
 #include "platform/db/Database.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <QFile>
 #include <QTemporaryDir>

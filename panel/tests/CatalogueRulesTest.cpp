@@ -1,6 +1,6 @@
 #include "panel/CatalogueRules.h"
 
-#include "shell/core/Errors.h"
+#include "core/Errors.h"
 
 #include <gtest/gtest.h>
 

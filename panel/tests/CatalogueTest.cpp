@@ -2,7 +2,7 @@
 
 #include "CatalogueFixture.h"
 
-#include "shell/core/Errors.h"
+#include "core/Errors.h"
 
 using namespace tavix;
 using namespace tavix::panel;

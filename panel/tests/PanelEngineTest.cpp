@@ -8,8 +8,8 @@
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Errors.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 
 #include <QDir>
 #include <QImage>

@@ -5,14 +5,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/settings/IniFile.h"
-#include "shell/DrawingWindow.h"
+#include "host/DrawingWindow.h"
 #include "shell/Placement.h"
-#include "shell/ShellWindows.h"
+#include "host/ShellWindows.h"
 #include "shell/Tip.h"
-#include "shell/Version.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
-#include "shell/placeholders/Placeholders.h"
+#include "host/Version.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
+#include "host/placeholders/Placeholders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -337,16 +337,6 @@ TEST_F(MainWindowTest, OpenDxfAsksFirstAndUsesTheDxfFilter)
     EXPECT_EQ(openRequests[0].defaultSuffix, QStringLiteral("dxf"));
     EXPECT_EQ(Glob().NomeFile, tmp.filePath("Progetti/quadro.tvx"));
     EXPECT_NE(w->drawingWindow(), nullptr);
-}
-
-TEST(NomeFileDaApertura, MapsDxfEndingsOnly)
-{
-    const struct { const char* in; const char* out; } cases[] = {
-        {"/p/x.DXF", "/p/x.tvx"}, {"/p/x.dxf", "/p/x.tvx"}, {"/p/x.Dxf", "/p/x.tvx"},
-        {"/p/x.tvx", "/p/x.tvx"}, {"/p/x.TVX", "/p/x.TVX"}, {"/p/dxf", "/p/dxf"}, {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(NomeFileDaApertura(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST_F(MainWindowTest, NewPanelOnlyAfterTheCatalogueIsConfirmed)

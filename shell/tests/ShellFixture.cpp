@@ -1,10 +1,10 @@
 #include "shell/tests/ShellFixture.h"
 
 #include "platform/db/Database.h"
-#include "shell/Help.h"
-#include "shell/ShellWindows.h"
-#include "shell/core/Inizializzazioni.h"
-#include "shell/core/VarGlob.h"
+#include "host/Help.h"
+#include "host/ShellWindows.h"
+#include "core/Inizializzazioni.h"
+#include "core/VarGlob.h"
 #include "tests/support/TestApp.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 // settings store of the test's own, so nothing touches the user's files.
 
 #include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
+#include "host/MessageBoxes.h"
 #include "shell/Startup.h"
-#include "shell/core/Errors.h"
+#include "core/Errors.h"
 
 #include <QList>
 #include <QStringList>

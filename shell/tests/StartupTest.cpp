@@ -3,11 +3,11 @@
 #include "shell/tests/ShellFixture.h"
 
 #include "platform/db/Database.h"
-#include "shell/Help.h"
-#include "shell/Version.h"
-#include "shell/core/Inizializzazioni.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "host/Help.h"
+#include "host/Version.h"
+#include "core/Inizializzazioni.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 #include <QAction>
 #include <QFileInfo>

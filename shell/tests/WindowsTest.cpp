@@ -2,14 +2,14 @@
 
 #include "shell/tests/ShellFixture.h"
 
-#include "shell/About.h"
-#include "shell/ShellWindows.h"
+#include "host/About.h"
+#include "host/ShellWindows.h"
 #include "shell/Splash.h"
-#include "shell/SystemInfo.h"
-#include "shell/Version.h"
-#include "shell/core/Messages.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/core/VarGlob.h"
+#include "host/SystemInfo.h"
+#include "host/Version.h"
+#include "core/Messages.h"
+#include "core/ProgramPaths.h"
+#include "core/VarGlob.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/settings/IniFile.h"
-#include "shell/core/Messages.h"
+#include "core/Messages.h"
 
 #include <QFile>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "drawing/Handlers.h"
 #include "drawing/move/GestSpost.h"
 #include "platform/cad/vl.h"
-#include "shell/core/VarGlob.h"
+#include "core/VarGlob.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,9 +14,9 @@
 #include "drawing/UserPrompts.h"
 #include "drawing/move/GestSpost.h"
 #include "platform/cad/vl.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 namespace tavix::test {
 

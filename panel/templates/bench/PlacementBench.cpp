@@ -4,7 +4,8 @@
 #include "panel/templates/ComandoMaschera.h"
 #include "panel/templates/Posizionamento.h"
 #include "platform/cad/vl.h"
-#include "shell/core/VarGlob.h"
+#include "core/SharedGeometry.h"
+#include "core/VarGlob.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,9 +17,9 @@
 #include "panel/templates/frmInsMaschera.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/vl.h"
-#include "shell/MessageBoxes.h"
-#include "shell/ShellWindows.h"
-#include "shell/core/Errors.h"
+#include "host/MessageBoxes.h"
+#include "host/ShellWindows.h"
+#include "core/Errors.h"
 #include "tests/support/TestApp.h"
 
 #include <QDir>

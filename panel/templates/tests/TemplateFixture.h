@@ -16,9 +16,9 @@
 #include "drawing/UserPrompts.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
-#include "shell/core/Errors.h"
-#include "shell/core/Messages.h"
-#include "shell/core/VarGlob.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 
 namespace tavix::test {
 

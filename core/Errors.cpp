@@ -1,0 +1,53 @@
+#include "core/Errors.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tavix {
+
+namespace {
+ErrorPresenter& presenter()
+{
+    static ErrorPresenter p;
+    return p;
+}
+} // namespace
+
+QString ErrorTextA(const QString& procedure, int number, const QString& description)
+{
+    return procedure + QStringLiteral("\r\nErrore: ") + QString::number(number) + QStringLiteral("\r\n") + description;
+}
+
+QString ErrorTextB(int number, const QString& description, const QString& procedure,
+                   ModuleKind kind, const QString& module)
+{
+    return QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" (") + description
+        + QStringLiteral(") in procedure ") + procedure
+        + (kind == ModuleKind::Form ? QStringLiteral(" of Form ") : QStringLiteral(" of Modulo ")) + module;
+}
+
+void ShowError(const QString& text)
+{
+    if (presenter()) {
+        presenter()(text);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+}
+
+void ShowErrorB(int number, const QString& description, const QString& procedure,
+                ModuleKind kind, const QString& module)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    ShowError(ErrorTextB(number, description, procedure, kind, module));
+}
+
+ErrorPresenter SetErrorPresenter(ErrorPresenter p)
+{
+    ErrorPresenter old = std::move(presenter());
+    presenter() = std::move(p);
+    return old;
+}
+
+} // namespace tavix

@@ -1,0 +1,157 @@
+#include "core/Inizializzazioni.h"
+
+#include "platform/settings/IniFile.h"
+#include "platform/settings/SettingsStore.h"
+#include "core/Errors.h"
+#include "core/Utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tavix {
+
+namespace {
+
+const QString kApp = QStringLiteral("Tavix");
+const QString kSender = QStringLiteral("Zebo-Kelvo");
+
+bool& iniWriteReported()
+{
+    static bool reported = false;
+    return reported;
+}
+
+bool& projectsReported()
+{
+    static bool reported = false;
+    return reported;
+}
+
+int lastErrno()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+// The number at the start of a stored text, as the classic value function
+// reads it: leading blanks skipped, an optional sign, then digits; 0 when
+// there is none.
+int leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        negative = t[i++] == u'-';
+    long long n = 0;
+    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i)
+        n = std::min<long long>(n * 10 + (t[i].unicode() - u'0'), 2147483647LL);
+    return static_cast<int>(negative ? -n : n);
+}
+
+void report(const QString& procedure, int number, const QString& description)
+{
+    ShowError(ErrorTextA(procedure, number, description));
+}
+
+} // namespace
+
+QString DefaultMailDitta()
+{
+    return QStringLiteral("ufficio.tecnico@zebo.example");
+}
+
+void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& store, VarGlob& g)
+{
+    const QString proc = QStringLiteral("Module1.LeggeInizializzazioni");
+    g.PathDb = paths.PathDb;
+    g.PathDbPersonale = paths.PathDbPersonale;
+    g.PathProgetti = paths.PathProgetti;
+
+    if (!ExistFile(g.PathDbPersonale) && ExistFile(paths.PathModelli)) {
+        QDir().mkpath(QFileInfo(g.PathDbPersonale).absolutePath());
+        errno = 0;
+        QFile templ(paths.PathModelli);
+        if (!templ.copy(g.PathDbPersonale)) {
+            report(proc, lastErrno(), templ.errorString());
+        } else {
+            // The template may be installed read-only; the copy is the user's.
+            QFile::setPermissions(g.PathDbPersonale,
+                                  QFile::permissions(g.PathDbPersonale) | QFileDevice::WriteOwner);
+        }
+    }
+
+    g.CodiceLingua = leadingNumber(store.get(kApp, QStringLiteral("Corrente"), QStringLiteral("Lingua"), QStringLiteral("1")));
+    g.MailDitta = store.get(kApp, QStringLiteral("Zebo"), QStringLiteral("Mail"), DefaultMailDitta());
+
+    struct Field { const char16_t* key; QString VarGlob::*target; };
+    static const Field fields[] = {
+        {u"Nome", &VarGlob::Nome},           {u"Cognome", &VarGlob::Cognome},
+        {u"Societ\u00E0", &VarGlob::Societa}, {u"Indirizzo", &VarGlob::Indirizzo},
+        {u"CAP", &VarGlob::CAP},             {u"Citt\u00E0", &VarGlob::Citta},
+        {u"Provincia", &VarGlob::Prov},      {u"Stato", &VarGlob::Stato},
+        {u"Telefono", &VarGlob::Tel},        {u"Fax", &VarGlob::Fax},
+        {u"Email", &VarGlob::Mail},
+    };
+    for (const Field& f : fields)
+        g.*f.target = store.get(kSender, QStringLiteral("Secure"), QString::fromUtf16(f.key), QString());
+}
+
+bool ReadFileInit(VarGlob& g)
+{
+    const settings::IniFile ini(g.FileIni);
+    g.CodiceLingua = ini.readInt(QStringLiteral("SETTINGS"), QStringLiteral("Lingua"), 0);
+    const settings::IniRead mail = ini.readString(QStringLiteral("INTERNET"), QStringLiteral("ZEBO"), DefaultMailDitta(), 512);
+    if (mail.length > 0)
+        g.MailDitta = mail.value;
+    return true;
+}
+
+bool WriteFileIni(const QString& section, const QString& key, const QString& value, VarGlob& g)
+{
+    settings::IniFile ini(g.FileIni);
+    errno = 0;
+    if (ini.writeString(section, key, value))
+        return true;
+    if (!iniWriteReported()) {
+        iniWriteReported() = true;
+        report(QStringLiteral("Principale.WriteFileIni"), lastErrno(),
+               QStringLiteral("%1 [%2] %3: %4").arg(g.FileIni, section, key, ini.lastError()));
+    }
+    return false;
+}
+
+QString DbPassword(const QString& fileIni)
+{
+    return settings::IniFile(fileIni).readString(QStringLiteral("DATABASE"), QStringLiteral("Password"), QString()).value;
+}
+
+bool PreparaCartellaProgetti(const ProgramPaths& paths, VarGlob& g)
+{
+    const QFileInfo info(g.PathProgetti);
+    if (info.isDir() && info.isExecutable())
+        return true;
+    errno = 0;
+    if (!info.exists() && QDir().mkpath(g.PathProgetti) && QFileInfo(g.PathProgetti).isDir())
+        return true;
+    const int number = lastErrno();
+    if (!projectsReported()) {
+        projectsReported() = true;
+        report(QStringLiteral("Module1.Main"), number,
+               QStringLiteral("%1: %2").arg(g.PathProgetti, QString::fromLocal8Bit(std::strerror(number))));
+    }
+    g.PathProgetti = paths.dataDir;
+    return false;
+}
+
+void ResetReportedFailures()
+{
+    iniWriteReported() = false;
+    projectsReported() = false;
+}
+
+} // namespace tavix

@@ -1,0 +1,11 @@
+#include "core/VarGlob.h"
+
+namespace tavix {
+
+VarGlob& Glob()
+{
+    static VarGlob state;
+    return state;
+}
+
+} // namespace tavix

@@ -1,0 +1,106 @@
+#pragma once
+// The state shared by every window of Tavix for the whole run, and the
+// records kept in its lists. Record lists are used from element 1 to their
+// count; element 0 stays empty, so indexes handed around keep meaning "the
+// n-th record" and 0 means "none".
+
+#include "geometry/Records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace tavix {
+
+namespace db { class Database; }
+
+// One panel as the battery keeps it.
+struct DatiPannello {
+    QString FileDati, FileDisegno;
+    int IDpann = 0;
+    QString Commessa, RifZebo;
+    double Larmadio = 0, Parmadio = 0, Harmadio = 0;
+    int iSerie = 0, Origine = 0;
+    double Lpann = 0, Hpann = 0;
+    QString DescrPannello;
+    double OrigineX = 0, OrigineY = 0;
+};
+
+// A line style of the open engine document.
+struct StileLinea {
+    int IndStile = 0;
+    int IDstile = 0;
+    QString NomeStile;
+};
+
+// A 1-based list: element 0 is a placeholder, count() records in use.
+template <typename T>
+class Lista1 {
+public:
+    Lista1() : items_(1) {}
+    T& operator[](int i) { return items_[static_cast<size_t>(i)]; }
+    const T& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
+    // Grows or shrinks to n records (1..n), keeping those already there.
+    void resize(int n) { items_.resize(static_cast<size_t>(n < 0 ? 0 : n) + 1); }
+    int size() const { return static_cast<int>(items_.size()) - 1; }
+    void clear() { items_.assign(1, T{}); }
+private:
+    std::vector<T> items_;
+};
+
+struct VarGlob {
+    // Windows and databases.
+    QWidget* FormPrincipale = nullptr;
+    QWidget* DocCorrente = nullptr;
+    std::shared_ptr<db::Database> DbPrincipale;
+    std::shared_ptr<db::Database> DbPersonale;
+    bool FusioneModelliFallita = false;  // the start-up merge of the personal models failed: no write-back at exit
+
+    // Paths and settings.
+    QString FileIni, PathDb, PathDbPersonale, PathProgetti, MailDitta, FileHelp;
+    int CodiceLingua = 0;  // 1 Italian, 2 English, 0 none given (behaves as Italian)
+
+    // Document state.
+    QString NomeFile;
+    bool Modificato = false, SospendiModifiche = false, NuovoDisegno = false, StopRicerca = false;
+
+    // Chosen cabinet.
+    int iSerie = 0, UltimoTipo = 0;
+    double Larmadio = 0, Parmadio = 0, Harmadio = 0;
+
+    // Panel geometry handed from the catalogue to the panel window.
+    int IDpann = 0, LatoApertura = 0, TipoManiglia = 0;
+    QString DescrPannello, SuffissoFile;
+    double Lpann = 0, Hpann = 0, lut = 0, hut = 0, Lut1 = 0, Lut2 = 0;
+    double SpazioSotto = 0, SpazioSopra = 0, Spaziosx = 0, Spaziodx = 0, spazioint = 0;
+    bool Doppia = false;
+
+    // Usable zone in drawing coordinates, and the origin.
+    double ZonaX1 = 0, ZonaX2 = 0, ZonaX3 = 0, ZonaX4 = 0, ZonaY1 = 0, ZonaY2 = 0;
+    int Origine = 0;
+    double OrigineX = 0, OrigineY = 0;
+
+    // Job and sender data.
+    QString Data, Rif, Commessa, RifZebo, Note;
+    QString Nome, Cognome, Societa, Indirizzo, CAP, Citta, Stato, Tel, Fax, Mail, Prov;
+
+    // Message texts by number (element 0 always empty).
+    QStringList Messaggi;
+
+    // Record lists with their counts.
+    Lista1<Maschera> Maschere;      int NMaschere = 0;
+    Lista1<Primitiva> Primitive;    int NPrimitive = 0;
+    Lista1<Poligono> Poligoni;      int NPoligoni = 0;
+    Lista1<DatiPannello> ElencoFiles; int NumFiles = 0;
+    Lista1<DatiPannello> Quadri;    int NumQuadri = 0;
+    Lista1<StileLinea> StiliLinee;  int NStiliLinee = 0;
+};
+
+// The one shared state of the process. Tests reset it with `Glob() = VarGlob{}`.
+VarGlob& Glob();
+
+} // namespace tavix

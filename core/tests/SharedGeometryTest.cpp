@@ -1,0 +1,155 @@
+// The outline and zone routines over the shared state: the same results as
+// the pure routines, read from and written to Glob().
+
+#include "core/SharedGeometry.h"
+#include "geometry/Faults.h"
+#include "geometry/tests/OutlineCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavix;
+using namespace tavix::Georut;
+using namespace tavix::test;
+
+namespace {
+
+Maschera box(double xmin, double ymin, double xmax, double ymax)
+{
+    Maschera m;
+    m.Xmin = xmin;
+    m.Ymin = ymin;
+    m.Xmax = xmax;
+    m.Ymax = ymax;
+    return m;
+}
+
+} // namespace
+
+class SharedOutline : public ::testing::Test {
+protected:
+    void SetUp() override { Glob() = VarGlob{}; }
+    void TearDown() override { Glob() = VarGlob{}; }
+};
+
+TEST_F(SharedOutline, TheEditorsSequenceOverTheSharedLists)
+{
+    auto& g = Glob();
+    const std::vector<Primitiva> figs{Rect(0, 0, 20, 10), Rect(10, 0, 20, 4)};
+    g.NPrimitive = 2;
+    g.Primitive.resize(2);
+    g.Primitive[1] = figs[0];
+    g.Primitive[2] = figs[1];
+    g.NPoligoni = 0;
+    for (int i = 1; i <= g.NPrimitive; ++i) GeneraPoligono(i);
+    EXPECT_FALSE(PoligoniEsterni(1, 2));
+    EXPECT_TRUE(Pinterno(0, 0, g.Poligoni[1]));
+    EXPECT_EQ(PuntiInterni(g.Poligoni[2], 4, g.Poligoni[1]), 2);
+    EliminaLatiInterni();
+
+    Model m(figs);
+    m.removeInnerSides();
+    std::vector<Poligono> shared{Poligono{}, g.Poligoni[1], g.Poligoni[2]};
+    EXPECT_TRUE(samePolygons(shared, m.polygons));
+}
+
+class SharedPolygons : public ::testing::Test {
+protected:
+    void SetUp() override { Glob() = VarGlob{}; }
+    void TearDown() override { Glob() = VarGlob{}; }
+    void setFigures(const std::vector<Primitiva>& figs)
+    {
+        auto& g = Glob();
+        g.NPrimitive = static_cast<int>(figs.size());
+        g.Primitive.resize(g.NPrimitive);
+        for (int i = 1; i <= g.NPrimitive; ++i) g.Primitive[i] = figs[static_cast<size_t>(i) - 1];
+    }
+};
+
+TEST_F(SharedPolygons, GeneraPoligonoAppendsOnePolygonPerFigure)
+{
+    Primitiva unknown;
+    unknown.Tipo = 0;
+    setFigures({Rect(0, 0, 2, 2), unknown, RoundedTrapezoid(0, 0, 0, 0, 5, 1), Circle(5, 5, 2)});
+    auto& g = Glob();
+    g.NPoligoni = 0;
+    for (int i = 1; i <= g.NPrimitive; ++i) GeneraPoligono(i);
+    ASSERT_EQ(g.NPoligoni, 2);
+    EXPECT_EQ(g.Poligoni[1].IPrimitiva, 1);
+    EXPECT_EQ(g.Poligoni[1].NLati, 4);
+    EXPECT_EQ(g.Poligoni[2].IPrimitiva, 4);
+    EXPECT_EQ(g.Poligoni[2].NLati, 256);
+
+    InsSegInP(2, 1, 0, 0, 1, 1, 1);
+    CancellaLato(2, 1);
+    EXPECT_EQ(g.Poligoni[2].NLati, 257);
+    EXPECT_EQ(g.Poligoni[2].TipoLato[1], -1);
+}
+
+TEST_F(SharedPolygons, OutOfRangeIndexesReport)
+{
+    std::vector<std::string> faults;
+    auto previous = SetFaultReporter([&](const char* proc, int n, const char*) {
+        faults.emplace_back(proc);
+        EXPECT_EQ(n, FaultOutOfRange);
+    });
+    setFigures({Rect(0, 0, 2, 2)});
+    GeneraPoligono(2);
+    GeneraPoligono(0);
+    CancellaLato(1, 1);
+    EXPECT_EQ(Glob().NPoligoni, 0);
+    SetFaultReporter(previous);
+    EXPECT_EQ(faults, (std::vector<std::string>{"Georut.GeneraPoligono", "Georut.GeneraPoligono",
+                                                "Georut.CancellaLato"}));
+}
+
+class SharedZone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Glob() = VarGlob{};
+        auto& g = Glob();
+        g.ZonaX1 = 0;
+        g.ZonaX2 = 200;
+        g.ZonaX3 = 90;
+        g.ZonaX4 = 110;
+        g.ZonaY1 = 0;
+        g.ZonaY2 = 100;
+        g.Doppia = true;
+        g.NMaschere = 1;
+        g.Maschere.resize(1);
+        g.Maschere[1] = box(0, 0, 30, 10);
+    }
+    void TearDown() override { Glob() = VarGlob{}; }
+};
+
+TEST_F(SharedZone, ReadsTheTemplateAndTheZone)
+{
+    EXPECT_TRUE(ControllaSeInZonaUtile(10, 10, 1, 0));
+    EXPECT_FALSE(ControllaSeInZonaUtile(70, 10, 1, 0));   // into the band
+    Glob().Doppia = false;
+    EXPECT_TRUE(ControllaSeInZonaUtile(70, 10, 1, 0));
+}
+
+TEST_F(SharedZone, TemplateZeroChecksThePointAlone)
+{
+    EXPECT_TRUE(ControllaSeInZonaUtile(200, 100, 0, 37));
+    EXPECT_TRUE(ControllaSeInZonaUtile(90, 50, 0, 0));     // on the band's edge
+    EXPECT_FALSE(ControllaSeInZonaUtile(100, 50, 0, 0));   // in the band
+    EXPECT_FALSE(ControllaSeInZonaUtile(201, 50, 0, 0));
+}
+
+TEST_F(SharedZone, TemplateBeyondTheListIsAFault)
+{
+    std::vector<std::string> faults;
+    auto previous = SetFaultReporter([&](const char* p, int n, const char*) {
+        faults.emplace_back(p);
+        EXPECT_EQ(n, FaultOutOfRange);
+    });
+    EXPECT_FALSE(ControllaSeInZonaUtile(10, 10, 2, 0));
+    EXPECT_FALSE(ControllaSeInZonaUtile(10, 10, -1, 0));
+    SetFaultReporter(previous);
+    EXPECT_EQ(faults, (std::vector<std::string>{"Georut.ControllaSeInZonaUtile", "Georut.ControllaSeInZonaUtile"}));
+}

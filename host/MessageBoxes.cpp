@@ -1,0 +1,80 @@
+#include "host/MessageBoxes.h"
+
+#include "host/Version.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace tavix::ui {
+
+namespace {
+
+BoxPresenter& boxPresenter()
+{
+    static BoxPresenter p;
+    return p;
+}
+
+OpenFilePresenter& openPresenter()
+{
+    static OpenFilePresenter p;
+    return p;
+}
+
+} // namespace
+
+QMessageBox::StandardButton MsgBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons, const QString& title)
+{
+    const BoxRequest request{icon, title.isEmpty() ? ProgramTitle() : title, text, buttons};
+    if (boxPresenter())
+        return boxPresenter()(request);
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text)
+{
+    return MsgBox(parent, QMessageBox::Question, text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+BoxPresenter SetBoxPresenter(BoxPresenter presenter)
+{
+    BoxPresenter old = std::move(boxPresenter());
+    boxPresenter() = std::move(presenter);
+    return old;
+}
+
+QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
+{
+    if (openPresenter())
+        return openPresenter()(request);
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+OpenFilePresenter SetOpenFilePresenter(OpenFilePresenter presenter)
+{
+    OpenFilePresenter old = std::move(openPresenter());
+    openPresenter() = std::move(presenter);
+    return old;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace tavix::ui

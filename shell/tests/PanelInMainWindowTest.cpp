@@ -1,0 +1,99 @@
+// The panel window opened, saved, closed and reopened from the main window,
+// and a screenshot of it there with the engine's window layer.
+
+#include "panel/tests/PanelWindowFixture.h"
+
+#include "panel/Register.h"
+#include "shell/MainWindow.h"
+
+using namespace tavix;
+using namespace tavix::panel;
+using tavix::panel::test::PanelWindow;
+
+TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
+{
+    RegisterPanelWindows(store());
+    ShellWindows().sceltaArmadio = [this](QWidget*) {
+        commit(scelta(18, "800", "1400", "300", 1), Glob());
+        return true;
+    };
+    store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("3"));
+    MDIForm1 main(store());
+    main.show();
+    main.mnuFileNew_Click();
+    QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
+    VarGlob& g = Glob();
+    EXPECT_EQ(g.IDpann, 18);
+    EXPECT_EQ(g.TipoManiglia, 4);
+    EXPECT_EQ(g.Origine, 3);
+    const Zona drawn = zona();
+    EXPECT_TRUE(main.windowTitle().contains(g.DescrPannello));
+
+    prompts_.nomeSalva = projects_.filePath(QStringLiteral("cassetta"));
+    w->mnuFileSave_Click();
+    const QString saved = g.NomeFile;
+    EXPECT_TRUE(saved.endsWith(QStringLiteral("cassetta_PC.tvx")));
+    w->mnuFileClose_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+
+    g.ZonaX1 = g.ZonaX2 = 0;
+    openName_ = saved;
+    main.mnuFileOpen_Click();
+    QPointer<frmMain> w2 = qobject_cast<frmMain*>(main.drawingWindow());
+    ASSERT_TRUE(w2);
+    ASSERT_TRUE(QTest::qWaitFor([w2] { return w2 && w2->attivato(); }));
+    EXPECT_EQ(zona().X1, drawn.X1);
+    EXPECT_EQ(zona().X2, drawn.X2);
+    EXPECT_EQ(zona().Y1, drawn.Y1);
+    EXPECT_EQ(zona().Y2, drawn.Y2);
+    EXPECT_EQ(g.Origine, 3);
+    EXPECT_EQ(g.IDpann, 18);
+    EXPECT_TRUE(main.windowTitle().contains(saved));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    w2->mnuFileClose_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+}
+
+// The panel window with the engine's window layer, as the user sees it.
+TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
+{
+    cad::ui::installFrontend();
+    RegisterPanelWindows(store());
+    ShellWindows().sceltaArmadio = [this](QWidget*) {
+        CatalogueChoice c;
+        c.iSerie = 7;
+        c.seriesCaption = QStringLiteral("SE7");
+        c.iTipo = 1;
+        c.sizeSelected = true;
+        c.size = SizeRow{QStringLiteral("800"), QStringLiteral("2000"), QStringLiteral("500")};
+        c.idPann = 1;
+        CatalogueAsks a;
+        a.scegliRiga = [](const auto&) -> std::optional<int> { return 2; };
+        a.scegliLato = [](int) -> std::optional<int> { return 0; };
+        a.informa = [](int) {};
+        commit(*confirm(db(), c, Glob(), a), Glob());
+        return true;
+    };
+    {
+        MDIForm1 main(store());
+        main.resize(1200, 860);
+        main.show();
+        main.mnuFileNew_Click();
+        QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+        EXPECT_NE(Grafica::Finestre().hVecWindow, nullptr);
+        EXPECT_TRUE(Glob().Doppia);
+        QTest::qWait(100);
+        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(main.grab().save(dir + QStringLiteral("/panel-window.png")));
+        Glob().Modificato = false;
+        w->close();
+        EXPECT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+    }
+    cad::Engine::instance().setFrontend(nullptr);
+}
