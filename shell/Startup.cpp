@@ -2,12 +2,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/settings/SettingsStore.h"
+#include "host/QtTranslations.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "core/Errors.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
 #include "core/ModelliPersonali.h"
+#include "core/ProgramDatabases.h"
 #include "core/VarGlob.h"
 
 #include <QApplication>
@@ -75,13 +77,12 @@ std::unique_ptr<MDIForm1> Main(const StartupOptions& options)
     g.FileHelp = paths.helpFile(g.CodiceLingua);
     PreparaCartellaProgetti(paths);
     Message_Refresh();
+    InstallQtTranslations(g.CodiceLingua);
 
     // 8-12. Databases, personal models, main window: a failure ends the program.
     std::unique_ptr<MDIForm1> window;
     try {
-        const QString connect = QStringLiteral(";PWD=") + DbPassword(g.FileIni);
-        g.DbPrincipale = db::Database::open(g.PathDb, connect);
-        g.DbPersonale = db::Database::open(g.PathDbPersonale, connect);
+        ApriDatabasesProgramma(g);
         AccodaModelli();
 
         window = std::make_unique<MDIForm1>(store);

@@ -128,6 +128,14 @@ Value readColumn(sqlite3_stmt* s, int col)
     }
 }
 
+int& busyTimeoutSetting()
+{
+    static int ms = 5000;
+    return ms;
+}
+
+int busyTimeoutMs() { return busyTimeoutSetting(); }
+
 // Older-engine database files carry this signature at byte 4.
 bool looksLikeOlderFormat(const QString& path)
 {
@@ -159,6 +167,9 @@ std::shared_ptr<Connection> connect(const QString& path, int flags, const QStrin
             throw e;
         }
     }
+    // Another instance may be writing: wait for its lock instead of failing
+    // at once, from the very first read on.
+    sqlite3_busy_timeout(c->h, busyTimeoutMs());
     // The key is checked by the first read; do it now, so that a wrong key
     // fails here and not somewhere later.
     if (sqlite3_exec(c->h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -173,7 +184,6 @@ std::shared_ptr<Connection> connect(const QString& path, int flags, const QStrin
         c->close();
         throw DbError(code, msg);
     }
-    sqlite3_busy_timeout(c->h, 5000);  // a second instance waits instead of failing at once
     sqlite3_extended_result_codes(c->h, 1);
     return c;
 }
@@ -209,11 +219,21 @@ std::shared_ptr<Database> Database::create(const QString& path, const QString& p
 
 QString Database::passwordFromConnect(const QString& connect)
 {
-    const QStringList parts = connect.split(u';');
-    for (const QString& part : parts) {
-        const qsizetype eq = part.indexOf(u'=');
-        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0)
-            return part.mid(eq + 1);
+    // The key is the last part and runs to the end of the string, so that it
+    // may hold ";" and "=" like any other character.
+    qsizetype partStart = 0;
+    while (partStart <= connect.size()) {
+        const qsizetype eq = connect.indexOf(u'=', partStart);
+        const qsizetype semi = connect.indexOf(u';', partStart);
+        if (eq < 0)
+            break;
+        if (semi < 0 || eq < semi) {
+            if (connect.mid(partStart, eq - partStart).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0)
+                return connect.mid(eq + 1);
+        }
+        if (semi < 0)
+            break;
+        partStart = semi + 1;
     }
     return QString();
 }
@@ -364,8 +384,32 @@ void Database::commit()
         c.depth = 0;
         throw DbError(SQLITE_ABORT, QStringLiteral("The transaction was rolled back by the database engine"));
     }
-    execute(QStringLiteral("RELEASE tavix_%1").arg(c.depth));
+    try {
+        execute(QStringLiteral("RELEASE tavix_%1").arg(c.depth));
+    } catch (const DbError&) {
+        // The engine refused the commit (another connection kept its lock past
+        // the busy timeout, the disk is full): undo this level so that the
+        // connection holds no lock and no half transaction, then report.
+        abandonLevel(c);
+        throw;
+    }
     --c.depth;
+}
+
+void Database::abandonLevel(Connection& c)
+{
+    if (sqlite3_get_autocommit(c.handle())) {
+        c.depth = 0;
+        return;
+    }
+    const QByteArray undo = QStringLiteral("ROLLBACK TO tavix_%1; RELEASE tavix_%1").arg(c.depth).toUtf8();
+    if (sqlite3_exec(c.handle(), undo.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        --c.depth;
+        return;
+    }
+    // Nothing smaller can be undone: end the whole transaction.
+    sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    c.depth = 0;
 }
 
 void Database::rollback()
@@ -380,6 +424,11 @@ void Database::rollback()
     execute(QStringLiteral("ROLLBACK TO tavix_%1").arg(c.depth));
     execute(QStringLiteral("RELEASE tavix_%1").arg(c.depth));
     --c.depth;
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    busyTimeoutSetting() = ms < 0 ? 0 : ms;
 }
 
 int Database::transactionDepth() const { return conn_ ? conn_->depth : 0; }
@@ -410,6 +459,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    // A failed commit has already undone this level (see Database::commit);
+    // either way there is nothing left for the destructor to roll back.
     done_ = true;
     db_.commit();
 }

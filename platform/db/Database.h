@@ -139,7 +139,8 @@ public:
     // the file exists. For the tools that build the shipped databases and for tests.
     static std::shared_ptr<Database> create(const QString& path, const QString& password);
 
-    // The PWD= value of a connect string ("" when none).
+    // The PWD= value of a connect string ("" when none). The key runs to the
+    // end of the string: it may hold ";" and "=".
     static QString passwordFromConnect(const QString& connect);
 
     const QString& path() const { return path_; }
@@ -169,11 +170,18 @@ public:
     void rollback();
     int transactionDepth() const;
 
+    // How long every connection opened from now on waits for another
+    // connection's lock before an operation fails (5 s unless set).
+    static void setBusyTimeout(int ms);
+
     void close();
     bool isOpen() const;
 
 private:
     Database() = default;
+    // Undoes the innermost savepoint after a failed commit, or the whole
+    // transaction when that is all that can be undone.
+    static void abandonLevel(Connection& c);
     std::shared_ptr<Connection> conn_;
     QString path_;
 };

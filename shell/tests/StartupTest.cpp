@@ -25,11 +25,16 @@ using StartupTest = ShellFixture;
 void makePlainDatabases(const QString& dataDir)
 {
     const QByteArray schema = ReadFile(QStringLiteral(TAVIX_SOURCE_DIR "/data/db/models_schema.sql"));
+    const QByteArray catalogue = ReadFile(QStringLiteral(TAVIX_SOURCE_DIR "/data/db/catalogue_schema.sql"));
+    const QByteArray lines = ReadFile(QStringLiteral(TAVIX_SOURCE_DIR "/data/db/lines_data.sql"));
     ASSERT_FALSE(schema.isEmpty());
+    ASSERT_FALSE(catalogue.isEmpty());
     QDir().mkpath(dataDir + QStringLiteral("/Db"));
     for (const char* name : {"Tavix.mdb", "Modelli.mdb"}) {
         auto d = db::Database::create(dataDir + QStringLiteral("/Db/") + QLatin1String(name), QString());
         d->executeScript(QString::fromUtf8(schema));
+        if (QLatin1String(name) == QLatin1String("Tavix.mdb"))
+            d->executeScript(QString::fromUtf8(catalogue + lines));
         d->close();
     }
 }
@@ -99,6 +104,46 @@ TEST_F(StartupTest, MissingDatabasesAndTemplateEndTheProgram)
     EXPECT_TRUE(errors.last().startsWith(QStringLiteral("Module1.Main\r\nErrore: "))) << errors.last().toStdString();
     EXPECT_FALSE(Glob().DbPrincipale);
     EXPECT_FALSE(Glob().DbPersonale);
+    EXPECT_EQ(Glob().FormPrincipale, nullptr);
+}
+
+// The shipped, keyed databases without the configuration file that holds
+// their key: the box names the file and what it is for.
+TEST_F(StartupTest, WithoutZeboIniKeyedDatabasesNameTheMissingFile)
+{
+    StartupOptions o = shippedOptions();
+    o.roots.install = strippedInstall();
+    for (const char* name : {"Tavix.mdb", "Modelli.mdb"})
+        WriteFile(o.roots.data + QStringLiteral("/Db/") + QLatin1String(name),
+                  ReadFile(QStringLiteral(TAVIX_PROGRAM_DIR "/Db/") + QLatin1String(name)));
+
+    auto w = start(o);
+    EXPECT_FALSE(w);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.last().startsWith(QStringLiteral("Module1.Main\r\n"))) << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(QStringLiteral("configuration file"))) << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(o.roots.data + QStringLiteral("/zebo.INI"))) << errors.last().toStdString();
+    EXPECT_FALSE(errors.last().contains(QStringLiteral("wrong password"))) << errors.last().toStdString();
+}
+
+// An empty (0-byte) or table-less main database opens as an empty database:
+// it is refused at start-up like a damaged one.
+TEST_F(StartupTest, AnEmptyMainDatabaseEndsTheProgram)
+{
+    StartupOptions o = shippedOptions();
+    o.roots.install = strippedInstall();
+    WriteFile(o.roots.data + QStringLiteral("/zebo.INI"), ReadFile(QStringLiteral(TAVIX_PROGRAM_DIR "/zebo.INI")));
+    WriteFile(o.roots.data + QStringLiteral("/Db/Tavix.mdb"), QByteArray());
+    WriteFile(o.roots.data + QStringLiteral("/Db/Modelli.mdb"),
+              ReadFile(QStringLiteral(TAVIX_PROGRAM_DIR "/Db/Modelli.mdb")));
+
+    auto w = start(o);
+    EXPECT_FALSE(w);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.last().startsWith(QStringLiteral("Module1.Main\r\n"))) << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(QStringLiteral("Tavix.mdb"))) << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(QStringLiteral("no table"))) << errors.last().toStdString();
+    EXPECT_FALSE(Glob().DbPrincipale && Glob().DbPrincipale->isOpen());
     EXPECT_EQ(Glob().FormPrincipale, nullptr);
 }
 

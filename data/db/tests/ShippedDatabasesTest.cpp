@@ -4,9 +4,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/settings/IniFile.h"
+#include "core/Inizializzazioni.h"
 #include "core/Messages.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -251,5 +253,38 @@ TEST(ShippedDatabases, LineStylesAndGenericModels)
         const Value n = db->scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello = ? AND IndEnt = ? AND iparam4 >= 0",
                                    {headers->field("IDmodello"), headers->field("IndEnt")});
         EXPECT_EQ(n.toInt32(), headers->field("iparam1").toInt32());
+    }
+}
+
+// The build keys a database with the whole configured key, and start-up
+// reads the same key back through its connect string: keys holding the
+// connect string's separators, quotes or non-ASCII characters open what
+// they keyed.
+TEST(ShippedDatabases, EveryConfiguredKeyOpensTheDatabaseItBuilt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString keys[] = {QStringLiteral("semi;colon"), QStringLiteral("a=b;PWD=c"), QStringLiteral("it's \"quoted\" inside"),
+                            QStringLiteral("chiave àèìòù €")};
+    int n = 0;
+    for (const QString& key : keys) {
+        const QString ini = dir.filePath(QStringLiteral("zebo%1.INI").arg(++n));
+        ASSERT_TRUE(tavix::settings::IniFile(ini).writeString("DATABASE", "Password", key));
+        const QString out = dir.filePath(QStringLiteral("Modelli%1.mdb").arg(n));
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(TAVIX_MAKEDB),
+                   {QStringLiteral("--ini"), ini, QStringLiteral("--out"), out,
+                    QStringLiteral(TAVIX_SOURCE_DIR "/data/db/models_schema.sql")});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+
+        const QString read = tavix::DbPassword(ini);
+        EXPECT_EQ(read, key);
+        auto db = Database::open(out, QStringLiteral(";PWD=") + read);
+        EXPECT_TRUE(db->hasTable(QStringLiteral("Modelli"))) << key.toStdString();
     }
 }

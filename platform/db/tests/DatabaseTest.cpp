@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace tavix::db;
@@ -415,4 +418,77 @@ TEST_F(DbTest, ClosedDatabaseRaisesInsteadOfCrashing)
     rs->setField(0, 1);
     EXPECT_THROW(rs->update(), DbError);
     EXPECT_THROW(db->execute("SELECT 1"), DbError);
+}
+
+// A commit the engine refuses (here: another connection keeps its read lock
+// past the busy timeout) is reported, undoes its own level and leaves the
+// connection without a lock, so that the next write really reaches the disk.
+TEST_F(DbTest, AFailedCommitIsReportedAndTheNextWriteLands)
+{
+    makeDb()->close();
+    Database::setBusyTimeout(100);
+    auto writer = Database::open(path("t.db"), ";PWD=Vandel");
+    auto reader = Database::open(path("t.db"), ";PWD=Vandel");
+    reader->begin();
+    ASSERT_EQ(reader->scalar("SELECT count(*) FROM T").toInt32(), 3);  // holds a read lock
+
+    {
+        Transaction t(*writer);
+        writer->execute("INSERT INTO T (ID) VALUES (50)");
+        EXPECT_THROW(t.commit(), DbError);
+    }
+    EXPECT_EQ(writer->transactionDepth(), 0);
+    reader->rollback();
+
+    {
+        Transaction t(*writer);
+        writer->execute("INSERT INTO T (ID) VALUES (51)");
+        EXPECT_NO_THROW(t.commit());
+    }
+    writer->close();
+    reader->close();
+    Database::setBusyTimeout(5000);
+
+    auto check = Database::open(path("t.db"), ";PWD=Vandel");
+    EXPECT_EQ(check->scalar("SELECT count(*) FROM T WHERE ID = 50").toInt32(), 0);
+    EXPECT_EQ(check->scalar("SELECT count(*) FROM T WHERE ID = 51").toInt32(), 1);
+}
+
+// The key check is the first read: with another connection writing, opening
+// waits for the lock instead of failing at once.
+TEST_F(DbTest, OpeningWaitsForAnotherConnectionsWrite)
+{
+    makeDb()->close();
+    auto writer = Database::open(path("t.db"), ";PWD=Vandel");
+    writer->executeScript("BEGIN EXCLUSIVE; INSERT INTO T (ID) VALUES (60);");  // no reader gets in
+    Database::setBusyTimeout(2000);
+    std::shared_ptr<Database> second;
+    // Released while the second open waits.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        writer->executeScript("COMMIT");
+    });
+    EXPECT_NO_THROW(second = Database::open(path("t.db"), ";PWD=Vandel"));
+    release.join();
+    Database::setBusyTimeout(5000);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->scalar("SELECT count(*) FROM T WHERE ID = 60").toInt32(), 1);
+}
+
+// Keys with the connect string's own separators, quotes and non-ASCII
+// characters open what they keyed.
+TEST_F(DbTest, KeysWithSeparatorsQuotesAndNonAsciiCharacters)
+{
+    const QString keys[] = {QStringLiteral("a;b"), QStringLiteral("x=y;PWD=z"), QStringLiteral("quo\"te'"),
+                            QStringLiteral("ünï€ key"), QStringLiteral(";"), QStringLiteral("=")};
+    int n = 0;
+    for (const QString& key : keys) {
+        const QByteArray name = QStringLiteral("k%1.db").arg(++n).toUtf8();
+        Database::create(path(name.constData()), key)->executeScript("CREATE TABLE K (v); INSERT INTO K VALUES (7);");
+        EXPECT_EQ(Database::passwordFromConnect(QStringLiteral(";PWD=") + key), key);
+        auto db = Database::open(path(name.constData()), QStringLiteral(";PWD=") + key);
+        EXPECT_EQ(db->scalar("SELECT v FROM K").toInt32(), 7) << key.toStdString();
+        EXPECT_THROW(Database::open(path(name.constData()), QStringLiteral(";PWD=") + key.left(key.size() - 1) + u'#'),
+                     DbError);
+    }
 }

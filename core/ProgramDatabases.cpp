@@ -1,0 +1,59 @@
+#include "core/ProgramDatabases.h"
+
+#include "core/Inizializzazioni.h"
+#include "core/VarGlob.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace tavix {
+
+namespace {
+
+void requireTables(db::Database& d, const QStringList& tables)
+{
+    for (const QString& t : tables) {
+        if (!d.hasTable(t))
+            throw db::DbError(db::code::NoSuchTable,
+                              QStringLiteral("The database %1 is damaged or incomplete: it has no table %2")
+                                  .arg(d.path(), t));
+    }
+}
+
+std::shared_ptr<db::Database> open(const QString& path, const QString& key, const QString& fileIni)
+{
+    try {
+        return db::Database::open(path, QStringLiteral(";PWD=") + key);
+    } catch (const db::DbError& e) {
+        if (!key.isEmpty())
+            throw;
+        // Without the key every keyed database reads as "not a database":
+        // say what is really missing.
+        if (!QFileInfo::exists(fileIni))
+            throw db::DbError(e.number(), QStringLiteral("The configuration file %1 is missing; it holds the key "
+                                                         "of the database %2")
+                                              .arg(fileIni, path));
+        throw db::DbError(e.number(), QStringLiteral("The configuration file %1 gives no database key "
+                                                     "([DATABASE] Password), so the database %2 cannot be opened")
+                                          .arg(fileIni, path));
+    }
+}
+
+} // namespace
+
+void ApriDatabasesProgramma(VarGlob& g)
+{
+    const QString key = DbPassword(g.FileIni);
+    static const QStringList models{QStringLiteral("Modelli"), QStringLiteral("Modelli_eng"),
+                                    QStringLiteral("GraficaModelli")};
+    g.DbPrincipale = open(g.PathDb, key, g.FileIni);
+    requireTables(*g.DbPrincipale, models + QStringList{QStringLiteral("Serie"), QStringLiteral("Tipi"),
+                                                        QStringLiteral("Armadi"), QStringLiteral("MappaPannelli"),
+                                                        QStringLiteral("STline")});
+    g.DbPersonale = open(g.PathDbPersonale, key, g.FileIni);
+    requireTables(*g.DbPersonale, models);
+}
+
+} // namespace tavix
