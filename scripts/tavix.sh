@@ -17,7 +17,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core hershey-fonts-data
+  fonts-dejavu-core hershey-fonts-data qt6-translations-l10n
   xvfb xauth
 )
 

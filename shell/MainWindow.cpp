@@ -5,6 +5,7 @@
 #include "host/About.h"
 #include "host/DrawingWindow.h"
 #include "host/Help.h"
+#include "host/QtTranslations.h"
 #include "host/MessageBoxes.h"
 #include "shell/Placement.h"
 #include "host/ShellWindows.h"
@@ -431,6 +432,7 @@ void MDIForm1::mnuLing_Click(int index)
         return;
     g.CodiceLingua = lingua;
     Message_Refresh();
+    InstallQtTranslations(lingua);
     g.FileHelp = CurrentPaths().helpFile(lingua);
     store_.set(kApp, QStringLiteral("Corrente"), QStringLiteral("Lingua"), QString::number(lingua));
     WriteFileIni(QStringLiteral("SETTINGS"), QStringLiteral("Lingua"), QString::number(lingua));

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QDir>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -225,6 +227,38 @@ TEST_F(MainWindowTest, LanguageSwitchStoresBothPlacesAndRetranslatesByNumber)
     EXPECT_EQ(stored(store(), "Corrente", "Lingua"), QStringLiteral("1"));
     EXPECT_EQ(w->mnuFileNew->text(), QStringLiteral("Nu&ovo"));
     EXPECT_EQ(w->button(QStringLiteral("Nuovo"))->toolTip(), QStringLiteral("Nuovo pannello"));
+}
+
+// Qt's own texts follow the program's language: a message box's buttons
+// read "Sì", "No", "Annulla" in Italian and "Yes", "No", "Cancel" in English.
+TEST_F(MainWindowTest, StandardButtonsSpeakTheProgramsLanguage)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Glob().CodiceLingua, 1);
+    auto texts = [] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Tavix"), QStringLiteral("Salvare le modifiche?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QStringList out;
+        for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            out << box.button(b)->text().remove(u'&');
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")}));
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Tavix"), Mess(72),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.show();
+        QCoreApplication::processEvents();
+        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(box.grab().save(dir + QStringLiteral("/message-box-italian.png")));
+    }
+
+    w->mnuLing_Click(1);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}));
+    w->mnuLing_Click(0);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")}));
 }
 
 TEST_F(MainWindowTest, ChoosingTheCurrentLanguageDoesNothing)
