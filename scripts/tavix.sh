@@ -21,6 +21,23 @@ PACKAGES=(
   xvfb xauth
 )
 
+# Stops the run when a name apt cannot install: a virtual package (one that
+# only other packages provide) or a misspelt one. dpkg never reports a
+# virtual name installed, so it would make every run update and install.
+require_real_packages() {
+  local fake=() candidate
+  for p in "$@"; do
+    candidate="$(apt-cache policy "$p" 2>/dev/null | sed -n 's/^ *Candidate: *//p')"
+    [ -n "$candidate" ] && [ "$candidate" != "(none)" ] || fake+=("$p")
+  done
+  [ ${#fake[@]} -eq 0 ] && return 0
+  echo "scripts/tavix.sh: not an installable Debian package (virtual or misspelt): ${fake[*]}" >&2
+  echo "List the real package that provides it in PACKAGES (apt-cache showpkg NAME shows the providers)." >&2
+  exit 1
+}
+
+# Installs the packages not yet installed; with everything installed it runs
+# no apt-get at all (and needs no package mirror).
 install_packages() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
@@ -30,7 +47,9 @@ install_packages() {
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
+  # Without a mirror the lists already on the machine still tell a real name.
+  $sudo apt-get update -qq || echo "scripts/tavix.sh: the package lists could not be refreshed" >&2
+  require_real_packages "${missing[@]}"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
@@ -45,7 +64,7 @@ build() {  # build <dir> <cmake args...>
 case "${1:-}" in
   run)
     install_packages
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIX_TESTS=OFF
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIX_TESTS=OFF -DTAVIX_WERROR=OFF
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       exec xvfb-run -a build/bin/Tavix
     fi
@@ -53,7 +72,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    build build-test -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_TESTS=ON
+    build build-test -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_TESTS=ON -DTAVIX_WERROR=ON
     # Steps that must run before the test suite (fuzzing with a separate
     # clang build, for example); each fails the run on its own.
     for step in scripts/pre-test.d/*.sh; do
