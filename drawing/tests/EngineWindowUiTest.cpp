@@ -19,8 +19,8 @@ using namespace tavix::Grafica;
 
 namespace {
 
-// A panel window as the panel issue will build it: a form with its own
-// toolbar at the top left.
+// A panel window as the program builds it: a form with its own toolbar at
+// the top left.
 class FormPannello : public QWidget, public FinestraPannello {
 public:
     FormPannello()
