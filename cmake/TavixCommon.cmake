@@ -1,6 +1,9 @@
 # Shared build settings and helpers for every folder of the project.
 
 set(TAVIX_WARNINGS -Wall -Wextra -Wpedantic)
+if(TAVIX_WERROR)
+  list(APPEND TAVIX_WARNINGS -Werror)
+endif()
 
 if(TAVIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
