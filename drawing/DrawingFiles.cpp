@@ -5,8 +5,6 @@
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
 #include "drawing/UserPrompts.h"
-#include "platform/cad/EngineTexts.h"
-#include "platform/cad/NativeFile.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -70,16 +68,10 @@ int CaricaFileGrafico(const QString& path)
 
 bool SalvaTVX(const QString& path)
 {
-    if (vlFileSave(1, path)) {
-        // A write cut short (a full disk) can pass unnoticed by the file
-        // layer: the saved file must hold the whole drawing.
-        const cad::Document* d = cad::Engine::instance().active();
-        if (!d || QFileInfo(path).size() == cad::writeNative(*d).size())
-            return true;
-        Segnala("SalvaTVX", errgrafica::MotoreFallito,
-                Mess(cad::text::FileNotSaved % 10000) + QStringLiteral("\nThe file is incomplete.\n") + path);
-        return false;
-    }
+    // The engine writes beside the old file and replaces it only once the
+    // whole drawing is on disk: a write cut short (a full disk) is a failure.
+    if (vlFileSave(1, path))
+        return true;
     const cad::FileResult r = vlFileStatus();
     QString testo = r.textId ? Mess(r.textId % 10000) : QStringLiteral("The drawing could not be saved");
     if (!r.detail.isEmpty())

@@ -32,8 +32,7 @@ std::vector<int> EntitaPagina()
 
 int TipoEnt(int ent)
 {
-    const cad::Document* d = cad::Engine::instance().active();
-    if (!d || !d->isValid(ent))
+    if (!vlEntValid(ent))
         return 0;
     const int t = vlPropGetInt(20001, ent);
     return t < 0 ? 0 : t;

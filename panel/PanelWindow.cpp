@@ -9,7 +9,6 @@
 #include "panel/PanelEngine.h"
 #include "panel/SmallDialogs.h"
 #include "panel/templates/MaschereDisegno.h"
-#include "platform/cad/Engine.h"
 #include "platform/cad/vl.h"
 #include "platform/db/DbError.h"
 #include "host/About.h"
@@ -311,7 +310,7 @@ void frmMain::Form_Load()
     Toolbar1->move(0, 0);
     QCoreApplication::processEvents();
     Grafica::StatoFinestre& s = Grafica::Finestre();
-    if (cad::Engine::instance().frontend()) {
+    if (vlWndAvailable()) {
         if (!Grafica::CreateVecWindow(*this)) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;

@@ -8,7 +8,6 @@
 #include "core/VarGlob.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace tavix::panel {
 
@@ -82,12 +81,11 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
     g.SospendiModifiche = true;
     IndBlocco = -1;
     int stileQuote = -1;
-    std::optional<cad::TextParams> testo;
+    cad::TextParams testo;
+    const bool testoLetto = vlGetTextParams(testo) != 0;
     bool accodata = false, bloccoAperto = false;
     try {
         stileQuote = vlStDimIndex(QString(), 0);
-        if (cad::Document* d = cad::Engine::instance().active())
-            testo = d->textParams();
         if (!g.DbPrincipale)
             throw Failure(91, QStringLiteral("The main database is not open"));
         const std::vector<RigaGrafica> righe = LeggiRigheModello(*g.DbPrincipale, IndModello);
@@ -137,11 +135,8 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
             TogliUltimaMaschera();
         IndBlocco = -1;
     }
-    if (testo) {
-        // Texts the user adds later keep the parameters they had.
-        if (cad::Document* d = cad::Engine::instance().active())
-            d->textParams() = *testo;
-    }
+    if (testoLetto)
+        vlSetTextParams(testo);  // texts the user adds later keep the parameters they had
     if (stileQuote > 0)
         vlStDimActive(stileQuote);
     g.SospendiModifiche = false;
@@ -174,17 +169,12 @@ int AccodaMascheraDaBlocco(int indBlocco, int idModello)
     m.IndBlocco = indBlocco;
     m.IndModello = idModello;
     vlPropGet(901, indBlocco, m.NomeBlocco);
-    if (const cad::Document* d = cad::Engine::instance().active();
-        d && indBlocco >= 0 && indBlocco < d->blockCount()) {
-        const cad::Block& b = d->block(indBlocco);
-        const cad::Box box = d->blockBox(b.id, true);
-        if (!box.empty()) {
-            // Relative to the base point, which the box always holds.
-            m.Xmin = std::min(0.0, box.x1 - b.base.x);
-            m.Ymin = std::min(0.0, box.y1 - b.base.y);
-            m.Xmax = std::max(0.0, box.x2 - b.base.x);
-            m.Ymax = std::max(0.0, box.y2 - b.base.y);
-        }
+    if (double x1 = 0, y1 = 0, x2 = 0, y2 = 0; vlBlockExtents(indBlocco, x1, y1, x2, y2)) {
+        // Relative to the base point, which the box always holds.
+        m.Xmin = std::min(0.0, x1);
+        m.Ymin = std::min(0.0, y1);
+        m.Xmax = std::max(0.0, x2);
+        m.Ymax = std::max(0.0, y2);
     }
     return AccodaMaschera(m);
 }

@@ -72,6 +72,8 @@ int vlWndResize(EngineWindow* wnd, int x, int y, int w, int h) {
     return 1;
 }
 
+int vlWndAvailable() { return E().frontend() ? 1 : 0; }
+
 int vlGetWinSize(QWidget* form, int& w, int& h) {
     w = h = 0;
     if (Frontend* f = E().frontend()) f->windowSize(form, w, h);
@@ -254,6 +256,20 @@ int vlSetTextParam(int param, double value) {
         return 1;
     }
     return 0;
+}
+
+int vlGetTextParams(TextParams& params) {
+    const Document* d = D();
+    if (!d) return 0;
+    params = d->textParams();
+    return 1;
+}
+
+int vlSetTextParams(const TextParams& params) {
+    Document* d = D();
+    if (!d) return 0;
+    d->textParams() = params;
+    return 1;
 }
 
 int vlStDimAdd(const QString& name) {
@@ -485,6 +501,11 @@ int vlGetEntity(int what, int selectedOnly, int) {
     return h;
 }
 
+int vlEntValid(int entity) {
+    const Document* d = D();
+    return d && d->isValid(entity) ? 1 : 0;
+}
+
 int vlPropGetInt(int id, int object) {
     Document* d = docFor(id, object);
     int v = -1;
@@ -626,6 +647,19 @@ int vlBlockIndex(const QString& name, int n) {
 }
 
 int vlBlockCount() { return D() ? D()->blockCount() : 0; }
+int vlBlockExtents(int index, double& x1, double& y1, double& x2, double& y2) {
+    const Document* d = D();
+    if (!d || index < 0 || index >= d->blockCount()) return 0;
+    const Block& b = d->block(index);
+    const Box box = d->blockBox(b.id, true);
+    if (box.empty()) return 0;
+    x1 = box.x1 - b.base.x;
+    y1 = box.y1 - b.base.y;
+    x2 = box.x2 - b.base.x;
+    y2 = box.y2 - b.base.y;
+    return 1;
+}
+
 int vlBlockDelete(int index) { return D() && D()->deleteBlock(index) ? 1 : 0; }
 
 // ---------------------------------------------------------------- commands

@@ -4,6 +4,14 @@
 // on the active document and its active page. Indexes are 0-based; entity
 // handles start at 1; a negative answer means failure or "none". No call
 // sends a message to the handler except message 1 (engine texts).
+//
+// This is the program's one door into the engine. Code above platform/
+// calls these functions and uses the engine's types only as they appear
+// here; of platform/cad it includes this header, the named codes and texts,
+// and (the application alone needs it) the window layer's installer
+// ui/Chrome.h. It never reaches cad::Engine or cad::Document: a call the
+// program lacks is added here. Tests may go past it to reset or inspect the
+// engine. tests/architecture checks the rule.
 
 #include <QString>
 
@@ -19,6 +27,8 @@ int vlToolBarCreate(QWidget* parent, int id, int x, int y, int sizeA, int sizeB,
 int vlToolBarButton(int code);
 int vlStatBarCreate(QWidget* parent, int& height);
 int vlStatBarResize();
+// 1 when a window layer is installed (the window calls can succeed), 0 headless.
+int vlWndAvailable();
 
 // ---- documents and files ----
 int vlFileNew(cad::EngineWindow* wnd, const QString& templ);
@@ -54,6 +64,10 @@ int vlStLineDelete(int index);
 int vlStTextIndex(const QString& name, int n);
 int vlStTextReload();
 int vlSetTextParam(int param, double value);
+// All the text parameters of the active document at once, to keep and
+// restore them around work that changes them. 0 without a document.
+int vlGetTextParams(cad::TextParams& params);
+int vlSetTextParams(const cad::TextParams& params);
 int vlStDimAdd(const QString& name);
 int vlStDimIndex(const QString& name, int n);
 int vlStDimActive(int index);
@@ -86,6 +100,9 @@ int vlAddBlockIns(int block, double x, double y, double angle, double sx, double
 // (6, 0, 0) first entity of the page, (6, 1, 0) first selected one,
 // (7, 0, 0) the next; -1 at the end.
 int vlGetEntity(int what, int selectedOnly, int reserved);
+// 1 when the handle names an entity of the active document, 0 otherwise
+// (unlike a property read, an unknown handle is not logged).
+int vlEntValid(int entity);
 int vlPropGetInt(int id, int object);
 double vlPropGetDbl(int id, int object);
 int vlPropGet(int id, int object, QString& value);
@@ -108,6 +125,9 @@ int vlBlockBegin();
 int vlBlockAdd(const QString& name, double x, double y);
 int vlBlockIndex(const QString& name, int n);
 int vlBlockCount();
+// The extents of block `index` (its geometry; texts and dimensions left
+// out) relative to its base point. 0 when there is no such block or it is empty.
+int vlBlockExtents(int index, double& x1, double& y1, double& x2, double& y2);
 int vlBlockDelete(int index);
 
 // ---- commands, view, messages ----

@@ -7,7 +7,10 @@
 //  - a file may include any header of its own folder group;
 //  - otherwise only headers of the groups its group lists;
 //  - tests, benchmarks and fuzz targets may use what their folder may, the
-//    shared test support, and the test helpers of the groups below them.
+//    shared test support, and the test helpers of the groups below them;
+//  - program code above platform/ reaches the engine through its facade
+//    (platform/cad/vl.h): of platform/cad it includes only the headers in
+//    EngineDoors() and never names cad::Engine or cad::Document.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,15 @@ const std::map<std::string, std::set<std::string>>& Layers()
     return table;
 }
 
+// The headers of platform/cad that program code above platform/ may include:
+// the facade, the named codes and texts, and the window layer's installer.
+const std::set<std::string>& EngineDoors()
+{
+    static const std::set<std::string> doors{"platform/cad/vl.h", "platform/cad/Codes.h",
+                                             "platform/cad/EngineTexts.h", "platform/cad/ui/Chrome.h"};
+    return doors;
+}
+
 // The group a repository path belongs to: the longest table key it starts with.
 std::string GroupOf(const std::string& path)
 {
@@ -88,6 +100,7 @@ std::vector<Finding> Check(const fs::path& root)
 {
     std::vector<Finding> out;
     static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+    static const std::regex engineInside(R"re(\b(cad::(Engine|Document))\b)re");
     static const std::vector<std::string> sourceRoots{"platform", "geometry", "numeric_entry", "core", "drawing",
                                                       "host", "panel", "models", "battery", "viewer", "shell",
                                                       "data", "tests"};
@@ -104,10 +117,15 @@ std::vector<Finding> Check(const fs::path& root)
                 continue;
             }
             const bool test = IsTestCode(file);
+            const bool aboveEngine = !test && from.rfind("platform", 0) != 0;
             std::ifstream in(entry.path());
             std::string line;
             while (std::getline(in, line)) {
                 std::smatch m;
+                if (aboveEngine && std::regex_search(line, m, engineInside)) {
+                    out.push_back({file, "", "names " + m[1].str() + " past the engine facade platform/cad/vl.h"});
+                    continue;
+                }
                 if (!std::regex_search(line, m, include)) continue;
                 const std::string target = m[1].str();
                 if (target.find('/') == std::string::npos) continue;  // beside the file
@@ -118,6 +136,10 @@ std::vector<Finding> Check(const fs::path& root)
                 }
                 if (IsTestCode(target) && !test) {
                     out.push_back({file, target, "program code includes test code"});
+                    continue;
+                }
+                if (aboveEngine && to.rfind("platform/cad", 0) == 0 && !EngineDoors().count(target)) {
+                    out.push_back({file, target, "goes past the engine facade platform/cad/vl.h"});
                     continue;
                 }
                 if (to == from || (test && to == "tests") || Layers().at(from).count(to)) continue;
@@ -167,6 +189,34 @@ TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
         "panel/Leak.cpp -> geometry/tests/Layouts.h",
         "panel/Leak.cpp -> panel/tests/Fixture.h",
         "shell/Odd.cpp -> elsewhere/Thing.h",
+    };
+    EXPECT_EQ(got, want);
+    fs::remove_all(root);
+}
+
+// The facade rule: the doors into the engine pass, its inside does not;
+// platform/ itself and tests may use the inside.
+TEST(Layering, TheCheckFindsProgramCodePastTheEngineFacade)
+{
+    const fs::path root = fs::temp_directory_path() / "tavix-layering-facade";
+    fs::remove_all(root);
+    auto write = [&](const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    };
+    write("drawing/Door.cpp", "#include \"platform/cad/vl.h\"\ncad::EngineWindow* w = nullptr;\n");
+    write("drawing/Past.cpp", "#include \"platform/cad/Document.h\"\n#include \"platform/cad/ui/Renderer.h\"\n");
+    write("panel/Reach.cpp", "#include \"platform/cad/vl.h\"\nauto* d = cad::Engine::instance().active();\n");
+    write("shell/Start.cpp", "#include \"platform/cad/ui/Chrome.h\"\n");
+    write("panel/tests/Inspect.cpp", "#include \"platform/cad/Engine.h\"\nconst cad::Document* d = nullptr;\n");
+    write("platform/cad/ui/Inside.cpp", "#include \"platform/cad/Document.h\"\ncad::Engine& e();\n");
+    std::vector<std::string> got;
+    for (const Finding& f : Check(root)) got.push_back(f.file + " -> " + (f.include.empty() ? f.why : f.include));
+    std::sort(got.begin(), got.end());
+    const std::vector<std::string> want{
+        "drawing/Past.cpp -> platform/cad/Document.h",
+        "drawing/Past.cpp -> platform/cad/ui/Renderer.h",
+        "panel/Reach.cpp -> names cad::Engine past the engine facade platform/cad/vl.h",
     };
     EXPECT_EQ(got, want);
     fs::remove_all(root);
