@@ -1,6 +1,7 @@
 // The panel drawing replayed into the (headless) engine: what lands where,
 // the zone rebuilt from the engine's entities, the handle moved by the door
-// side, and three panels rendered to PNG files for review.
+// side, and three panels rendered to PNG files: the zone in blue along its
+// lines, the outline where the drawing puts it.
 
 #include "panel/PanelEngine.h"
 
@@ -13,7 +14,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -73,22 +78,104 @@ protected:
     static QString layerOf(int ent) { return Grafica::LayerOfEnt(ent); }
 };
 
-void renderPng(const QString& name)
+// A panel rendered as the engine window draws it, kept in
+// build-test/panel-previews/ for review, with what the picture must show.
+struct Preview {
+    QImage img;
+    cad::ui::ViewTransform view;
+};
+
+Preview renderPng(const QString& name)
 {
     const cad::Document* d = cad::Engine::instance().active();
-    ASSERT_NE(d, nullptr);
-    QImage img(1000, 1000, QImage::Format_ARGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
+    Preview out{QImage(1000, 1000, QImage::Format_ARGB32), {}};
+    if (!d) {
+        ADD_FAILURE() << "no document";
+        return out;
+    }
+    out.img.fill(Qt::white);
+    QPainter p(&out.img);
     p.setRenderHint(QPainter::Antialiasing);
-    const auto view = cad::ui::ViewTransform::fit(d->pageExtents(), img.size(), 24);
+    out.view = cad::ui::ViewTransform::fit(d->pageExtents(), out.img.size(), 24);
     cad::ui::RenderOptions opt;
     opt.grid = false;
-    cad::ui::Renderer(*d).paint(p, view, opt);
+    cad::ui::Renderer(*d).paint(p, out.view, opt);
     p.end();
     const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
     QDir().mkpath(dir);
-    ASSERT_TRUE(img.save(dir + u'/' + name));
+    EXPECT_TRUE(out.img.save(dir + u'/' + name));
+    return out;
+}
+
+// The zone lines are drawn in the panel layer's blue; the outline in black.
+bool ZoneBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < qBlue(c) - 60 && qGreen(c) < qBlue(c) - 60; }
+bool Dark(QRgb c) { return qRed(c) < 140 && qGreen(c) < 140 && qBlue(c) < 140; }
+
+// Whether a pixel within 2 pixels of device point q satisfies `want`.
+template <typename F>
+bool Near(const QImage& img, QPointF q, F want)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = static_cast<int>(std::lround(q.x())) + dx, y = static_cast<int>(std::lround(q.y())) + dy;
+            if (img.valid(x, y) && want(img.pixel(x, y)))
+                return true;
+        }
+    return false;
+}
+
+// The share of the points along the segment a→b (drawing units) that the
+// picture draws in zone blue; a dashed line is blue along most of it.
+double BlueAlong(const Preview& pv, cad::Vec2 a, cad::Vec2 b)
+{
+    const QPointF pa = pv.view.map(a), pb = pv.view.map(b);
+    const int n = std::max(2, static_cast<int>(QLineF(pa, pb).length()));
+    int blue = 0;
+    for (int i = 0; i <= n; ++i)
+        blue += Near(pv.img, pa + (pb - pa) * (static_cast<double>(i) / n), ZoneBlue) ? 1 : 0;
+    return static_cast<double>(blue) / (n + 1);
+}
+
+// What every panel picture must show: each zone line of the drawing in zone
+// blue along its length, the zone inside the outline, and the outline's
+// four sides in black where the drawing puts them.
+void ExpectPictureOfPanel(const Preview& pv, const QString& outlineBlock, int zoneLinesWanted)
+{
+    const cad::Document* d = cad::Engine::instance().active();
+    ASSERT_NE(d, nullptr);
+    cad::Box outline;
+    int zoneLines = 0;
+    for (int e : Grafica::EntitaPagina()) {
+        const cad::Box box = d->entityGeometryBox(*d->entity(e));
+        if (Grafica::TipoEnt(e) == Grafica::tipo::Linea && Grafica::LayerOfEnt(e) == nomi::LayerPanel) {
+            ++zoneLines;
+            SCOPED_TRACE(testing::Message() << "zone line " << box.x1 << "," << box.y1 << " " << box.x2 << ","
+                                            << box.y2);
+            EXPECT_GT(BlueAlong(pv, {box.x1, box.y1}, {box.x2, box.y2}), 0.5);
+        } else if (Grafica::NomeBloccoEnt(e) == outlineBlock) {
+            outline = box;
+        }
+    }
+    EXPECT_EQ(zoneLines, zoneLinesWanted);
+    ASSERT_FALSE(outline.empty());
+    EXPECT_NEAR(outline.width(), Glob().Lpann, 1e-6);
+    EXPECT_NEAR(outline.height(), Glob().Hpann, 1e-6);
+    // The outline's extent: black on each side, at the middle of the side.
+    const double mx = (outline.x1 + outline.x2) / 2, my = (outline.y1 + outline.y2) / 2;
+    for (const cad::Vec2 side : {cad::Vec2{outline.x1, my}, cad::Vec2{outline.x2, my}, cad::Vec2{mx, outline.y1},
+                                 cad::Vec2{mx, outline.y2}}) {
+        SCOPED_TRACE(testing::Message() << "outline side at " << side.x << "," << side.y);
+        EXPECT_TRUE(Near(pv.img, pv.view.map(side), Dark));
+    }
+    // Nothing blue outside the outline: the zone lies on the panel.
+    const QRectF inside = QRectF(pv.view.map({outline.x1, outline.y2}), pv.view.map({outline.x2, outline.y1}))
+                              .adjusted(-3, -3, 3, 3);
+    int outside = 0;
+    for (int y = 0; y < pv.img.height(); ++y)
+        for (int x = 0; x < pv.img.width(); ++x)
+            if (ZoneBlue(pv.img.pixel(x, y)) && !inside.contains(x, y))
+                ++outside;
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace
@@ -225,21 +312,21 @@ TEST_F(PanelEngine, OriginOutsideTheTableIsRefused)
     EXPECT_EQ(g.OrigineX, 7);
 }
 
-TEST_F(PanelEngine, RenderThreePanels)
+TEST_F(PanelEngine, ThreePanelsRenderTheirZoneAndOutline)
 {
     panel(2, 600, 800, false);
     Glob().Spaziosx = 50;
     Glob().Spaziodx = 50;
     origine(0);
     DisegnaPannello();
-    renderPng(QStringLiteral("panel-single-zone.png"));
+    ExpectPictureOfPanel(renderPng(QStringLiteral("panel-single-zone.png")), QStringLiteral("Pannello_2"), 4);
 
     cad::Engine::instance().reset();
     SetUp();
     panel(1, 800, 2000, true);
     origine(1);
     DisegnaPannello();
-    renderPng(QStringLiteral("panel-two-zones-door.png"));
+    ExpectPictureOfPanel(renderPng(QStringLiteral("panel-two-zones-door.png")), QStringLiteral("Pannello_1"), 8);
 
     cad::Engine::instance().reset();
     SetUp();
@@ -250,7 +337,7 @@ TEST_F(PanelEngine, RenderThreePanels)
     Glob().Spaziodx = 68;
     origine(0);
     DisegnaPannello();
-    renderPng(QStringLiteral("panel-kind19-custom.png"));
+    ExpectPictureOfPanel(renderPng(QStringLiteral("panel-kind19-custom.png")), QStringLiteral("Pannello_19"), 4);
 }
 
 TEST_F(PanelEngine, DoorSideFindsTheHandleBlockInAnyCase)
