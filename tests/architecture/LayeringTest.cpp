@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,25 +165,36 @@ TEST(Layering, EveryIncludePointsDownTheLayerTable)
     EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
+// The findings of the check over a small tree of (path, text) files, as
+// "file -> include" (or "file -> why" for a finding without an include), sorted.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<std::string> FindingsIn(const std::string& name, const Files& files)
+{
+    const fs::path root = fs::temp_directory_path() / name;
+    fs::remove_all(root);
+    for (const auto& [rel, text] : files) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    std::vector<std::string> got;
+    for (const Finding& f : Check(root)) got.push_back(f.file + " -> " + (f.include.empty() ? f.why : f.include));
+    std::sort(got.begin(), got.end());
+    fs::remove_all(root);
+    return got;
+}
+
 // The check itself: a small tree with one include of each kind.
 TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
 {
-    const fs::path root = fs::temp_directory_path() / "tavix-layering-check";
-    fs::remove_all(root);
-    auto write = [&](const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    };
-    write("geometry/Ok.cpp", "#include \"geometry/Georut.h\"\n#include <vector>\n#include \"Local.h\"\n");
-    write("geometry/Up.cpp", "#include \"core/VarGlob.h\"\n");
-    write("battery/Sideways.cpp", "#include \"panel/PanelWindow.h\"\n");
-    write("panel/Down.cpp", "  #  include \"drawing/Zone.h\"\n");
-    write("panel/tests/Fixture.h", "#include \"tests/support/TestApp.h\"\n#include \"geometry/tests/Layouts.h\"\n");
-    write("panel/Leak.cpp", "#include \"panel/tests/Fixture.h\"\n#include \"geometry/tests/Layouts.h\"\n");
-    write("shell/Odd.cpp", "#include \"elsewhere/Thing.h\"\n");
-    std::vector<std::string> got;
-    for (const Finding& f : Check(root)) got.push_back(f.file + " -> " + f.include);
-    std::sort(got.begin(), got.end());
+    const auto got = FindingsIn("tavix-layering-check",
+        {{"geometry/Ok.cpp", "#include \"geometry/Georut.h\"\n#include <vector>\n#include \"Local.h\"\n"},
+         {"geometry/Up.cpp", "#include \"core/VarGlob.h\"\n"},
+         {"battery/Sideways.cpp", "#include \"panel/PanelWindow.h\"\n"},
+         {"panel/Down.cpp", "  #  include \"drawing/Zone.h\"\n"},
+         {"panel/tests/Fixture.h", "#include \"tests/support/TestApp.h\"\n#include \"geometry/tests/Layouts.h\"\n"},
+         {"panel/Leak.cpp", "#include \"panel/tests/Fixture.h\"\n#include \"geometry/tests/Layouts.h\"\n"},
+         {"shell/Odd.cpp", "#include \"elsewhere/Thing.h\"\n"}});
     const std::vector<std::string> want{
         "battery/Sideways.cpp -> panel/PanelWindow.h",
         "geometry/Up.cpp -> core/VarGlob.h",
@@ -191,35 +203,25 @@ TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
         "shell/Odd.cpp -> elsewhere/Thing.h",
     };
     EXPECT_EQ(got, want);
-    fs::remove_all(root);
 }
 
 // The facade rule: the doors into the engine pass, its inside does not;
 // platform/ itself and tests may use the inside.
 TEST(Layering, TheCheckFindsProgramCodePastTheEngineFacade)
 {
-    const fs::path root = fs::temp_directory_path() / "tavix-layering-facade";
-    fs::remove_all(root);
-    auto write = [&](const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    };
-    write("drawing/Door.cpp", "#include \"platform/cad/vl.h\"\ncad::EngineWindow* w = nullptr;\n");
-    write("drawing/Past.cpp", "#include \"platform/cad/Document.h\"\n#include \"platform/cad/ui/Renderer.h\"\n");
-    write("panel/Reach.cpp", "#include \"platform/cad/vl.h\"\nauto* d = cad::Engine::instance().active();\n");
-    write("shell/Start.cpp", "#include \"platform/cad/ui/Chrome.h\"\n");
-    write("panel/tests/Inspect.cpp", "#include \"platform/cad/Engine.h\"\nconst cad::Document* d = nullptr;\n");
-    write("platform/cad/ui/Inside.cpp", "#include \"platform/cad/Document.h\"\ncad::Engine& e();\n");
-    std::vector<std::string> got;
-    for (const Finding& f : Check(root)) got.push_back(f.file + " -> " + (f.include.empty() ? f.why : f.include));
-    std::sort(got.begin(), got.end());
+    const auto got = FindingsIn("tavix-layering-facade",
+        {{"drawing/Door.cpp", "#include \"platform/cad/vl.h\"\ncad::EngineWindow* w = nullptr;\n"},
+         {"drawing/Past.cpp", "#include \"platform/cad/Document.h\"\n#include \"platform/cad/ui/Renderer.h\"\n"},
+         {"panel/Reach.cpp", "#include \"platform/cad/vl.h\"\nauto* d = cad::Engine::instance().active();\n"},
+         {"shell/Start.cpp", "#include \"platform/cad/ui/Chrome.h\"\n"},
+         {"panel/tests/Inspect.cpp", "#include \"platform/cad/Engine.h\"\nconst cad::Document* d = nullptr;\n"},
+         {"platform/cad/ui/Inside.cpp", "#include \"platform/cad/Document.h\"\ncad::Engine& e();\n"}});
     const std::vector<std::string> want{
         "drawing/Past.cpp -> platform/cad/Document.h",
         "drawing/Past.cpp -> platform/cad/ui/Renderer.h",
         "panel/Reach.cpp -> names cad::Engine past the engine facade platform/cad/vl.h",
     };
     EXPECT_EQ(got, want);
-    fs::remove_all(root);
 }
 
 } // namespace
