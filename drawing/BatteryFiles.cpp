@@ -6,6 +6,7 @@
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/VarGlob.h"
@@ -60,7 +61,7 @@ bool SalvaBatteria()
         if (!SalvaTVX(nome))
             return false;
         g.NomeFile = nome;
-        vlPropPut(3, -1, nome);
+        vlPropPut(cad::prop::DocPath, -1, nome);
         UpdateBattTitle();
         ScriviFile(FileBatteria(nome), ScriviListaBatteria(g));
         g.Modificato = false;

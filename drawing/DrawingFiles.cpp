@@ -5,6 +5,7 @@
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
 #include "drawing/UserPrompts.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -119,7 +120,7 @@ bool SalvaDisegno()
             return false;
         g.SuffissoFile = suffisso;
         g.NomeFile = nome;
-        vlPropPut(3, -1, nome);
+        vlPropPut(cad::prop::DocPath, -1, nome);
         UpdateMainTitle();
         ScriviFile(FileAssociato(nome), ScriviDatiAssociati(nome, DatiAssociati::DaStato(g)));
         g.Modificato = false;

@@ -2,6 +2,7 @@
 
 #include "drawing/Handlers.h"
 #include "drawing/Report.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/VarGlob.h"
 
@@ -32,15 +33,15 @@ void Registra(const FinestraDisegno* finestra, F gestore)
 
 // Command codes of the toolbar buttons; 0 is a separator.
 constexpr int kSep = 0;
-constexpr int kVistaPannello[] = {kSep, 17031, kSep, 17051, 17052, 17055, 17056, 17053, 17061, kSep, 17431, 17432, kSep};
-constexpr int kVistaModello[] = {kSep, 17051, 17052, 17055, 17056, 17053, 17061, kSep, 17431, 17432, kSep};
-constexpr int kDisegno[] = {17250, kSep, 17120, 17130, 17140, 17143, 17150, 17154, 17180,
-                            kSep,  17230, 17231, 17232, 17233, 17234, 17235, 17236};
-constexpr int kModificaPannello[] = {kSep, 17407, 17403, 17402, 17404, 17401, 17408, 17409};
-constexpr int kModificaModello[] = {kSep, 17407, 17403, 17402, 17404, 17401, 17408};
-constexpr int kSnapPannello[] = {kSep, 17503, 17504, 17514, 17515, 17516, 17517, 17513, 17502};
-constexpr int kSnapModello[] = {kSep, 17514, 17515, 17516, 17517, 17513, 17502};
-constexpr int kBatteria[] = {17031, kSep, 17051, 17052, 17055, 17056, 17053, 17061, kSep};
+constexpr int kVistaPannello[] = {kSep, cad::cmd::Print, kSep, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, kSep, cad::cmd::Undo, cad::cmd::Redo, kSep};
+constexpr int kVistaModello[] = {kSep, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, kSep, cad::cmd::Undo, cad::cmd::Redo, kSep};
+constexpr int kDisegno[] = {cad::cmd::Text, kSep, cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle,
+                            kSep,  cad::cmd::DimHorizontal, cad::cmd::DimVertical, cad::cmd::DimParallel, cad::cmd::DimAngular, cad::cmd::DimRadial, cad::cmd::DimDiameter, cad::cmd::DimOrdinate};
+constexpr int kModificaPannello[] = {kSep, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock};
+constexpr int kModificaModello[] = {kSep, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode};
+constexpr int kSnapPannello[] = {kSep, cad::cmd::SnapGrid, cad::cmd::SnapPolar, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff};
+constexpr int kSnapModello[] = {kSep, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff};
+constexpr int kBatteria[] = {cad::cmd::Print, kSep, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, kSep};
 
 // The Compose button's bottom and the battery toolbar are 100 twips apart.
 constexpr int kDistanzaBarraBatteria = 7;

@@ -2,6 +2,7 @@
 
 #include "drawing/Report.h"
 #include "geometry/Rotation.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/VarGlob.h"
 
@@ -34,7 +35,7 @@ int TipoEnt(int ent)
 {
     if (!vlEntValid(ent))
         return 0;
-    const int t = vlPropGetInt(20001, ent);
+    const int t = vlPropGetInt(cad::prop::EntKind, ent);
     return t < 0 ? 0 : t;
 }
 
@@ -42,10 +43,10 @@ QString LayerOfEnt(int ent)
 {
     if (TipoEnt(ent) == 0)
         return QString();
-    const int layer = vlPropGetInt(20004, ent);
+    const int layer = vlPropGetInt(cad::prop::EntLayer, ent);
     QString nome;
     if (layer >= 0)
-        vlPropGet(301, layer, nome);
+        vlPropGet(cad::prop::LayerName, layer, nome);
     return nome;
 }
 
@@ -53,10 +54,10 @@ QString NomeBloccoEnt(int ent)
 {
     if (TipoEnt(ent) != tipo::Blocco)
         return QString();
-    const int blocco = vlPropGetInt(20803, ent);
+    const int blocco = vlPropGetInt(cad::prop::InsertBlock, ent);
     QString nome;
     if (blocco >= 0)
-        vlPropGet(901, blocco, nome);
+        vlPropGet(cad::prop::BlockName, blocco, nome);
     return nome;
 }
 
@@ -71,8 +72,8 @@ CaratteristicheBlocco CarattBlocco(int ent)
     c.nome = NomeBloccoEnt(ent);
     if (TipoEnt(ent) != tipo::Blocco)
         return c;
-    c.X = vlPropGetDbl(20801, ent);
-    c.Y = vlPropGetDbl(20802, ent);
+    c.X = vlPropGetDbl(cad::prop::InsertX, ent);
+    c.Y = vlPropGetDbl(cad::prop::InsertY, ent);
     const VarGlob& g = Glob();
     for (int i = 1; i <= std::min(g.NMaschere, g.Maschere.size()); ++i) {
         if (g.Maschere[i].NomeBlocco == c.nome) {
@@ -81,14 +82,14 @@ CaratteristicheBlocco CarattBlocco(int ent)
         }
     }
     if (c.maschera == 0) {
-        c.Xmin = vlPropGetDbl(20011, ent);
-        c.Ymin = vlPropGetDbl(20012, ent);
-        c.Xmax = vlPropGetDbl(20013, ent);
-        c.Ymax = vlPropGetDbl(20014, ent);
+        c.Xmin = vlPropGetDbl(cad::prop::EntBoxMinX, ent);
+        c.Ymin = vlPropGetDbl(cad::prop::EntBoxMinY, ent);
+        c.Xmax = vlPropGetDbl(cad::prop::EntBoxMaxX, ent);
+        c.Ymax = vlPropGetDbl(cad::prop::EntBoxMaxY, ent);
         return c;
     }
     const Maschera& m = g.Maschere[c.maschera];
-    const auto corners = Georut::TurnedCorners(Georut::Rotation::degrees(vlPropGetDbl(20804, ent)), m.Xmin,
+    const auto corners = Georut::TurnedCorners(Georut::Rotation::degrees(vlPropGetDbl(cad::prop::InsertAngle, ent)), m.Xmin,
                                                m.Ymin, m.Xmax, m.Ymax);
     c.Xmin = c.Xmax = corners[0].x;
     c.Ymin = c.Ymax = corners[0].y;
@@ -104,7 +105,7 @@ CaratteristicheBlocco CarattBlocco(int ent)
 void SpostaEntitaSuPag(int pagina)
 {
     for (int e : EntitaPagina())
-        vlPropPutInt(20006, e, pagina);
+        vlPropPutInt(cad::prop::EntPage, e, pagina);
     vlUpdate();
 }
 
@@ -114,7 +115,7 @@ void CambiaLayerEntita(const QString& layer)
     if (i < 0)
         return;
     for (int e : EntitaPagina())
-        vlPropPutInt(20004, e, i);
+        vlPropPutInt(cad::prop::EntLayer, e, i);
     vlUpdate();
 }
 
@@ -131,7 +132,7 @@ void SelezionaPerLayer(const QString& layer)
     if (i < 0)
         return;
     for (int e : EntitaPagina())
-        if (vlPropGetInt(20004, e) == i)
+        if (vlPropGetInt(cad::prop::EntLayer, e) == i)
             vlSelect(-1, e);
 }
 

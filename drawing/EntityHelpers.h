@@ -9,7 +9,7 @@
 
 namespace tavix::Grafica {
 
-// Entity kinds (property 20001) the program names.
+// Entity kinds (cad::prop::EntKind) the program names.
 namespace tipo {
 inline constexpr int Linea = 22, Polilinea = 23, Cerchio = 24, Arco = 25, Arco2 = 26, Testo = 28, Blocco = 30,
                      Rettangolo = 34, QuotaLineare = 35, QuotaAngolare = 36, QuotaRadiale = 37,

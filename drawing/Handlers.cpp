@@ -7,6 +7,7 @@
 #include "drawing/Report.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/Zone.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
@@ -47,12 +48,12 @@ void SuLayer(int ent, const QString& nome)
     int layer = vlLayerIndex(nome, 0);
     if (layer < 0) {
         const int corrente = vlLayerIndex(QString(), 0);
-        layer = vlLayerAdd(nome, corrente >= 0 ? vlPropGetDbl(304, corrente) : 0.0, 0, 0);
+        layer = vlLayerAdd(nome, corrente >= 0 ? vlPropGetDbl(cad::prop::LayerWidth, corrente) : 0.0, 0, 0);
         if (corrente >= 0)
             vlLayerActive(corrente);
     }
     if (layer >= 0)
-        vlPropPutInt(20004, ent, layer);
+        vlPropPutInt(cad::prop::EntLayer, ent, layer);
 }
 
 void Informa(int numero)
@@ -78,7 +79,7 @@ void FineModifica()
     StatoGestore& s = Gestore();
     Glob().Modificato = true;
     if (s.QuotaInModifica > 0) {
-        vlPropPutInt(22303, s.QuotaInModifica, 0);
+        vlPropPutInt(cad::prop::DimOwnText, s.QuotaInModifica, 0);
         s.QuotaInModifica = 0;
         vlUpdate();
         vlRedraw();
@@ -224,7 +225,7 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
         s.EntDaVerificare = -1;
         return s.ModoSpost == 100 ? GestSpost() : 0;
     case msg::ComandoInizia:
-        if ((p1 >= 17120 && p1 <= 17180) || p1 == cmd::InserisciBlocco)
+        if ((p1 >= cad::cmd::Line && p1 <= cad::cmd::Rectangle) || p1 == cmd::InserisciBlocco)
             s.ComandoDisegno = true;
         return 0;
     case msg::ComandoFinisce:
@@ -239,8 +240,8 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
         return EseguiPannello(p1, p2);
     case msg::Eseguito:
         if (p1 == cmd::Griglia) {
-            vlPropPutDbl(141, -1, 0.0);
-            vlPropPutDbl(142, -1, 0.0);
+            vlPropPutDbl(cad::prop::GridOriginX, -1, 0.0);
+            vlPropPutDbl(cad::prop::GridOriginY, -1, 0.0);
         }
         return 0;
     case msg::DisegnoSelezionato:
@@ -274,7 +275,7 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
 // Commands refused on the base-figures page.
 bool RifiutatoSuFigure(int comando)
 {
-    return (comando >= 17110 && comando <= 17250) || (comando >= 17402 && comando <= 17406) || comando == 17408;
+    return (comando >= cad::cmd::DrawFirst && comando <= cad::cmd::Text) || (comando >= cad::cmd::Copy && comando <= cad::cmd::EditLast) || comando == cad::cmd::Explode;
 }
 
 int Modelli(int m, int p1, int p2, const QString*)
@@ -384,7 +385,7 @@ bool Protetta(int ent)
 int LoadString(int id)
 {
     try {
-        vlPropPut(30155, 0, Mess(id % 10000));
+        vlPropPut(cad::prop::EngineTextReply, 0, Mess(id % 10000));
     } catch (...) {
         SegnalaEccezione("LoadString");
     }

@@ -18,39 +18,30 @@
 #include <functional>
 #include <vector>
 
+#include "platform/cad/Codes.h"
+
 namespace tavix::Grafica {
 
-// Message codes (what the engine reports).
+// The handlers' names for the engine's messages and commands (defined in
+// platform/cad/Codes.h, where each is described).
 namespace msg {
-inline constexpr int Testo = 1,            // P1: text id; the answer goes to property 30155
-    Errore = 2,                            // P1 1: cannot add P2 (P5 text); 2: cannot delete P2
-    OggettoAttivo = 13,                    // P1 1: page P2 became active
-    EntAggiunta = 14,                      // entity P2 of type P1 was added
-    EntCancella = 15,                      // entity P2 is about to be erased
-    EntSeleziona = 16,                     // entity P2 is about to join the selection
-    EntCopia = 20,                         // entity P2 is about to be copied
-    EntSposta = 21,                        // entity P2 is about to be moved
-    EntRuota = 22,                         // entity P2 is about to be rotated
-    EntProprieta = 27,                     // the property dialog of entity P2 is about to open
-    Punto = 43,                            // point (P3, P4) entered
-    FineSelezione = 45,                    // a selection phase ended
-    ComandoInizia = 52,                    // command P1 begins
-    ComandoFinisce = 53,                   // a command ends (done or cancelled)
-    MenuModifica = 61,                     // the engine's edit menu for entity P2
-    Esegui = 100,                          // command P1 is about to run (P2: a further value)
-    Eseguito = 101,                        // command P1 has run
-    DisegnoSelezionato = 105, DisegnoCaricato = 107, DisegnoSalvato = 109,
-    Aggiornamento = 110,                   // a change ended (also undo and redo)
-    ChiusuraRichiesta = 124,               // the engine would close a drawing
-    PresaInizio = 161,                     // a grip drag of entity P1 (P2) begins at (P3, P4)
-    PresaTrascina = 162,                   // entity P1 (P2) is about to be dragged
-    PresaFine = 163;                       // the drag ended at (P3, P4), already applied
+inline constexpr int Testo = cad::msg::GetString, Errore = cad::msg::Error, OggettoAttivo = cad::msg::ObjActive,
+                     EntAggiunta = cad::msg::EntAdd, EntCancella = cad::msg::EntDelete,
+                     EntSeleziona = cad::msg::EntSelect, EntCopia = cad::msg::EntCopy, EntSposta = cad::msg::EntMove,
+                     EntRuota = cad::msg::EntRotate, EntProprieta = cad::msg::EntPropDlg,
+                     Punto = cad::msg::LButtonDown, FineSelezione = cad::msg::RButtonDown,
+                     ComandoInizia = cad::msg::CmdOpen, ComandoFinisce = cad::msg::CmdClose,
+                     MenuModifica = cad::msg::MenuEdit, Esegui = cad::msg::Execute, Eseguito = cad::msg::Executed,
+                     DisegnoSelezionato = cad::msg::DwgSelect, DisegnoCaricato = cad::msg::DwgLoaded,
+                     DisegnoSalvato = cad::msg::DwgSaved, Aggiornamento = cad::msg::DwgUpdate,
+                     ChiusuraRichiesta = cad::msg::CloseQuery, PresaInizio = cad::msg::GripSelect,
+                     PresaTrascina = cad::msg::GripDrag, PresaFine = cad::msg::GripMove;
 } // namespace msg
 
-// Command codes the handlers look at.
 namespace cmd {
-inline constexpr int Nuovo = 17001, Apri = 17002, Salva = 17003, ZoomTotale = 17051, Copia = 17402,
-                     Sposta = 17403, Griglia = 17461, InserisciBlocco = 17280;
+inline constexpr int Nuovo = cad::cmd::New, Apri = cad::cmd::Open, Salva = cad::cmd::Save,
+                     ZoomTotale = cad::cmd::ZoomAll, Copia = cad::cmd::Copy, Sposta = cad::cmd::Move,
+                     Griglia = cad::cmd::Grid, InserisciBlocco = cad::cmd::InsertBlock;
 }
 
 // State of the panel window's handler, shared with the move and copy driver.

@@ -2,6 +2,7 @@
 
 #include "drawing/EntityHelpers.h"
 #include "drawing/Report.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
 #include "core/Messages.h"
@@ -16,7 +17,7 @@ namespace {
 QString NomeStileMotore(int i)
 {
     QString nome;
-    vlPropGet(501, i, nome);
+    vlPropGet(cad::prop::LineStyleName, i, nome);
     return nome;
 }
 
@@ -90,9 +91,9 @@ void CaricaStiliLinee()
 void SetStlineaDefault()
 {
     for (int e : EntitaPagina()) {
-        const int k = ElementoDiNome(NomeStileMotore(vlPropGetInt(20005, e)));
+        const int k = ElementoDiNome(NomeStileMotore(vlPropGetInt(cad::prop::EntLineStyle, e)));
         const int indice = k > 0 ? Glob().StiliLinee[k].IndStile : 0;
-        vlPropPutInt(20005, e, indice >= 0 ? indice : 0);
+        vlPropPutInt(cad::prop::EntLineStyle, e, indice >= 0 ? indice : 0);
     }
     vlUpdate();
 }

@@ -3,6 +3,7 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "drawing/Report.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
 #include "core/Errors.h"
@@ -34,9 +35,9 @@ int Intero16(int v, const char* cosa)
 // Columns shared by every dimension kind.
 void Quota(RigaGrafica& r, int ent)
 {
-    r.iparam1 = I(22302, ent);
-    r.iparam2 = I(22303, ent);
-    r.testo = r.iparam2 != 0 ? Testo(22304, ent) : QString();
+    r.iparam1 = I(cad::prop::DimKind, ent);
+    r.iparam2 = I(cad::prop::DimOwnText, ent);
+    r.testo = r.iparam2 != 0 ? Testo(cad::prop::DimText, ent) : QString();
 }
 
 void Punti(RigaGrafica& r, int ent, int x1, int x3)
@@ -102,96 +103,96 @@ std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
     r.IDmodello = idModello;
     r.TipoEnt = t;
     r.Lay = LayerOfEnt(ent);
-    r.idStileLinea = IDFromIndStile(I(20005, ent));
-    r.HaColore = I(20022, ent) != 0;
-    r.Colore = r.HaColore ? I(20008, ent) : 0;
+    r.idStileLinea = IDFromIndStile(I(cad::prop::EntLineStyle, ent));
+    r.HaColore = I(cad::prop::EntOwnColour, ent) != 0;
+    r.Colore = r.HaColore ? I(cad::prop::EntColour, ent) : 0;
     switch (t) {
     case tipo::Linea:
-        r.X1 = D(20101, ent);
-        r.Y1 = D(20102, ent);
-        r.X2 = D(20103, ent);
-        r.Y2 = D(20104, ent);
+        r.X1 = D(cad::prop::LineX1, ent);
+        r.Y1 = D(cad::prop::LineY1, ent);
+        r.X2 = D(cad::prop::LineX2, ent);
+        r.Y2 = D(cad::prop::LineY2, ent);
         break;
     case tipo::Polilinea: {
-        const int n = Intero16(I(20206, ent), "Vertex count");
+        const int n = Intero16(I(cad::prop::PolyVertexCount, ent), "Vertex count");
         r.IndEnt = ent;
-        r.dparam1 = D(20205, ent);
+        r.dparam1 = D(cad::prop::PolyRadius, ent);
         r.iparam1 = n;
-        r.iparam2 = I(20201, ent);
-        r.Iparam3 = I(20202, ent);
+        r.iparam2 = I(cad::prop::PolyClosed, ent);
+        r.Iparam3 = I(cad::prop::PolySmooth, ent);
         r.iparam4 = -1;
         righe.push_back(r);
         for (int i = 0; i < n; ++i) {
-            vlPropPutInt(20207, ent, i);
+            vlPropPutInt(cad::prop::PolyCurrentVertex, ent, i);
             RigaGrafica v;
             v.IDmodello = idModello;
             v.IndEnt = ent;
             v.TipoEnt = t;
             v.Lay = r.Lay;
             v.idStileLinea = r.idStileLinea;
-            v.X1 = D(20212, ent);
-            v.Y1 = D(20213, ent);
-            v.dparam1 = D(20214, ent);
+            v.X1 = D(cad::prop::VertexX, ent);
+            v.Y1 = D(cad::prop::VertexY, ent);
+            v.dparam1 = D(cad::prop::VertexRadius, ent);
             v.iparam4 = i;
             righe.push_back(v);
         }
         return righe;
     }
     case tipo::Cerchio:
-        r.X1 = D(20301, ent);
-        r.Y1 = D(20302, ent);
-        r.dparam1 = D(20303, ent);
+        r.X1 = D(cad::prop::CircleX, ent);
+        r.Y1 = D(cad::prop::CircleY, ent);
+        r.dparam1 = D(cad::prop::CircleRadius, ent);
         break;
     case tipo::Arco:
     case tipo::Arco2:
-        r.X1 = D(20401, ent);
-        r.Y1 = D(20402, ent);
-        r.dparam1 = D(20403, ent);
-        r.dparam2 = D(20413, ent);
-        r.dparam3 = D(20414, ent);
+        r.X1 = D(cad::prop::ArcX, ent);
+        r.Y1 = D(cad::prop::ArcY, ent);
+        r.dparam1 = D(cad::prop::ArcRadius, ent);
+        r.dparam2 = D(cad::prop::ArcStart, ent);
+        r.dparam3 = D(cad::prop::ArcSweep, ent);
         break;
     case tipo::Testo:
-        r.X1 = D(20701, ent);
-        r.Y1 = D(20702, ent);
-        r.testo = Testo(20703, ent);
-        r.dparam1 = D(20706, ent);
-        r.dparam2 = D(20707, ent);
-        r.iparam1 = I(20708, ent);
-        r.dparam3 = D(20709, ent);
+        r.X1 = D(cad::prop::TextX, ent);
+        r.Y1 = D(cad::prop::TextY, ent);
+        r.testo = Testo(cad::prop::TextString, ent);
+        r.dparam1 = D(cad::prop::TextHeight, ent);
+        r.dparam2 = D(cad::prop::TextWidthScale, ent);
+        r.iparam1 = I(cad::prop::TextAlign, ent);
+        r.dparam3 = D(cad::prop::TextAngle, ent);
         break;
     case tipo::Rettangolo:
-        r.X1 = D(21201, ent);
-        r.Y1 = D(21202, ent);
-        r.dparam1 = D(21203, ent);
-        r.dparam2 = D(21204, ent);
-        r.dparam3 = D(21205, ent);
-        r.dparam4 = D(21206, ent);
+        r.X1 = D(cad::prop::RectX, ent);
+        r.Y1 = D(cad::prop::RectY, ent);
+        r.dparam1 = D(cad::prop::RectWidth, ent);
+        r.dparam2 = D(cad::prop::RectHeight, ent);
+        r.dparam3 = D(cad::prop::RectAngle, ent);
+        r.dparam4 = D(cad::prop::RectRadius, ent);
         break;
     case tipo::QuotaLineare:
-        Punti(r, ent, 22321, 22305);
-        r.dparam1 = D(22325, ent);
+        Punti(r, ent, cad::prop::DimLinX1, cad::prop::DimTextX);
+        r.dparam1 = D(cad::prop::DimLinPos, ent);
         Quota(r, ent);
         break;
     case tipo::QuotaAngolare:
-        Punti(r, ent, 22343, 22341);
-        r.dparam1 = D(22347, ent);
+        Punti(r, ent, cad::prop::DimAngX1, cad::prop::DimAngCx);
+        r.dparam1 = D(cad::prop::DimAngPos, ent);
         Quota(r, ent);
         break;
     case tipo::QuotaRadiale:
-        Punti(r, ent, 22361, 22305);
-        r.dparam1 = D(22365, ent);
+        Punti(r, ent, cad::prop::DimRadCx, cad::prop::DimTextX);
+        r.dparam1 = D(cad::prop::DimRadPos, ent);
         Quota(r, ent);
         break;
     case tipo::QuotaDiametrale:
-        Punti(r, ent, 22371, 22305);
+        Punti(r, ent, cad::prop::DimDiaCx, cad::prop::DimTextX);
         Quota(r, ent);
         break;
     case tipo::QuotaOrdinata:
-        r.X1 = D(22391, ent);
-        r.Y1 = D(22392, ent);
-        r.X3 = D(22305, ent);
-        r.Y3 = D(22306, ent);
-        r.Iparam3 = I(22393, ent);
+        r.X1 = D(cad::prop::DimOrdX, ent);
+        r.Y1 = D(cad::prop::DimOrdY, ent);
+        r.X3 = D(cad::prop::DimTextX, ent);
+        r.Y3 = D(cad::prop::DimTextY, ent);
+        r.Iparam3 = I(cad::prop::DimOrdShowY, ent);
         Quota(r, ent);
         break;
     default:

@@ -1,6 +1,7 @@
 #include "drawing/Zone.h"
 
 #include "drawing/EntityHelpers.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/SharedGeometry.h"
 #include "core/VarGlob.h"
@@ -21,7 +22,7 @@ struct Box {
 
 Box BoxMotore(int ent)
 {
-    return {vlPropGetDbl(20011, ent), vlPropGetDbl(20012, ent), vlPropGetDbl(20013, ent), vlPropGetDbl(20014, ent)};
+    return {vlPropGetDbl(cad::prop::EntBoxMinX, ent), vlPropGetDbl(cad::prop::EntBoxMinY, ent), vlPropGetDbl(cad::prop::EntBoxMaxX, ent), vlPropGetDbl(cad::prop::EntBoxMaxY, ent)};
 }
 
 bool InZona(const Box& b)
@@ -84,15 +85,15 @@ bool PuntoDiRiferimento(int ent, double& x, double& y)
 {
     int px = 0, py = 0;
     switch (TipoEnt(ent)) {
-    case tipo::Linea: px = 20101; py = 20102; break;
+    case tipo::Linea: px = cad::prop::LineX1; py = cad::prop::LineY1; break;
     case tipo::Polilinea:
-        vlPropPutInt(20207, ent, 0);
-        px = 20212; py = 20213;
+        vlPropPutInt(cad::prop::PolyCurrentVertex, ent, 0);
+        px = cad::prop::VertexX; py = cad::prop::VertexY;
         break;
-    case tipo::Cerchio: px = 20301; py = 20302; break;
-    case tipo::Arco: px = 20401; py = 20402; break;
-    case tipo::Blocco: px = 20801; py = 20802; break;
-    case tipo::Rettangolo: px = 21201; py = 21202; break;
+    case tipo::Cerchio: px = cad::prop::CircleX; py = cad::prop::CircleY; break;
+    case tipo::Arco: px = cad::prop::ArcX; py = cad::prop::ArcY; break;
+    case tipo::Blocco: px = cad::prop::InsertX; py = cad::prop::InsertY; break;
+    case tipo::Rettangolo: px = cad::prop::RectX; py = cad::prop::RectY; break;
     default: return false;
     }
     x = vlPropGetDbl(px, ent);
@@ -128,7 +129,7 @@ void SistemaOrigine(double dx, double dy)
     vlUndoClear();
     vlUpdate();
     vlRedraw();
-    vlExecute(17051);
+    vlExecute(cad::cmd::ZoomAll);
     VarGlob& g = Glob();
     g.ZonaX1 += dx;
     g.ZonaX2 += dx;

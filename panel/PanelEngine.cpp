@@ -3,6 +3,7 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "panel/Catalogue.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -23,27 +24,18 @@ QString testoMessaggio(int n)
     return Mess(n);
 }
 
-// Current values of the engine's dimension, text and layer properties used here.
-constexpr int kLayerWidth = 304, kLayerName = 301;
-constexpr int kEntType = 20001, kEntLayer = 20004, kEntColour = 20008, kEntOwnColour = 20022, kTextHeight = 20706;
-constexpr int kLineX1 = 20101, kLineY1 = 20102, kLineX2 = 20103, kLineY2 = 20104;
-constexpr int kInsX = 20801, kInsY = 20802, kInsBlock = 20803;
-constexpr int kBlockName = 901, kBlockWidth = 902, kBlockHeight = 903;
-constexpr int kExtLeft = 12, kExtRight = 13, kExtTop = 14;
-constexpr int kZoomAll = 17051;
-
 void zoomAll()
 {
     vlUpdate();
     vlRedraw();
-    vlExecute(kZoomAll);
+    vlExecute(cad::cmd::ZoomAll);
 }
 
 // A colour of the entity's own, not the layer's.
 void colora(int ent, unsigned colore)
 {
-    vlPropPutInt(kEntColour, ent, static_cast<int>(colore));
-    vlPropPutInt(kEntOwnColour, ent, 1);
+    vlPropPutInt(cad::prop::EntColour, ent, static_cast<int>(colore));
+    vlPropPutInt(cad::prop::EntOwnColour, ent, 1);
 }
 
 void layerActive(const QString& name)
@@ -60,7 +52,7 @@ void Riproduci(const PanelDrawingPlan& piano)
     const VarGlob& g = Glob();
     const int stileNotato = vlStLineIndex(QString(), 0);
     const int layerNotato = vlLayerIndex(QString(), 0);
-    const double w = layerNotato >= 0 ? vlPropGetDbl(kLayerWidth, layerNotato) : 0.0;
+    const double w = layerNotato >= 0 ? vlPropGetDbl(cad::prop::LayerWidth, layerNotato) : 0.0;
     const int doc = vlDocGetActive();
     double ex = 0, ey = 0;
     bool eLetto = false;
@@ -124,8 +116,8 @@ void Riproduci(const PanelDrawingPlan& piano)
             if (p.posE != 0) {
                 if (!eLetto && doc >= 0) {
                     // The drawn extents after the dimensions, in drawing coordinates.
-                    ex = (vlPropGetDbl(kExtLeft, doc) + vlPropGetDbl(kExtRight, doc)) / 2;
-                    ey = vlPropGetDbl(kExtTop, doc) + 100;
+                    ex = (vlPropGetDbl(cad::prop::DocExtentMinX, doc) + vlPropGetDbl(cad::prop::DocExtentMaxX, doc)) / 2;
+                    ey = vlPropGetDbl(cad::prop::DocExtentMaxY, doc) + 100;
                     eLetto = true;
                 }
                 x = ex;
@@ -144,9 +136,9 @@ void Riproduci(const PanelDrawingPlan& piano)
             if (t >= 0) {
                 const int lay = vlLayerIndex(nomi::LayerProprieta, 0);
                 if (lay >= 0)
-                    vlPropPutInt(kEntLayer, t, lay);
+                    vlPropPutInt(cad::prop::EntLayer, t, lay);
                 colora(t, p.colore);
-                vlPropPutDbl(kTextHeight, t, p.h);
+                vlPropPutDbl(cad::prop::TextHeight, t, p.h);
             }
             vlUpdate();
             vlRedraw();
@@ -185,14 +177,14 @@ void SetStileQuote()
     try {
         const QString font = CurrentPaths().installDir + QStringLiteral("/simplex.shx");
         const int ts = vlStTextIndex(QString(), 0);
-        vlPropPut(402, ts, font);
-        vlPropPutInt(412, ts, 0);
-        vlPropPutInt(408, ts, 0);
+        vlPropPut(cad::prop::TextStyleFont, ts, font);
+        vlPropPutInt(cad::prop::TextStyleByLines, ts, 0);
+        vlPropPutInt(cad::prop::TextStyleFilled, ts, 0);
         vlStTextReload();
 
         const int cur = vlStDimIndex(QString(), 0);
-        vlPropPutInt(611, cur, 2);
-        vlPropPutDbl(621, cur, 0.01);
+        vlPropPutInt(cad::prop::DimDecimals, cur, 2);
+        vlPropPutDbl(cad::prop::DimRounding, cur, 0.01);
 
         // 603, 604, 610, 606, 605, 613: "Big" twice the sizes of "Medium".
         struct Stile { const char* nome; double v603, v604, v610, v606, v605, v613; };
@@ -200,14 +192,14 @@ void SetStileQuote()
             const int i = vlStDimAdd(QString::fromLatin1(s.nome));
             if (i < 0)
                 throw Failure(1004, QStringLiteral("Stile di quota non creato: %1").arg(QLatin1String(s.nome)));
-            vlPropPutDbl(603, i, s.v603);
-            vlPropPutDbl(604, i, s.v604);
-            vlPropPutDbl(610, i, s.v610);
-            vlPropPutDbl(606, i, s.v606);
-            vlPropPutInt(611, i, 2);
-            vlPropPutDbl(605, i, s.v605);
-            vlPropPutDbl(613, i, s.v613);
-            vlPropPutDbl(621, i, 0.01);
+            vlPropPutDbl(cad::prop::DimArrowLength, i, s.v603);
+            vlPropPutDbl(cad::prop::DimArrowHeight, i, s.v604);
+            vlPropPutDbl(cad::prop::DimTextHeight, i, s.v610);
+            vlPropPutDbl(cad::prop::DimExtExtension, i, s.v606);
+            vlPropPutInt(cad::prop::DimDecimals, i, 2);
+            vlPropPutDbl(cad::prop::DimExtOffset, i, s.v605);
+            vlPropPutDbl(cad::prop::DimTextGap, i, s.v613);
+            vlPropPutDbl(cad::prop::DimRounding, i, 0.01);
         }
     } catch (const Failure& f) {
         ShowError(ErrorTextA(QStringLiteral("frmMain.SetStileQuote"), f.number(), f.description()));
@@ -221,16 +213,16 @@ int DocumentoNuovo(cad::EngineWindow* finestra)
 
 void DefaultDocumento()
 {
-    vlPropPutInt(611, vlStDimIndex(QString(), 0), 1);
+    vlPropPutInt(cad::prop::DimDecimals, vlStDimIndex(QString(), 0), 1);
     const int doc = vlDocGetActive();
-    vlPropPutDbl(143, doc, 100.0);
-    vlPropPutDbl(144, doc, 100.0);
-    vlPropPutInt(147, doc, 10);
-    vlPropPutInt(148, doc, 10);
-    vlPropPutInt(146, doc, static_cast<int>(0x80A9A9A9u));
-    vlPropPutInt(150, doc, static_cast<int>(0x80D3D3D3u));
+    vlPropPutDbl(cad::prop::GridStepX, doc, 100.0);
+    vlPropPutDbl(cad::prop::GridStepY, doc, 100.0);
+    vlPropPutInt(cad::prop::GridBoldX, doc, 10);
+    vlPropPutInt(cad::prop::GridBoldY, doc, 10);
+    vlPropPutInt(cad::prop::GridColour, doc, static_cast<int>(0x80A9A9A9u));
+    vlPropPutInt(cad::prop::GridBoldColour, doc, static_cast<int>(0x80D3D3D3u));
     QCoreApplication::processEvents();
-    vlPropPutInt(48, doc, 1);
+    vlPropPutInt(cad::prop::GridShow, doc, 1);
 }
 
 void StiliDocumento()
@@ -246,26 +238,26 @@ std::vector<EntitaRiassunto> EntitaDelDisegno()
     std::vector<EntitaRiassunto> out;
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
         EntitaRiassunto r;
-        const int tipo = vlPropGetInt(kEntType, e);
+        const int tipo = vlPropGetInt(cad::prop::EntKind, e);
         QString nome;
-        vlPropGet(kLayerName, vlPropGetInt(kEntLayer, e), nome);
+        vlPropGet(cad::prop::LayerName, vlPropGetInt(cad::prop::EntLayer, e), nome);
         r.layer = AsciiZ(nome);
         if (tipo == Grafica::tipo::Linea) {
             r.tipo = EntitaRiassunto::Tipo::Line;
-            r.x1 = vlPropGetDbl(kLineX1, e);
-            r.y1 = vlPropGetDbl(kLineY1, e);
-            r.x2 = vlPropGetDbl(kLineX2, e);
-            r.y2 = vlPropGetDbl(kLineY2, e);
+            r.x1 = vlPropGetDbl(cad::prop::LineX1, e);
+            r.y1 = vlPropGetDbl(cad::prop::LineY1, e);
+            r.x2 = vlPropGetDbl(cad::prop::LineX2, e);
+            r.y2 = vlPropGetDbl(cad::prop::LineY2, e);
         } else if (tipo == Grafica::tipo::Blocco) {
             r.tipo = EntitaRiassunto::Tipo::Insert;
-            const int b = vlPropGetInt(kInsBlock, e);
+            const int b = vlPropGetInt(cad::prop::InsertBlock, e);
             QString bn;
-            vlPropGet(kBlockName, b, bn);
+            vlPropGet(cad::prop::BlockName, b, bn);
             r.blocco = AsciiZ(bn);
-            r.larghezza = vlPropGetDbl(kBlockWidth, b);
-            r.altezza = vlPropGetDbl(kBlockHeight, b);
-            r.x1 = vlPropGetDbl(kInsX, e);
-            r.y1 = vlPropGetDbl(kInsY, e);
+            r.larghezza = vlPropGetDbl(cad::prop::BlockWidth, b);
+            r.altezza = vlPropGetDbl(cad::prop::BlockHeight, b);
+            r.x1 = vlPropGetDbl(cad::prop::InsertX, e);
+            r.y1 = vlPropGetDbl(cad::prop::InsertY, e);
         }
         out.push_back(r);
     }
@@ -326,7 +318,7 @@ void RiposizionaManiglia()
     int blocco = -1;
     for (int b = 0; b < vlBlockCount() && blocco < 0; ++b) {
         QString nome;
-        vlPropGet(kBlockName, b, nome);
+        vlPropGet(cad::prop::BlockName, b, nome);
         if (AsciiZ(nome).compare(nomi::Maniglia, Qt::CaseInsensitive) == 0)
             blocco = b;
     }
@@ -335,7 +327,7 @@ void RiposizionaManiglia()
     const int layerNotato = vlLayerIndex(QString(), 0);
     layerActive(nomi::LayerPanel);
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
-        if (vlPropGetInt(kEntType, e) == Grafica::tipo::Blocco
+        if (vlPropGetInt(cad::prop::EntKind, e) == Grafica::tipo::Blocco
             && Grafica::NomeBloccoEnt(e).compare(nomi::Maniglia, Qt::CaseInsensitive) == 0) {
             vlErase(e);
             break;

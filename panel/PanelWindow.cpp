@@ -9,6 +9,7 @@
 #include "panel/PanelEngine.h"
 #include "panel/SmallDialogs.h"
 #include "panel/templates/MaschereDisegno.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/DbError.h"
 #include "host/About.h"
@@ -34,7 +35,6 @@ namespace tavix::panel {
 namespace {
 
 constexpr int kVersioneOrigine = 10110;  // companion files from this version on carry the origin
-constexpr int kStampa = 17031, kGriglia = 17461, kZoomTotale = 17051;
 constexpr int kTentativiStampa = 11;
 
 // The drawing, editing and view commands: caption, message, engine code.
@@ -46,37 +46,37 @@ struct Comando {
 };
 
 const Comando kModifica[] = {
-    {"mnuUndo_Click", "&Annulla ultimo", 161, 17431}, {"mnuRedo_Click", "&Rifare", 160, 17432},
+    {"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo}, {"mnuRedo_Click", "&Rifare", 160, cad::cmd::Redo},
     {nullptr, nullptr, 0, 0},
-    {"mnuModCancella_Click", "&Cancella", 106, 17407},
+    {"mnuModCancella_Click", "&Cancella", 106, cad::cmd::Erase},
     {nullptr, nullptr, 0, 0},
-    {"mnuMoSposta_Click", "&Sposta", 107, 17403}, {"mnuMoCopia_Click", "C&opia", 108, 17402},
-    {"mnuMoRuota_Click", "Ruota", 234, 17404}, {"mnuMoProprietà_Click", "&Proprietà", 109, 17401},
-    {"mnuMoEsplode_Click", "&Esplode", 110, 17408}, {"mnuMoBlock_Click", "Crea blocco", 282, 17409},
+    {"mnuMoSposta_Click", "&Sposta", 107, cad::cmd::Move}, {"mnuMoCopia_Click", "C&opia", 108, cad::cmd::Copy},
+    {"mnuMoRuota_Click", "Ruota", 234, cad::cmd::Rotate}, {"mnuMoProprietà_Click", "&Proprietà", 109, cad::cmd::Properties},
+    {"mnuMoEsplode_Click", "&Esplode", 110, cad::cmd::Explode}, {"mnuMoBlock_Click", "Crea blocco", 282, cad::cmd::MakeBlock},
 };
 const Comando kCerchio[] = {
-    {"mnuInsCerCR_Click", "Centro,Raggio", 196, 17140}, {"mnuInsCer2p_Click", "2 punti", 198, 17142},
-    {"mnuInsCer3p_Click", "3 punti", 207, 17143},
+    {"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius}, {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
+    {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points},
 };
 const Comando kArco[] = {
-    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, 17150}, {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, 17153},
-    {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, 17154},
+    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd}, {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
+    {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd},
 };
 const Comando kInserisciFine[] = {
-    {"mnuInsRettangolo_Click", "Rettangolo", 195, 17180}, {"mnuInsBlock_Click", "Blocco", 283, 17280},
+    {"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}, {"mnuInsBlock_Click", "Blocco", 283, cad::cmd::InsertBlock},
     {nullptr, nullptr, 0, 0},
-    {"mnuInsTesto_Click", "&Testo", 112, 17250},
-    {"mnuInsDimH_Click", "Quota &orizzontale", 120, 17230}, {"mnuInsDimV_Click", "Quota &verticale", 121, 17231},
-    {"mnuInsDimP_Click", "Quota &parallela", 122, 17232}, {"mnuInsDimD_Click", "Quota &diametrale", 123, 17235},
-    {"mnuInsdimR_Click", "Quota &radiale", 124, 17234}, {"mnuInsDimA_Click", "Quota &angolare", 125, 17233},
-    {"mnuInsDimXY_Click", "Quota p&unto", 126, 17236},
+    {"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
+    {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal}, {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
+    {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel}, {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
+    {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial}, {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
+    {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate},
 };
 const Comando kVisualizza[] = {
-    {"mnuZoomAll_Click", "Zoom &totale", 130, 17051}, {"mnuZoom_Click", "&Zoom", 131, 17052},
-    {"mnuZoomPiù_Click", "&Ingrandisce", 132, 17055}, {"mnuZoomMeno_Click", "&Riduce", 133, 17056},
-    {"mnuZoomPrec_Click", "&Precedente", 134, 17061},
+    {"mnuZoomAll_Click", "Zoom &totale", 130, cad::cmd::ZoomAll}, {"mnuZoom_Click", "&Zoom", 131, cad::cmd::ZoomWindow},
+    {"mnuZoomPiù_Click", "&Ingrandisce", 132, cad::cmd::ZoomIn}, {"mnuZoomMeno_Click", "&Riduce", 133, cad::cmd::ZoomOut},
+    {"mnuZoomPrec_Click", "&Precedente", 134, cad::cmd::ZoomPrevious},
     {nullptr, nullptr, 0, 0},
-    {"mnuViPan_Click", "&Muovi", 128, 17053},
+    {"mnuViPan_Click", "&Muovi", 128, cad::cmd::Pan},
 };
 
 QAction* voce(QMenu* menu, const QString& testo, int msg)
@@ -185,7 +185,7 @@ void frmMain::costruisciMenu()
     comandi(modifica, std::begin(kModifica), std::end(kModifica));
     QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
     SetMsg(inserisce, 111);
-    const Comando inizio[] = {{"mnuInsLinea_Click", "Linea", 191, 17120}, {"mnuInsPoli_Click", "Polilinea", 192, 17130}};
+    const Comando inizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line}, {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
     comandi(inserisce, std::begin(inizio), std::end(inizio));
     QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
     SetMsg(cerchio, 193);
@@ -215,7 +215,7 @@ void frmMain::costruisciMenu()
     opzioni->addSeparator();
     mnuOptDatiGen = voce(opzioni, QStringLiteral("&Dati generali"), 30);
     connect(mnuApertura, &QAction::triggered, this, &frmMain::mnuApertura_Click);
-    connect(mnuGrid, &QAction::triggered, this, [this] { esegui(kGriglia, "mnuGrid_Click"); });
+    connect(mnuGrid, &QAction::triggered, this, [this] { esegui(cad::cmd::Grid, "mnuGrid_Click"); });
     connect(mnuOptDatiGen, &QAction::triggered, this, [this] {
         if (DatiGenerali())
             DatiGenerali()(this, false);
@@ -351,7 +351,7 @@ void frmMain::resizeEvent(QResizeEvent* event)
     DrawingWindow::resizeEvent(event);
     Grafica::ResizeVecWindow();
     QCoreApplication::processEvents();
-    vlExecute(kZoomTotale);
+    vlExecute(cad::cmd::ZoomAll);
 }
 
 void frmMain::Form_Activate()
@@ -371,7 +371,7 @@ void frmMain::Form_Activate()
     // The window has its final size only now that it is on screen: fit the engine window and the view to it.
     QCoreApplication::processEvents();
     Grafica::ResizeVecWindow();
-    vlExecute(kZoomTotale);
+    vlExecute(cad::cmd::ZoomAll);
 }
 
 bool frmMain::caricaDisegno()
@@ -394,7 +394,7 @@ bool frmMain::caricaDisegno()
     }
     // The file or the drawing may have named another origin.
     spuntaOrigine();
-    vlPropPutInt(48, vlDocGetActive(), 1);
+    vlPropPutInt(cad::prop::GridShow, vlDocGetActive(), 1);
     // Undo starts from the panel as read, never before it.
     vlUndoClear();
     setCaption(nome);
@@ -551,7 +551,7 @@ void frmMain::mnuFileSaveAs_Click()
 void frmMain::mnuFilePrint_Click()
 {
     for (int i = 0; i < kTentativiStampa; ++i)
-        if (vlExecute(kStampa))
+        if (vlExecute(cad::cmd::Print))
             return;
     ui::MsgBox(this, QMessageBox::Critical, Mess(20202));
 }

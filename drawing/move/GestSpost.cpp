@@ -6,6 +6,7 @@
 #include "drawing/UserPrompts.h"
 #include "drawing/Zone.h"
 #include "drawing/move/frmSposta.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
@@ -262,7 +263,7 @@ void MirrorFori(int count, const std::vector<int>& list, const QString& axis, bo
                 continue;
             if (TipoEnt(e) == tipo::Blocco) {
                 // A template keeps its orientation: its insertion point goes to its mirror image.
-                const double P = vlPropGetDbl(20801, e), Q = vlPropGetDbl(20802, e);
+                const double P = vlPropGetDbl(cad::prop::InsertX, e), Q = vlPropGetDbl(cad::prop::InsertY, e);
                 const double dx = orizzontale ? 0.0 : 2 * (x - P);
                 const double dy = orizzontale ? 2 * (y - Q) : 0.0;
                 if (!ControllaSeSaraInZonaRel(e, dx, dy)) {

@@ -3,6 +3,7 @@
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
 #include "drawing/tests/Fixture.h"
+#include "platform/cad/Codes.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -36,7 +37,7 @@ protected:
     static double PrimaLinea()
     {
         const int e = vlGetEntity(6, 0, 0);
-        return e < 0 ? -1 : vlPropGetDbl(20103, e);
+        return e < 0 ? -1 : vlPropGetDbl(cad::prop::LineX2, e);
     }
     void DxfDiUnaLinea(const QString& p, double x)
     {

@@ -1,6 +1,7 @@
 #include "drawing/EngineWindows.h"
 #include "drawing/Handlers.h"
 #include "drawing/tests/Fixture.h"
+#include "platform/cad/Codes.h"
 
 #include <QWidget>
 
@@ -129,7 +130,7 @@ TEST_F(GraficaEngineWindowsTest, PanelWindowOnAWideScreen)
     EXPECT_EQ(QPoint(b[4].x, b[4].y), QPoint(340, 30));  // same row
     EXPECT_EQ(QSize(b[4].a, b[4].b), QSize(-1, 1));
     EXPECT_TRUE(b[4].bottoni.empty());
-    EXPECT_EQ(b[2].bottoni, (std::vector<int>{0, 17407, 17403, 17402, 17404, 17401, 17408, 17409}));
+    EXPECT_EQ(b[2].bottoni, (std::vector<int>{0, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock}));
     const StatoFinestre& s = Finestre();
     EXPECT_EQ(s.VecLeft, 0);
     EXPECT_EQ(s.VecTop, 31);
@@ -164,7 +165,7 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
     EXPECT_EQ(fe.stile, 13);
     EXPECT_EQ(fe.barre[0].bottoni.size(), 11u);
     EXPECT_EQ(fe.barre[2].bottoni.size(), 7u);
-    EXPECT_EQ(fe.barre[3].bottoni, (std::vector<int>{0, 17514, 17515, 17516, 17517, 17513, 17502}));
+    EXPECT_EQ(fe.barre[3].bottoni, (std::vector<int>{0, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff}));
     EXPECT_EQ(QSize(fe.barre[4].a, fe.barre[4].b), QSize(250, 1));
     EXPECT_EQ(Finestre().VecTopModelli, 27);
 
@@ -173,7 +174,7 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
     ASSERT_TRUE(CreateVecWindowBatteria(b));
     ASSERT_EQ(fe.barre.size(), 1u);
     EXPECT_EQ(fe.barre[0].id, barra::Disegno);
-    EXPECT_EQ(fe.barre[0].bottoni, (std::vector<int>{17031, 0, 17051, 17052, 17055, 17056, 17053, 17061, 0}));
+    EXPECT_EQ(fe.barre[0].bottoni, (std::vector<int>{cad::cmd::Print, 0, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, 0}));
     EXPECT_EQ(fe.barre[0].y, 47);
     EXPECT_EQ(Finestre().VecTopBatteria, 47 + 28);
 }

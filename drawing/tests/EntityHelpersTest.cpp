@@ -1,6 +1,7 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/tests/Fixture.h"
 #include "drawing/tests/PanelFixture.h"
+#include "platform/cad/Codes.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ TEST_F(GraficaEntityHelpersTest, Queries)
 TEST_F(GraficaEntityHelpersTest, TemplateBoxTurnsExactly)
 {
     test::PanelDrawing p;
-    vlPropPutDbl(20804, p.mask, 90);
+    vlPropPutDbl(cad::prop::InsertAngle, p.mask, 90);
     const CaratteristicheBlocco c = CarattBlocco(p.mask);
     EXPECT_EQ(c.nome, QStringLiteral("Mask_10001"));
     EXPECT_EQ(c.maschera, 1);
@@ -46,7 +47,7 @@ TEST_F(GraficaEntityHelpersTest, TemplateBoxTurnsExactly)
     EXPECT_EQ(c.Xmax, 0);
     EXPECT_EQ(c.Ymax, 30);
 
-    vlPropPutDbl(20804, p.mask, 30);
+    vlPropPutDbl(cad::prop::InsertAngle, p.mask, 30);
     const CaratteristicheBlocco d = CarattBlocco(p.mask);
     const double a = 30 * 3.14159265358979 / 180;
     EXPECT_NEAR(d.Xmin, -10 * std::sin(a), 1e-12);

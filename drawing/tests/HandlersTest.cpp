@@ -3,6 +3,7 @@
 #include "drawing/Handlers.h"
 #include "drawing/tests/Fixture.h"
 #include "drawing/tests/PanelFixture.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/EngineTexts.h"
 
 using namespace tavix;
@@ -52,15 +53,15 @@ TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
     EXPECT_EQ(e.text(19001), Mess(9001));
     EXPECT_EQ(e.text(19001), QStringLiteral("Select objects"));
     EXPECT_EQ(LoadString(10259), 1);
-    vlSetMsgHandler([](int, int m, int p1, int, double, double, const QString*) { return m == 1 ? LoadString(p1) : 0; });
+    vlSetMsgHandler([](int, int m, int p1, int, double, double, const QString*) { return m == msg::Testo ? LoadString(p1) : 0; });
     EXPECT_EQ(e.text(10259), Mess(259));
     EXPECT_EQ(e.text(259), Mess(259));
     // A text the message file lacks reaches the engine as its number, which
     // the engine takes as "none" and uses its own.
     EXPECT_EQ(e.text(19777), cad::builtinText(19777));
-    EXPECT_EQ(Pan(1, 10259), 1);
-    EXPECT_EQ(Mod(1, 10259), 1);
-    EXPECT_EQ(Bat(1, 10259), 1);
+    EXPECT_EQ(Pan(msg::Testo, 10259), 1);
+    EXPECT_EQ(Mod(msg::Testo, 10259), 1);
+    EXPECT_EQ(Bat(msg::Testo, 10259), 1);
 }
 
 TEST_F(GraficaHandlersTest, ProtectionMatrixOfThePanelWindow)
@@ -138,17 +139,17 @@ TEST_F(GraficaHandlersTest, DrawingCommandPointsStayInTheZone)
     test::PanelDrawing p;
     StatoGestore& s = Gestore();
     EXPECT_EQ(Pan(msg::Punto, 0, 0, -500, 0), 0);  // no command: anything goes
-    EXPECT_EQ(Pan(msg::ComandoInizia, 17120), 0);
+    EXPECT_EQ(Pan(msg::ComandoInizia, cad::cmd::Line), 0);
     EXPECT_TRUE(s.ComandoDisegno);
     EXPECT_EQ(Pan(msg::Punto, 0, 0, 20, 100), 1);
     EXPECT_EQ(Pan(msg::Punto, 0, 0, 50, 40), 0);
-    EXPECT_EQ(Pan(msg::ComandoFinisce, 17120), 0);
+    EXPECT_EQ(Pan(msg::ComandoFinisce, cad::cmd::Line), 0);
     EXPECT_FALSE(s.ComandoDisegno);
-    for (int c : {17119, 17181, 17250, 17401}) {
+    for (int c : {cad::cmd::Line - 1, cad::cmd::Rectangle + 1, cad::cmd::Text, cad::cmd::Properties}) {
         Pan(msg::ComandoInizia, c);
         EXPECT_FALSE(s.ComandoDisegno) << c;
     }
-    Pan(msg::ComandoInizia, 17280);
+    Pan(msg::ComandoInizia, cad::cmd::InsertBlock);
     EXPECT_TRUE(s.ComandoDisegno);
 }
 
@@ -189,22 +190,22 @@ TEST_F(GraficaHandlersTest, PropertyEdits)
 {
     test::PanelDrawing p;
     StatoGestore& s = Gestore();
-    vlPropPutInt(22303, p.dimension, -1);
-    vlPropPut(22304, p.dimension, QStringLiteral("own"));
+    vlPropPutInt(cad::prop::DimOwnText, p.dimension, -1);
+    vlPropPut(cad::prop::DimText, p.dimension, QStringLiteral("own"));
     EXPECT_EQ(Pan(msg::EntProprieta, 0, p.dimension), 0);
     EXPECT_EQ(s.QuotaInModifica, p.dimension);
     EXPECT_EQ(Pan(msg::Aggiornamento), 0);
-    EXPECT_EQ(vlPropGetInt(22303, p.dimension), 0);
+    EXPECT_EQ(vlPropGetInt(cad::prop::DimOwnText, p.dimension), 0);
     EXPECT_EQ(s.QuotaInModifica, 0);
     EXPECT_TRUE(Glob().Modificato);
 
     // A handle of the cabinet edited out of the zone: told, not moved back.
     EXPECT_EQ(Pan(msg::EntProprieta, 0, p.manigliaCasse), 0);
     EXPECT_EQ(s.EntInModifica, p.manigliaCasse);
-    vlPropPutDbl(20802, p.manigliaCasse, 780);
+    vlPropPutDbl(cad::prop::InsertY, p.manigliaCasse, 780);
     Pan(msg::Aggiornamento);
     EXPECT_EQ(prompts.messaggi, QStringList{Mess(259)});
-    EXPECT_EQ(vlPropGetDbl(20802, p.manigliaCasse), 780);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::InsertY, p.manigliaCasse), 780);
     EXPECT_EQ(s.EntInModifica, 0);
 
     // A line of layer 0 inside the zone: nothing to say.
@@ -222,11 +223,11 @@ TEST_F(GraficaHandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
     test::PanelDrawing p;
     EXPECT_EQ(Pan(msg::EntRuota, 0, p.mask), 0);
     EXPECT_EQ(Pan(msg::EntRuota, 0, p.userText), 0);  // not layer 0
-    vlPropPutDbl(20804, p.mask, 180);                  // now (70, 40)-(100, 50)... inside
+    vlPropPutDbl(cad::prop::InsertAngle, p.mask, 180);                  // now (70, 40)-(100, 50)... inside
     Pan(msg::Aggiornamento);
     EXPECT_TRUE(prompts.messaggi.isEmpty());
     Pan(msg::EntRuota, 0, p.mask);
-    vlPropPutDbl(20801, p.mask, 60);  // at 180 degrees: (30, 40)-(60, 50), out on the left
+    vlPropPutDbl(cad::prop::InsertX, p.mask, 60);  // at 180 degrees: (30, 40)-(60, 50), out on the left
     Pan(msg::Aggiornamento);
     EXPECT_EQ(prompts.messaggi, QStringList{Mess(259)});
     Pan(msg::Aggiornamento);  // checked once
@@ -254,15 +255,15 @@ TEST_F(GraficaHandlersTest, DragOutOfTheZoneAsks)
     EXPECT_EQ(Pan(msg::PresaFine, p.mask, p.mask, 530, 50), 1);
     ASSERT_EQ(prompts.domande.size(), 1);
     EXPECT_EQ(prompts.domande[0], Mess(104) + u'\n' + Mess(258));
-    EXPECT_EQ(vlPropGetDbl(20801, p.mask), 100);
-    EXPECT_EQ(vlPropGetDbl(20802, p.mask), 50);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, p.mask), 100);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::InsertY, p.mask), 50);
     EXPECT_FALSE(Glob().Modificato);
 
     Pan(msg::PresaInizio, p.mask, p.mask, 100, 50);
     vlMove(p.mask, 430, 0);
     prompts.risposte.push_back(true);  // Yes: it stays
     EXPECT_EQ(Pan(msg::PresaFine, p.mask, p.mask, 530, 50), 0);
-    EXPECT_EQ(vlPropGetDbl(20801, p.mask), 530);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, p.mask), 530);
     EXPECT_TRUE(Glob().Modificato);
 
     // Inside the zone: no question.
@@ -286,7 +287,7 @@ TEST_F(GraficaHandlersTest, CommandsTakenOver)
     EXPECT_FALSE(s.ComandoCopia);
     EXPECT_EQ(Pan(msg::Esegui, cmd::Copia), 0);
     EXPECT_TRUE(s.ComandoCopia);
-    EXPECT_EQ(Pan(msg::Esegui, 17120), 0);
+    EXPECT_EQ(Pan(msg::Esegui, cad::cmd::Line), 0);
 
     // A driver that waits for the selection, then takes over.
     int chiamate = 0;
@@ -313,11 +314,11 @@ TEST_F(GraficaHandlersTest, CommandsTakenOver)
     EXPECT_EQ(chiamate, 3);
 
     // The grid command leaves its origin at 0.
-    vlPropPutDbl(141, -1, 5);
-    vlPropPutDbl(142, -1, 7);
+    vlPropPutDbl(cad::prop::GridOriginX, -1, 5);
+    vlPropPutDbl(cad::prop::GridOriginY, -1, 7);
     EXPECT_EQ(Pan(msg::Eseguito, cmd::Griglia), 0);
-    EXPECT_EQ(vlPropGetDbl(141, -1), 0);
-    EXPECT_EQ(vlPropGetDbl(142, -1), 0);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::GridOriginX, -1), 0);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::GridOriginY, -1), 0);
 }
 
 TEST_F(GraficaHandlersTest, EngineErrorsAreShown)
@@ -340,11 +341,11 @@ TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
     vlPageAdd(QString(), 0, 1, 0, 0);
     vlPageActive(0, 0);
     const int fig = vlAddCircle(0, 0, 5);
-    for (int c = 17110; c <= 17250; c += 10)
+    for (int c = cad::cmd::DrawFirst; c <= cad::cmd::Text; c += 10)
         EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
-    for (int c : {17402, 17403, 17404, 17405, 17406, 17408})
+    for (int c : {cad::cmd::Copy, cad::cmd::Move, cad::cmd::Rotate, cad::cmd::Rotate + 1, cad::cmd::EditLast, cad::cmd::Explode})
         EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
-    for (int c : {17401, 17407, 17409, 17280, 17051})
+    for (int c : {cad::cmd::Properties, cad::cmd::Erase, cad::cmd::MakeBlock, cad::cmd::InsertBlock, cad::cmd::ZoomAll})
         EXPECT_EQ(Mod(msg::Esegui, c), 0) << c;
     EXPECT_FALSE(Glob().Modificato);
     EXPECT_EQ(Mod(msg::EntCancella, 0, fig), 0);
@@ -377,10 +378,10 @@ TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
     EXPECT_EQ(Mod(msg::EntCancella, 0, altro), 0);
     EXPECT_TRUE(Glob().Modificato);
     Glob().Modificato = false;
-    EXPECT_EQ(Mod(msg::Esegui, 17120), 0);
+    EXPECT_EQ(Mod(msg::Esegui, cad::cmd::Line), 0);
     EXPECT_FALSE(Glob().Modificato);
     Glob().SospendiModifiche = false;
-    EXPECT_EQ(Mod(msg::Esegui, 17120), 0);
+    EXPECT_EQ(Mod(msg::Esegui, cad::cmd::Line), 0);
     EXPECT_TRUE(Glob().Modificato);
     // Grip and menu messages read the entity from P2.
     for (int m : {msg::MenuModifica, msg::PresaTrascina, msg::PresaFine, msg::PresaInizio}) {
@@ -401,7 +402,7 @@ TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
 
 TEST_F(GraficaHandlersTest, BatteryWindowTakesOverSaveOnly)
 {
-    for (int c : {17001, 17002, 17031, 17051, 17402, 17120})
+    for (int c : {cad::cmd::New, cad::cmd::Open, cad::cmd::Print, cad::cmd::ZoomAll, cad::cmd::Copy, cad::cmd::Line})
         EXPECT_EQ(Bat(msg::Esegui, c), 0) << c;
     EXPECT_TRUE(prompts.richieste.empty());
     EXPECT_EQ(Bat(msg::Esegui, cmd::Salva), 1);

@@ -1,5 +1,6 @@
 #include "drawing/LineStyles.h"
 #include "drawing/tests/Fixture.h"
+#include "platform/cad/Codes.h"
 
 using namespace tavix;
 using namespace tavix::Grafica;
@@ -20,7 +21,7 @@ protected:
     static QString Nome(int i)
     {
         QString n;
-        vlPropGet(501, i, n);
+        vlPropGet(cad::prop::LineStyleName, i, n);
         return n;
     }
 };
@@ -83,8 +84,8 @@ TEST_F(GraficaLineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
     CaricaStiliLinee();
     EXPECT_EQ(Glob().StiliLinee[3].IndStile, dashedUpper);  // same name in another case
     SetStlineaDefault();
-    EXPECT_EQ(vlPropGetInt(20005, a), dashedUpper);
-    EXPECT_EQ(vlPropGetInt(20005, b), 0);  // unknown name: the default style
+    EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, a), dashedUpper);
+    EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, b), 0);  // unknown name: the default style
     CancellaStliliNonDaDB();
     QStringList nomi;
     for (int i = 0; i < vlStLineCount(); ++i)
@@ -96,7 +97,7 @@ TEST_F(GraficaLineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
     EXPECT_EQ(Glob().StiliLinee[2].IndStile, 0);
     for (int k = 2; k <= 6; ++k)
         EXPECT_EQ(Nome(Glob().StiliLinee[k].IndStile).compare(Glob().StiliLinee[k].NomeStile, Qt::CaseInsensitive), 0);
-    EXPECT_EQ(vlPropGetInt(20005, a), 1);
+    EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, a), 1);
 }
 
 TEST_F(GraficaLineStylesTest, OnlyTheDefaultElementLeavesStyleZero)

@@ -3,6 +3,7 @@
 #include "drawing/LineStyles.h"
 #include "drawing/ModelTable.h"
 #include "drawing/tests/Fixture.h"
+#include "platform/cad/Codes.h"
 
 using namespace tavix;
 using namespace tavix::Grafica;
@@ -31,17 +32,17 @@ protected:
         vlVertexR(10, 0, 1.5);
         vlVertexR(10, 5, 2.25);
         const int pl = vlAddPolyline(8, 1);
-        vlPropPutInt(20005, pl, indFromIDstile(4));
+        vlPropPutInt(cad::prop::EntLineStyle, pl, indFromIDstile(4));
         const int c = vlAddCircle(5, 6, 7);
-        vlPropPutInt(20022, c, 1);
-        vlPropPutInt(20008, c, 0xFF);
+        vlPropPutInt(cad::prop::EntOwnColour, c, 1);
+        vlPropPutInt(cad::prop::EntColour, c, 0xFF);
         vlAddArc(1, 1, 2, 0, 90);
         vlSetTextParam(2, 3.5);
         vlAddText(8, 9, QStringLiteral("M6, è"));
         vlAddRect(20, 10, 8, 4, 90, 0.5);
         const int q = vlAddDimHor(0, 0, 10, 0, -5);
-        vlPropPutInt(22303, q, -1);
-        vlPropPut(22304, q, QStringLiteral("Ø10"));
+        vlPropPutInt(cad::prop::DimOwnText, q, -1);
+        vlPropPut(cad::prop::DimText, q, QStringLiteral("Ø10"));
         vlAddDimAng(0, 0, 10, 0, 0, 10, 6);
         vlAddDimRad(5, 6, 12, 6, 2);
         vlAddDimDiam(5, 6, 12, 6);

@@ -2,6 +2,7 @@
 #include "drawing/Zone.h"
 #include "drawing/tests/Fixture.h"
 #include "drawing/tests/PanelFixture.h"
+#include "platform/cad/Codes.h"
 
 using namespace tavix;
 using namespace tavix::Grafica;
@@ -89,10 +90,10 @@ TEST_F(GraficaZoneEntityTest, TurnedTemplate)
 {
     test::PanelDrawing p;
     // At (55, 50) turned by 90 degrees the box is (45, 50)-(55, 80): out on the left.
-    vlPropPutDbl(20801, p.mask, 55);
-    vlPropPutDbl(20804, p.mask, 90);
+    vlPropPutDbl(cad::prop::InsertX, p.mask, 55);
+    vlPropPutDbl(cad::prop::InsertAngle, p.mask, 90);
     EXPECT_FALSE(ControllaSeEInZona(p.mask));
-    vlPropPutDbl(20801, p.mask, 60);
+    vlPropPutDbl(cad::prop::InsertX, p.mask, 60);
     EXPECT_TRUE(ControllaSeEInZona(p.mask));  // (50, 50)-(60, 80): on the side
     EXPECT_TRUE(ControllaSeSaraInZonaAss(p.mask, 60, 730));   // (50, 730)-(60, 760)
     EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 60, 731));
@@ -161,16 +162,16 @@ TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
         oldX = g.OrigineX;
         oldY = g.OrigineY;
         // Every point keeps its place on the panel, the zone with it.
-        EXPECT_EQ(vlPropGetDbl(20101, basso), zona[0] - g.OrigineX);
-        EXPECT_EQ(vlPropGetDbl(20102, basso), zona[4] - g.OrigineY);
-        EXPECT_EQ(vlPropGetDbl(20103, basso), zona[1] - g.OrigineX);
-        EXPECT_EQ(g.ZonaX1, vlPropGetDbl(20101, basso));
-        EXPECT_EQ(g.ZonaX2, vlPropGetDbl(20103, basso));
-        EXPECT_EQ(g.ZonaY1, vlPropGetDbl(20102, basso));
-        EXPECT_EQ(g.ZonaX3, vlPropGetDbl(20101, banda));
-        EXPECT_EQ(g.ZonaX4, vlPropGetDbl(20103, banda));
-        EXPECT_EQ(g.ZonaY2, vlPropGetDbl(20104, banda));
-        EXPECT_EQ(vlPropGetDbl(20301, taglio), 100 - g.OrigineX);
+        EXPECT_EQ(vlPropGetDbl(cad::prop::LineX1, basso), zona[0] - g.OrigineX);
+        EXPECT_EQ(vlPropGetDbl(cad::prop::LineY1, basso), zona[4] - g.OrigineY);
+        EXPECT_EQ(vlPropGetDbl(cad::prop::LineX2, basso), zona[1] - g.OrigineX);
+        EXPECT_EQ(g.ZonaX1, vlPropGetDbl(cad::prop::LineX1, basso));
+        EXPECT_EQ(g.ZonaX2, vlPropGetDbl(cad::prop::LineX2, basso));
+        EXPECT_EQ(g.ZonaY1, vlPropGetDbl(cad::prop::LineY1, basso));
+        EXPECT_EQ(g.ZonaX3, vlPropGetDbl(cad::prop::LineX1, banda));
+        EXPECT_EQ(g.ZonaX4, vlPropGetDbl(cad::prop::LineX2, banda));
+        EXPECT_EQ(g.ZonaY2, vlPropGetDbl(cad::prop::LineY2, banda));
+        EXPECT_EQ(vlPropGetDbl(cad::prop::CircleX, taglio), 100 - g.OrigineX);
         EXPECT_TRUE(ControllaSeEInZona(taglio));
     }
     // No undo can move the drawing back without the zone.
@@ -181,8 +182,8 @@ TEST_F(GraficaZoneEntityTest, OriginZeroToFiveMovesByThePanelSize)
 {
     const int l = vlAddLine(0, 0, 10, 10);
     SistemaOrigine(-600, -800);
-    EXPECT_EQ(vlPropGetDbl(20101, l), -600);
-    EXPECT_EQ(vlPropGetDbl(20102, l), -800);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::LineX1, l), -600);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::LineY1, l), -800);
     SistemaOrigine(600, 800);
-    EXPECT_EQ(vlPropGetDbl(20101, l), 0);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::LineX1, l), 0);
 }

@@ -5,6 +5,7 @@
 #include "panel/templates/Posizionamento.h"
 #include "panel/templates/frmCaricaModello.h"
 #include "panel/templates/frmInsMaschera.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/VarGlob.h"
 
@@ -104,7 +105,7 @@ int InserisciCopie(int indBlocco, const PosizioneMaschere& p)
             continue;
         ++n;
         if (layer0 >= 0)
-            vlPropPutInt(20004, h, layer0);
+            vlPropPutInt(cad::prop::EntLayer, h, layer0);
     }
     vlUpdate();
     return n;

@@ -3,6 +3,7 @@
 #include "drawing/LineStyles.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "panel/templates/TemplateBlock.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/VarGlob.h"
@@ -29,7 +30,7 @@ int Aggiungi(const E& e)
             conRaggio ? vlVertexR(v.x, v.y, v.r) : vlVertex(v.x, v.y);
         const int h = vlAddPolyline(e.tipoPolilinea, e.chiusa ? 1 : 0);
         if (h >= 0 && e.tipoPolilinea == 7)
-            vlPropPutDbl(20205, h, e.raggio);
+            vlPropPutDbl(cad::prop::PolyRadius, h, e.raggio);
         return h;
     }
     case E::Tipo::Cerchio: return vlAddCircle(a[0], a[1], a[2]);
@@ -108,10 +109,10 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
                 const int h = Aggiungi(e);
                 if (h >= 0) {
                     if (e.haColore) {
-                        vlPropPutInt(20022, h, 1);
-                        vlPropPutInt(20008, h, e.colore);
+                        vlPropPutInt(cad::prop::EntOwnColour, h, 1);
+                        vlPropPutInt(cad::prop::EntColour, h, e.colore);
                     }
-                    vlPropPutInt(20005, h, Grafica::indFromIDstile(e.idStileLinea));
+                    vlPropPutInt(cad::prop::EntLineStyle, h, Grafica::indFromIDstile(e.idStileLinea));
                 }
                 vlUpdate();
             }
@@ -147,7 +148,7 @@ int CercaBlocco(const QString& NomeBlocco)
     const int n = vlBlockCount();
     for (int i = 0; i < n; ++i) {
         QString nome;
-        vlPropGet(901, vlBlockIndex(QString(), i), nome);
+        vlPropGet(cad::prop::BlockName, vlBlockIndex(QString(), i), nome);
         if (nome.compare(NomeBlocco, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -168,7 +169,7 @@ int AccodaMascheraDaBlocco(int indBlocco, int idModello)
     Maschera m;
     m.IndBlocco = indBlocco;
     m.IndModello = idModello;
-    vlPropGet(901, indBlocco, m.NomeBlocco);
+    vlPropGet(cad::prop::BlockName, indBlocco, m.NomeBlocco);
     if (double x1 = 0, y1 = 0, x2 = 0, y2 = 0; vlBlockExtents(indBlocco, x1, y1, x2, y2)) {
         // Relative to the base point, which the box always holds.
         m.Xmin = std::min(0.0, x1);
@@ -199,7 +200,7 @@ void RicostruisciMaschere()
     const int n = vlBlockCount();
     for (int i = 0; i < n; ++i) {
         QString nome;
-        vlPropGet(901, i, nome);
+        vlPropGet(cad::prop::BlockName, i, nome);
         if (const int id = IdDaNomeMaschera(nome); id > 0)
             AccodaMascheraDaBlocco(i, id);
     }

@@ -37,7 +37,7 @@ struct EntitaMaschera {
     std::vector<Vertice> vertici;
     int tipoPolilinea = 0;    // engine polyline kind (Iparam3); 7 and 8 take vertex radii
     bool chiusa = false;
-    double raggio = 0;        // kind 7: the polyline's radius (property 20205)
+    double raggio = 0;        // kind 7: the polyline's radius (cad::prop::PolyRadius)
     // Text: engine text parameters 1 (alignment), 2 (height), 4, 3, set in that order.
     double allineamento = 0, altezza = 0, param4 = 0, param3 = 0;
     QString testo;

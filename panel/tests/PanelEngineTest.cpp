@@ -6,6 +6,7 @@
 #include "panel/PanelEngine.h"
 
 #include "drawing/EntityHelpers.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/vl.h"
@@ -206,13 +207,13 @@ TEST_F(PanelEngine, EntitiesLandOnTheirLayers)
             } else {
                 EXPECT_EQ(b, nomi::Maniglia);
                 EXPECT_EQ(lay, nomi::LayerPanel);
-                EXPECT_EQ(vlPropGetDbl(20801, e), 25);
+                EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, e), 25);
                 ++handles;
             }
         } else if (t == Grafica::tipo::Testo) {
             if (lay == nomi::LayerProprieta) {
-                EXPECT_EQ(static_cast<unsigned>(vlPropGetInt(20008, e)), kColoreProprieta);
-                EXPECT_EQ(vlPropGetDbl(20706, e), 20);
+                EXPECT_EQ(static_cast<unsigned>(vlPropGetInt(cad::prop::EntColour, e)), kColoreProprieta);
+                EXPECT_EQ(vlPropGetDbl(cad::prop::TextHeight, e), 20);
                 ++props;
             } else {
                 EXPECT_EQ(lay, nomi::LayerText);
@@ -289,8 +290,8 @@ TEST_F(PanelEngine, DoorSideMovesTheHandleAndMarksTheChange)
     for (int e : Grafica::EntitaPagina()) {
         if (Grafica::NomeBloccoEnt(e) == nomi::Maniglia) {
             ++handles;
-            EXPECT_EQ(vlPropGetDbl(20801, e), 575 - 300);
-            EXPECT_EQ(vlPropGetDbl(20802, e), 900);
+            EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, e), 575 - 300);
+            EXPECT_EQ(vlPropGetDbl(cad::prop::InsertY, e), 900);
             EXPECT_EQ(layerOf(e), nomi::LayerPanel);
         }
     }
@@ -357,7 +358,7 @@ TEST_F(PanelEngine, DoorSideFindsTheHandleBlockInAnyCase)
     for (int e : Grafica::EntitaPagina()) {
         if (Grafica::NomeBloccoEnt(e) == QStringLiteral("MANIGLIA")) {
             ++handles;
-            EXPECT_EQ(vlPropGetDbl(20801, e), 575);
+            EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, e), 575);
         }
     }
     EXPECT_EQ(handles, 1);

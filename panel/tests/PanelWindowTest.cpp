@@ -3,6 +3,7 @@
 // origin and door side.
 
 #include "panel/tests/PanelWindowFixture.h"
+#include "platform/cad/Codes.h"
 
 using namespace tavix;
 using namespace tavix::panel;
@@ -272,7 +273,7 @@ TEST_F(PanelWindow, DoorSideMovesTheHandle)
     for (int e : Grafica::EntitaPagina())
         if (Grafica::NomeBloccoEnt(e) == nomi::Maniglia) {
             ++handles;
-            EXPECT_EQ(vlPropGetDbl(20801, e), 575);
+            EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, e), 575);
         }
     EXPECT_EQ(handles, 1);
     // The new side is in the panel's data too: no undo moves the handle back.
@@ -309,9 +310,9 @@ TEST_F(PanelWindow, MenusCarryTheEngineCodes)
     };
     for (QMenu* m : w->menus())
         walk(m);
-    EXPECT_EQ(codes, (QList<int>{17431, 17432, 17407, 17403, 17402, 17404, 17401, 17408, 17409, 17120, 17130, 17140,
-                                 17142, 17143, 17150, 17153, 17154, 17180, 17280, 17250, 17230, 17231, 17232, 17235,
-                                 17234, 17233, 17236, 17051, 17052, 17055, 17056, 17061, 17053}));
+    EXPECT_EQ(codes, (QList<int>{cad::cmd::Undo, cad::cmd::Redo, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock, cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius,
+                                 cad::cmd::Circle2Points, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd, cad::cmd::ArcStartEndMid, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle, cad::cmd::InsertBlock, cad::cmd::Text, cad::cmd::DimHorizontal, cad::cmd::DimVertical, cad::cmd::DimParallel, cad::cmd::DimDiameter,
+                                 cad::cmd::DimRadial, cad::cmd::DimAngular, cad::cmd::DimOrdinate, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::ZoomPrevious, cad::cmd::Pan}));
     EXPECT_EQ(w->menus().size(), 6);
 }
 
@@ -362,14 +363,14 @@ TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
         };
         // Both points well inside the zone.
         const double cx = (g.ZonaX1 + g.ZonaX2) / 2, cy = (g.ZonaY1 + g.ZonaY2) / 2;
-        w->esegui(17120, "mnuInsLinea_Click");
+        w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
         click(cx - 100, cy);
         click(cx + 100, cy);
         QTest::keyClick(ew, Qt::Key_Escape);
         QTest::keyClick(ew, Qt::Key_Escape);
         EXPECT_EQ(linesOnZero(), 1);
         // A second point in the margin outside the zone.
-        w->esegui(17120, "mnuInsLinea_Click");
+        w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
         click(cx, cy);
         click(g.ZonaX2 + 20, cy);
         QTest::keyClick(ew, Qt::Key_Escape);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cad/Clipboard.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/Document.h"
 #include "platform/cad/NativeFile.h"
 
@@ -23,15 +24,6 @@ class EngineWindow;  // the drawing window widget (window layer)
 // Handler: (document, message, p1, p2, p3, p4, text) -> answer; 0 lets the
 // engine go on, 1 refuses or marks the message handled.
 using MsgHandler = std::function<int(int doc, int msg, int p1, int p2, double p3, double p4, const QString* p5)>;
-
-// Message codes the engine sends (the window layer sends all but 1).
-namespace msg {
-constexpr int GetString = 1, Error = 2, ObjActive = 13, EntAdd = 14, EntDelete = 15, EntSelect = 16, EntCopy = 20,
-              EntMove = 21, EntRotate = 22, EntScale = 23, EntMirror = 24, EntErase = 25, EntExplode = 26,
-              EntPropDlg = 27, LButtonDown = 43, RButtonDown = 45, CmdOpen = 52, CmdClose = 53, MenuEdit = 61,
-              Execute = 100, Executed = 101, DwgSelect = 105, DwgLoaded = 107, DwgSaved = 109, DwgUpdate = 110,
-              CloseQuery = 124, GripSelect = 161, GripDrag = 162, GripMove = 163;
-}
 
 // Progress shown while the program runs a long loop without processing
 // events; the window layer draws it.
@@ -88,7 +80,7 @@ public:
     // up again afterwards.
     int notify(int msg, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0, const QString* p5 = nullptr);
     int notifyDepth() const { return depth_; }
-    // An engine text (ids 19000-19999): asked through message 1, the
+    // An engine text (ids 19000-19999): asked through msg::GetString, the
     // built-in English text when the handler has none.
     QString text(int id);
     void setReply(const QString& s) { reply_ = s; }

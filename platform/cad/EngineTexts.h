@@ -1,7 +1,7 @@
 #pragma once
 // The engine's own texts: prompts, tooltips, dialog labels and file errors.
 // Ids 19000-19999; the program's message files carry them under the id
-// modulo 10000 (9000-9999), asked through message 1.
+// modulo 10000 (9000-9999), asked through msg::GetString.
 
 #include <QString>
 

@@ -15,7 +15,7 @@
 
 namespace cad {
 
-// Kind codes as the program reads them from property 20001.
+// Kind codes as the program reads them from prop::EntKind.
 enum class Kind : int {
     Point = 21,
     Line = 22,
@@ -86,7 +86,7 @@ struct HatchEnt {
 // Rectangle centred on c, angle in radians.
 struct RectEnt { Vec2 c; double w = 0, h = 0, angle = 0, radius = 0; };
 
-// Dimension sub-kinds (property 22302).
+// Dimension sub-kinds (prop::DimKind).
 enum class DimType : int { Horizontal = 0, Vertical = 1, Parallel = 2, Angular = 3, Radial = 4, Diameter = 5, OrdinateX = 6, OrdinateY = 7 };
 
 // One record for every dimension kind. Meaning of the points:

@@ -1,4 +1,5 @@
 #include "platform/cad/Tables.h"
+#include "platform/cad/Codes.h"
 
 #include <QStringList>
 
@@ -6,14 +7,14 @@ namespace cad {
 
 DimStyle::DimStyle() {
     v.fill(0.0);
-    set(603, 2.5);   // arrow length
-    set(604, 1.0);   // arrow height
-    set(605, 1.0);   // extension-line offset
-    set(606, 1.5);   // extension-line extension
-    set(610, 2.5);   // text height
-    set(611, 2);     // decimals
-    set(613, 1.0);   // text gap
-    set(621, 0.01);  // rounding
+    set(prop::DimArrowLength, 2.5);   // arrow length
+    set(prop::DimArrowHeight, 1.0);   // arrow height
+    set(prop::DimExtOffset, 1.0);   // extension-line offset
+    set(prop::DimExtExtension, 1.5);   // extension-line extension
+    set(prop::DimTextHeight, 2.5);   // text height
+    set(prop::DimDecimals, 2);     // decimals
+    set(prop::DimTextGap, 1.0);   // text gap
+    set(prop::DimRounding, 0.01);  // rounding
 }
 
 std::vector<HatchFamily> HatchStyle::families() const {

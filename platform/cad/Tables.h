@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Entity.h"
 
 namespace cad {
@@ -39,9 +40,9 @@ struct TextStyle {
     bool byLines = false;
 };
 
-// Dimension style values 602..621, by property id.
+// Dimension style values prop::DimStyleFirstValue..DimStyleLastValue, by property id.
 struct DimStyle {
-    static constexpr int kFirst = 602, kLast = 621;
+    static constexpr int kFirst = prop::DimStyleFirstValue, kLast = prop::DimStyleLastValue;
     int id = 0;
     QString name;
     std::array<double, kLast - kFirst + 1> v{};
@@ -49,17 +50,17 @@ struct DimStyle {
     DimStyle();
     double get(int prop) const { return v[static_cast<std::size_t>(prop - kFirst)]; }
     void set(int prop, double x) { v[static_cast<std::size_t>(prop - kFirst)] = x; }
-    double arrowLength() const { return get(603); }
-    double arrowHeight() const { return get(604); }
-    double extOffset() const { return get(605); }
-    double extExtension() const { return get(606); }
-    double textHeight() const { return get(610); }
+    double arrowLength() const { return get(prop::DimArrowLength); }
+    double arrowHeight() const { return get(prop::DimArrowHeight); }
+    double extOffset() const { return get(prop::DimExtOffset); }
+    double extExtension() const { return get(prop::DimExtExtension); }
+    double textHeight() const { return get(prop::DimTextHeight); }
     int decimals() const {
-        const double d = get(611);
+        const double d = get(prop::DimDecimals);
         return std::isfinite(d) ? static_cast<int>(std::clamp(d, -1000.0, 1000.0)) : 0;
     }
-    double textGap() const { return get(613); }
-    double rounding() const { return get(621); }
+    double textGap() const { return get(prop::DimTextGap); }
+    double rounding() const { return get(prop::DimRounding); }
 };
 
 // One family of parallel hatch lines.

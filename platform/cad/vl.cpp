@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Properties.h"
@@ -540,7 +541,7 @@ int vlPropGet(int id, int object, QString& value) {
 
 namespace {
 int put(int id, int object, const PropValue& v) {
-    if (id == 30155) {  // the answer to message 1
+    if (id == prop::EngineTextReply) {  // the answer to msg::GetString
         E().setReply(propToString(v));
         return 1;
     }
@@ -672,8 +673,8 @@ int vlExecute(int code) {
     Document* d = D();
     if (!d) return 0;
     // Headless: only what needs no window.
-    if (code == 17431) return d->undo() ? 1 : 0;
-    if (code == 17432) return d->redo() ? 1 : 0;
+    if (code == cmd::Undo) return d->undo() ? 1 : 0;
+    if (code == cmd::Redo) return d->redo() ? 1 : 0;
     return 1;
 }
 

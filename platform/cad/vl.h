@@ -3,7 +3,7 @@
 // with the same names and argument order the program uses. Every call acts
 // on the active document and its active page. Indexes are 0-based; entity
 // handles start at 1; a negative answer means failure or "none". No call
-// sends a message to the handler except message 1 (engine texts).
+// sends a message to the handler except msg::GetString (engine texts).
 //
 // This is the program's one door into the engine. Code above platform/
 // calls these functions and uses the engine's types only as they appear

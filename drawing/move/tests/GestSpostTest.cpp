@@ -1,6 +1,7 @@
 #include "drawing/move/tests/MoveFixture.h"
 
 #include "drawing/EntityHelpers.h"
+#include "platform/cad/Codes.h"
 
 namespace tavix::test {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(MoveTest, OnlyTheTemplateOfATemplateAndADimensionMoves)
     EXPECT_FALSE(dialogo.richieste[0].Copia);
     EXPECT_EQ(dialogo.richieste[0].Ncopie, 1);
     EXPECT_DOUBLE_EQ(X(m), 120);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20011, q), 0);  // the dimension stays
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(cad::prop::EntBoxMinX, q), 0);  // the dimension stays
     EXPECT_EQ(selezionate(), 0);
     EXPECT_EQ(Gestore().ModoSpost, -1);
     EXPECT_TRUE(Glob().Modificato);
@@ -122,12 +123,12 @@ TEST_F(MoveTest, ToAPointTakesTheReferencePointOfTheFirstEntry)
         int ent;
         int px, py;  // the properties of the point that lands on the target
     };
-    for (const Caso& c : {Caso{cerchio, 20301, 20302}, Caso{m, 20801, 20802}, Caso{poli, 20212, 20213}}) {
+    for (const Caso& c : {Caso{cerchio, cad::prop::CircleX, cad::prop::CircleY}, Caso{m, cad::prop::InsertX, cad::prop::InsertY}, Caso{poli, cad::prop::VertexX, cad::prop::VertexY}}) {
         SCOPED_TRACE(c.ent);
         vlSelect(1, c.ent);
         risposta(2, 400, 500);
         EXPECT_EQ(GestSpostMaschere(), 1);
-        vlPropPutInt(20207, c.ent, 0);
+        vlPropPutInt(cad::prop::PolyCurrentVertex, c.ent, 0);
         EXPECT_DOUBLE_EQ(vlPropGetDbl(c.px, c.ent), 400);
         EXPECT_DOUBLE_EQ(vlPropGetDbl(c.py, c.ent), 500);
     }
@@ -177,9 +178,9 @@ TEST_F(MoveTest, MirrorAboutTheVerticalCentreLine)
     EXPECT_EQ(GestSpostMaschere(), 1);
     EXPECT_DOUBLE_EQ(X(m), 500);
     EXPECT_DOUBLE_EQ(Y(m), 100);
-    EXPECT_DOUBLE_EQ(LineaX(linea, 20101), 500);
-    EXPECT_DOUBLE_EQ(LineaX(linea, 20103), 450);
-    EXPECT_DOUBLE_EQ(LineaX(linea, 20102), 0);
+    EXPECT_DOUBLE_EQ(LineaX(linea, cad::prop::LineX1), 500);
+    EXPECT_DOUBLE_EQ(LineaX(linea, cad::prop::LineX2), 450);
+    EXPECT_DOUBLE_EQ(LineaX(linea, cad::prop::LineY1), 0);
     EXPECT_EQ(conta(), 2);
     EXPECT_EQ(Gestore().ModoSpost, -1);
 }
@@ -193,13 +194,13 @@ TEST_F(MoveTest, MirrorOfACopyKeepsTheOriginalTemplateAndMirrorsTheLineItself)
     risposta(3);
     EXPECT_EQ(GestSpostMaschere(), 1);
     EXPECT_DOUBLE_EQ(X(m), 100);
-    EXPECT_DOUBLE_EQ(LineaX(linea, 20101), 500);  // the line itself is mirrored
+    EXPECT_DOUBLE_EQ(LineaX(linea, cad::prop::LineX1), 500);  // the line itself is mirrored
     std::vector<double> inserti, linee;
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0))
         if (Grafica::TipoEnt(e) == Grafica::tipo::Blocco)
             inserti.push_back(X(e));
         else
-            linee.push_back(vlPropGetDbl(20101, e));
+            linee.push_back(vlPropGetDbl(cad::prop::LineX1, e));
     EXPECT_EQ(inserti, (std::vector<double>{100, 500}));
     EXPECT_EQ(linee, (std::vector<double>{500, 100}));  // and a copy stays in place
 }
@@ -231,7 +232,7 @@ TEST_F(MoveTest, AMirroredTemplateOutsideTheZoneStaysWhileTheOthersMove)
     EXPECT_EQ(prompts.messaggi, QStringList{Mess(104)});
     EXPECT_DOUBLE_EQ(X(fuori), 100);
     EXPECT_DOUBLE_EQ(X(dentro), 350);
-    EXPECT_DOUBLE_EQ(LineaX(linea, 20101), 600);  // not zone-tested
+    EXPECT_DOUBLE_EQ(LineaX(linea, cad::prop::LineX1), 600);  // not zone-tested
 }
 
 TEST_F(MoveTest, CancelMovesNothingAndClearsTheSelection)

@@ -13,6 +13,7 @@
 #include "drawing/Handlers.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/move/GestSpost.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -100,8 +101,8 @@ protected:
         for (int e : ent)
             vlSelect(1, e);
     }
-    static double X(int ent) { return vlPropGetDbl(20801, ent); }
-    static double Y(int ent) { return vlPropGetDbl(20802, ent); }
+    static double X(int ent) { return vlPropGetDbl(cad::prop::InsertX, ent); }
+    static double Y(int ent) { return vlPropGetDbl(cad::prop::InsertY, ent); }
     static int conta()
     {
         int n = 0;

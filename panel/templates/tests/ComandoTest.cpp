@@ -10,6 +10,7 @@
 #include "panel/templates/ComandoMaschera.h"
 #include "panel/templates/MaschereDisegno.h"
 #include "panel/templates/frmInsMaschera.h"
+#include "platform/cad/Codes.h"
 #include "tests/support/TestApp.h"
 
 namespace tavix::test {
@@ -94,7 +95,7 @@ protected:
     {
         std::vector<std::pair<double, double>> out;
         for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0))
-            out.emplace_back(vlPropGetDbl(20801, e), vlPropGetDbl(20802, e));
+            out.emplace_back(vlPropGetDbl(cad::prop::InsertX, e), vlPropGetDbl(cad::prop::InsertY, e));
         return out;
     }
 
@@ -111,7 +112,7 @@ TEST_F(ComandoTest, ARowOfFourHolesGoesOnLayer0)
     const std::vector<std::pair<double, double>> attesi{{100, 100}, {150, 100}, {200, 100}, {250, 100}};
     EXPECT_EQ(inserti(), attesi);
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0))
-        EXPECT_EQ(vlPropGetInt(20004, e), vlLayerIndex(QStringLiteral("0"), 0));
+        EXPECT_EQ(vlPropGetInt(cad::prop::EntLayer, e), vlLayerIndex(QStringLiteral("0"), 0));
     EXPECT_EQ(vlLayerIndex(QString(), 0), altro) << "the current layer stays";
     EXPECT_EQ(comando.IndModello, 10001);
     EXPECT_EQ(comando.Marca, QStringLiteral("Generico"));

@@ -15,6 +15,7 @@
 #include "panel/Catalogue.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "panel/templates/frmInsMaschera.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/vl.h"
 #include "host/MessageBoxes.h"
@@ -160,14 +161,14 @@ protected:
         std::vector<std::pair<double, double>> out;
         for (int e : Grafica::EntitaPagina())
             if (Grafica::NomeBloccoEnt(e) == QLatin1String("Mask_10001"))
-                out.emplace_back(vlPropGetDbl(20801, e), vlPropGetDbl(20802, e));
+                out.emplace_back(vlPropGetDbl(cad::prop::InsertX, e), vlPropGetDbl(cad::prop::InsertY, e));
         return out;
     }
     static int foro(double x, double y)
     {
         for (int e : Grafica::EntitaPagina())
-            if (Grafica::NomeBloccoEnt(e) == QLatin1String("Mask_10001") && vlPropGetDbl(20801, e) == x
-                && vlPropGetDbl(20802, e) == y)
+            if (Grafica::NomeBloccoEnt(e) == QLatin1String("Mask_10001") && vlPropGetDbl(cad::prop::InsertX, e) == x
+                && vlPropGetDbl(cad::prop::InsertY, e) == y)
                 return e;
         return -1;
     }

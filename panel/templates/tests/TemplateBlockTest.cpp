@@ -3,6 +3,7 @@
 #include "geometry/Georut.h"
 #include "panel/templates/MaschereDisegno.h"
 #include "panel/templates/TemplateBlock.h"
+#include "platform/cad/Codes.h"
 
 #include <cmath>
 
@@ -188,7 +189,7 @@ TEST_F(TemplateTest, CreaBloccoBuildsTheBlockAndAppendsItsRecord)
     EXPECT_DOUBLE_EQ(m.Ymax, 5.5);
     EXPECT_FALSE(g.SospendiModifiche);
     QString nome;
-    vlPropGet(901, ind, nome);
+    vlPropGet(cad::prop::BlockName, ind, nome);
     EXPECT_EQ(nome, QStringLiteral("Mask_10004"));
     const cad::Document* d = cad::Engine::instance().active();
     EXPECT_EQ(d->block(ind).entities.size(), 3u);

@@ -9,6 +9,7 @@
 
 #include <malloc.h>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/vl.h"
@@ -165,7 +166,7 @@ void BM_PageWalk(benchmark::State& state) {
     buildDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         long kinds = 0;
-        for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) kinds += vlPropGetInt(20001, e);
+        for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) kinds += vlPropGetInt(prop::EntKind, e);
         benchmark::DoNotOptimize(kinds);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/tests/EngineFixture.h"
@@ -12,7 +13,7 @@ QString fixture(const char* name) { return QStringLiteral(CAD_TEST_DATA "/") + Q
 
 QString layerName(int e) {
     QString s;
-    vlPropGet(301, vlPropGetInt(20004, e), s);
+    vlPropGet(prop::LayerName, vlPropGetInt(prop::EntLayer, e), s);
     return s;
 }
 
@@ -36,140 +37,140 @@ const DxfCase kCases[] = {
     {"bulged_polyline.dxf", {25, 22, 22}, 0,
      [](const std::vector<int>& e) {
          // Bulge 1 from (0,0) to (10,0): a half circle below, stored counter-clockwise.
-         EXPECT_NEAR(vlPropGetDbl(20401, e[0]), 5, 1e-12);
-         EXPECT_NEAR(vlPropGetDbl(20403, e[0]), 5, 1e-12);
-         EXPECT_NEAR(vlPropGetDbl(20414, e[0]), kPi, 1e-12);
-         EXPECT_NEAR(vlPropGetDbl(20012, e[0]), -5, 1e-12);
-         EXPECT_NEAR(vlPropGetDbl(20104, e[2]), 0, 1e-12);  // closing segment back to the start
+         EXPECT_NEAR(vlPropGetDbl(prop::ArcX, e[0]), 5, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(prop::ArcRadius, e[0]), 5, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(prop::ArcSweep, e[0]), kPi, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinY, e[0]), -5, 1e-12);
+         EXPECT_NEAR(vlPropGetDbl(prop::LineY2, e[2]), 0, 1e-12);  // closing segment back to the start
      }},
     {"nested_insert.dxf", {30}, 0,
      [](const std::vector<int>& e) {
          EXPECT_EQ(vlBlockCount(), 2);
-         EXPECT_NEAR(vlPropGetDbl(20011, e[0]), 105, 1e-9);
-         EXPECT_NEAR(vlPropGetDbl(20014, e[0]), 120, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinX, e[0]), 105, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxY, e[0]), 120, 1e-9);
          // Exploding through the walk, as the model editor does, reaches the line.
          std::vector<int> lines;
          for (int x = vlGetEntity(6, 0, 0); x >= 0; x = vlGetEntity(7, 0, 0)) {
-             if (vlPropGetInt(20001, x) == 30) vlExplode(x);
+             if (vlPropGetInt(prop::EntKind, x) == 30) vlExplode(x);
              else lines.push_back(x);
          }
          ASSERT_EQ(lines.size(), 1u);
-         EXPECT_NEAR(vlPropGetDbl(20101, lines[0]), 105, 1e-9);
-         EXPECT_NEAR(vlPropGetDbl(20102, lines[0]), 100, 1e-9);
-         EXPECT_NEAR(vlPropGetDbl(20103, lines[0]), 105, 1e-9);
-         EXPECT_NEAR(vlPropGetDbl(20104, lines[0]), 120, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::LineX1, lines[0]), 105, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::LineY1, lines[0]), 100, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::LineX2, lines[0]), 105, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::LineY2, lines[0]), 120, 1e-9);
      }},
     {"insert_array.dxf", {30, 30, 30, 30, 30, 30}, 0,
      [](const std::vector<int>& e) {
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20801, e[5]), 20.0);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20802, e[5]), 20.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::InsertX, e[5]), 20.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::InsertY, e[5]), 20.0);
      }},
     {"mtext.dxf", {28, 28}, 0,
      [](const std::vector<int>& e) {
          QString a, b;
-         vlPropGet(20703, e[0], a);
-         vlPropGet(20703, e[1], b);
+         vlPropGet(prop::TextString, e[0], a);
+         vlPropGet(prop::TextString, e[1], b);
          EXPECT_EQ(a, QStringLiteral("Hello"));
          EXPECT_EQ(b, QStringLiteral("World 1/2"));
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20706, e[0]), 2.5);
-         EXPECT_GT(vlPropGetDbl(20702, e[0]), vlPropGetDbl(20702, e[1]));
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextHeight, e[0]), 2.5);
+         EXPECT_GT(vlPropGetDbl(prop::TextY, e[0]), vlPropGetDbl(prop::TextY, e[1]));
      }},
     {"dimensions.dxf", {35, 35, 35, 36, 38, 37, 36, 39}, 0,
      [](const std::vector<int>& e) {
          const int sub[] = {0, 1, 2, 3, 5, 4, 3, 6};
-         for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(vlPropGetInt(22302, e[i]), sub[i]) << i;
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22325, e[0]), -20.0);  // y of the dimension line
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22325, e[1]), -20.0);  // x of the dimension line
-         EXPECT_NE(vlPropGetInt(22303, e[2]), 0);
+         for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(vlPropGetInt(prop::DimKind, e[i]), sub[i]) << i;
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimLinPos, e[0]), -20.0);  // y of the dimension line
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimLinPos, e[1]), -20.0);  // x of the dimension line
+         EXPECT_NE(vlPropGetInt(prop::DimOwnText, e[2]), 0);
          QString own;
-         vlPropGet(22304, e[2], own);
+         vlPropGet(prop::DimText, e[2], own);
          EXPECT_EQ(own, QStringLiteral("<> mm"));
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22341, e[3]), 0.0);  // lines meet at the origin
-         EXPECT_NEAR(vlPropGetDbl(22347, e[3]), std::hypot(15, 15), 1e-9);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22371, e[4]), 0.0);  // centre between the two points
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22363, e[5]), 3.0);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22347, e[6]), 20.0);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22391, e[7]), 7.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimAngCx, e[3]), 0.0);  // lines meet at the origin
+         EXPECT_NEAR(vlPropGetDbl(prop::DimAngPos, e[3]), std::hypot(15, 15), 1e-9);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimDiaCx, e[4]), 0.0);  // centre between the two points
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimRadX, e[5]), 3.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimAngPos, e[6]), 20.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimOrdX, e[7]), 7.0);
      }},
     {"paper_space.dxf", {22}, 0,
-     [](const std::vector<int>& e) { EXPECT_DOUBLE_EQ(vlPropGetDbl(20103, e[0]), 1.0); }},
+     [](const std::vector<int>& e) { EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineX2, e[0]), 1.0); }},
     {"colours.dxf", {22, 22, 22, 22, 22, 22, 22}, 0,
      [](const std::vector<int>& e) {
          EXPECT_EQ(layerName(e[0]), QStringLiteral("RED"));
-         EXPECT_EQ(vlPropGetInt(20022, e[0]), 0);  // by layer
-         EXPECT_EQ(vlPropGetInt(302, vlPropGetInt(20004, e[0])), static_cast<int>(0x800000FFu));
-         EXPECT_EQ(vlPropGetInt(20022, e[1]), 1);
-         EXPECT_EQ(vlPropGetInt(20008, e[1]), static_cast<int>(0x8000FF00u));
-         EXPECT_EQ(vlPropGetInt(20008, e[2]), static_cast<int>(0x80563412u));  // true colour wins
+         EXPECT_EQ(vlPropGetInt(prop::EntOwnColour, e[0]), 0);  // by layer
+         EXPECT_EQ(vlPropGetInt(prop::LayerColour, vlPropGetInt(prop::EntLayer, e[0])), static_cast<int>(0x800000FFu));
+         EXPECT_EQ(vlPropGetInt(prop::EntOwnColour, e[1]), 1);
+         EXPECT_EQ(vlPropGetInt(prop::EntColour, e[1]), static_cast<int>(0x8000FF00u));
+         EXPECT_EQ(vlPropGetInt(prop::EntColour, e[2]), static_cast<int>(0x80563412u));  // true colour wins
          QString style;
-         vlPropGet(501, vlPropGetInt(20005, e[0]), style);
+         vlPropGet(prop::LineStyleName, vlPropGetInt(prop::EntLineStyle, e[0]), style);
          EXPECT_EQ(style, QStringLiteral("DASHED"));  // the layer's line type
          QString dashes;
-         vlPropGet(502, vlPropGetInt(20005, e[0]), dashes);
+         vlPropGet(prop::LineStyleDescription, vlPropGetInt(prop::EntLineStyle, e[0]), dashes);
          EXPECT_EQ(dashes, QStringLiteral("5, -2.5"));
-         EXPECT_EQ(vlPropGetInt(20005, e[3]), 0);  // Continuous
-         EXPECT_EQ(vlPropGetInt(20005, e[4]), vlPropGetInt(20005, e[0]));
-         EXPECT_EQ(vlPropGetInt(20022, e[5]), 0);  // by block
-         EXPECT_EQ(vlPropGetInt(305, vlPropGetInt(20004, e[6])), 0);  // a layer switched off
+         EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, e[3]), 0);  // Continuous
+         EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, e[4]), vlPropGetInt(prop::EntLineStyle, e[0]));
+         EXPECT_EQ(vlPropGetInt(prop::EntOwnColour, e[5]), 0);  // by block
+         EXPECT_EQ(vlPropGetInt(prop::LayerVisible, vlPropGetInt(prop::EntLayer, e[6])), 0);  // a layer switched off
      }},
     {"upper_block.dxf", {30, 22}, 0,
      [](const std::vector<int>& e) {
          const int b = vlBlockIndex(QStringLiteral("Mask_12"), 0);
          ASSERT_GE(b, 0);
          QString name;
-         vlPropGet(901, b, name);
+         vlPropGet(prop::BlockName, b, name);
          EXPECT_EQ(name, QStringLiteral("MASK_12"));
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(902, b), 30.0);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(903, b), 20.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockWidth, b), 30.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockHeight, b), 20.0);
          EXPECT_TRUE(layerName(e[1]).startsWith(QStringLiteral("PANEL")));
      }},
     {"curves.dxf", {23, 23, 21, 25}, 0,
      [](const std::vector<int>& e) {
-         EXPECT_NE(vlPropGetInt(20201, e[0]), 0);  // the full ellipse is closed
-         EXPECT_NEAR(vlPropGetDbl(20013, e[0]), 10, 1e-9);
-         EXPECT_NEAR(vlPropGetDbl(20014, e[0]), 5, 1e-2);
-         EXPECT_EQ(vlPropGetInt(20201, e[1]), 0);
-         vlPropPutInt(20207, e[1], vlPropGetInt(20206, e[1]) - 1);
-         EXPECT_NEAR(vlPropGetDbl(20212, e[1]), 30, 1e-9);  // the spline ends at its last control point
-         EXPECT_NEAR(vlPropGetDbl(20414, e[3]), kPi / 2, 1e-12);
+         EXPECT_NE(vlPropGetInt(prop::PolyClosed, e[0]), 0);  // the full ellipse is closed
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxX, e[0]), 10, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxY, e[0]), 5, 1e-2);
+         EXPECT_EQ(vlPropGetInt(prop::PolyClosed, e[1]), 0);
+         vlPropPutInt(prop::PolyCurrentVertex, e[1], vlPropGetInt(prop::PolyVertexCount, e[1]) - 1);
+         EXPECT_NEAR(vlPropGetDbl(prop::VertexX, e[1]), 30, 1e-9);  // the spline ends at its last control point
+         EXPECT_NEAR(vlPropGetDbl(prop::ArcSweep, e[3]), kPi / 2, 1e-12);
      }},
     {"hatch.dxf", {31, 31}, 0,
      [](const std::vector<int>& e) {
-         EXPECT_NEAR(vlPropGetDbl(20013, e[0]), 30, 1e-9);
-         EXPECT_NEAR(vlPropGetDbl(20014, e[0]), 200, 1e-9);
-         EXPECT_NEAR(vlPropGetDbl(20014, e[1]), 5, 1e-9);  // the arc edge bulges upwards
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxX, e[0]), 30, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxY, e[0]), 200, 1e-9);
+         EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxY, e[1]), 5, 1e-9);  // the arc edge bulges upwards
          EXPECT_GE(vlStHatchIndex(QStringLiteral("ANSI31"), 0), 0);
      }},
     {"text.dxf", {28}, 0,
      [](const std::vector<int>& e) {
          QString t;
-         vlPropGet(20703, e[0], t);
+         vlPropGet(prop::TextString, e[0], t);
          EXPECT_EQ(t, QStringLiteral("Café Ø10"));
-         EXPECT_NEAR(vlPropGetDbl(20709, e[0]), 90, 1e-9);
-         EXPECT_EQ(vlPropGetInt(20708, e[0]), 1);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20701, e[0]), 5.0);  // placed at its alignment point
+         EXPECT_NEAR(vlPropGetDbl(prop::TextAngle, e[0]), 90, 1e-9);
+         EXPECT_EQ(vlPropGetInt(prop::TextAlign, e[0]), 1);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextX, e[0]), 5.0);  // placed at its alignment point
          EXPECT_EQ(vlFileStatus().textId, text::DxfUnits);  // inches reported
      }},
     {"mixed_order.dxf", {22, 23, 22, 28, 24, 21}, 0,
      [](const std::vector<int>& e) {
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20101, e[2]), 1.0);  // file order kept across entity kinds
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20102, e[5]), 2.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineX1, e[2]), 1.0);  // file order kept across entity kinds
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY1, e[5]), 2.0);
      }},
     {"subclass_markers.dxf", {23, 28, 28, 35, 30, 24}, 0,
      [](const std::vector<int>& e) {
-         EXPECT_EQ(vlPropGetInt(20206, e[0]), 3);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(22325, e[3]), -10.0);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20013, e[4]), 4.0);  // the block's line from (0,0) to (1,1), placed at (3,4)
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20303, e[5]), 2.0);
+         EXPECT_EQ(vlPropGetInt(prop::PolyVertexCount, e[0]), 3);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimLinPos, e[3]), -10.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, e[4]), 4.0);  // the block's line from (0,0) to (1,1), placed at (3,4)
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::CircleRadius, e[5]), 2.0);
      }},
     {"long_text.dxf", {28, 22}, 0,
      [](const std::vector<int>& e) {
          // A value longer than the reader's line buffer is cut, and reading goes on past it.
          QString t;
-         vlPropGet(20703, e[0], t);
+         vlPropGet(prop::TextString, e[0], t);
          EXPECT_TRUE(t.startsWith(QStringLiteral("Quadro Quadro")));
          EXPECT_LT(t.size(), 1024);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(20104, e[1]), 4.0);
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY2, e[1]), 4.0);
      }},
     {"truncated.dxf", {}, text::DxfDamaged},
     {"missing_endsec.dxf", {}, text::DxfDamaged},
@@ -197,7 +198,7 @@ TEST_P(DxfImport, GivesTheExpectedEntitiesOrAClearError) {
     EXPECT_GE(vlLayerIndex(QStringLiteral("0"), 0), 0);
     const std::vector<int> e = walk();
     std::vector<int> kinds;
-    for (int h : e) kinds.push_back(vlPropGetInt(20001, h));
+    for (int h : e) kinds.push_back(vlPropGetInt(prop::EntKind, h));
     EXPECT_EQ(kinds, c.kinds);
     if (c.check && kinds == c.kinds) c.check(e);
 }

@@ -1,5 +1,6 @@
 #include <QTemporaryDir>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Properties.h"
 #include "platform/cad/tests/EngineFixture.h"
@@ -20,9 +21,9 @@ struct Recorder {
     void install() {
         vlSetMsgHandler([this](int, int msg, int p1, int p2, double, double, const QString*) {
             seen.push_back({msg, p1, p2});
-            if (msg == 1) {
+            if (msg == msg::GetString) {
                 auto it = texts.find(p1 % 10000);
-                vlPropPut(30155, 0, it == texts.end() ? QString::number(p1 % 10000) : it->second);
+                vlPropPut(prop::EngineTextReply, 0, it == texts.end() ? QString::number(p1 % 10000) : it->second);
                 return 1;
             }
             return 0;
@@ -37,7 +38,7 @@ TEST_F(EngineTest, NewDocumentHasOnePageLayerZeroAndDefaultStyles) {
     EXPECT_EQ(vlPageCount(), 1);
     EXPECT_EQ(vlPageIndex(QString(), 0), 0);
     QString name;
-    vlPropGet(301, vlLayerIndex(QString(), 0), name);
+    vlPropGet(prop::LayerName, vlLayerIndex(QString(), 0), name);
     EXPECT_EQ(name, QStringLiteral("0"));
     EXPECT_EQ(vlStLineIndex(QString(), 0), 0);
     EXPECT_EQ(vlStTextIndex(QString(), 0), 0);
@@ -49,13 +50,13 @@ TEST_F(EngineTest, AddingMakesCurrentAndExistingNamesAreReused) {
     const int panel = vlLayerAdd(QStringLiteral("Panel"), 1.0, static_cast<int>(0x80FF0000u), 0);
     EXPECT_EQ(vlLayerIndex(QString(), 0), panel);
     const int line = vlAddLine(0, 0, 1, 1);
-    EXPECT_EQ(vlPropGetInt(20004, line), panel);
+    EXPECT_EQ(vlPropGetInt(prop::EntLayer, line), panel);
     vlLayerAdd(QStringLiteral("Text"), 1.0, 0, 0);
     EXPECT_EQ(vlLayerAdd(QStringLiteral("PANEL"), 9.0, 0, 0), panel);  // no duplicate, made current
     EXPECT_EQ(vlLayerIndex(QString(), 0), panel);
     EXPECT_EQ(vlLayerIndex(QStringLiteral("panel"), 0), panel);
-    EXPECT_EQ(vlPropGetInt(302, panel), static_cast<int>(0x80FF0000u));  // colour bits kept
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(304, panel), 1.0);
+    EXPECT_EQ(vlPropGetInt(prop::LayerColour, panel), static_cast<int>(0x80FF0000u));  // colour bits kept
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LayerWidth, panel), 1.0);
     EXPECT_EQ(vlLayerActive(-1), 0);  // does nothing
     EXPECT_EQ(vlLayerIndex(QString(), 0), panel);
 
@@ -80,30 +81,30 @@ TEST_F(EngineTest, DeletingLineStylesClosesUpIndexesAndFallsBackToStyleZero) {
     EXPECT_EQ(vlStLineDelete(0), 0);  // the default style stays
     ASSERT_EQ(vlStLineDelete(a), 1);
     EXPECT_EQ(vlStLineCount(), 3);
-    EXPECT_EQ(vlPropGetInt(20005, onA), 0);
-    EXPECT_EQ(vlPropGetInt(20005, onB), 1);
-    EXPECT_EQ(vlPropGetInt(20005, onC), 2);
+    EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, onA), 0);
+    EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, onB), 1);
+    EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, onC), 2);
     QString name;
-    vlPropGet(501, 1, name);
+    vlPropGet(prop::LineStyleName, 1, name);
     EXPECT_EQ(name, QStringLiteral("B"));
     // Deleting from the front while counting, as the program does.
     while (vlStLineCount() > 1) ASSERT_EQ(vlStLineDelete(1), 1);
-    EXPECT_EQ(vlPropGetInt(20005, onC), 0);
+    EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, onC), 0);
 }
 
 TEST_F(EngineTest, BlocksCollectEntitiesAndAreReplacedByName) {
     vlBlockBegin();
     const int l = vlAddLine(0, 0, 10, 0);
-    EXPECT_EQ(vlPropGetInt(20001, l), 22);  // usable before the block is closed
-    vlPropPutInt(20008, l, static_cast<int>(0x800000FFu));
+    EXPECT_EQ(vlPropGetInt(prop::EntKind, l), 22);  // usable before the block is closed
+    vlPropPutInt(prop::EntColour, l, static_cast<int>(0x800000FFu));
     vlAddLine(10, 0, 10, 5);
     EXPECT_EQ(walk().size(), 0u);  // pending entities are not on the page
     const int blk = vlBlockAdd(QStringLiteral("Mask_12"), 0, 0);
     ASSERT_EQ(blk, 0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(902, blk), 10.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(903, blk), 5.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockWidth, blk), 10.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockHeight, blk), 5.0);
     const int ins = vlAddBlockIns(-1, 100, 100, 0, 1, 1);
-    EXPECT_EQ(vlPropGetInt(20803, ins), blk);
+    EXPECT_EQ(vlPropGetInt(prop::InsertBlock, ins), blk);
 
     // The same name again (other case) replaces the definition.
     vlBlockBegin();
@@ -111,8 +112,8 @@ TEST_F(EngineTest, BlocksCollectEntitiesAndAreReplacedByName) {
     vlAddLine(0, 0, 0, 8);
     EXPECT_EQ(vlBlockAdd(QStringLiteral("MASK_12"), 0, 0), blk);
     EXPECT_EQ(vlBlockCount(), 1);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(902, blk), 20.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20013, ins), 120.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockWidth, blk), 20.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, ins), 120.0);
     EXPECT_EQ(vlBlockIndex(QStringLiteral("mask_12"), 0), blk);
 
     // A failed definition discards its entities and leaves no "just defined" block.
@@ -150,7 +151,7 @@ TEST_F(EngineTest, ExplodeDuringAWalkVisitsTheParts) {
 
     std::vector<int> kinds;
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
-        const int k = vlPropGetInt(20001, e);
+        const int k = vlPropGetInt(prop::EntKind, e);
         kinds.push_back(k);
         if (k == 30) {
             EXPECT_GT(vlExplode(e), 0);
@@ -162,10 +163,10 @@ TEST_F(EngineTest, ExplodeDuringAWalkVisitsTheParts) {
     const std::vector<int> left = walk();
     ASSERT_EQ(left.size(), 3u);
     // The inner line from (0,0)-(1,0), turned 90 degrees, scaled 2, placed at (110, 0).
-    EXPECT_NEAR(vlPropGetDbl(20101, left[1]), 110, 1e-12);
-    EXPECT_NEAR(vlPropGetDbl(20104, left[1]), 2, 1e-12);
-    EXPECT_NEAR(vlPropGetDbl(20301, left[2]), 100, 1e-12);
-    EXPECT_NEAR(vlPropGetDbl(20303, left[2]), 2, 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::LineX1, left[1]), 110, 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::LineY2, left[1]), 2, 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::CircleX, left[2]), 100, 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::CircleRadius, left[2]), 2, 1e-12);
 }
 
 TEST_F(EngineTest, InsertExtentsLeaveOutTextsAndDimensions) {
@@ -176,21 +177,21 @@ TEST_F(EngineTest, InsertExtentsLeaveOutTextsAndDimensions) {
     vlAddText(0, 60, QStringLiteral("LABEL"));
     vlAddDimHor(0, 0, 100, 0, -30);
     const int b = vlBlockAdd(QStringLiteral("Pannello_3"), 0, 0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(902, b), 100.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(903, b), 50.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockWidth, b), 100.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockHeight, b), 50.0);
     const int ins = vlAddBlockIns(b, 10, 20, 90, 1, 1);
-    EXPECT_NEAR(vlPropGetDbl(20011, ins), -40, 1e-12);
-    EXPECT_NEAR(vlPropGetDbl(20014, ins), 120, 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinX, ins), -40, 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxY, ins), 120, 1e-12);
 
     vlBlockBegin();
     vlAddText(0, 0, QStringLiteral("ONLY TEXT"));
     const int t = vlBlockAdd(QStringLiteral("T"), 0, 0);
     const int ti = vlAddBlockIns(t, 7, 8, 0, 1, 1);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20011, ti), 7.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20014, ti), 8.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMinX, ti), 7.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxY, ti), 8.0);
 
     // Document extents include what is drawn: the text above the block.
-    const double top = vlPropGetDbl(14, -1);
+    const double top = vlPropGetDbl(prop::DocExtentMaxY, -1);
     EXPECT_GE(top, 120.0);
 }
 
@@ -200,13 +201,13 @@ TEST_F(EngineTest, ZeroSweepArcIsNoArcAndGeometryIsValidated) {
     EXPECT_LT(vlAddCircle(0, 0, 0), 0);
     EXPECT_LT(vlAddLine(0, std::nan(""), 1, 1), 0);
     const int a = vlAddArc(0, 0, 5, 350, 10);
-    EXPECT_NEAR(vlPropGetDbl(20414, a), degToRad(20), 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::ArcSweep, a), degToRad(20), 1e-12);
     const int a3 = vlAddArc3P(5, 0, 0, 5, -5, 0);
-    EXPECT_NEAR(vlPropGetDbl(20403, a3), 5, 1e-12);
+    EXPECT_NEAR(vlPropGetDbl(prop::ArcRadius, a3), 5, 1e-12);
     EXPECT_LT(vlAddArc3P(0, 0, 1, 1, 2, 2), 0);
     const int r = vlAddRect(10, 20, 4, 2, 90, 0.5);
-    EXPECT_NEAR(vlPropGetDbl(21205, r), kPi / 2, 1e-15);  // radians as a property
-    EXPECT_NEAR(vlPropGetDbl(20011, r), 9, 1e-12);        // centred, turned
+    EXPECT_NEAR(vlPropGetDbl(prop::RectAngle, r), kPi / 2, 1e-15);  // radians as a property
+    EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinX, r), 9, 1e-12);        // centred, turned
 }
 
 TEST_F(EngineTest, PolylineKindsAndVertexProperties) {
@@ -216,21 +217,21 @@ TEST_F(EngineTest, PolylineKindsAndVertexProperties) {
     vlVertexR(10, 10, 3);
     vlVertexR(0, 10, 0);
     const int p = vlAddPolyline(8, -1);
-    EXPECT_EQ(vlPropGetInt(20001, p), 23);
-    EXPECT_EQ(vlPropGetInt(20202, p), 8);
-    EXPECT_NE(vlPropGetInt(20201, p), 0);
-    EXPECT_EQ(vlPropGetInt(20206, p), 4);
-    vlPropPutInt(20207, p, 2);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20212, p), 10.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20214, p), 3.0);
+    EXPECT_EQ(vlPropGetInt(prop::EntKind, p), 23);
+    EXPECT_EQ(vlPropGetInt(prop::PolySmooth, p), 8);
+    EXPECT_NE(vlPropGetInt(prop::PolyClosed, p), 0);
+    EXPECT_EQ(vlPropGetInt(prop::PolyVertexCount, p), 4);
+    vlPropPutInt(prop::PolyCurrentVertex, p, 2);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::VertexX, p), 10.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::VertexRadius, p), 3.0);
     vlPolylineBegin();
     EXPECT_LT(vlAddPolyline(0, 0), 0);  // a header with no vertices adds nothing
     vlPolylineBegin();
     vlVertex(0, 0);
     vlVertex(5, 5);
     const int q = vlAddPolyline(7, 0);
-    vlPropPutDbl(20205, q, 1.5);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20205, q), 1.5);
+    vlPropPutDbl(prop::PolyRadius, q, 1.5);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::PolyRadius, q), 1.5);
 }
 
 TEST_F(EngineTest, TextParametersPersistAndEachTextKeepsItsOwn) {
@@ -241,14 +242,14 @@ TEST_F(EngineTest, TextParametersPersistAndEachTextKeepsItsOwn) {
     const int a = vlAddText(1, 2, QStringLiteral("A"));
     const int b = vlAddText(3, 4, QStringLiteral("B"));
     vlSetTextParam(2, 5);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20706, a), 12.5);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20706, b), 12.5);
-    EXPECT_EQ(vlPropGetInt(20708, b), 7);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20709, b), 90.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20707, b), 0.8);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20706, vlAddText(0, 0, QStringLiteral("C"))), 5.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextHeight, a), 12.5);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextHeight, b), 12.5);
+    EXPECT_EQ(vlPropGetInt(prop::TextAlign, b), 7);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextAngle, b), 90.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextWidthScale, b), 0.8);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextHeight, vlAddText(0, 0, QStringLiteral("C"))), 5.0);
     QString s;
-    vlPropGet(20703, a, s);
+    vlPropGet(prop::TextString, a, s);
     EXPECT_EQ(s, QStringLiteral("A"));
 }
 
@@ -256,7 +257,7 @@ TEST_F(EngineTest, UnknownPropertiesAnswerAnErrorValue) {
     const int l = vlAddLine(0, 0, 1, 1);
     struct Case {
         int id, object;
-    } cases[] = {{20301, l}, {20101, 999}, {20101, -5}, {301, 17}, {99, -1}, {1234, 0}, {22399, l}, {902, 3}, {603, -1}, {25000, l}};
+    } cases[] = {{prop::CircleX, l}, {prop::LineX1, 999}, {prop::LineX1, -5}, {301, 17}, {99, -1}, {1234, 0}, {prop::EntityLast, l}, {902, 3}, {603, -1}, {25000, l}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(vlPropGetInt(c.id, c.object), -1);
@@ -266,9 +267,9 @@ TEST_F(EngineTest, UnknownPropertiesAnswerAnErrorValue) {
         EXPECT_TRUE(s.isEmpty());
         EXPECT_EQ(vlPropPutDbl(c.id, c.object, 1.0), 0);
     }
-    EXPECT_EQ(vlPropPutInt(20001, l, 24), 0);  // read only
-    EXPECT_EQ(vlPropPutInt(20004, l, 42), 0);  // no such layer
-    EXPECT_EQ(vlPropGetInt(20001, l), 22);
+    EXPECT_EQ(vlPropPutInt(prop::EntKind, l, 24), 0);  // read only
+    EXPECT_EQ(vlPropPutInt(prop::EntLayer, l, 42), 0);  // no such layer
+    EXPECT_EQ(vlPropGetInt(prop::EntKind, l), 22);
 }
 
 TEST_F(EngineTest, SelectionAndEdits) {
@@ -284,12 +285,12 @@ TEST_F(EngineTest, SelectionAndEdits) {
     EXPECT_LT(vlGetEntity(6, 1, 0), 0);
 
     vlMove(a, 1, 2);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20102, a), 2.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY1, a), 2.0);
     const int c = vlCopy(b, 0, 0);
     EXPECT_NE(c, b);
     vlMirror(c, 0, 0, 0, 1);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20301, c), -5.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20301, b), 5.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::CircleX, c), -5.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::CircleX, b), 5.0);
     vlSelect(-1, a);
     vlSelect(-1, c);
     vlErase(-1);
@@ -305,7 +306,7 @@ TEST_F(EngineTest, MovingAnEntityToAnotherPageDuringAWalk) {
     int seen = 0;
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
         ++seen;
-        vlPropPutInt(20006, e, 1);
+        vlPropPutInt(prop::EntPage, e, 1);
     }
     EXPECT_EQ(seen, 3);
     EXPECT_TRUE(walk().empty());
@@ -331,15 +332,15 @@ TEST_F(EngineTest, CopyAndPasteIntoAnotherDocumentMapsByName) {
     EXPECT_EQ(vlCbPaste(1000, 0), 3);
     const std::vector<int> pasted = walk();
     ASSERT_EQ(pasted.size(), 3u);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20011, pasted[0]), 1000.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20012, pasted[0]), 0.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMinX, pasted[0]), 1000.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMinY, pasted[0]), 0.0);
     QString name;
-    vlPropGet(301, vlPropGetInt(20004, pasted[0]), name);
+    vlPropGet(prop::LayerName, vlPropGetInt(prop::EntLayer, pasted[0]), name);
     EXPECT_EQ(name, QStringLiteral("Panel"));
-    EXPECT_EQ(vlPropGetInt(302, vlPropGetInt(20004, pasted[0])), static_cast<int>(0x80FF0000u));
-    vlPropGet(501, vlPropGetInt(20005, pasted[0]), name);
+    EXPECT_EQ(vlPropGetInt(prop::LayerColour, vlPropGetInt(prop::EntLayer, pasted[0])), static_cast<int>(0x80FF0000u));
+    vlPropGet(prop::LineStyleName, vlPropGetInt(prop::EntLineStyle, pasted[0]), name);
     EXPECT_EQ(name, QStringLiteral("Dash"));
-    EXPECT_EQ(vlPropGetInt(20001, pasted[1]), 31);
+    EXPECT_EQ(vlPropGetInt(prop::EntKind, pasted[1]), 31);
     EXPECT_GE(vlStHatchIndex(QStringLiteral("TratteggioFitto"), 0), 0);
     EXPECT_GE(vlStDimIndex(QStringLiteral("big"), 0), 0);
     EXPECT_EQ(vlLayerIndex(QStringLiteral("Other"), 0), 1);  // existing layers keep their place
@@ -362,8 +363,8 @@ TEST_F(EngineTest, PastingInsertsBringsTheirBlocks) {
     vlCbPaste(0, 0);
     ASSERT_EQ(vlBlockCount(), 1);
     const int ins = walk().at(0);
-    EXPECT_EQ(vlPropGetInt(20803, ins), 0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20013, ins), 5.0);
+    EXPECT_EQ(vlPropGetInt(prop::InsertBlock, ins), 0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, ins), 5.0);
 }
 
 TEST_F(EngineTest, ApiCallsSendNoMessagesButEngineTexts) {
@@ -379,13 +380,13 @@ TEST_F(EngineTest, ApiCallsSendNoMessagesButEngineTexts) {
     QTemporaryDir dir;
     vlFileSave(1, dir.filePath(QStringLiteral("a.tvx")));
     vlFileLoad(1, dir.filePath(QStringLiteral("a.tvx")));
-    vlExecute(17431);
+    vlExecute(cmd::Undo);
     EXPECT_TRUE(rec.seen.empty());
 
     rec.texts[9001] = QStringLiteral("Seleziona");
     EXPECT_EQ(Engine::instance().text(text::SelectObjects), QStringLiteral("Seleziona"));
     ASSERT_EQ(rec.seen.size(), 1u);
-    EXPECT_EQ(rec.seen[0].msg, 1);
+    EXPECT_EQ(rec.seen[0].msg, msg::GetString);
     EXPECT_EQ(rec.seen[0].p1, text::SelectObjects);
     // A message file without the text answers its number: the built-in text is used.
     EXPECT_EQ(Engine::instance().text(text::FirstPoint), QStringLiteral("First point"));
@@ -401,7 +402,7 @@ TEST_F(EngineTest, HandlerMayCallTheEngineAndReplaceItselfInsideACallback) {
             vlAddLine(0, 0, 1, 1);
             vlSetMsgHandler([](int, int, int, int, double, double, const QString*) { return 0; });
         }
-        if (msg == 1) vlPropPut(30155, 0, QStringLiteral("T%1").arg(p1));
+        if (msg == msg::GetString) vlPropPut(prop::EngineTextReply, 0, QStringLiteral("T%1").arg(p1));
         return 1;
     });
     EXPECT_EQ(Engine::instance().text(text::FirstPoint), QStringLiteral("T19002"));
@@ -421,19 +422,19 @@ TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
     vlMove(a, 5, 0);
     const int b = vlAddCircle(0, 0, 3);
     d.beginUndoStep();  // ...and the program's edits in its callbacks
-    vlPropPutInt(20008, b, 255);
+    vlPropPutInt(prop::EntColour, b, 255);
     d.endUndoStep();
     d.endUndoStep();
     ASSERT_TRUE(d.canUndo());
 
     ASSERT_TRUE(d.undo());
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20101, a), 0.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineX1, a), 0.0);
     EXPECT_FALSE(d.isValid(b));
 
     ASSERT_TRUE(d.redo());
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(20101, a), 5.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineX1, a), 5.0);
     EXPECT_TRUE(d.isValid(b));
-    EXPECT_EQ(vlPropGetInt(20008, b), 255);
+    EXPECT_EQ(vlPropGetInt(prop::EntColour, b), 255);
 
     ASSERT_TRUE(d.undo());
     const int c = vlAddLine(1, 1, 2, 2);
@@ -490,14 +491,14 @@ TEST_F(EngineTest, PanelDrawingAndHatchInsideABlock) {
     ASSERT_EQ(b.entities.size(), 2u);
     EXPECT_EQ(static_cast<int>(b.entities[1]->kind()), 31);
     const int pann = vlBlockIndex(QStringLiteral("Pannello_1"), 0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(902, pann), 600.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(903, pann), 1800.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockWidth, pann), 600.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockHeight, pann), 1800.0);
     // Zone lines sit on the Panel layer without an explicit activation.
     int onPanel = 0;
     for (int e : walk()) {
         QString layer;
-        vlPropGet(301, vlPropGetInt(20004, e), layer);
-        if (vlPropGetInt(20001, e) == 22 && layer.startsWith(QStringLiteral("PANEL"), Qt::CaseInsensitive)) ++onPanel;
+        vlPropGet(prop::LayerName, vlPropGetInt(prop::EntLayer, e), layer);
+        if (vlPropGetInt(prop::EntKind, e) == 22 && layer.startsWith(QStringLiteral("PANEL"), Qt::CaseInsensitive)) ++onPanel;
     }
     EXPECT_EQ(onPanel, 4);
 }
@@ -507,22 +508,22 @@ TEST_F(EngineTest, DeletingTheActiveDocumentLeavesNoneUntilTheNextNew) {
     EXPECT_EQ(vlDocDelete(second), 1);
     EXPECT_LT(vlDocGetActive(), 0);
     EXPECT_LT(vlAddLine(0, 0, 1, 1), 0);
-    EXPECT_EQ(vlPropGetInt(48, -1), -1);
+    EXPECT_EQ(vlPropGetInt(prop::GridShow, -1), -1);
     EXPECT_EQ(vlDocSetActive(second), 0);
     EXPECT_EQ(vlDocSetActive(doc), 1);
     EXPECT_GT(vlFileNew(nullptr, QString()), second);  // document handles are not reused
 }
 
 TEST_F(EngineTest, DocumentPropertiesKeepTheirValues) {
-    EXPECT_EQ(vlPropPutInt(48, -1, 1), 1);
-    EXPECT_NE(vlPropGetInt(48, doc), 0);
-    vlPropPutInt(32, -1, static_cast<int>(0x80D3D3D3u));
-    EXPECT_EQ(vlPropGetInt(32, -1), static_cast<int>(0x80D3D3D3u));
-    vlPropPutDbl(143, -1, 100.0);
-    vlPropPutDbl(141, -1, 0.0);
-    EXPECT_DOUBLE_EQ(vlPropGetDbl(143, -1), 100.0);
-    vlPropPutDbl(146, -1, static_cast<double>(0x80A9A9A9u));  // a colour given as a real
-    EXPECT_EQ(vlPropGetInt(146, -1), static_cast<int>(0x80A9A9A9u));
+    EXPECT_EQ(vlPropPutInt(prop::GridShow, -1, 1), 1);
+    EXPECT_NE(vlPropGetInt(prop::GridShow, doc), 0);
+    vlPropPutInt(prop::DocPageColour, -1, static_cast<int>(0x80D3D3D3u));
+    EXPECT_EQ(vlPropGetInt(prop::DocPageColour, -1), static_cast<int>(0x80D3D3D3u));
+    vlPropPutDbl(prop::GridStepX, -1, 100.0);
+    vlPropPutDbl(prop::GridOriginX, -1, 0.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::GridStepX, -1), 100.0);
+    vlPropPutDbl(prop::GridColour, -1, static_cast<double>(0x80A9A9A9u));  // a colour given as a real
+    EXPECT_EQ(vlPropGetInt(prop::GridColour, -1), static_cast<int>(0x80A9A9A9u));
 }
 
 TEST_F(EngineTest, ProgressIndicatorWorksHeadless) {

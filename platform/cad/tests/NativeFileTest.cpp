@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/tests/EngineFixture.h"
 #include "platform/cad/tests/PanelDrawing.h"
@@ -35,12 +36,12 @@ TEST_F(EngineTest, PanelSurvivesANativeRoundTripBitExactly) {
     vlAddDimRad(0, 0, 3, 4, 2);
     vlAddDimDiam(0, 0, 3, 4);
     const int ord = vlAddDimOrd(1, 2, 5, 6, -1);
-    vlPropPutInt(22303, ord, -1);
-    vlPropPut(22304, ord, QStringLiteral("Ø <> àè"));
+    vlPropPutInt(prop::DimOwnText, ord, -1);
+    vlPropPut(prop::DimText, ord, QStringLiteral("Ø <> àè"));
     vlAddDimPar(0, 0, 10, 10, 3);
     vlPageActive(0, 0);
-    vlPropPutInt(48, -1, 1);
-    vlPropPutDbl(141, -1, 0.1 + 0.2);
+    vlPropPutInt(prop::GridShow, -1, 1);
+    vlPropPutDbl(prop::GridOriginX, -1, 0.1 + 0.2);
 
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("panel.tvx")), b = dir.filePath(QStringLiteral("again.drawing"));
@@ -58,19 +59,19 @@ TEST_F(EngineTest, PanelSurvivesANativeRoundTripBitExactly) {
     const Box after = D().pageExtents();
     EXPECT_EQ(before.x1, after.x1);
     EXPECT_EQ(before.y2, after.y2);
-    EXPECT_EQ(vlPropGetDbl(141, -1), 0.1 + 0.2);
-    EXPECT_EQ(vlPropGetDbl(903, vlBlockIndex(QStringLiteral("Pannello_1"), 0)), 1800.3);
+    EXPECT_EQ(vlPropGetDbl(prop::GridOriginX, -1), 0.1 + 0.2);
+    EXPECT_EQ(vlPropGetDbl(prop::BlockHeight, vlBlockIndex(QStringLiteral("Pannello_1"), 0)), 1800.3);
     EXPECT_EQ(vlStDimIndex(QString(), 0), vlStDimIndex(QStringLiteral("Medium"), 0));
     EXPECT_EQ(vlPageCount(), 2);
     EXPECT_EQ(walk().front(), 1);  // renumbered from 1
     vlPageActive(0, 1);
     QString own;
     const std::vector<int> p1 = walk();
-    vlPropGet(22304, p1[5], own);
+    vlPropGet(prop::DimText, p1[5], own);
     EXPECT_EQ(own, QStringLiteral("Ø <> àè"));
-    vlPropPutInt(20207, p1[0], 1);
-    EXPECT_EQ(vlPropGetDbl(20212, p1[0]), 1.0 / 3.0);
-    EXPECT_EQ(vlPropGetDbl(20214, p1[0]), 1e-300);
+    vlPropPutInt(prop::PolyCurrentVertex, p1[0], 1);
+    EXPECT_EQ(vlPropGetDbl(prop::VertexX, p1[0]), 1.0 / 3.0);
+    EXPECT_EQ(vlPropGetDbl(prop::VertexRadius, p1[0]), 1e-300);
 }
 
 TEST_F(EngineTest, LoadReportsMissingForeignAndDamagedFilesApart) {

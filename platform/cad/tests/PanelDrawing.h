@@ -3,27 +3,28 @@
 // text and dimension styles, an outline block inserted once, layers, zone
 // lines, a hatched handle block, dimensions and texts.
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 
 inline void drawPanel(double W = 600.1, double H = 1800.3) {
     const int t = vlStTextIndex(QString(), 0);
-    vlPropPut(402, t, QStringLiteral("/opt/tavix/simplex.shx"));
-    vlPropPutInt(412, t, 0);
-    vlPropPutInt(408, t, 0);
+    vlPropPut(cad::prop::TextStyleFont, t, QStringLiteral("/opt/tavix/simplex.shx"));
+    vlPropPutInt(cad::prop::TextStyleByLines, t, 0);
+    vlPropPutInt(cad::prop::TextStyleFilled, t, 0);
     vlStTextReload();
     for (const auto& [name, k] : {std::pair{QStringLiteral("Medium"), 1.0}, std::pair{QStringLiteral("Big"), 2.0}}) {
         const int s = vlStDimAdd(name);
-        vlPropPutDbl(603, s, 25 * k);
-        vlPropPutDbl(604, s, 12 * k);
-        vlPropPutDbl(610, s, 15 * k);
-        vlPropPutDbl(606, s, 10 * k);
-        vlPropPutInt(611, s, 2);
-        vlPropPutDbl(605, s, 10 * k);
-        vlPropPutDbl(613, s, 7 * k);
-        vlPropPutDbl(621, s, 0.01);
+        vlPropPutDbl(cad::prop::DimArrowLength, s, 25 * k);
+        vlPropPutDbl(cad::prop::DimArrowHeight, s, 12 * k);
+        vlPropPutDbl(cad::prop::DimTextHeight, s, 15 * k);
+        vlPropPutDbl(cad::prop::DimExtExtension, s, 10 * k);
+        vlPropPutInt(cad::prop::DimDecimals, s, 2);
+        vlPropPutDbl(cad::prop::DimExtOffset, s, 10 * k);
+        vlPropPutDbl(cad::prop::DimTextGap, s, 7 * k);
+        vlPropPutDbl(cad::prop::DimStyleLastValue, s, 0.01);
     }
     vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
-    vlPropPut(501, vlStLineIndex(QString(), 0), QStringLiteral("Continua"));
+    vlPropPut(cad::prop::LineStyleName, vlStLineIndex(QString(), 0), QStringLiteral("Continua"));
     const int layer0 = vlLayerIndex(QString(), 0);
 
     vlBlockBegin();
@@ -57,7 +58,7 @@ inline void drawPanel(double W = 600.1, double H = 1800.3) {
     vlSetTextParam(2, 30);
     vlSetTextParam(1, 0);
     const int txt = vlAddText(0, H + 100, QStringLiteral("Pannello 600 x 1800"));
-    vlPropPutInt(20008, txt, static_cast<int>(0x800000FFu));
-    vlPropPutInt(20022, txt, 1);
+    vlPropPutInt(cad::prop::EntColour, txt, static_cast<int>(0x800000FFu));
+    vlPropPutInt(cad::prop::EntOwnColour, txt, 1);
     vlLayerActive(layer0);
 }

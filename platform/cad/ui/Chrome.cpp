@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/ui/EngineWindow.h"
@@ -208,7 +209,7 @@ public:
         const QString tip = Engine::instance().text(commandTextId(code));
         a->setToolTip(tip);
         a->setText(tip.isEmpty() ? QString::number(code) : tip);
-        if (code >= 17502 && code <= 17517) {
+        if (code >= cmd::SnapFirst && code <= cmd::SnapLast) {
             a->setCheckable(true);
             syncSnap(a);
         }
@@ -216,9 +217,9 @@ public:
         QObject::connect(a, &QAction::triggered, bar, [this, owner, code] {
             EngineWindow* w = windowFor(owner ? owner->parentWidget() : nullptr);
             if (w) w->execute(code);
-            else if (code >= 17502 && code <= 17517) {
+            else if (code >= cmd::SnapFirst && code <= cmd::SnapLast) {
                 unsigned& m = EngineWindow::snapModes();
-                m = code == 17502 ? 0u : m ^ snapModeOfCode(code);
+                m = code == cmd::SnapOff ? 0u : m ^ snapModeOfCode(code);
                 syncSnapButtons();
             }
         });
@@ -228,7 +229,7 @@ public:
     static void syncSnap(QAction* a) {
         const int code = a->data().toInt();
         const unsigned m = EngineWindow::snapModes();
-        a->setChecked(code == 17502 ? m == 0 : (m & snapModeOfCode(code)) != 0);
+        a->setChecked(code == cmd::SnapOff ? m == 0 : (m & snapModeOfCode(code)) != 0);
     }
 
     EngineWindow* windowFor(QWidget* form) {
@@ -308,8 +309,8 @@ public:
         }
         // A document without a window: only what needs no window.
         if (Document* d = e.active()) {
-            if (code == 17431) d->undo();
-            if (code == 17432) d->redo();
+            if (code == cmd::Undo) d->undo();
+            if (code == cmd::Redo) d->redo();
         }
     }
     void redraw() override {

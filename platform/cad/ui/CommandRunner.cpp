@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/ui/EngineWindow.h"
@@ -18,11 +19,11 @@ namespace {
 
 Engine& E() { return Engine::instance(); }
 
-bool isSelectionCommand(int code) { return code == 17401 || code == 17402 || code == 17403 || code == 17404 || code == 17407 || code == 17408 || code == 17409; }
+bool isSelectionCommand(int code) { return code == cmd::Properties || code == cmd::Copy || code == cmd::Move || code == cmd::Rotate || code == cmd::Erase || code == cmd::Explode || code == cmd::MakeBlock; }
 
 bool isDrawingCommand(int code) {
-    return code == 17120 || code == 17130 || code == 17140 || code == 17142 || code == 17143 || code == 17150 || code == 17153 || code == 17154 ||
-           code == 17180 || (code >= 17230 && code <= 17236) || code == 17250 || code == 17280;
+    return code == cmd::Line || code == cmd::Polyline || code == cmd::CircleCentreRadius || code == cmd::Circle2Points || code == cmd::Circle3Points || code == cmd::ArcCentreStartEnd || code == cmd::ArcStartEndMid || code == cmd::ArcStartMidEnd ||
+           code == cmd::Rectangle || (code >= cmd::DimHorizontal && code <= cmd::DimOrdinate) || code == cmd::Text || code == cmd::InsertBlock;
 }
 
 double angleOf(Vec2 v) { return std::atan2(v.y, v.x); }
@@ -63,15 +64,15 @@ void CommandRunner::execute(int code) {
     Document* d = doc();
     // View commands never disturb a running command and send nothing.
     switch (code) {
-    case 17051: w_.zoomAll(); return;
-    case 17055: w_.zoomIn(); return;
-    case 17056: w_.zoomOut(); return;
-    case 17061: w_.zoomPrevious(); return;
-    case 17052: case 17053: w_.startTransparent(code); return;
-    case 17006: return;
+    case cmd::ZoomAll: w_.zoomAll(); return;
+    case cmd::ZoomIn: w_.zoomIn(); return;
+    case cmd::ZoomOut: w_.zoomOut(); return;
+    case cmd::ZoomPrevious: w_.zoomPrevious(); return;
+    case cmd::ZoomWindow: case cmd::Pan: w_.startTransparent(code); return;
+    case cmd::DocumentClosed: return;
     default: break;
     }
-    if (code >= 17502 && code <= 17517) {
+    if (code >= cmd::SnapFirst && code <= cmd::SnapLast) {
         w_.toggleSnap(code);
         return;
     }
@@ -84,7 +85,7 @@ void CommandRunner::execute(int code) {
         });
         return;
     }
-    if (code == 17431 || code == 17432) {
+    if (code == cmd::Undo || code == cmd::Redo) {
         if (running()) return;  // undo and redo wait until the command ends
         runImmediate(code);
         return;
@@ -109,7 +110,7 @@ void CommandRunner::execute(int code) {
         notify(msg::CmdOpen, code);
         if (!alive(gen)) return;
     }
-    if (code == 17250) {
+    if (code == cmd::Text) {
         TextDialog dlg(doc()->textParams(), &w_);
         const int ok = runDialog(dlg);
         if (!alive(gen)) return;
@@ -119,7 +120,7 @@ void CommandRunner::execute(int code) {
         }
         text_ = dlg.text();
         textParams_ = dlg.params();
-    } else if (code == 17280) {
+    } else if (code == cmd::InsertBlock) {
         if (doc()->blockCount() == 0) {
             end();
             return;
@@ -151,11 +152,11 @@ void CommandRunner::execute(int code) {
 void CommandRunner::runImmediate(int code) {
     const quint64 gen = ++gen_;
     code_ = code;
-    if (code == 17431 || code == 17432) {
+    if (code == cmd::Undo || code == cmd::Redo) {
         const int answer = notify(msg::Execute, code, 0);
         if (!alive(gen) || answer == 1) return;
         Document* d = doc();
-        const bool done = code == 17431 ? d->undo() : d->redo();
+        const bool done = code == cmd::Undo ? d->undo() : d->redo();
         if (done) {
             d->selectAllOnPage(false);
             w_.invalidate();
@@ -165,7 +166,7 @@ void CommandRunner::runImmediate(int code) {
         notify(msg::Executed, code);
         return;
     }
-    if (code == 17461) {
+    if (code == cmd::Grid) {
         GridDialog dlg(doc()->grid(), &w_);
         const int ok = runDialog(dlg);
         if (!alive(gen)) return;
@@ -178,7 +179,7 @@ void CommandRunner::runImmediate(int code) {
         w_.invalidate();
         return;
     }
-    if (code == 17031) {
+    if (code == cmd::Print) {
         printInteractive(*doc(), &w_);
         if (!alive(gen)) return;
         notify(msg::Executed, code);
@@ -279,7 +280,7 @@ void CommandRunner::selectionClick(Vec2 p) {
     if (added < 0) return;
     w_.invalidate();
     // Properties work on one entity: the first pick ends the selection.
-    if (added > 0 && code_ == 17401) completeSelection();
+    if (added > 0 && code_ == cmd::Properties) completeSelection();
 }
 
 void CommandRunner::completeSelection() {
@@ -302,7 +303,7 @@ void CommandRunner::afterSelection() {
     std::sort(targets_.begin(), targets_.end());  // page-walk order
     phase_ = Phase::Point;
     switch (code_) {
-    case 17407:  // erase
+    case cmd::Erase:
         change([&] {
             for (int h : targets_) {
                 if (!alive(gen)) return;
@@ -313,7 +314,7 @@ void CommandRunner::afterSelection() {
         doc()->selectAllOnPage(false);
         end();
         return;
-    case 17408:  // explode
+    case cmd::Explode:
         change([&] {
             for (int h : targets_) {
                 if (!alive(gen)) return;
@@ -331,7 +332,7 @@ void CommandRunner::afterSelection() {
         doc()->selectAllOnPage(false);
         end();
         return;
-    case 17401: {  // properties of the first selected entity
+    case cmd::Properties: {  // properties of the first selected entity
         const int h = targets_.empty() ? 0 : targets_.front();
         const int answer = notify(msg::EntPropDlg, 0, h);
         if (!alive(gen)) return;
@@ -346,14 +347,14 @@ void CommandRunner::afterSelection() {
         end();
         return;
     }
-    case 17402:
-    case 17403: {  // copy, move: the base is the first entity's reference point
+    case cmd::Copy:
+    case cmd::Move: {  // copy, move: the base is the first entity's reference point
         const Entity* first = d->entity(targets_.front());
         base_ = first ? referencePoint(*first) : Vec2{};
         haveBase_ = true;
         std::vector<int> kept;
         for (int h : targets_) {
-            const int answer = notify(code_ == 17403 ? msg::EntMove : msg::EntCopy, 0, h);
+            const int answer = notify(code_ == cmd::Move ? msg::EntMove : msg::EntCopy, 0, h);
             if (!alive(gen)) return;
             if (answer == 0) kept.push_back(h);
         }
@@ -380,7 +381,7 @@ void CommandRunner::click(Vec2 p) {
         return;
     }
     if (phase_ != Phase::Point) return;
-    if ((code_ == 17234 || code_ == 17235) && pts_.empty()) {
+    if ((code_ == cmd::DimRadial || code_ == cmd::DimDiameter) && pts_.empty()) {
         pickCircle(p);
         return;
     }
@@ -392,7 +393,7 @@ void CommandRunner::typedPoint(Vec2 p) {
 }
 
 bool CommandRunner::typedValue(double v) {
-    if (phase_ != Phase::Point || code_ != 17404 || !haveBase_) return false;
+    if (phase_ != Phase::Point || code_ != cmd::Rotate || !haveBase_) return false;
     // The angle typed in degrees: the same as a point at that angle.
     enterPoint(polar(base_, 1.0, degToRad(v)));
     return true;
@@ -411,7 +412,7 @@ void CommandRunner::pickCircle(Vec2 p) {
     }
     if (r > 0) {
         pts_ = {c, polar(c, r, angleOf(p - c))};
-        if (code_ == 17235) {
+        if (code_ == cmd::DimDiameter) {
             if (auto g = geometryFor(pts_, false)) addEntity(*g);
             if (alive(gen)) end();
             return;
@@ -433,14 +434,14 @@ void CommandRunner::enterPoint(Vec2 p) {
 void CommandRunner::pointAccepted(Vec2 p) {
     const quint64 gen = gen_;
     switch (code_) {
-    case 17402:
-    case 17403: {
+    case cmd::Copy:
+    case cmd::Move: {
         const Affine m = Affine::translate(p.x - base_.x, p.y - base_.y);
         change([&] {
             for (int h : targets_) {
                 if (!alive(gen)) return;
                 if (!doc()->isValid(h)) continue;
-                if (code_ == 17403) {
+                if (code_ == cmd::Move) {
                     doc()->transform(h, m);
                 } else {
                     const int c = doc()->copy(h, m);
@@ -453,7 +454,7 @@ void CommandRunner::pointAccepted(Vec2 p) {
         end();
         return;
     }
-    case 17404:
+    case cmd::Rotate:
         if (!haveBase_) {
             base_ = p;
             haveBase_ = true;
@@ -475,7 +476,7 @@ void CommandRunner::pointAccepted(Vec2 p) {
             end();
         }
         return;
-    case 17409: {
+    case cmd::MakeBlock: {
         bool ok = false;
         const QString name = [&] {
             QInputDialog dlg(&w_);
@@ -510,13 +511,13 @@ void CommandRunner::pointAccepted(Vec2 p) {
     default: break;
     }
     pts_.push_back(p);
-    if (code_ == 17120) {
+    if (code_ == cmd::Line) {
         if (pts_.size() >= 2)
             if (auto g = geometryFor(pts_, false)) addEntity(*g);
         if (alive(gen)) w_.refreshPrompt();
         return;
     }
-    if (code_ == 17130) {
+    if (code_ == cmd::Polyline) {
         w_.refreshPrompt();
         return;
     }
@@ -535,7 +536,7 @@ void CommandRunner::finish() {
     }
     if (phase_ != Phase::Point) return;
     const quint64 gen = gen_;
-    if (code_ == 17130 && pts_.size() >= 2)
+    if (code_ == cmd::Polyline && pts_.size() >= 2)
         if (auto g = geometryFor(pts_, false)) addEntity(*g);
     if (!alive(gen)) return;
     if (!targets_.empty()) doc()->selectAllOnPage(false);
@@ -554,10 +555,10 @@ void CommandRunner::addEntity(Geometry g) {
 
 int CommandRunner::pointsNeeded() const {
     switch (code_) {
-    case 17140: case 17142: case 17180: case 17235: case 17236: return 2;
-    case 17143: case 17150: case 17153: case 17154: case 17230: case 17231: case 17232: case 17234: return 3;
-    case 17233: return 4;
-    case 17250: case 17280: return 1;
+    case cmd::CircleCentreRadius: case cmd::Circle2Points: case cmd::Rectangle: case cmd::DimDiameter: case cmd::DimOrdinate: return 2;
+    case cmd::Circle3Points: case cmd::ArcCentreStartEnd: case cmd::ArcStartEndMid: case cmd::ArcStartMidEnd: case cmd::DimHorizontal: case cmd::DimVertical: case cmd::DimParallel: case cmd::DimRadial: return 3;
+    case cmd::DimAngular: return 4;
+    case cmd::Text: case cmd::InsertBlock: return 1;
     default: return 1 << 20;
     }
 }
@@ -569,26 +570,26 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
         return std::nullopt;
     };
     switch (code_) {
-    case 17120:
+    case cmd::Line:
         if (n >= 2) return LineEnt{pts[n - 2], pts[n - 1]};
         return std::nullopt;
-    case 17130: {
+    case cmd::Polyline: {
         if (n < 2) return std::nullopt;
         PolylineEnt p;
         for (Vec2 v : pts) p.v.push_back(Vertex{v, 0, 0});
         return p;
     }
-    case 17140:
+    case cmd::CircleCentreRadius:
         if (n >= 2 && length(pts[1] - pts[0]) > 0) return CircleEnt{pts[0], length(pts[1] - pts[0])};
         return std::nullopt;
-    case 17142:
+    case cmd::Circle2Points:
         if (n >= 2 && length(pts[1] - pts[0]) > 0) return CircleEnt{(pts[0] + pts[1]) * 0.5, length(pts[1] - pts[0]) / 2};
         return std::nullopt;
-    case 17143:
+    case cmd::Circle3Points:
         if (n >= 3)
             if (auto a = arcFrom3Points(pts[0], pts[1], pts[2])) return CircleEnt{a->c, a->r};
         return line();
-    case 17150:
+    case cmd::ArcCentreStartEnd:
         if (n >= 3 && length(pts[1] - pts[0]) > 0) {
             const double s = angleOf(pts[1] - pts[0]);
             const double sweep = normAngle(angleOf(pts[2] - pts[0]) - s);
@@ -596,27 +597,27 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
             return std::nullopt;
         }
         return line();
-    case 17153:
+    case cmd::ArcStartEndMid:
         if (n >= 3)
             if (auto a = arcEnt(arcFrom3Points(pts[0], pts[2], pts[1]))) return *a;
         return line();
-    case 17154:
+    case cmd::ArcStartMidEnd:
         if (n >= 3)
             if (auto a = arcEnt(arcFrom3Points(pts[0], pts[1], pts[2]))) return *a;
         return line();
-    case 17180:
+    case cmd::Rectangle:
         if (n >= 2 && pts[1].x != pts[0].x && pts[1].y != pts[0].y)
             return RectEnt{(pts[0] + pts[1]) * 0.5, std::fabs(pts[1].x - pts[0].x), std::fabs(pts[1].y - pts[0].y), 0, 0};
         return std::nullopt;
-    case 17230: case 17231: case 17232: {
+    case cmd::DimHorizontal: case cmd::DimVertical: case cmd::DimParallel: {
         if (n < 3) return line();
         DimEnt d;
         d.p1 = pts[0];
         d.p2 = pts[1];
-        if (code_ == 17230) {
+        if (code_ == cmd::DimHorizontal) {
             d.type = DimType::Horizontal;
             d.pos = pts[2].y;
-        } else if (code_ == 17231) {
+        } else if (code_ == cmd::DimVertical) {
             d.type = DimType::Vertical;
             d.pos = pts[2].x;
         } else {
@@ -628,7 +629,7 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
         }
         return d;
     }
-    case 17233: {
+    case cmd::DimAngular: {
         if (n < 4) return line();
         DimEnt d;
         d.type = DimType::Angular;
@@ -639,7 +640,7 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
         if (d.pos <= 0) return std::nullopt;
         return d;
     }
-    case 17234: {
+    case cmd::DimRadial: {
         if (n < 3) return line();
         const double r = length(pts[1] - pts[0]);
         if (r <= 0) return std::nullopt;
@@ -651,7 +652,7 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
         d.pos = length(pts[2] - pts[0]) - r;
         return d;
     }
-    case 17235: {
+    case cmd::DimDiameter: {
         if (n < 2 || length(pts[1] - pts[0]) <= 0) return std::nullopt;
         DimEnt d;
         d.type = DimType::Diameter;
@@ -659,7 +660,7 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
         d.p1 = pts[1];
         return d;
     }
-    case 17236: {
+    case cmd::DimOrdinate: {
         if (n < 2) return std::nullopt;
         DimEnt d;
         const Vec2 v = pts[1] - pts[0];
@@ -668,7 +669,7 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
         d.p2 = pts[1];
         return d;
     }
-    case 17250: {
+    case cmd::Text: {
         if (n < 1) return std::nullopt;
         TextEnt t;
         t.p = pts[0];
@@ -679,7 +680,7 @@ std::optional<Geometry> CommandRunner::geometryFor(const std::vector<Vec2>& pts,
         t.align = textParams_.align;
         return t;
     }
-    case 17280:
+    case cmd::InsertBlock:
         if (n < 1) return std::nullopt;
         return InsertEnt{pts[0], block_, blockAngle_, blockSx, blockSy};
     default: return std::nullopt;
@@ -723,21 +724,21 @@ QString CommandRunner::prompt() const {
     const std::size_t n = pts_.size();
     int id = 0;
     switch (code_) {
-    case 17120: case 17130: id = n == 0 ? FirstPoint : NextPoint; break;
-    case 17140: id = n == 0 ? Centre : CirclePoint; break;
-    case 17142: id = n == 0 ? FirstPoint : SecondPoint; break;
-    case 17143: case 17154: id = n == 0 ? FirstPoint : n == 1 ? SecondPoint : ThirdPoint; break;
-    case 17150: id = n == 0 ? Centre : n == 1 ? StartPoint : EndPoint; break;
-    case 17153: id = n == 0 ? StartPoint : n == 1 ? EndPoint : ArcPoint; break;
-    case 17180: id = n == 0 ? FirstCorner : OppositeCorner; break;
-    case 17230: case 17231: case 17232: id = n == 0 ? FirstPoint : n == 1 ? SecondPoint : DimLinePosition; break;
-    case 17233: id = n == 0 ? Centre : n == 1 ? FirstPoint : n == 2 ? SecondPoint : DimLinePosition; break;
-    case 17234: case 17235: id = n == 0 ? ui::text::PickCircle : n == 1 ? CirclePoint : ui::text::TextPosition; break;
-    case 17236: id = n == 0 ? FirstPoint : ui::text::TextPosition; break;
-    case 17250: case 17280: id = InsertionPoint; break;
-    case 17402: case 17403: id = TargetPoint; break;
-    case 17404: id = haveBase_ ? RotationAngle : BasePoint; break;
-    case 17409: id = BasePoint; break;
+    case cmd::Line: case cmd::Polyline: id = n == 0 ? FirstPoint : NextPoint; break;
+    case cmd::CircleCentreRadius: id = n == 0 ? Centre : CirclePoint; break;
+    case cmd::Circle2Points: id = n == 0 ? FirstPoint : SecondPoint; break;
+    case cmd::Circle3Points: case cmd::ArcStartMidEnd: id = n == 0 ? FirstPoint : n == 1 ? SecondPoint : ThirdPoint; break;
+    case cmd::ArcCentreStartEnd: id = n == 0 ? Centre : n == 1 ? StartPoint : EndPoint; break;
+    case cmd::ArcStartEndMid: id = n == 0 ? StartPoint : n == 1 ? EndPoint : ArcPoint; break;
+    case cmd::Rectangle: id = n == 0 ? FirstCorner : OppositeCorner; break;
+    case cmd::DimHorizontal: case cmd::DimVertical: case cmd::DimParallel: id = n == 0 ? FirstPoint : n == 1 ? SecondPoint : DimLinePosition; break;
+    case cmd::DimAngular: id = n == 0 ? Centre : n == 1 ? FirstPoint : n == 2 ? SecondPoint : DimLinePosition; break;
+    case cmd::DimRadial: case cmd::DimDiameter: id = n == 0 ? ui::text::PickCircle : n == 1 ? CirclePoint : ui::text::TextPosition; break;
+    case cmd::DimOrdinate: id = n == 0 ? FirstPoint : ui::text::TextPosition; break;
+    case cmd::Text: case cmd::InsertBlock: id = InsertionPoint; break;
+    case cmd::Copy: case cmd::Move: id = TargetPoint; break;
+    case cmd::Rotate: id = haveBase_ ? RotationAngle : BasePoint; break;
+    case cmd::MakeBlock: id = BasePoint; break;
     default: break;
     }
     return id ? uiText(id) : QString();
@@ -749,9 +750,9 @@ void CommandRunner::paintPreview(QPainter& p, const ViewTransform& v, Vec2 curso
     Renderer r(*d);
     const QColor rubber(0, 150, 80);
     std::vector<Entity> tmp;
-    if ((code_ == 17402 || code_ == 17403 || code_ == 17404) && haveBase_) {
+    if ((code_ == cmd::Copy || code_ == cmd::Move || code_ == cmd::Rotate) && haveBase_) {
         Affine m = Affine::translate(cursor.x - base_.x, cursor.y - base_.y);
-        if (code_ == 17404) {
+        if (code_ == cmd::Rotate) {
             if (length(cursor - base_) == 0) return;
             m = Affine::rotateAbout(base_, angleOf(cursor - base_));
             Entity l;
@@ -760,11 +761,11 @@ void CommandRunner::paintPreview(QPainter& p, const ViewTransform& v, Vec2 curso
         }
         for (int h : targets_)
             if (const Entity* e = d->entity(h); e && tmp.size() < 2000) tmp.push_back(transformed(*e, m));
-    } else if (code_ == 17404 || code_ == 17409) {
+    } else if (code_ == cmd::Rotate || code_ == cmd::MakeBlock) {
         return;
     } else {
         std::vector<Vec2> pts = pts_;
-        if (pts.empty() && code_ != 17250 && code_ != 17280) return;
+        if (pts.empty() && code_ != cmd::Text && code_ != cmd::InsertBlock) return;
         pts.push_back(cursor);
         if (auto g = geometryFor(pts, true)) {
             Entity e;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Properties.h"
 #include "platform/cad/ui/UiTexts.h"
 
@@ -115,25 +116,25 @@ PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent) :
     std::vector<FieldDef> defs;
     if (e) {
         switch (e->kind()) {
-        case Kind::Line: defs = {{20101, 0, 0, "X1"}, {20102, 0, 0, "Y1"}, {20103, 0, 0, "X2"}, {20104, 0, 0, "Y2"}}; break;
-        case Kind::Polyline: defs = {{20201, 2, cad::text::Closed, nullptr}, {20205, 0, cad::text::Radius, nullptr}}; break;
-        case Kind::Circle: defs = {{20301, 0, 0, "X"}, {20302, 0, 0, "Y"}, {20303, 0, cad::text::Radius, nullptr}}; break;
+        case Kind::Line: defs = {{prop::LineX1, 0, 0, "X1"}, {prop::LineY1, 0, 0, "Y1"}, {prop::LineX2, 0, 0, "X2"}, {prop::LineY2, 0, 0, "Y2"}}; break;
+        case Kind::Polyline: defs = {{prop::PolyClosed, 2, cad::text::Closed, nullptr}, {prop::PolyRadius, 0, cad::text::Radius, nullptr}}; break;
+        case Kind::Circle: defs = {{prop::CircleX, 0, 0, "X"}, {prop::CircleY, 0, 0, "Y"}, {prop::CircleRadius, 0, cad::text::Radius, nullptr}}; break;
         case Kind::Arc:
-            defs = {{20401, 0, 0, "X"}, {20402, 0, 0, "Y"}, {20403, 0, cad::text::Radius, nullptr}, {20413, 1, text::StartAngle, nullptr}, {20414, 1, text::Sweep, nullptr}};
+            defs = {{prop::ArcX, 0, 0, "X"}, {prop::ArcY, 0, 0, "Y"}, {prop::ArcRadius, 0, cad::text::Radius, nullptr}, {prop::ArcStart, 1, text::StartAngle, nullptr}, {prop::ArcSweep, 1, text::Sweep, nullptr}};
             break;
         case Kind::Text:
-            defs = {{20701, 0, 0, "X"}, {20702, 0, 0, "Y"}, {20703, 3, cad::text::Text, nullptr}, {20706, 0, cad::text::Height, nullptr},
-                     {20707, 0, text::WidthScale, nullptr}, {20709, 0, cad::text::Angle, nullptr}};
+            defs = {{prop::TextX, 0, 0, "X"}, {prop::TextY, 0, 0, "Y"}, {prop::TextString, 3, cad::text::Text, nullptr}, {prop::TextHeight, 0, cad::text::Height, nullptr},
+                     {prop::TextWidthScale, 0, text::WidthScale, nullptr}, {prop::TextAngle, 0, cad::text::Angle, nullptr}};
             break;
         case Kind::Insert:
-            defs = {{20801, 0, 0, "X"}, {20802, 0, 0, "Y"}, {20804, 0, cad::text::Angle, nullptr}, {20805, 0, text::ScaleX, nullptr}, {20806, 0, text::ScaleY, nullptr}};
+            defs = {{prop::InsertX, 0, 0, "X"}, {prop::InsertY, 0, 0, "Y"}, {prop::InsertAngle, 0, cad::text::Angle, nullptr}, {prop::InsertScaleX, 0, text::ScaleX, nullptr}, {prop::InsertScaleY, 0, text::ScaleY, nullptr}};
             break;
         case Kind::Rect:
-            defs = {{21201, 0, 0, "X"}, {21202, 0, 0, "Y"}, {21203, 0, cad::text::Width, nullptr}, {21204, 0, cad::text::Height, nullptr},
-                     {21205, 1, cad::text::Angle, nullptr}, {21206, 0, text::CornerRadius, nullptr}};
+            defs = {{prop::RectX, 0, 0, "X"}, {prop::RectY, 0, 0, "Y"}, {prop::RectWidth, 0, cad::text::Width, nullptr}, {prop::RectHeight, 0, cad::text::Height, nullptr},
+                     {prop::RectAngle, 1, cad::text::Angle, nullptr}, {prop::RectRadius, 0, text::CornerRadius, nullptr}};
             break;
         case Kind::DimLinear: case Kind::DimAngular: case Kind::DimRadial: case Kind::DimDiameter: case Kind::DimOrdinate:
-            defs = {{22303, 2, cad::text::OwnText, nullptr}, {22304, 3, cad::text::Text, nullptr}};
+            defs = {{prop::DimOwnText, 2, cad::text::OwnText, nullptr}, {prop::DimText, 3, cad::text::Text, nullptr}};
             break;
         default: break;
         }
@@ -180,16 +181,16 @@ bool PropertiesDialog::apply() {
     const Entity* e = doc_.entity(entity_);
     if (!e) return false;
     const quint64 before = doc_.revision();
-    if (layer_->currentIndex() >= 0 && layer_->currentIndex() != doc_.layerIndexOf(*e)) putProperty(doc_, 20004, entity_, layer_->currentIndex());
-    if (style_->currentIndex() >= 0 && style_->currentIndex() != doc_.lineStyleIndexOf(*e)) putProperty(doc_, 20005, entity_, style_->currentIndex());
+    if (layer_->currentIndex() >= 0 && layer_->currentIndex() != doc_.layerIndexOf(*e)) putProperty(doc_, prop::EntLayer, entity_, layer_->currentIndex());
+    if (style_->currentIndex() >= 0 && style_->currentIndex() != doc_.lineStyleIndexOf(*e)) putProperty(doc_, prop::EntLineStyle, entity_, style_->currentIndex());
     bool ok = false;
     const uint rgb = colour_->text().mid(1).toUInt(&ok, 16);
     if (ok) {
         const Colour c = (e->colour & 0xFF000000u) | ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-        if (c != e->colour) putProperty(doc_, 20008, entity_, static_cast<int>(c));
+        if (c != e->colour) putProperty(doc_, prop::EntColour, entity_, static_cast<int>(c));
     }
     e = doc_.entity(entity_);
-    if (e && e->ownColour == byLayer_->isChecked()) putProperty(doc_, 20022, entity_, byLayer_->isChecked() ? 0 : 1);
+    if (e && e->ownColour == byLayer_->isChecked()) putProperty(doc_, prop::EntOwnColour, entity_, byLayer_->isChecked() ? 0 : 1);
     for (const Field& f : fields_) {
         PropValue v;
         if (auto* c = qobject_cast<QCheckBox*>(f.w)) v = c->isChecked() ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/Renderer.h"
@@ -43,7 +44,7 @@ unsigned& EngineWindow::snapModes() {
 
 void EngineWindow::toggleSnap(int code) {
     unsigned& m = snapModes();
-    if (code == 17502) m = 0;
+    if (code == cmd::SnapOff) m = 0;
     else m ^= ui::snapModeOfCode(code);
     ui::syncSnapButtons();
     update();
@@ -202,7 +203,7 @@ void EngineWindow::paintEvent(QPaintEvent*) {
 
     // Rubber bands.
     if (cursorInside_) {
-        if (transparent_ == 17052 && transparentStart_) {
+        if (transparent_ == cmd::ZoomWindow && transparentStart_) {
             p.setPen(QPen(QColor(30, 100, 220), 1, Qt::DashLine));
             p.setBrush(QColor(30, 100, 220, 30));
             p.drawRect(QRectF(toDevice(*transparentStart_), cursorDevice_).normalized());
@@ -302,7 +303,7 @@ void EngineWindow::mousePressEvent(QMouseEvent* e) {
             return;
         }
         if (e->button() != Qt::LeftButton) return;
-        if (transparent_ == 17053) {
+        if (transparent_ == cmd::Pan) {
             pushPrevious();
             panFrom_ = e->position();
             return;
@@ -350,10 +351,10 @@ void EngineWindow::mouseReleaseEvent(QMouseEvent* e) {
         update();
         return;
     }
-    if (panFrom_ && (e->button() == Qt::MiddleButton || (transparent_ == 17053 && e->button() == Qt::LeftButton))) {
+    if (panFrom_ && (e->button() == Qt::MiddleButton || (transparent_ == cmd::Pan && e->button() == Qt::LeftButton))) {
         panPixels(e->position() - *panFrom_);
         panFrom_.reset();
-        if (transparent_ == 17053) startTransparent(0);
+        if (transparent_ == cmd::Pan) startTransparent(0);
     }
 }
 
@@ -493,8 +494,8 @@ void EngineWindow::dropGrip(Vec2 p) {
 // ---------------------------------------------------------------- status
 
 QString EngineWindow::prompt() const {
-    if (transparent_ == 17052) return ui::uiText(transparentStart_ ? cad::text::OppositeCorner : cad::text::FirstCorner);
-    if (transparent_ == 17053) return ui::uiText(ui::text::Pan);
+    if (transparent_ == cmd::ZoomWindow) return ui::uiText(transparentStart_ ? cad::text::OppositeCorner : cad::text::FirstCorner);
+    if (transparent_ == cmd::Pan) return ui::uiText(ui::text::Pan);
     return runner_->prompt();
 }
 

@@ -45,7 +45,7 @@ public:
     void zoomWindow(const Box& b);
     void zoomAbout(QPointF device, double factor);
     void panPixels(QPointF delta);
-    // Zoom window (17052) and pan (17053) run on top of any command.
+    // Zoom window (cmd::ZoomWindow) and pan (cmd::Pan) run on top of any command.
     void startTransparent(int code);
     int transparentCode() const { return transparent_; }
 

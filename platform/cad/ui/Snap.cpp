@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Shapes.h"
 #include "platform/cad/ui/Outline.h"
 #include "platform/cad/ui/SpatialIndex.h"
@@ -96,13 +97,13 @@ std::vector<Vec2> gripPoints(const Document& doc, const Entity& e) {
 
 unsigned snapModeOfCode(int code) {
     switch (code) {
-    case 17503: return SnapGrid;
-    case 17504: return SnapPolar;
-    case 17513: return SnapNearest;
-    case 17514: return SnapEnd;
-    case 17515: return SnapMid;
-    case 17516: return SnapIntersection;
-    case 17517: return SnapCentre;
+    case cmd::SnapGrid: return SnapGrid;
+    case cmd::SnapPolar: return SnapPolar;
+    case cmd::SnapNearest: return SnapNearest;
+    case cmd::SnapEnd: return SnapEnd;
+    case cmd::SnapMid: return SnapMid;
+    case cmd::SnapIntersection: return SnapIntersection;
+    case cmd::SnapCentre: return SnapCentre;
     default: return 0;
     }
 }

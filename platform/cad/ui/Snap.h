@@ -21,7 +21,7 @@ enum SnapMode : unsigned {
 };
 
 // The command codes of the snap buttons, and the mode each one toggles
-// (17502 turns every snap off).
+// (cmd::SnapOff turns every snap off).
 unsigned snapModeOfCode(int code);
 
 struct SnapResult {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/vl.h"
@@ -91,23 +92,23 @@ int main(int argc, char** argv) {
     // The panel window's toolbars.
     int w1 = 0, w2 = 0, w3 = 0, h = 0, h4 = 0;
     vlToolBarCreate(&form, 4872, 0, 0, 200, 28, w1, h);
-    buttons({0, 17031, 0, 17051, 17052, 17055, 17056, 17053, 17061, 0, 17431, 17432, 0, 17461});
+    buttons({0, cad::cmd::Print, 0, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, 0, cad::cmd::Undo, cad::cmd::Redo, 0, cad::cmd::Grid});
     const int y2 = h;
     vlToolBarCreate(&form, 4861, 0, y2, 300, 28, w1, h);
-    buttons({17250, 0, 17120, 17130, 17140, 17142, 17143, 17150, 17153, 17154, 17180, 0, 17230, 17231, 17232, 17233, 17234, 17235, 17236, 17280});
+    buttons({cad::cmd::Text, 0, cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius, cad::cmd::Circle2Points, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd, cad::cmd::ArcStartEndMid, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle, 0, cad::cmd::DimHorizontal, cad::cmd::DimVertical, cad::cmd::DimParallel, cad::cmd::DimAngular, cad::cmd::DimRadial, cad::cmd::DimDiameter, cad::cmd::DimOrdinate, cad::cmd::InsertBlock});
     vlToolBarCreate(&form, 4862, w1, y2, 400, 28, w2, h);
-    buttons({0, 17407, 17403, 17402, 17404, 17401, 17408, 17409});
+    buttons({0, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock});
     vlToolBarCreate(&form, 4863, w1 + w2, y2, 250, 28, w3, h);
-    buttons({0, 17503, 17504, 17514, 17515, 17516, 17517, 17513, 17502});
+    buttons({0, cad::cmd::SnapGrid, cad::cmd::SnapPolar, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff});
     vlToolBarCreate(&form, 4864, w1 + w2 + w3, y2, -1, 1, w3, h4);
     form.top = y2 + h4;
     vlStatBarCreate(&form, form.statusHeight);
     form.engine = vlWndCreate(&form, 0, 0, 0, 400, 300);
 
     vlFileNew(form.engine, QString());
-    vlPropPutInt(48, -1, 1);
-    vlPropPutDbl(143, -1, 100.0);
-    vlPropPutDbl(144, -1, 100.0);
+    vlPropPutInt(cad::prop::GridShow, -1, 1);
+    vlPropPutDbl(cad::prop::GridStepX, -1, 100.0);
+    vlPropPutDbl(cad::prop::GridStepY, -1, 100.0);
     if (sample) drawSample();
     if (!file.isEmpty()) {
         const bool dxf = QFileInfo(file).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0;
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         }
     }
     form.show();
-    QTimer::singleShot(0, [] { vlExecute(17051); });
+    QTimer::singleShot(0, [] { vlExecute(cad::cmd::ZoomAll); });
     if (!grab.isEmpty()) {
         QTimer::singleShot(300, [&] {
             form.grab().save(grab);

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QToolBar>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/ui/tests/TestHandler.h"
 
 namespace cad::ui::test {
@@ -15,17 +16,17 @@ class ChromeTest : public EngineFixture {};
 TEST_F(ChromeTest, ToolbarButtonsWithIconsAndTooltipsFromTheHandler) {
     handler.texts = [](int id) {
         if (id == 19110) {
-            vlPropPut(30155, 0, QStringLiteral("Linea"));
+            vlPropPut(prop::EngineTextReply, 0, QStringLiteral("Linea"));
             return 1;
         }
-        vlPropPut(30155, 0, QString::number(id % 10000));  // a message file without it
+        vlPropPut(prop::EngineTextReply, 0, QString::number(id % 10000));  // a message file without it
         return 1;
     };
     int w = 0, h = 0;
     vlToolBarCreate(form.get(), 4861, 0, 30, 300, 28, w, h);
     EXPECT_EQ(w, 300);
     EXPECT_GE(h, 28);
-    for (int code : {17250, 0, 17120, 17130}) vlToolBarButton(code);
+    for (int code : {cmd::Text, 0, cmd::Line, cmd::Polyline}) vlToolBarButton(code);
     const QList<QToolBar*> bars = toolBarsOf(form.get());
     ASSERT_EQ(bars.size(), 1);
     const QList<QAction*> actions = bars[0]->actions();
@@ -37,13 +38,13 @@ TEST_F(ChromeTest, ToolbarButtonsWithIconsAndTooltipsFromTheHandler) {
     // A button starts its command in the form's engine window.
     actions[2]->trigger();
     EXPECT_TRUE(win->commands().running());
-    EXPECT_EQ(win->commands().code(), 17120);
+    EXPECT_EQ(win->commands().code(), cmd::Line);
 }
 
 TEST_F(ChromeTest, EveryCommandHasAnIcon) {
-    for (int code : {17031, 17051, 17052, 17053, 17055, 17056, 17061, 17431, 17432, 17250, 17120, 17130, 17140, 17142, 17143, 17150, 17153,
-                     17154, 17180, 17230, 17231, 17232, 17233, 17234, 17235, 17236, 17280, 17401, 17402, 17403, 17404, 17407, 17408, 17409,
-                     17461, 17502, 17503, 17504, 17513, 17514, 17515, 17516, 17517}) {
+    for (int code : {cmd::Print, cmd::ZoomAll, cmd::ZoomWindow, cmd::Pan, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomPrevious, cmd::Undo, cmd::Redo, cmd::Text, cmd::Line, cmd::Polyline, cmd::CircleCentreRadius, cmd::Circle2Points, cmd::Circle3Points, cmd::ArcCentreStartEnd, cmd::ArcStartEndMid,
+                     cmd::ArcStartMidEnd, cmd::Rectangle, cmd::DimHorizontal, cmd::DimVertical, cmd::DimParallel, cmd::DimAngular, cmd::DimRadial, cmd::DimDiameter, cmd::DimOrdinate, cmd::InsertBlock, cmd::Properties, cmd::Copy, cmd::Move, cmd::Rotate, cmd::Erase, cmd::Explode, cmd::MakeBlock,
+                     cmd::Grid, cmd::SnapOff, cmd::SnapGrid, cmd::SnapPolar, cmd::SnapNearest, cmd::SnapEnd, cmd::SnapMid, cmd::SnapIntersection, cmd::SnapCentre}) {
         const QIcon icon(iconPath(code));
         EXPECT_FALSE(icon.pixmap(20, 20).isNull()) << code;
     }
@@ -56,9 +57,9 @@ TEST_F(ChromeTest, ButtonsGivenBeforeTheToolbarGoToTheNextOne) {
     vlToolBarCreate(other.get(), 4872, 0, 0, 200, 28, w, h);
     QCoreApplication::processEvents();
     QTest::qWait(5);
-    vlToolBarButton(17031);
+    vlToolBarButton(cmd::Print);
     vlToolBarButton(0);
-    vlToolBarButton(17051);
+    vlToolBarButton(cmd::ZoomAll);
     EXPECT_TRUE(toolBarsOf(other.get())[0]->actions().isEmpty());
     other.reset();
     vlToolBarCreate(form.get(), 4861, 0, 0, -1, 28, w, h);
@@ -70,9 +71,9 @@ TEST_F(ChromeTest, ButtonsGivenBeforeTheToolbarGoToTheNextOne) {
 TEST_F(ChromeTest, ToolbarsOnOneRowDoNotOverlap) {
     int w1 = 0, w2 = 0, h = 0;
     vlToolBarCreate(form.get(), 4861, 0, 30, 100, 28, w1, h);
-    for (int c : {17120, 17130, 17140, 17143, 17150, 17154, 17180}) vlToolBarButton(c);
+    for (int c : {cmd::Line, cmd::Polyline, cmd::CircleCentreRadius, cmd::Circle3Points, cmd::ArcCentreStartEnd, cmd::ArcStartMidEnd, cmd::Rectangle}) vlToolBarButton(c);
     vlToolBarCreate(form.get(), 4862, w1, 30, 100, 28, w2, h);
-    vlToolBarButton(17407);
+    vlToolBarButton(cmd::Erase);
     const QList<QToolBar*> bars = toolBarsOf(form.get());
     ASSERT_EQ(bars.size(), 2);
     EXPECT_GE(bars[1]->x(), bars[0]->geometry().right());
@@ -82,7 +83,7 @@ TEST_F(ChromeTest, ToolbarsOnOneRowDoNotOverlap) {
 TEST_F(ChromeTest, StatusBarShowsPromptAndMillimetres) {
     StatusBar* s = statusBarOf(form.get());
     ASSERT_NE(s, nullptr);
-    vlExecute(17140);
+    vlExecute(cmd::CircleCentreRadius);
     EXPECT_EQ(s->promptText(), QStringLiteral("Centre"));
     QTest::mouseMove(win, at(123.25, 45.5));
     QMouseEvent move(QEvent::MouseMove, QPointF(at(123.25, 45.5)), win->mapToGlobal(QPointF(at(123.25, 45.5))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/ui/tests/TestHandler.h"
 
 namespace cad::ui::test {
@@ -36,12 +37,12 @@ protected:
 };
 
 TEST_F(CommandTest, LineByTwoClicksAndEnter) {
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(10, 10);
     click(100, 50);
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 14, 110, 53, 101}));
-    EXPECT_EQ(handler.log[0].p1, 17120);
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.log[0].p1, cmd::Line);
     EXPECT_EQ(handler.log[2].p3, 10.0);
     EXPECT_EQ(handler.log[2].p4, 10.0);
     EXPECT_EQ(handler.log[4].p1, 22);
@@ -53,8 +54,8 @@ TEST_F(CommandTest, LineByTwoClicksAndEnter) {
 }
 
 TEST_F(CommandTest, PointAnswered1IsRefusedAndTheCommandWaits) {
-    handler.script = [](const Msg& m) { return m.msg == 43 && m.p3 > 500 ? 1 : 0; };
-    vlExecute(17120);
+    handler.script = [](const Msg& m) { return m.msg == msg::LButtonDown && m.p3 > 500 ? 1 : 0; };
+    vlExecute(cmd::Line);
     click(10, 10);
     click(600, 10);  // refused
     EXPECT_EQ(entityCount(), 0);
@@ -62,34 +63,34 @@ TEST_F(CommandTest, PointAnswered1IsRefusedAndTheCommandWaits) {
     key(Qt::Key_Escape);
     ASSERT_EQ(entityCount(), 1);
     EXPECT_EQ(line(lastHandle()).b, (Vec2{100, 10}));
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
 }
 
 TEST_F(CommandTest, CommandAnswered1In100DoesNotRun) {
-    handler.script = [](const Msg& m) { return m.msg == 100 ? 1 : 0; };
-    vlExecute(17120);
+    handler.script = [](const Msg& m) { return m.msg == msg::Execute ? 1 : 0; };
+    vlExecute(cmd::Line);
     EXPECT_FALSE(win->commands().running());
     click(10, 10);
-    EXPECT_EQ(handler.codes(), (Codes{100}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute}));
 }
 
 TEST_F(CommandTest, LayerChangedIn14IsKeptAndUndoneWithTheEntity) {
     const int text = vlLayerAdd(QStringLiteral("Text"), 0, 0, 0);
     vlLayerActive(0);
     handler.script = [&](const Msg& m) {
-        if (m.msg == 14) vlPropPutInt(20004, m.p2, text);
+        if (m.msg == msg::EntAdd) vlPropPutInt(prop::EntLayer, m.p2, text);
         return 0;
     };
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(10, 10);
     click(50, 10);
     key(Qt::Key_Escape);
     const int h = lastHandle();
-    EXPECT_EQ(vlPropGetInt(20004, h), text);
+    EXPECT_EQ(vlPropGetInt(prop::EntLayer, h), text);
     handler.log.clear();
-    vlExecute(17431);
+    vlExecute(cmd::Undo);
     EXPECT_EQ(entityCount(), 0);
-    EXPECT_EQ(handler.codes(), (Codes{100, 110, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::DwgUpdate, msg::Executed}));
 }
 
 // Move with nothing selected: select by clicks, end the selection with Enter,
@@ -97,13 +98,13 @@ TEST_F(CommandTest, LayerChangedIn14IsKeptAndUndoneWithTheEntity) {
 TEST_F(CommandTest, MoveWithEmptySelection) {
     const int l = vlAddLine(10, 10, 50, 10);
     const int c = vlAddCircle(200, 200, 20);
-    vlExecute(17403);
+    vlExecute(cmd::Move);
     click(30, 10);
     click(220, 200);
     key(Qt::Key_Return);
     EXPECT_TRUE(win->commands().running());
     click(110, 60);
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 43, 16, 45, 21, 21, 43, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntMove, msg::EntMove, msg::LButtonDown, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(handler.log[6].p2, l);
     EXPECT_EQ(handler.log[7].p2, c);
     EXPECT_EQ(line(l).a, (Vec2{110, 60}));
@@ -113,26 +114,26 @@ TEST_F(CommandTest, MoveWithEmptySelection) {
 
     // Undo puts both back in one step and says so.
     handler.log.clear();
-    vlExecute(17431);
+    vlExecute(cmd::Undo);
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
     EXPECT_EQ(std::get<CircleEnt>(ent(c)->g).c, (Vec2{200, 200}));
-    EXPECT_EQ(handler.count(110), 1);
+    EXPECT_EQ(handler.count(msg::DwgUpdate), 1);
 }
 
 TEST_F(CommandTest, MoveTargetAnswered1LeavesEverythingAndWaits) {
     const int l = vlAddLine(10, 10, 50, 10);
     bool moving = false;
     handler.script = [&](const Msg& m) {
-        if (m.msg == 21) moving = true;
-        return m.msg == 43 && moving && m.p3 > 400 ? 1 : 0;
+        if (m.msg == msg::EntMove) moving = true;
+        return m.msg == msg::LButtonDown && moving && m.p3 > 400 ? 1 : 0;
     };
-    vlExecute(17403);
+    vlExecute(cmd::Move);
     click(30, 10);
     key(Qt::Key_Return);
     click(450, 10);
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
     EXPECT_TRUE(win->commands().running());
-    EXPECT_EQ(handler.count(110), 0);
+    EXPECT_EQ(handler.count(msg::DwgUpdate), 0);
     click(20, 100);
     EXPECT_EQ(line(l).a, (Vec2{20, 100}));
     EXPECT_FALSE(win->commands().running());
@@ -140,57 +141,57 @@ TEST_F(CommandTest, MoveTargetAnswered1LeavesEverythingAndWaits) {
 
 TEST_F(CommandTest, EntityRefusedIn16NeverJoinsTheSelection) {
     const int l = vlAddLine(10, 10, 50, 10);
-    handler.script = [&](const Msg& m) { return m.msg == 16 && m.p2 == l ? 1 : 0; };
-    vlExecute(17407);
+    handler.script = [&](const Msg& m) { return m.msg == msg::EntSelect && m.p2 == l ? 1 : 0; };
+    vlExecute(cmd::Erase);
     click(30, 10);
     EXPECT_EQ(document().selectionCount(), 0);
     key(Qt::Key_Return);
     EXPECT_NE(ent(l), nullptr);
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::CmdClose, msg::Executed}));
     // Nor by a selection window around it.
     handler.log.clear();
-    vlExecute(17407);
+    vlExecute(cmd::Erase);
     click(0, 0);
     click(60, 20);
     EXPECT_EQ(document().selectionCount(), 0);
-    EXPECT_EQ(handler.count(16), 1);
+    EXPECT_EQ(handler.count(msg::EntSelect), 1);
 }
 
 TEST_F(CommandTest, EnterEndsSelectionWith45EscWith53Only) {
     const int l = vlAddLine(10, 10, 50, 10);
-    vlExecute(17407);
+    vlExecute(cmd::Erase);
     click(30, 10);
     key(Qt::Key_Escape);
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::CmdClose, msg::Executed}));
     EXPECT_NE(ent(l), nullptr);
     EXPECT_EQ(document().selectionCount(), 0);
 
     handler.log.clear();
-    vlExecute(17407);
+    vlExecute(cmd::Erase);
     click(30, 10);
     click(30, 10, Qt::RightButton);
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 15, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntDelete, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(ent(l), nullptr);
 }
 
 TEST_F(CommandTest, EraseAnswered1KeepsTheEntity) {
     const int a = vlAddLine(10, 10, 50, 10);
     const int b = vlAddLine(10, 100, 50, 100);
-    handler.script = [&](const Msg& m) { return m.msg == 15 && m.p2 == a ? 1 : 0; };
+    handler.script = [&](const Msg& m) { return m.msg == msg::EntDelete && m.p2 == a ? 1 : 0; };
     vlSelect(-1, -1);
-    vlExecute(17407);  // with a selection made beforehand: no selection phase
-    EXPECT_EQ(handler.codes(), (Codes{100, 15, 15, 110, 53, 101}));
+    vlExecute(cmd::Erase);  // with a selection made beforehand: no selection phase
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntDelete, msg::EntDelete, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_NE(ent(a), nullptr);
     EXPECT_EQ(ent(b), nullptr);
 }
 
 TEST_F(CommandTest, Answer1To45EndsTheCommand) {
     const int l = vlAddLine(10, 10, 50, 10);
-    handler.script = [](const Msg& m) { return m.msg == 45 ? 1 : 0; };
-    vlExecute(17403);
+    handler.script = [](const Msg& m) { return m.msg == msg::RButtonDown ? 1 : 0; };
+    vlExecute(cmd::Move);
     click(30, 10);
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
 }
 
@@ -198,10 +199,10 @@ TEST_F(CommandTest, HandlerMayDeselectIn45) {
     const int a = vlAddLine(10, 10, 50, 10);
     const int b = vlAddLine(10, 100, 50, 100);
     handler.script = [&](const Msg& m) {
-        if (m.msg == 45) vlSelect(0, a);
+        if (m.msg == msg::RButtonDown) vlSelect(0, a);
         return 0;
     };
-    vlExecute(17407);
+    vlExecute(cmd::Erase);
     click(30, 10);
     click(30, 100);
     key(Qt::Key_Space);
@@ -214,48 +215,48 @@ TEST_F(CommandTest, PropertyDialogOnlyWhen27Answers0) {
     int dialogs = 0;
     setDialogRunner([&](QDialog& d) {
         ++dialogs;
-        if (auto* p = qobject_cast<PropertiesDialog*>(&d)) p->setValue(20101, 5.0);
+        if (auto* p = qobject_cast<PropertiesDialog*>(&d)) p->setValue(prop::LineX1, 5.0);
         return int(QDialog::Accepted);
     });
-    handler.script = [](const Msg& m) { return m.msg == 27 ? 1 : 0; };
-    vlExecute(17401);
+    handler.script = [](const Msg& m) { return m.msg == msg::EntPropDlg ? 1 : 0; };
+    vlExecute(cmd::Properties);
     click(30, 10);
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 27, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntPropDlg, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(line(l).a.x, 10.0);
 
     handler.log.clear();
     handler.script = nullptr;
-    vlExecute(17401);
+    vlExecute(cmd::Properties);
     click(30, 10);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(line(l).a.x, 5.0);
     EXPECT_EQ(line(l).b, (Vec2{50, 10}));
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 16, 45, 27, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntPropDlg, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
 }
 
 // Zoom, pan and the wheel are transparent: no message, the command goes on
 // and the handler's point check still applies afterwards.
 TEST_F(CommandTest, ViewChangesDuringALineCommandAreSilent) {
-    handler.script = [](const Msg& m) { return m.msg == 43 && m.p3 > 500 ? 1 : 0; };
-    vlExecute(17120);
+    handler.script = [](const Msg& m) { return m.msg == msg::LButtonDown && m.p3 > 500 ? 1 : 0; };
+    vlExecute(cmd::Line);
     click(10, 10);
     handler.log.clear();
-    for (int code : {17051, 17055, 17056, 17061, 17051}) vlExecute(code);
+    for (int code : {cmd::ZoomAll, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomPrevious, cmd::ZoomAll}) vlExecute(code);
     QWheelEvent wheel(QPointF(200, 200), win->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(win, &wheel);
     QTest::mousePress(win, Qt::MiddleButton, {}, QPoint(300, 300));
     QTest::mouseRelease(win, Qt::MiddleButton, {}, QPoint(340, 320));
-    vlExecute(17052);  // zoom window by two corners
+    vlExecute(cmd::ZoomWindow);  // zoom window by two corners
     QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(500, 400));
-    vlExecute(17053);  // pan by a drag
+    vlExecute(cmd::Pan);  // pan by a drag
     QTest::mousePress(win, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(150, 120));
     EXPECT_TRUE(handler.log.empty());
     EXPECT_TRUE(win->commands().running());
-    EXPECT_EQ(win->commands().code(), 17120);
+    EXPECT_EQ(win->commands().code(), cmd::Line);
 
     resetView();
     click(600, 10);  // outside the handler's zone: refused
@@ -263,12 +264,12 @@ TEST_F(CommandTest, ViewChangesDuringALineCommandAreSilent) {
     click(100, 10);
     ASSERT_EQ(entityCount(), 1);
     EXPECT_EQ(line(lastHandle()).a, (Vec2{10, 10}));
-    EXPECT_EQ(handler.codes(), (Codes{43, 43, 14, 110}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate}));
 }
 
 TEST_F(CommandTest, ModalDialogInside100LeavesTheCommandWorking) {
     handler.script = [&](const Msg& m) {
-        if (m.msg == 100) {
+        if (m.msg == msg::Execute) {
             QDialog dlg(form.get());
             QTimer::singleShot(30, &dlg, &QDialog::accept);
             // The user's clicks while the handler runs are not taken.
@@ -277,16 +278,16 @@ TEST_F(CommandTest, ModalDialogInside100LeavesTheCommandWorking) {
         }
         return 0;
     };
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(10, 10);
     click(40, 40);
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(line(lastHandle()).a, (Vec2{10, 10}));
 }
 
 TEST_F(CommandTest, TypedCoordinates) {
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     type("10,20");
     key(Qt::Key_Return);
     type("@30,0");
@@ -309,20 +310,20 @@ struct DrawCase {
 
 TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
     const std::vector<DrawCase> cases = {
-        {17140, {{100, 100}, {130, 100}}, Kind::Circle},
-        {17142, {{100, 100}, {160, 100}}, Kind::Circle},
-        {17143, {{100, 100}, {150, 150}, {200, 100}}, Kind::Circle},
-        {17150, {{100, 100}, {150, 100}, {100, 150}}, Kind::Arc},
-        {17153, {{100, 100}, {200, 100}, {150, 140}}, Kind::Arc},
-        {17154, {{100, 100}, {150, 140}, {200, 100}}, Kind::Arc},
-        {17180, {{100, 100}, {200, 160}}, Kind::Rect},
-        {17230, {{100, 100}, {200, 100}, {150, 80}}, Kind::DimLinear},
-        {17231, {{100, 100}, {100, 200}, {80, 150}}, Kind::DimLinear},
-        {17232, {{100, 100}, {200, 200}, {100, 200}}, Kind::DimLinear},
-        {17233, {{100, 100}, {200, 100}, {100, 200}, {150, 150}}, Kind::DimAngular},
-        {17234, {{300, 300}, {320, 300}, {350, 330}}, Kind::DimRadial},
-        {17235, {{300, 300}, {320, 300}}, Kind::DimDiameter},
-        {17236, {{100, 100}, {100, 150}}, Kind::DimOrdinate},
+        {cmd::CircleCentreRadius, {{100, 100}, {130, 100}}, Kind::Circle},
+        {cmd::Circle2Points, {{100, 100}, {160, 100}}, Kind::Circle},
+        {cmd::Circle3Points, {{100, 100}, {150, 150}, {200, 100}}, Kind::Circle},
+        {cmd::ArcCentreStartEnd, {{100, 100}, {150, 100}, {100, 150}}, Kind::Arc},
+        {cmd::ArcStartEndMid, {{100, 100}, {200, 100}, {150, 140}}, Kind::Arc},
+        {cmd::ArcStartMidEnd, {{100, 100}, {150, 140}, {200, 100}}, Kind::Arc},
+        {cmd::Rectangle, {{100, 100}, {200, 160}}, Kind::Rect},
+        {cmd::DimHorizontal, {{100, 100}, {200, 100}, {150, 80}}, Kind::DimLinear},
+        {cmd::DimVertical, {{100, 100}, {100, 200}, {80, 150}}, Kind::DimLinear},
+        {cmd::DimParallel, {{100, 100}, {200, 200}, {100, 200}}, Kind::DimLinear},
+        {cmd::DimAngular, {{100, 100}, {200, 100}, {100, 200}, {150, 150}}, Kind::DimAngular},
+        {cmd::DimRadial, {{300, 300}, {320, 300}, {350, 330}}, Kind::DimRadial},
+        {cmd::DimDiameter, {{300, 300}, {320, 300}}, Kind::DimDiameter},
+        {cmd::DimOrdinate, {{100, 100}, {100, 150}}, Kind::DimOrdinate},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.code);
@@ -330,8 +331,8 @@ TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
         vlExecute(c.code);
         for (Vec2 p : c.clicks) click(p.x, p.y);
         EXPECT_FALSE(win->commands().running());
-        ASSERT_EQ(handler.count(14), 1);
-        const Msg added = *std::find_if(handler.log.begin(), handler.log.end(), [](const Msg& m) { return m.msg == 14; });
+        ASSERT_EQ(handler.count(msg::EntAdd), 1);
+        const Msg added = *std::find_if(handler.log.begin(), handler.log.end(), [](const Msg& m) { return m.msg == msg::EntAdd; });
         EXPECT_EQ(added.p1, static_cast<int>(c.kind));
         ASSERT_NE(ent(added.p2), nullptr);
         EXPECT_EQ(ent(added.p2)->kind(), c.kind);
@@ -351,7 +352,7 @@ TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
 TEST_F(CommandTest, RadialDimensionPicksACircle) {
     const int c = vlAddCircle(300, 300, 40);
     (void)c;
-    vlExecute(17234);
+    vlExecute(cmd::DimRadial);
     click(340, 300);  // on the circle
     click(400, 300);
     const int d = lastHandle();
@@ -363,12 +364,12 @@ TEST_F(CommandTest, RadialDimensionPicksACircle) {
 }
 
 TEST_F(CommandTest, PolylineEndsWithRightClick) {
-    vlExecute(17130);
+    vlExecute(cmd::Polyline);
     click(10, 10);
     click(60, 10);
     click(60, 60);
     click(60, 60, Qt::RightButton);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 43, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     const auto& p = std::get<PolylineEnt>(ent(lastHandle())->g);
     EXPECT_EQ(p.v.size(), 3u);
 }
@@ -379,9 +380,9 @@ TEST_F(CommandTest, TextUsesItsDialogAndKeepsTheTextParameters) {
         if (auto* t = qobject_cast<TextDialog*>(&d)) t->textEdit()->setText(QStringLiteral("Foro 22"));
         return int(QDialog::Accepted);
     });
-    vlExecute(17250);
+    vlExecute(cmd::Text);
     click(100, 100);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(handler.log[3].p1, 28);
     const auto& t = std::get<TextEnt>(ent(lastHandle())->g);
     EXPECT_EQ(t.text, QStringLiteral("Foro 22"));
@@ -392,31 +393,31 @@ TEST_F(CommandTest, TextUsesItsDialogAndKeepsTheTextParameters) {
 TEST_F(CommandTest, RotateSends22ForEachEntityThen110) {
     const int l = vlAddLine(100, 100, 150, 100);
     vlSelect(-1, l);
-    vlExecute(17404);
+    vlExecute(cmd::Rotate);
     click(100, 100);  // base
     click(100, 200);  // 90 degrees
-    EXPECT_EQ(handler.codes(), (Codes{100, 43, 43, 22, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::LButtonDown, msg::EntRotate, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_NEAR(line(l).b.x, 100, 1e-9);
     EXPECT_NEAR(line(l).b.y, 150, 1e-9);
 
     // A typed angle works too, and 22 answered 1 keeps the entity as it is.
     handler.log.clear();
-    handler.script = [](const Msg& m) { return m.msg == 22 ? 1 : 0; };
+    handler.script = [](const Msg& m) { return m.msg == msg::EntRotate ? 1 : 0; };
     vlSelect(-1, l);
-    vlExecute(17404);
+    vlExecute(cmd::Rotate);
     click(100, 100);
     type("45");
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.count(22), 1);
+    EXPECT_EQ(handler.count(msg::EntRotate), 1);
     EXPECT_NEAR(line(l).b.y, 150, 1e-9);
 }
 
 TEST_F(CommandTest, CopySends20ThenAddsCopies) {
     const int l = vlAddLine(10, 10, 50, 10);
     vlSelect(-1, l);
-    vlExecute(17402);
+    vlExecute(cmd::Copy);
     click(10, 100);
-    EXPECT_EQ(handler.codes(), (Codes{100, 20, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntCopy, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     const int copy = handler.log[3].p2;
     EXPECT_EQ(line(copy).a, (Vec2{10, 100}));
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
@@ -431,7 +432,7 @@ TEST_F(CommandTest, ExplodeAndCreateBlock) {
     });
     vlSelect(-1, a);
     vlSelect(-1, b);
-    vlExecute(17409);
+    vlExecute(cmd::MakeBlock);
     click(10, 10);
     EXPECT_EQ(ent(a), nullptr);
     EXPECT_EQ(vlBlockIndex(QStringLiteral("Piece"), 0), 0);
@@ -440,46 +441,46 @@ TEST_F(CommandTest, ExplodeAndCreateBlock) {
 
     handler.log.clear();
     vlSelect(-1, ins);
-    vlExecute(17408);
-    EXPECT_EQ(handler.codes(), (Codes{100, 26, 14, 14, 110, 53, 101}));
+    vlExecute(cmd::Explode);
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntExplode, msg::EntAdd, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(ent(ins), nullptr);
     EXPECT_EQ(entityCount(), 2);
 }
 
 TEST_F(CommandTest, UndoIsRefusedWhileACommandRuns) {
     vlAddLine(10, 10, 50, 10);
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(100, 100);
     click(200, 100);
-    vlExecute(17431);
+    vlExecute(cmd::Undo);
     EXPECT_EQ(entityCount(), 2);
     EXPECT_TRUE(win->commands().running());
     key(Qt::Key_Escape);
-    vlExecute(17431);
+    vlExecute(cmd::Undo);
     EXPECT_EQ(entityCount(), 1);
-    vlExecute(17432);
+    vlExecute(cmd::Redo);
     EXPECT_EQ(entityCount(), 2);
 }
 
 TEST_F(CommandTest, GridDialogSends101AfterApplying) {
     bool shownAt101 = false;
     handler.script = [&](const Msg& m) {
-        if (m.msg == 101 && m.p1 == 17461) shownAt101 = document().grid().show;
+        if (m.msg == msg::Executed && m.p1 == cmd::Grid) shownAt101 = document().grid().show;
         return 0;
     };
     setDialogRunner([](QDialog& d) {
         if (auto* g = qobject_cast<GridDialog*>(&d)) g->showBox()->setChecked(true);
         return int(QDialog::Accepted);
     });
-    vlExecute(17461);
+    vlExecute(cmd::Grid);
     EXPECT_TRUE(shownAt101);
-    EXPECT_EQ(handler.codes(), (Codes{100, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::Executed}));
 }
 
 TEST_F(CommandTest, EndPointSnap) {
     vlAddLine(100, 100, 200, 150);
     EngineWindow::snapModes() = SnapEnd;
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(203, 147);
     EXPECT_EQ(handler.log.back().p3, 200.0);
     EXPECT_EQ(handler.log.back().p4, 150.0);
@@ -503,14 +504,14 @@ TEST_F(ViewTest, ZoomKeepsThePointUnderTheCursorAndGoesBack) {
     const Vec2 after = win->toWorld(cursor);
     EXPECT_NEAR(after.x, before.x, 1e-9);
     EXPECT_NEAR(after.y, before.y, 1e-9);
-    vlExecute(17061);
+    vlExecute(cmd::ZoomPrevious);
     EXPECT_EQ(win->view().scale, start.scale);
     EXPECT_EQ(win->view().centre, start.centre);
 }
 
 TEST_F(ViewTest, ZoomAllAndZoomWindowShowWhatTheyShould) {
     vlAddLine(1000, 1000, 3000, 2000);
-    vlExecute(17051);
+    vlExecute(cmd::ZoomAll);
     const Box vis = win->view().visible();
     EXPECT_LE(vis.x1, 1000);
     EXPECT_GE(vis.x2, 3000);
@@ -518,14 +519,14 @@ TEST_F(ViewTest, ZoomAllAndZoomWindowShowWhatTheyShould) {
     EXPECT_GE(vis.y2, 2000);
     EXPECT_LT(vis.width(), 2100 * 1.5);
 
-    vlExecute(17052);
+    vlExecute(cmd::ZoomWindow);
     QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseClick(win, Qt::LeftButton, {}, QPoint(300, 200));
     const double scale = win->view().scale;
     EXPECT_GT(scale, 2.0 * (800.0 / 2100.0));
-    vlExecute(17055);
+    vlExecute(cmd::ZoomIn);
     EXPECT_NEAR(win->view().scale, scale * 1.5, 1e-9);
-    vlExecute(17056);
+    vlExecute(cmd::ZoomOut);
     EXPECT_NEAR(win->view().scale, scale, 1e-9);
 }
 
@@ -553,7 +554,7 @@ TEST_F(GripTest, DraggingAGripMovesTheEntity) {
     vlSelect(-1, l);
     QTest::mousePress(win, Qt::LeftButton, {}, at(100, 100));
     QTest::mouseRelease(win, Qt::LeftButton, {}, at(150, 160));
-    EXPECT_EQ(handler.codes(), (Codes{161, 162, 43, 163, 110}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::GripSelect, msg::GripDrag, msg::LButtonDown, msg::GripMove, msg::DwgUpdate}));
     EXPECT_EQ(handler.log[0].p1, l);
     EXPECT_EQ(handler.log[0].p2, l);
     EXPECT_EQ(handler.log[3].p1, l);
@@ -561,7 +562,7 @@ TEST_F(GripTest, DraggingAGripMovesTheEntity) {
     EXPECT_EQ(handler.log[3].p3, 150.0);
     EXPECT_EQ(line(l).a, (Vec2{150, 160}));
     EXPECT_EQ(line(l).b, (Vec2{250, 160}));
-    vlExecute(17431);
+    vlExecute(cmd::Undo);
     EXPECT_EQ(line(l).a, (Vec2{100, 100}));
 }
 
@@ -569,8 +570,8 @@ TEST_F(GripTest, RefusedDropKeepsDraggingAndHandlerRevertStands) {
     const int l = vlAddLine(100, 100, 200, 100);
     vlSelect(-1, l);
     handler.script = [&](const Msg& m) {
-        if (m.msg == 43) return m.p3 > 400 ? 1 : 0;
-        if (m.msg == 163) {  // the handler puts it back itself and says so
+        if (m.msg == msg::LButtonDown) return m.p3 > 400 ? 1 : 0;
+        if (m.msg == msg::GripMove) {  // the handler puts it back itself and says so
             vlMove(m.p1, 100 - m.p3, 100 - m.p4);
             return 1;
         }
@@ -588,10 +589,10 @@ TEST_F(GripTest, RefusedDropKeepsDraggingAndHandlerRevertStands) {
 TEST_F(GripTest, Answer1To162RefusesTheDrag) {
     const int l = vlAddLine(100, 100, 200, 100);
     vlSelect(-1, l);
-    handler.script = [](const Msg& m) { return m.msg == 162 ? 1 : 0; };
+    handler.script = [](const Msg& m) { return m.msg == msg::GripDrag ? 1 : 0; };
     QTest::mousePress(win, Qt::LeftButton, {}, at(200, 100));
     QTest::mouseRelease(win, Qt::LeftButton, {}, at(250, 150));
-    EXPECT_EQ(handler.codes(), (Codes{161, 162}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::GripSelect, msg::GripDrag}));
     EXPECT_EQ(line(l).b, (Vec2{200, 100}));
 }
 
@@ -608,29 +609,29 @@ class ReentryTest : public EngineFixture {};
 TEST_F(ReentryTest, CommandStartedInsideACallbackWaitsForIt) {
     bool started = false;
     handler.script = [&](const Msg& m) {
-        if (m.msg == 14 && !started) {
+        if (m.msg == msg::EntAdd && !started) {
             started = true;
-            vlExecute(17140);
+            vlExecute(cmd::CircleCentreRadius);
         }
         return 0;
     };
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(10, 10);
     click(50, 10);
-    EXPECT_EQ(win->commands().code(), 17120);
+    EXPECT_EQ(win->commands().code(), cmd::Line);
     QCoreApplication::processEvents();
-    EXPECT_EQ(win->commands().code(), 17140);
+    EXPECT_EQ(win->commands().code(), cmd::CircleCentreRadius);
     const Codes all = handler.codes();
     const Codes tail(all.end() - 4, all.end());
-    EXPECT_EQ(tail, (Codes{53, 101, 100, 52}));
+    EXPECT_EQ(tail, (Codes{msg::CmdClose, msg::Executed, msg::Execute, msg::CmdOpen}));
 }
 
 TEST_F(ReentryTest, DocumentDeletedInsideACallbackEndsTheCommandQuietly) {
     handler.script = [&](const Msg& m) {
-        if (m.msg == 43 && m.p3 > 100) vlDocDelete(doc);
+        if (m.msg == msg::LButtonDown && m.p3 > 100) vlDocDelete(doc);
         return 0;
     };
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(10, 10);
     click(200, 10);
     click(300, 10);
@@ -652,9 +653,9 @@ TEST_F(MoreCommandsTest, InsertBlockAtAPoint) {
     vlAddCircle(0, 0, 5);
     vlBlockAdd(QStringLiteral("Foro"), 0, 0);
     setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
-    vlExecute(17280);
+    vlExecute(cmd::InsertBlock);
     click(120, 80);
-    EXPECT_EQ(handler.codes(), (Codes{100, 52, 43, 14, 110, 53, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(handler.log[3].p1, 30);
     const auto& in = std::get<InsertEnt>(document().entity(handler.log[3].p2)->g);
     EXPECT_EQ(in.p, (Vec2{120, 80}));
@@ -673,10 +674,10 @@ TEST_F(MoreCommandsTest, PrintGoesThroughTheDialogsToPdf) {
         }
         return int(QDialog::Accepted);
     });
-    vlExecute(17031);
+    vlExecute(cmd::Print);
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-    EXPECT_EQ(handler.codes(), (Codes{100, 101}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::Executed}));
 }
 
 struct SnapCase {
@@ -688,11 +689,11 @@ TEST_F(MoreCommandsTest, SnapModes) {
     vlAddLine(0, 0, 100, 0);
     vlAddLine(50, -50, 50, 50);
     vlAddCircle(200, 0, 20);
-    vlPropPutDbl(141, -1, 0.0);
-    vlPropPutDbl(143, -1, 10.0);
-    vlPropPutDbl(144, -1, 10.0);
-    vlPropPutDbl(147, -1, 10.0);
-    vlPropPutDbl(148, -1, 10.0);
+    vlPropPutDbl(prop::GridOriginX, -1, 0.0);
+    vlPropPutDbl(prop::GridStepX, -1, 10.0);
+    vlPropPutDbl(prop::GridStepY, -1, 10.0);
+    vlPropPutDbl(prop::GridBoldX, -1, 10.0);
+    vlPropPutDbl(prop::GridBoldY, -1, 10.0);
     const std::vector<SnapCase> cases = {
         {SnapEnd, {98, 2}, {100, 0}},        {SnapMid, {27, 3}, {50, 0}},          {SnapCentre, {201, 2}, {200, 0}},
         {SnapIntersection, {52, 2}, {50, 0}}, {SnapNearest, {70, 3}, {70, 0}},      {SnapGrid, {33, 47}, {30, 50}},
@@ -717,7 +718,7 @@ namespace cad::ui::test {
 namespace {
 
 TEST_F(ReentryTest, SwitchingDocumentsThroughCallsSendsNothing) {
-    vlExecute(17120);
+    vlExecute(cmd::Line);
     click(10, 10);
     handler.log.clear();
     const int other = vlFileNew(win, QString());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
@@ -48,13 +49,13 @@ TEST_F(RenderTest, ZoneLineOnThePanelLayerIsBlue) {
 }
 
 TEST_F(RenderTest, GridFollowsProperty48) {
-    vlPropPutDbl(143, -1, 50.0);
-    vlPropPutDbl(144, -1, 50.0);
-    vlPropPutDbl(147, -1, 10.0);
-    vlPropPutDbl(148, -1, 10.0);
-    vlPropPutInt(48, -1, 0);
+    vlPropPutDbl(prop::GridStepX, -1, 50.0);
+    vlPropPutDbl(prop::GridStepY, -1, 50.0);
+    vlPropPutDbl(prop::GridBoldX, -1, 10.0);
+    vlPropPutDbl(prop::GridBoldY, -1, 10.0);
+    vlPropPutInt(prop::GridShow, -1, 0);
     EXPECT_TRUE(white(render().pixel(px(50, 30))));
-    vlPropPutInt(48, -1, 1);
+    vlPropPutInt(prop::GridShow, -1, 1);
     const QImage on = render();
     EXPECT_FALSE(white(on.pixel(QPoint(100, 150))));  // x = 50 mm, a main grid line
     EXPECT_FALSE(white(on.pixel(QPoint(20, 151))));   // x = 10 mm, a fine grid line
@@ -62,7 +63,7 @@ TEST_F(RenderTest, GridFollowsProperty48) {
 }
 
 TEST_F(RenderTest, PageColour) {
-    vlPropPutInt(32, -1, static_cast<int>(0x80D3D3D3u));
+    vlPropPutInt(prop::DocPageColour, -1, static_cast<int>(0x80D3D3D3u));
     const QRgb c = render().pixel(10, 10);
     EXPECT_EQ(qRed(c), 0xD3);
 }

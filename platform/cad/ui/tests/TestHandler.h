@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/Snap.h"
@@ -35,7 +36,7 @@ public:
 
     void install() {
         vlSetMsgHandler([this](int, int m, int p1, int p2, double p3, double p4, const QString*) {
-            if (m == 1) return texts ? texts(p1) : 0;
+            if (m == msg::GetString) return texts ? texts(p1) : 0;
             const Msg x{m, p1, p2, p3, p4};
             log.push_back(x);
             return script ? script(x) : 0;
