@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <exception>
+
 namespace tavix {
 
 namespace {
@@ -16,6 +18,24 @@ ErrorPresenter& presenter()
 QString ErrorTextA(const QString& procedure, int number, const QString& description)
 {
     return procedure + QStringLiteral("\r\nErrore: ") + QString::number(number) + QStringLiteral("\r\n") + description;
+}
+
+void ShowFailure(const QString& procedure, const Failure& failure)
+{
+    ShowError(ErrorTextA(procedure, failure.number(), failure.description()));
+}
+
+void ShowCurrentFailure(const QString& procedure, int otherNumber)
+{
+    try {
+        throw;
+    } catch (const Failure& f) {
+        ShowFailure(procedure, f);
+    } catch (const std::exception& e) {
+        ShowError(ErrorTextA(procedure, otherNumber, QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        ShowError(ErrorTextA(procedure, otherNumber, QStringLiteral("Unknown error")));
+    }
 }
 
 QString ErrorTextB(int number, const QString& description, const QString& procedure,

@@ -1,30 +1,24 @@
 #pragma once
-// The program's two error-box shapes, and the one way they are shown.
+// The program's two error-box shapes, and the one way they are shown. The
+// failure type they show, tavix::Failure, comes from the lowest layer that
+// throws it (platform/db/DbError.h).
+
+#include "platform/db/DbError.h"
 
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 namespace tavix {
 
-// A failure with a number and a description, thrown by the platform layers
-// and caught by the handler of the procedure that reports it. Numbers: the
-// SQLite result code for database failures, errno for file I/O, otherwise a
-// stable code of the failing layer.
-class Failure : public std::runtime_error {
-public:
-    Failure(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
-private:
-    int number_;
-    QString description_;
-};
-
 // "<procedure>" CRLF "Errore: <n>" CRLF "<description>"
 QString ErrorTextA(const QString& procedure, int number, const QString& description);
+
+// Shape (a) for a failure: ShowError(ErrorTextA(procedure, number, description)).
+void ShowFailure(const QString& procedure, const Failure& failure);
+// Shape (a) for the exception being handled: a Failure with its number, any
+// other exception or none with `otherNumber` and its text (or "Unknown error").
+void ShowCurrentFailure(const QString& procedure, int otherNumber);
 
 enum class ModuleKind { Modulo, Form };
 // "Error <n> (<description>) in procedure <procedure> of Modulo|Form <module>"

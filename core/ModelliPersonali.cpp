@@ -172,7 +172,7 @@ QString MarcaGenerica()
         rs->close();
         return brand;
     } catch (const db::DbError& e) {
-        ShowError(ErrorTextA(QStringLiteral("Module1.MarcaGenerica"), e.number(), e.description()));
+        ShowFailure(QStringLiteral("Module1.MarcaGenerica"), e);
         return QString();
     }
 }

@@ -14,8 +14,8 @@ inline constexpr int FuoriMisura = 6;       // a value beyond the width of its c
 
 // Shows "Grafica.<procedura>" with the number and the description.
 void Segnala(const char* procedura, int numero, const QString& descrizione);
-// The same for the exception being handled (tavix::Failure, db::DbError,
-// std::exception, anything else).
+// The same for the exception being handled (tavix::Failure, std::exception,
+// anything else).
 void SegnalaEccezione(const char* procedura);
 
 } // namespace tavix::Grafica

@@ -2,7 +2,6 @@
 // Runs a handler of a window and shows the program's error box, named after
 // the handler, for a failure it throws; the handler ends there.
 
-#include "platform/db/DbError.h"
 #include "core/Errors.h"
 
 #include <QString>
@@ -15,9 +14,7 @@ void Gestito(const QString& procedura, F&& f)
     try {
         f();
     } catch (const Failure& e) {
-        ShowError(ErrorTextA(procedura, e.number(), e.description()));
-    } catch (const db::DbError& e) {
-        ShowError(ErrorTextA(procedura, e.number(), e.description()));
+        ShowFailure(procedura, e);
     }
 }
 

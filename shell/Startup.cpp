@@ -97,11 +97,8 @@ std::unique_ptr<MDIForm1> Main(const StartupOptions& options)
         splash.reset();
         window->show();
         QCoreApplication::processEvents();
-    } catch (const db::DbError& e) {
-        ShowError(ErrorTextA(kMain, e.number(), e.description()));
-        window.reset();
     } catch (const Failure& e) {
-        ShowError(ErrorTextA(kMain, e.number(), e.description()));
+        ShowFailure(kMain, e);
         window.reset();
     }
     if (!window) {

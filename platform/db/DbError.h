@@ -1,6 +1,8 @@
 #pragma once
-// The one failure type of the database layer: a number and a description,
-// ready for the program's error boxes.
+// The program's one failure type, "an operation failed with a number and a
+// text", ready for its error boxes. It lives here because the database layer
+// is the lowest layer that throws it; the layers above name it tavix::Failure
+// (core/Errors.h) and throw it for their own failures too.
 
 #include <QString>
 
@@ -26,9 +28,17 @@ inline constexpr int SchemaMismatch = 3367;     // two tables that must match do
 inline constexpr int NotSupported = 3251;       // a statement form the layer does not run
 } // namespace code
 
-class DbError : public std::runtime_error {
+} // namespace tavix::db
+
+namespace tavix {
+
+// A failure with a number and a description, caught by the handler of the
+// procedure that reports it. Numbers: the SQLite result code for database
+// failures (or db::code), errno for file I/O, otherwise a stable code of the
+// failing layer.
+class Failure : public std::runtime_error {
 public:
-    DbError(int number, const QString& description)
+    Failure(int number, const QString& description)
         : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
     int number() const { return number_; }
     const QString& description() const { return description_; }
@@ -38,4 +48,9 @@ private:
     QString description_;
 };
 
-} // namespace tavix::db
+namespace db {
+// The database layer's name for it.
+using DbError = Failure;
+} // namespace db
+
+} // namespace tavix
