@@ -88,17 +88,17 @@ void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& s
     g.CodiceLingua = leadingNumber(store.get(kApp, QStringLiteral("Corrente"), QStringLiteral("Lingua"), QStringLiteral("1")));
     g.MailDitta = store.get(kApp, QStringLiteral("Zebo"), QStringLiteral("Mail"), DefaultMailDitta());
 
-    struct Field { const char16_t* key; QString VarGlob::*target; };
+    struct Field { const char16_t* key; QString DatiMittente::*target; };
     static const Field fields[] = {
-        {u"Nome", &VarGlob::Nome},           {u"Cognome", &VarGlob::Cognome},
-        {u"Societ\u00E0", &VarGlob::Societa}, {u"Indirizzo", &VarGlob::Indirizzo},
-        {u"CAP", &VarGlob::CAP},             {u"Citt\u00E0", &VarGlob::Citta},
-        {u"Provincia", &VarGlob::Prov},      {u"Stato", &VarGlob::Stato},
-        {u"Telefono", &VarGlob::Tel},        {u"Fax", &VarGlob::Fax},
-        {u"Email", &VarGlob::Mail},
+        {u"Nome", &DatiMittente::Nome},           {u"Cognome", &DatiMittente::Cognome},
+        {u"Societ\u00E0", &DatiMittente::Societa}, {u"Indirizzo", &DatiMittente::Indirizzo},
+        {u"CAP", &DatiMittente::CAP},             {u"Citt\u00E0", &DatiMittente::Citta},
+        {u"Provincia", &DatiMittente::Prov},      {u"Stato", &DatiMittente::Stato},
+        {u"Telefono", &DatiMittente::Tel},        {u"Fax", &DatiMittente::Fax},
+        {u"Email", &DatiMittente::Mail},
     };
     for (const Field& f : fields)
-        g.*f.target = store.get(kSender, QStringLiteral("Secure"), QString::fromUtf16(f.key), QString());
+        g.Mittente.*f.target = store.get(kSender, QStringLiteral("Secure"), QString::fromUtf16(f.key), QString());
 }
 
 bool ReadFileInit(VarGlob& g)

@@ -8,20 +8,18 @@ namespace tavix::Georut {
 
 FigureList Figures(const VarGlob& g)
 {
-    const int n = std::clamp(g.NPrimitive, 0, g.Primitive.size());
-    return FigureList(&g.Primitive[0], static_cast<size_t>(n) + 1);
+    return FigureList(&g.Primitive[0], static_cast<size_t>(g.Primitive.size()) + 1);
 }
 
 PolygonList Polygons(VarGlob& g)
 {
-    const int n = std::clamp(g.NPoligoni, 0, g.Poligoni.size());
-    return PolygonList(&g.Poligoni[0], static_cast<size_t>(n) + 1);
+    return PolygonList(&g.Poligoni[0], static_cast<size_t>(g.Poligoni.size()) + 1);
 }
 
 Poligono* SharedPolygon(int iPol, const char* procedure)
 {
     VarGlob& g = Glob();
-    if (iPol < 1 || iPol > g.NPoligoni || iPol > g.Poligoni.size()) {
+    if (iPol < 1 || iPol > g.Poligoni.size()) {
         ReportFault(procedure, FaultOutOfRange);
         return nullptr;
     }
@@ -30,16 +28,9 @@ Poligono* SharedPolygon(int iPol, const char* procedure)
 
 namespace {
 
-void append(VarGlob& g, Poligono&& p)
-{
-    g.NPoligoni = (g.NPoligoni < 0 ? 0 : g.NPoligoni) + 1;
-    g.Poligoni.resize(g.NPoligoni);
-    g.Poligoni[g.NPoligoni] = std::move(p);
-}
-
 bool validFigure(const VarGlob& g, int i)
 {
-    return i >= 1 && i <= g.NPrimitive && i <= g.Primitive.size();
+    return i >= 1 && i <= g.Primitive.size();
 }
 
 } // namespace
@@ -52,7 +43,7 @@ void GeneraPoligono(int i)
         return;
     }
     Poligono p;
-    if (GeneraPoligono(g.Primitive[i], i, p)) append(g, std::move(p));
+    if (GeneraPoligono(g.Primitive[i], i, p)) g.Poligoni.push_back(std::move(p));
 }
 
 void PoligonoTrapezioRaccordato(int i, double Xc, double Yc, int NP)
@@ -63,7 +54,7 @@ void PoligonoTrapezioRaccordato(int i, double Xc, double Yc, int NP)
         return;
     }
     Poligono p;
-    if (PoligonoTrapezioRaccordato(g.Primitive[i], i, Xc, Yc, NP, p)) append(g, std::move(p));
+    if (PoligonoTrapezioRaccordato(g.Primitive[i], i, Xc, Yc, NP, p)) g.Poligoni.push_back(std::move(p));
 }
 
 void InsSegInP(int iPol, int pos, double X1, double Y1, double X2, double Y2, int Tipo)
@@ -108,19 +99,14 @@ void EliminaLatiInterni(ProgressIndicator* progress, const MessageLookup& mess)
     EliminaLatiInterni(Polygons(g), Figures(g), progress, mess);
 }
 
-Zona ZonaUtile(const VarGlob& g)
-{
-    return {g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2, g.Doppia};
-}
-
 bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo)
 {
     const VarGlob& g = Glob();
-    if (iMask < 0 || iMask > g.NMaschere || iMask > g.Maschere.size()) {
+    if (iMask < 0 || iMask > g.Maschere.size()) {
         ReportFault("Georut.ControllaSeInZonaUtile", FaultOutOfRange);
         return false;
     }
-    return ControllaSeInZonaUtile(X, Y, g.Maschere[iMask], Angolo, ZonaUtile(g));
+    return ControllaSeInZonaUtile(X, Y, g.Maschere[iMask], Angolo, g.Zona);
 }
 
 } // namespace tavix::Georut

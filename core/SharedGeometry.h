@@ -1,7 +1,7 @@
 #pragma once
 // The outline and zone routines over the program's shared state: the figure
-// and polygon lists of the model being edited (Primitive / NPrimitive,
-// Poligoni / NPoligoni), the placed templates (Maschere) and the usable zone.
+// and polygon lists of the model being edited (Primitive,
+// Poligoni), the placed templates (Maschere) and the usable zone (Zona).
 // Each wrapper reads or writes Glob() and calls the pure routine of the same
 // name in geometry/.
 
@@ -12,13 +12,12 @@
 
 namespace tavix::Georut {
 
-// Views of Primitive[1..NPrimitive] and Poligoni[1..NPoligoni] (clamped to
-// the records the lists hold).
+// Views of Primitive[1..size()] and Poligoni[1..size()].
 FigureList Figures(const VarGlob& g);
 PolygonList Polygons(VarGlob& g);
 
 // Polygon iPol of Poligoni, or null (after reporting a fault for `procedure`)
-// when iPol is not 1..NPoligoni.
+// when iPol is not 1..Poligoni.size().
 Poligono* SharedPolygon(int iPol, const char* procedure);
 
 // Appends the polygon of figure i of Primitive to Poligoni.
@@ -33,9 +32,6 @@ bool PoligoniEsterni(int i, int j);
 void SpezzaLato(int j, int k, const Poligono& Q);
 void SuddividiLato(int j, int k, const Poligono& Q);
 void EliminaLatiInterni(ProgressIndicator* progress = nullptr, const MessageLookup& mess = {});
-
-// The zone of the shared state (ZonaX1..ZonaY2, Doppia).
-Zona ZonaUtile(const VarGlob& g);
 
 // Over the shared state: template iMask of Maschere (0 is the empty record,
 // whose box is the insertion point alone). An index beyond the list reports a

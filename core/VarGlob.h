@@ -5,10 +5,12 @@
 // n-th record" and 0 means "none".
 
 #include "geometry/Records.h"
+#include "geometry/UsableZone.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -37,7 +39,31 @@ struct StileLinea {
     QString NomeStile;
 };
 
-// A 1-based list: element 0 is a placeholder, count() records in use.
+// The sender: the user's own data, kept in the per-user settings store.
+struct DatiMittente {
+    QString Nome, Cognome, Societa, Indirizzo, CAP, Citta, Prov, Stato, Tel, Fax, Mail;
+};
+
+// The job data of the open panel or battery.
+struct DatiLavoro {
+    QString Data, Rif, Commessa, RifZebo, Note;
+};
+
+// The sixteen general-data strings in the order the companion data file and
+// the battery list file store them: the sender's, then the job's.
+inline std::array<QString*, 16> CampiGenerali(DatiMittente& m, DatiLavoro& l)
+{
+    return {&m.Nome, &m.Cognome, &m.Societa, &m.Indirizzo, &m.CAP, &m.Citta, &m.Prov, &m.Stato,
+            &m.Tel, &m.Fax, &m.Mail, &l.Data, &l.Rif, &l.Commessa, &l.RifZebo, &l.Note};
+}
+inline std::array<const QString*, 16> CampiGenerali(const DatiMittente& m, const DatiLavoro& l)
+{
+    return {&m.Nome, &m.Cognome, &m.Societa, &m.Indirizzo, &m.CAP, &m.Citta, &m.Prov, &m.Stato,
+            &m.Tel, &m.Fax, &m.Mail, &l.Data, &l.Rif, &l.Commessa, &l.RifZebo, &l.Note};
+}
+
+// A 1-based list: element 0 is a placeholder, size() records in use; the
+// count is the list's own, never kept beside it.
 template <typename T>
 class Lista1 {
 public:
@@ -48,6 +74,10 @@ public:
     void resize(int n) { items_.resize(static_cast<size_t>(n < 0 ? 0 : n) + 1); }
     int size() const { return static_cast<int>(items_.size()) - 1; }
     void clear() { items_.assign(1, T{}); }
+    // Appends a record and gives its index (the new size()).
+    int push_back(T item) { items_.push_back(std::move(item)); return size(); }
+    // Drops the last record, if any.
+    void pop_back() { if (size() > 0) items_.pop_back(); }
 private:
     std::vector<T> items_;
 };
@@ -77,27 +107,27 @@ struct VarGlob {
     QString DescrPannello, SuffissoFile;
     double Lpann = 0, Hpann = 0, lut = 0, hut = 0, Lut1 = 0, Lut2 = 0;
     double SpazioSotto = 0, SpazioSopra = 0, Spaziosx = 0, Spaziodx = 0, spazioint = 0;
-    bool Doppia = false;
 
-    // Usable zone in drawing coordinates, and the origin.
-    double ZonaX1 = 0, ZonaX2 = 0, ZonaX3 = 0, ZonaX4 = 0, ZonaY1 = 0, ZonaY2 = 0;
+    // The usable zone in drawing coordinates; its Doppia also says whether the
+    // panel has two zones. Then the origin.
+    Georut::Zona Zona;
     int Origine = 0;
     double OrigineX = 0, OrigineY = 0;
 
-    // Job and sender data.
-    QString Data, Rif, Commessa, RifZebo, Note;
-    QString Nome, Cognome, Societa, Indirizzo, CAP, Citta, Stato, Tel, Fax, Mail, Prov;
+    // The general data: the sender's and the job's.
+    DatiMittente Mittente;
+    DatiLavoro Lavoro;
 
     // Message texts by number (element 0 always empty).
     QStringList Messaggi;
 
-    // Record lists with their counts.
-    Lista1<Maschera> Maschere;      int NMaschere = 0;
-    Lista1<Primitiva> Primitive;    int NPrimitive = 0;
-    Lista1<Poligono> Poligoni;      int NPoligoni = 0;
-    Lista1<DatiPannello> ElencoFiles; int NumFiles = 0;
-    Lista1<DatiPannello> Quadri;    int NumQuadri = 0;
-    Lista1<StileLinea> StiliLinee;  int NStiliLinee = 0;
+    // Record lists (1..size()).
+    Lista1<Maschera> Maschere;
+    Lista1<Primitiva> Primitive;
+    Lista1<Poligono> Poligoni;
+    Lista1<DatiPannello> ElencoFiles;
+    Lista1<DatiPannello> Quadri;
+    Lista1<StileLinea> StiliLinee;
 };
 
 // The one shared state of the process. Tests reset it with `Glob() = VarGlob{}`.

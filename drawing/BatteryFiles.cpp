@@ -23,8 +23,7 @@ QByteArray ScriviListaBatteria(const VarGlob& g)
     ScritturaDati w;
     w.testo(Intestazione());
     w.testo(g.NomeFile);
-    for (const QString* t : {&g.Nome, &g.Cognome, &g.Societa, &g.Indirizzo, &g.CAP, &g.Citta, &g.Prov, &g.Stato,
-                             &g.Tel, &g.Fax, &g.Mail, &g.Data, &g.Rif, &g.Commessa, &g.RifZebo, &g.Note})
+    for (const QString* t : CampiGenerali(g.Mittente, g.Lavoro))
         w.testo(*t);
     for (int i = 19; i <= 27; ++i)
         w.reale(0);
@@ -38,7 +37,7 @@ QByteArray ScriviListaBatteria(const VarGlob& g)
     w.intero(0);
     w.reale(0);
     w.reale(0);
-    const int n = std::min(g.NumQuadri, g.Quadri.size());
+    const int n = g.Quadri.size();
     w.intero(n);
     for (int i = 1; i <= n; ++i)
         w.testo(g.Quadri[i].FileDati);
@@ -109,15 +108,13 @@ bool LeggiFileBatteria()
         for (int i = 1; i <= n; ++i)
             percorsi.push_back(r.testo());
 
-        QString* campi[16] = {&g.Nome, &g.Cognome, &g.Societa, &g.Indirizzo, &g.CAP, &g.Citta, &g.Prov, &g.Stato,
-                              &g.Tel, &g.Fax, &g.Mail, &g.Data, &g.Rif, &g.Commessa, &g.RifZebo, &g.Note};
-        for (int i = 0; i < 16; ++i)
+        const auto campi = CampiGenerali(g.Mittente, g.Lavoro);
+        for (size_t i = 0; i < campi.size(); ++i)
             *campi[i] = generali[i];
         g.iSerie = iSerie;
         g.IDpann = idPann;
         g.Quadri.clear();
         g.Quadri.resize(n);
-        g.NumQuadri = n;
         for (int i = 1; i <= n; ++i) {
             DatiPannello& q = g.Quadri[i];
             LeggiDatiPannello(percorsi[static_cast<size_t>(i - 1)], q);

@@ -11,7 +11,7 @@ namespace tavix { struct VarGlob; }
 namespace tavix::Grafica {
 
 // The list file's bytes for the shared battery state (NomeFile, the general
-// data, iSerie, IDpann, Quadri 1..NumQuadri).
+// data, iSerie, IDpann, Quadri 1..size()).
 QByteArray ScriviListaBatteria(const VarGlob& g);
 
 // The battery window's Save: asks for the list name when NomeFile is

@@ -17,29 +17,26 @@ namespace tavix::Grafica {
 DatiAssociati DatiAssociati::DaStato(const VarGlob& g)
 {
     DatiAssociati d;
-    d.Nome = g.Nome; d.Cognome = g.Cognome; d.Societa = g.Societa; d.Indirizzo = g.Indirizzo; d.CAP = g.CAP;
-    d.Citta = g.Citta; d.Prov = g.Prov; d.Stato = g.Stato; d.Tel = g.Tel; d.Fax = g.Fax; d.Mail = g.Mail;
-    d.Data = g.Data; d.Rif = g.Rif; d.Commessa = g.Commessa; d.RifZebo = g.RifZebo; d.Note = g.Note;
+    d.Mittente = g.Mittente;
+    d.Lavoro = g.Lavoro;
     d.Larmadio = g.Larmadio; d.Parmadio = g.Parmadio; d.Harmadio = g.Harmadio;
-    d.ZonaX1 = g.ZonaX1; d.ZonaX2 = g.ZonaX2; d.ZonaX3 = g.ZonaX3; d.ZonaX4 = g.ZonaX4;
-    d.ZonaY1 = g.ZonaY1; d.ZonaY2 = g.ZonaY2;
+    d.Zona = g.Zona;
     d.iSerie = g.iSerie; d.Origine = g.Origine;
     d.Lpann = g.Lpann; d.Hpann = g.Hpann; d.lut = g.lut; d.hut = g.hut; d.spazioint = g.spazioint;
-    d.Doppia = g.Doppia; d.DescrPannello = g.DescrPannello; d.IDpann = g.IDpann; d.LatoApertura = g.LatoApertura;
+    d.DescrPannello = g.DescrPannello; d.IDpann = g.IDpann; d.LatoApertura = g.LatoApertura;
     d.OrigineX = g.OrigineX; d.OrigineY = g.OrigineY; d.SpazioSotto = g.SpazioSotto; d.SpazioSopra = g.SpazioSopra;
     return d;
 }
 
 void DatiAssociati::InStato(VarGlob& g) const
 {
-    g.Nome = Nome; g.Cognome = Cognome; g.Societa = Societa; g.Indirizzo = Indirizzo; g.CAP = CAP;
-    g.Citta = Citta; g.Prov = Prov; g.Stato = Stato; g.Tel = Tel; g.Fax = Fax; g.Mail = Mail;
-    g.Data = Data; g.Rif = Rif; g.Commessa = Commessa; g.RifZebo = RifZebo; g.Note = Note;
+    g.Mittente = Mittente;
+    g.Lavoro = Lavoro;
     g.Larmadio = Larmadio; g.Parmadio = Parmadio; g.Harmadio = Harmadio;
-    g.ZonaX1 = ZonaX1; g.ZonaX2 = ZonaX2; g.ZonaX3 = ZonaX3; g.ZonaX4 = ZonaX4; g.ZonaY1 = ZonaY1; g.ZonaY2 = ZonaY2;
+    g.Zona = Zona;
     g.iSerie = iSerie; g.Origine = Origine;
     g.Lpann = Lpann; g.Hpann = Hpann; g.lut = lut; g.hut = hut; g.spazioint = spazioint;
-    g.Doppia = Doppia; g.DescrPannello = DescrPannello; g.IDpann = IDpann; g.LatoApertura = LatoApertura;
+    g.DescrPannello = DescrPannello; g.IDpann = IDpann; g.LatoApertura = LatoApertura;
     g.OrigineX = OrigineX; g.OrigineY = OrigineY; g.SpazioSotto = SpazioSotto; g.SpazioSopra = SpazioSopra;
 }
 
@@ -48,16 +45,15 @@ QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& d)
     ScritturaDati w;
     w.testo(Intestazione());
     w.testo(nomeFile);
-    for (const QString* t : {&d.Nome, &d.Cognome, &d.Societa, &d.Indirizzo, &d.CAP, &d.Citta, &d.Prov, &d.Stato,
-                             &d.Tel, &d.Fax, &d.Mail, &d.Data, &d.Rif, &d.Commessa, &d.RifZebo, &d.Note})
+    for (const QString* t : CampiGenerali(d.Mittente, d.Lavoro))
         w.testo(*t);
-    for (double v : {d.Larmadio, d.Parmadio, d.Harmadio, d.ZonaX1, d.ZonaX2, d.ZonaX3, d.ZonaX4, d.ZonaY1, d.ZonaY2})
+    for (double v : {d.Larmadio, d.Parmadio, d.Harmadio, d.Zona.X1, d.Zona.X2, d.Zona.X3, d.Zona.X4, d.Zona.Y1, d.Zona.Y2})
         w.reale(v);
     w.intero(d.iSerie);
     w.intero(d.Origine);
     for (double v : {d.Lpann, d.Hpann, d.lut, d.hut, d.spazioint})
         w.reale(v);
-    w.booleano(d.Doppia);
+    w.booleano(d.Zona.Doppia);
     w.testo(d.DescrPannello);
     w.intero(d.IDpann);
     w.intero(d.LatoApertura);
@@ -122,17 +118,16 @@ int LeggiFileAssociato(const QString& path)
         if (EstraiNomeFile(r.testo()).toUpper() != EstraiNomeFile(Glob().NomeFile).toUpper())
             return -1;
         DatiAssociati d;
-        for (QString* t : {&d.Nome, &d.Cognome, &d.Societa, &d.Indirizzo, &d.CAP, &d.Citta, &d.Prov, &d.Stato,
-                           &d.Tel, &d.Fax, &d.Mail, &d.Data, &d.Rif, &d.Commessa, &d.RifZebo, &d.Note})
+        for (QString* t : CampiGenerali(d.Mittente, d.Lavoro))
             *t = r.testo();
-        for (double* v : {&d.Larmadio, &d.Parmadio, &d.Harmadio, &d.ZonaX1, &d.ZonaX2, &d.ZonaX3, &d.ZonaX4,
-                          &d.ZonaY1, &d.ZonaY2})
+        for (double* v : {&d.Larmadio, &d.Parmadio, &d.Harmadio, &d.Zona.X1, &d.Zona.X2, &d.Zona.X3, &d.Zona.X4,
+                          &d.Zona.Y1, &d.Zona.Y2})
             *v = r.reale();
         d.iSerie = r.intero();
         d.Origine = r.intero();
         for (double* v : {&d.Lpann, &d.Hpann, &d.lut, &d.hut, &d.spazioint})
             *v = r.reale();
-        d.Doppia = r.booleano();
+        d.Zona.Doppia = r.booleano();
         d.DescrPannello = r.testo();
         d.IDpann = r.intero();
         d.LatoApertura = r.intero();
@@ -145,7 +140,7 @@ int LeggiFileAssociato(const QString& path)
             d.SpazioSopra = r.reale();
         }
         d.InStato(Glob());
-        if (d.ZonaX1 > d.ZonaX2 || d.ZonaY1 > d.ZonaY2)
+        if (d.Zona.X1 > d.Zona.X2 || d.Zona.Y1 > d.Zona.Y2)
             return -1;
         return *versione;
     } catch (const Failure&) {

@@ -4,25 +4,21 @@
 // 42 lines in the text form of DataFile.h (lines 41 and 42 optional on
 // reading).
 
+#include "core/VarGlob.h"
+
 #include <QByteArray>
 #include <QString>
-
-namespace tavix {
-struct DatiPannello;
-struct VarGlob;
-}
 
 namespace tavix::Grafica {
 
 // Lines 3 to 42, in the file's order.
 struct DatiAssociati {
-    QString Nome, Cognome, Societa, Indirizzo, CAP, Citta, Prov, Stato, Tel, Fax, Mail;
-    QString Data, Rif, Commessa, RifZebo, Note;
+    DatiMittente Mittente;
+    DatiLavoro Lavoro;
     double Larmadio = 0, Parmadio = 0, Harmadio = 0;
-    double ZonaX1 = 0, ZonaX2 = 0, ZonaX3 = 0, ZonaX4 = 0, ZonaY1 = 0, ZonaY2 = 0;
+    Georut::Zona Zona;  // the limits on lines 22-27, Doppia on line 35
     int iSerie = 0, Origine = 0;
     double Lpann = 0, Hpann = 0, lut = 0, hut = 0, spazioint = 0;
-    bool Doppia = false;
     QString DescrPannello;
     int IDpann = 0, LatoApertura = 0;
     double OrigineX = 0, OrigineY = 0;

@@ -75,7 +75,7 @@ CaratteristicheBlocco CarattBlocco(int ent)
     c.X = vlPropGetDbl(cad::prop::InsertX, ent);
     c.Y = vlPropGetDbl(cad::prop::InsertY, ent);
     const VarGlob& g = Glob();
-    for (int i = 1; i <= std::min(g.NMaschere, g.Maschere.size()); ++i) {
+    for (int i = 1; i <= g.Maschere.size(); ++i) {
         if (g.Maschere[i].NomeBlocco == c.nome) {
             c.maschera = i;
             break;

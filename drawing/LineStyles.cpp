@@ -30,7 +30,7 @@ bool StessoNome(const QString& a, const QString& b)
 int ElementoDiNome(const QString& nome)
 {
     const VarGlob& g = Glob();
-    for (int k = 1; k <= std::min(g.NStiliLinee, g.StiliLinee.size()); ++k)
+    for (int k = 1; k <= g.StiliLinee.size(); ++k)
         if (StessoNome(g.StiliLinee[k].NomeStile, nome))
             return k;
     return 0;
@@ -38,8 +38,7 @@ int ElementoDiNome(const QString& nome)
 
 int Conteggio()
 {
-    const VarGlob& g = Glob();
-    return std::min(g.NStiliLinee, g.StiliLinee.size());
+    return Glob().StiliLinee.size();
 }
 
 } // namespace
@@ -49,7 +48,6 @@ void PreparaStiliLinee()
     VarGlob& g = Glob();
     const int i0 = vlStLineIndex(QString(), 0);
     vlPropPut(501, i0, Mess(264));
-    g.NStiliLinee = 1;
     g.StiliLinee.resize(1);
     g.StiliLinee[1] = StileLinea{i0, 0, QString()};
 }
@@ -78,9 +76,7 @@ void CaricaStiliLinee()
                     }
                 }
             }
-            g.NStiliLinee = Conteggio() + 1;
-            g.StiliLinee.resize(g.NStiliLinee);
-            g.StiliLinee[g.NStiliLinee] = s;
+            g.StiliLinee.push_back(s);
         }
         vlStLineActive(k0);
     } catch (...) {

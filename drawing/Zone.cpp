@@ -27,7 +27,7 @@ Box BoxMotore(int ent)
 
 bool InZona(const Box& b)
 {
-    return BoxInZona(b.L, b.B, b.R, b.T, Georut::ZonaUtile(Glob()));
+    return BoxInZona(b.L, b.B, b.R, b.T, Glob().Zona);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ bool PuntoInZona(double x, double y, const Georut::Zona& z)
 
 bool ControllaSePuntoInZona(double x, double y)
 {
-    return PuntoInZona(x, y, Georut::ZonaUtile(Glob()));
+    return PuntoInZona(x, y, Glob().Zona);
 }
 
 bool ControllaSeEInZona(int ent)
@@ -131,12 +131,12 @@ void SistemaOrigine(double dx, double dy)
     vlRedraw();
     vlExecute(cad::cmd::ZoomAll);
     VarGlob& g = Glob();
-    g.ZonaX1 += dx;
-    g.ZonaX2 += dx;
-    g.ZonaX3 += dx;
-    g.ZonaX4 += dx;
-    g.ZonaY1 += dy;
-    g.ZonaY2 += dy;
+    g.Zona.X1 += dx;
+    g.Zona.X2 += dx;
+    g.Zona.X3 += dx;
+    g.Zona.X4 += dx;
+    g.Zona.Y1 += dy;
+    g.Zona.Y2 += dy;
 }
 
 } // namespace tavix::Grafica

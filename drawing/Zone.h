@@ -17,7 +17,7 @@ namespace tavix::Grafica {
 bool BoxInZona(double L, double B, double R, double T, const Georut::Zona& zona);
 bool PuntoInZona(double x, double y, const Georut::Zona& zona);
 
-// Over the shared zone (ZonaX1..ZonaY2, Doppia) and the active document.
+// Over the shared zone (Glob().Zona) and the active document.
 bool ControllaSePuntoInZona(double x, double y);
 bool ControllaSeEInZona(int ent);
 bool ControllaSeSaraInZonaRel(int ent, double dx, double dy);

@@ -15,6 +15,7 @@ namespace tavix::Georut {
 struct Zona {
     double X1 = 0, X2 = 0, X3 = 0, X4 = 0, Y1 = 0, Y2 = 0;
     bool Doppia = false;
+    bool operator==(const Zona&) const = default;
 };
 
 // Pure form: `box` gives Xmin, Ymin, Xmax, Ymax relative to the insertion point.

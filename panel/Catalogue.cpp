@@ -231,7 +231,7 @@ PanelGeometry GeometriaCorrente(const VarGlob& g)
     p.Spaziosx = g.Spaziosx;
     p.Spaziodx = g.Spaziodx;
     p.spazioint = g.spazioint;
-    p.Doppia = g.Doppia;
+    p.Doppia = g.Zona.Doppia;
     p.LatoApertura = g.LatoApertura;
     p.TipoManiglia = g.TipoManiglia;
     return p;
@@ -260,7 +260,7 @@ void commit(const CatalogueResult& r, VarGlob& g)
     g.Spaziosx = p.Spaziosx;
     g.Spaziodx = p.Spaziodx;
     g.spazioint = p.spazioint;
-    g.Doppia = p.Doppia;
+    g.Zona.Doppia = p.Doppia;
     g.LatoApertura = p.LatoApertura;
     g.TipoManiglia = p.TipoManiglia;
 }

@@ -4,6 +4,7 @@
 // Pure: the adapter in PanelEngine replays the steps into the engine and
 // feeds the rebuild from the engine's entities.
 
+#include "geometry/UsableZone.h"
 #include "panel/CatalogueRules.h"
 
 #include <QString>
@@ -14,10 +15,7 @@
 namespace tavix::panel {
 
 // The usable zone in drawing coordinates.
-struct Zona {
-    double X1 = 0, X2 = 0, X3 = 0, X4 = 0, Y1 = 0, Y2 = 0;
-    bool operator==(const Zona&) const = default;
-};
+using Georut::Zona;
 
 // Fixed names of the panel drawing.
 namespace nomi {

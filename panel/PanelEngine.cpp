@@ -71,7 +71,7 @@ void Riproduci(const PanelDrawingPlan& piano)
                 vlLayerActive(layerNotato);
             break;
         case T::ZoneStyle:
-            for (int i = 1; i <= g.NStiliLinee && i <= g.StiliLinee.size(); ++i) {
+            for (int i = 1; i <= g.StiliLinee.size(); ++i) {
                 if (g.StiliLinee[i].IDstile == 4) {
                     vlStLineActive(g.StiliLinee[i].IndStile);
                     break;
@@ -155,15 +155,9 @@ void DisegnaPannello()
 {
     VarGlob& g = Glob();
     const PanelGeometry geo = GeometriaCorrente(g);
-    const Zona prima{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
-    const PanelDrawingPlan piano = buildPanelDrawing(geo, g.OrigineX, g.OrigineY, prima, testoMessaggio);
+    const PanelDrawingPlan piano = buildPanelDrawing(geo, g.OrigineX, g.OrigineY, g.Zona, testoMessaggio);
     // The zone first: the handler checks points against it while the drawing is replayed.
-    g.ZonaX1 = piano.zona.X1;
-    g.ZonaX2 = piano.zona.X2;
-    g.ZonaX3 = piano.zona.X3;
-    g.ZonaX4 = piano.zona.X4;
-    g.ZonaY1 = piano.zona.Y1;
-    g.ZonaY2 = piano.zona.Y2;
+    g.Zona = piano.zona;
     Riproduci(piano);
     g.SospendiModifiche = false;
     g.Modificato = true;
@@ -202,7 +196,7 @@ void SetStileQuote()
             vlPropPutDbl(cad::prop::DimRounding, i, 0.01);
         }
     } catch (const Failure& f) {
-        ShowError(ErrorTextA(QStringLiteral("frmMain.SetStileQuote"), f.number(), f.description()));
+        ShowFailure(QStringLiteral("frmMain.SetStileQuote"), f);
     }
 }
 
@@ -269,14 +263,9 @@ bool GetLimiti()
     VarGlob& g = Glob();
     try {
         const Ricostruzione r = rebuildZone(EntitaDelDisegno(), g.Hpann);
-        g.ZonaX1 = r.zona.X1;
-        g.ZonaX2 = r.zona.X2;
-        g.ZonaX3 = r.zona.X3;
-        g.ZonaX4 = r.zona.X4;
-        g.ZonaY1 = r.zona.Y1;
-        g.ZonaY2 = r.zona.Y2;
-        if (r.doppia)
-            g.Doppia = *r.doppia;
+        const bool doppia = r.doppia.value_or(g.Zona.Doppia);
+        g.Zona = r.zona;
+        g.Zona.Doppia = doppia;
         if (r.Lpann)
             g.Lpann = *r.Lpann;
         if (r.Hpann)
@@ -293,7 +282,7 @@ bool GetLimiti()
         }
         return r.IDpann.has_value();
     } catch (const Failure& f) {
-        ShowError(ErrorTextA(QStringLiteral("frmMain.GetLimiti"), f.number(), f.description()));
+        ShowFailure(QStringLiteral("frmMain.GetLimiti"), f);
     }
     return false;
 }
@@ -334,7 +323,7 @@ void RiposizionaManiglia()
         }
     }
     vlUpdate();
-    const auto punti = puntiManiglia(1, g.Lpann, g.Hpann, g.LatoApertura, g.Doppia, 0, g.OrigineX, g.OrigineY);
+    const auto punti = puntiManiglia(1, g.Lpann, g.Hpann, g.LatoApertura, g.Zona.Doppia, 0, g.OrigineX, g.OrigineY);
     if (blocco >= 0 && !punti.empty())
         vlAddBlockIns(blocco, punti[0].x, punti[0].y, 0, 1, 1);
     vlUpdate();

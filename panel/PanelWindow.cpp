@@ -417,7 +417,7 @@ void frmMain::disegna()
 void frmMain::aggiornaApertura()
 {
     const VarGlob& g = Glob();
-    mnuApertura->setEnabled(g.IDpann == 1 && !g.Doppia);
+    mnuApertura->setEnabled(g.IDpann == 1 && !g.Zona.Doppia);
 }
 
 bool frmMain::domandaSalva()

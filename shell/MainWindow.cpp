@@ -343,7 +343,7 @@ void MDIForm1::mnuFileNew_Click()
         return;
     QCoreApplication::processEvents();
     g.NomeFile.clear();
-    g.NMaschere = 0;
+    g.Maschere.clear();
     g.Maschere.clear();
     g.NuovoDisegno = true;
     openDrawing(ShellWindows().panelWindow(true), true);
@@ -378,7 +378,7 @@ void MDIForm1::apriDisegno(bool dxf)
         return;
     }
     g.NomeFile = Grafica::NomeFileDaApertura(chosen);
-    g.NMaschere = 0;
+    g.Maschere.clear();
     g.Maschere.clear();
     g.NuovoDisegno = false;
     openDrawing(ShellWindows().panelWindow(false), true);
@@ -519,8 +519,8 @@ void MDIForm1::MDIForm_Unload()
         if (g.DbPrincipale)
             g.DbPrincipale->close();
         g.DbPrincipale.reset();
-    } catch (const db::DbError& e) {
-        ShowError(ErrorTextA(QStringLiteral("MDIForm1.MDIForm_Unload"), e.number(), e.description()));
+    } catch (const Failure& e) {
+        ShowFailure(QStringLiteral("MDIForm1.MDIForm_Unload"), e);
         return;
     }
 

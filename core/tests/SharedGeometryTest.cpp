@@ -38,12 +38,11 @@ TEST_F(SharedOutline, TheEditorsSequenceOverTheSharedLists)
 {
     auto& g = Glob();
     const std::vector<Primitiva> figs{Rect(0, 0, 20, 10), Rect(10, 0, 20, 4)};
-    g.NPrimitive = 2;
     g.Primitive.resize(2);
     g.Primitive[1] = figs[0];
     g.Primitive[2] = figs[1];
-    g.NPoligoni = 0;
-    for (int i = 1; i <= g.NPrimitive; ++i) GeneraPoligono(i);
+    g.Poligoni.clear();
+    for (int i = 1; i <= g.Primitive.size(); ++i) GeneraPoligono(i);
     EXPECT_FALSE(PoligoniEsterni(1, 2));
     EXPECT_TRUE(Pinterno(0, 0, g.Poligoni[1]));
     EXPECT_EQ(PuntiInterni(g.Poligoni[2], 4, g.Poligoni[1]), 2);
@@ -62,9 +61,8 @@ protected:
     void setFigures(const std::vector<Primitiva>& figs)
     {
         auto& g = Glob();
-        g.NPrimitive = static_cast<int>(figs.size());
-        g.Primitive.resize(g.NPrimitive);
-        for (int i = 1; i <= g.NPrimitive; ++i) g.Primitive[i] = figs[static_cast<size_t>(i) - 1];
+        g.Primitive.resize(static_cast<int>(figs.size()));
+        for (int i = 1; i <= g.Primitive.size(); ++i) g.Primitive[i] = figs[static_cast<size_t>(i) - 1];
     }
 };
 
@@ -74,9 +72,9 @@ TEST_F(SharedPolygons, GeneraPoligonoAppendsOnePolygonPerFigure)
     unknown.Tipo = 0;
     setFigures({Rect(0, 0, 2, 2), unknown, RoundedTrapezoid(0, 0, 0, 0, 5, 1), Circle(5, 5, 2)});
     auto& g = Glob();
-    g.NPoligoni = 0;
-    for (int i = 1; i <= g.NPrimitive; ++i) GeneraPoligono(i);
-    ASSERT_EQ(g.NPoligoni, 2);
+    g.Poligoni.clear();
+    for (int i = 1; i <= g.Primitive.size(); ++i) GeneraPoligono(i);
+    ASSERT_EQ(g.Poligoni.size(), 2);
     EXPECT_EQ(g.Poligoni[1].IPrimitiva, 1);
     EXPECT_EQ(g.Poligoni[1].NLati, 4);
     EXPECT_EQ(g.Poligoni[2].IPrimitiva, 4);
@@ -99,7 +97,7 @@ TEST_F(SharedPolygons, OutOfRangeIndexesReport)
     GeneraPoligono(2);
     GeneraPoligono(0);
     CancellaLato(1, 1);
-    EXPECT_EQ(Glob().NPoligoni, 0);
+    EXPECT_EQ(Glob().Poligoni.size(), 0);
     SetFaultReporter(previous);
     EXPECT_EQ(faults, (std::vector<std::string>{"Georut.GeneraPoligono", "Georut.GeneraPoligono",
                                                 "Georut.CancellaLato"}));
@@ -111,14 +109,13 @@ protected:
     {
         Glob() = VarGlob{};
         auto& g = Glob();
-        g.ZonaX1 = 0;
-        g.ZonaX2 = 200;
-        g.ZonaX3 = 90;
-        g.ZonaX4 = 110;
-        g.ZonaY1 = 0;
-        g.ZonaY2 = 100;
-        g.Doppia = true;
-        g.NMaschere = 1;
+        g.Zona.X1 = 0;
+        g.Zona.X2 = 200;
+        g.Zona.X3 = 90;
+        g.Zona.X4 = 110;
+        g.Zona.Y1 = 0;
+        g.Zona.Y2 = 100;
+        g.Zona.Doppia = true;
         g.Maschere.resize(1);
         g.Maschere[1] = box(0, 0, 30, 10);
     }
@@ -129,7 +126,7 @@ TEST_F(SharedZone, ReadsTheTemplateAndTheZone)
 {
     EXPECT_TRUE(ControllaSeInZonaUtile(10, 10, 1, 0));
     EXPECT_FALSE(ControllaSeInZonaUtile(70, 10, 1, 0));   // into the band
-    Glob().Doppia = false;
+    Glob().Zona.Doppia = false;
     EXPECT_TRUE(ControllaSeInZonaUtile(70, 10, 1, 0));
 }
 

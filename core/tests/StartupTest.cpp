@@ -188,13 +188,13 @@ TEST_F(Startup, LeggeInizializzazioniReadsSenderDataAndCopiesTheTemplate)
     EXPECT_EQ(readFile(paths.PathDbPersonale), "template");
     EXPECT_EQ(g.CodiceLingua, 1);
     EXPECT_EQ(g.MailDitta, DefaultMailDitta());
-    EXPECT_EQ(g.Nome, "Anna");
-    EXPECT_EQ(g.Societa, QStringLiteral("Quadri Nord"));
-    EXPECT_EQ(g.Citta, QStringLiteral("Forl\u00EC"));
-    EXPECT_EQ(g.Prov, "FC");
-    EXPECT_EQ(g.Tel, "0543 1");
-    EXPECT_EQ(g.Mail, "anna@quadri.example");
-    EXPECT_EQ(g.Cognome, "");
+    EXPECT_EQ(g.Mittente.Nome, "Anna");
+    EXPECT_EQ(g.Mittente.Societa, QStringLiteral("Quadri Nord"));
+    EXPECT_EQ(g.Mittente.Citta, QStringLiteral("Forl\u00EC"));
+    EXPECT_EQ(g.Mittente.Prov, "FC");
+    EXPECT_EQ(g.Mittente.Tel, "0543 1");
+    EXPECT_EQ(g.Mittente.Mail, "anna@quadri.example");
+    EXPECT_EQ(g.Mittente.Cognome, "");
 
     // An existing personal database is never overwritten.
     writeFile(paths.PathDbPersonale, "my models");
@@ -228,7 +228,7 @@ TEST_F(Startup, AFailedTemplateCopyDoesNotSkipTheSettings)
     EXPECT_TRUE(errors[0].startsWith("Module1.LeggeInizializzazioni\r\nErrore: "));
     EXPECT_EQ(g.CodiceLingua, 2);
     EXPECT_EQ(g.MailDitta, "m@z.example");
-    EXPECT_EQ(g.Nome, "Bruno");
+    EXPECT_EQ(g.Mittente.Nome, "Bruno");
 }
 
 TEST_F(Startup, ProjectsFolderCreatedOrReportedOnce)

@@ -14,15 +14,14 @@ protected:
         VarGlob& g = Glob();
         g.IDpann = 1004;
         g.iSerie = 2;
-        g.Nome = QStringLiteral("Anna");
-        g.Note = QStringLiteral("Nota, con virgola è €");
+        g.Mittente.Nome = QStringLiteral("Anna");
+        g.Lavoro.Note = QStringLiteral("Nota, con virgola è €");
         g.Quadri.resize(n);
-        g.NumQuadri = n;
         for (int i = 1; i <= n; ++i) {
             const QString tvd = path(QStringLiteral("P%1.tvd").arg(i));
             DatiAssociati d;
             d.IDpann = 4;
-            d.Commessa = QStringLiteral("C%1").arg(i);
+            d.Lavoro.Commessa = QStringLiteral("C%1").arg(i);
             ScriviFile(tvd, ScriviDatiAssociati(path(QStringLiteral("P%1.tvx").arg(i)), d));
             g.Quadri[i].FileDati = tvd;
         }
@@ -55,9 +54,9 @@ TEST_F(GraficaBatteryFilesTest, SaveWritesThePairAndReadsBack)
     ASSERT_TRUE(LeggiFileBatteria());
     EXPECT_EQ(Glob().IDpann, 1004);
     EXPECT_EQ(Glob().iSerie, 2);
-    EXPECT_EQ(Glob().Nome, QStringLiteral("Anna"));
-    EXPECT_EQ(Glob().Note, QStringLiteral("Nota, con virgola è €"));
-    ASSERT_EQ(Glob().NumQuadri, 2);
+    EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Anna"));
+    EXPECT_EQ(Glob().Lavoro.Note, QStringLiteral("Nota, con virgola è €"));
+    ASSERT_EQ(Glob().Quadri.size(), 2);
     EXPECT_EQ(Glob().Quadri[2].FileDati, path(QStringLiteral("P2.tvd")));
     EXPECT_EQ(Glob().Quadri[2].IDpann, 4);
     EXPECT_EQ(Glob().Quadri[2].Commessa, QStringLiteral("C2"));
@@ -74,9 +73,7 @@ TEST_F(GraficaBatteryFilesTest, EmptyBatteryAndSuffixedName)
     EXPECT_EQ(lista.count('\n'), 41);
     EXPECT_TRUE(lista.endsWith("\r\n0\r\n"));
     Glob().Quadri.resize(3);
-    Glob().NumQuadri = 3;
     ASSERT_TRUE(LeggiFileBatteria());
-    EXPECT_EQ(Glob().NumQuadri, 0);
     EXPECT_EQ(Glob().Quadri.size(), 0);
 }
 
@@ -152,15 +149,15 @@ TEST_F(GraficaBatteryFilesTest, BrokenListsChangeNothing)
         QList<QByteArray> righe = lista.split('\n');
         righe[c.riga - 1] = c.testo + '\r';
         scrivi(path(QStringLiteral("B.zbt")), righe.join('\n'));
-        Glob().Nome = QStringLiteral("before");
-        Glob().NumQuadri = 5;
+        Glob().Mittente.Nome = QStringLiteral("before");
+        Glob().Quadri.resize(5);
         Glob().Modificato = true;
         errori.clear();
         EXPECT_FALSE(LeggiFileBatteria());
         EXPECT_EQ(errori.size(), 1);
         EXPECT_TRUE(errori.value(0).startsWith(QStringLiteral("Grafica.LeggiFileBatteria")));
-        EXPECT_EQ(Glob().Nome, QStringLiteral("before"));
-        EXPECT_EQ(Glob().NumQuadri, 5);
+        EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("before"));
+        EXPECT_EQ(Glob().Quadri.size(), 5);
         EXPECT_TRUE(Glob().Modificato);
     }
     QFile::remove(path(QStringLiteral("B.zbt")));
@@ -189,6 +186,6 @@ TEST_F(GraficaBatteryFilesTest, NonLatinPathSurvives)
     Glob() = VarGlob{};
     Glob().NomeFile = nome;
     ASSERT_TRUE(LeggiFileBatteria());
-    EXPECT_EQ(Glob().NumQuadri, 1);
+    EXPECT_EQ(Glob().Quadri.size(), 1);
     EXPECT_EQ(Glob().Quadri[1].IDpann, 4);
 }

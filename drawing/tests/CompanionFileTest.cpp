@@ -14,31 +14,31 @@ namespace {
 void StatoGolden(VarGlob& g)
 {
     g.NomeFile = QStringLiteral("/home/u/Progetti/Quadro_S1.tvx");
-    g.Nome = QStringLiteral("Mario");
-    g.Cognome = QStringLiteral("Rossi");
-    g.Societa = QStringLiteral("Quadri Elettrici, S.r.l.");
-    g.Indirizzo = QStringLiteral("Via Po 3");
-    g.CAP = QStringLiteral("10100");
-    g.Citta = QStringLiteral("Torino");
-    g.Prov = QStringLiteral("TO");
-    g.Stato = QStringLiteral("Italia");
-    g.Tel = QStringLiteral("011 555");
-    g.Fax = QString();
-    g.Mail = QStringLiteral("m@x.it");
-    g.Data = QStringLiteral("17/12/2026");
-    g.Rif = QStringLiteral("Rif. 12");
-    g.Commessa = QStringLiteral("C-77");
-    g.RifZebo = QStringLiteral("Z 5");
-    g.Note = QStringLiteral("Porta già forata: 5 €");
+    g.Mittente.Nome = QStringLiteral("Mario");
+    g.Mittente.Cognome = QStringLiteral("Rossi");
+    g.Mittente.Societa = QStringLiteral("Quadri Elettrici, S.r.l.");
+    g.Mittente.Indirizzo = QStringLiteral("Via Po 3");
+    g.Mittente.CAP = QStringLiteral("10100");
+    g.Mittente.Citta = QStringLiteral("Torino");
+    g.Mittente.Prov = QStringLiteral("TO");
+    g.Mittente.Stato = QStringLiteral("Italia");
+    g.Mittente.Tel = QStringLiteral("011 555");
+    g.Mittente.Fax = QString();
+    g.Mittente.Mail = QStringLiteral("m@x.it");
+    g.Lavoro.Data = QStringLiteral("17/12/2026");
+    g.Lavoro.Rif = QStringLiteral("Rif. 12");
+    g.Lavoro.Commessa = QStringLiteral("C-77");
+    g.Lavoro.RifZebo = QStringLiteral("Z 5");
+    g.Lavoro.Note = QStringLiteral("Porta già forata: 5 €");
     g.Larmadio = 800;
     g.Parmadio = 400.5;
     g.Harmadio = 2000;
-    g.ZonaX1 = -265.25;
-    g.ZonaX2 = 234.75;
-    g.ZonaX3 = -20;
-    g.ZonaX4 = 20;
-    g.ZonaY1 = -350;
-    g.ZonaY2 = 349.125;
+    g.Zona.X1 = -265.25;
+    g.Zona.X2 = 234.75;
+    g.Zona.X3 = -20;
+    g.Zona.X4 = 20;
+    g.Zona.Y1 = -350;
+    g.Zona.Y2 = 349.125;
     g.iSerie = 3;
     g.Origine = 1;
     g.Lpann = 600;
@@ -46,7 +46,7 @@ void StatoGolden(VarGlob& g)
     g.lut = 500;
     g.hut = 699.875;
     g.spazioint = 40;
-    g.Doppia = true;
+    g.Zona.Doppia = true;
     g.DescrPannello = QStringLiteral("Piastra di fondo");
     g.IDpann = 7;
     g.LatoApertura = 1;
@@ -103,11 +103,11 @@ TEST_F(GraficaCompanionFileTest, ReadingRestoresEveryField)
     DatiAssociati letti = DatiAssociati::DaStato(Glob());
     DatiAssociati scritti = DatiAssociati::DaStato(atteso);
     EXPECT_EQ(ScriviDatiAssociati(QString(), letti), ScriviDatiAssociati(QString(), scritti));
-    EXPECT_EQ(Glob().Note, QStringLiteral("Porta già forata: 5 €"));
-    EXPECT_EQ(Glob().Societa, QStringLiteral("Quadri Elettrici, S.r.l."));
+    EXPECT_EQ(Glob().Lavoro.Note, QStringLiteral("Porta già forata: 5 €"));
+    EXPECT_EQ(Glob().Mittente.Societa, QStringLiteral("Quadri Elettrici, S.r.l."));
     EXPECT_EQ(Glob().Parmadio, 400.5);
     EXPECT_EQ(Glob().hut, 699.875);
-    EXPECT_TRUE(Glob().Doppia);
+    EXPECT_TRUE(Glob().Zona.Doppia);
     EXPECT_EQ(Glob().SpazioSopra, 50.0625);
 }
 
@@ -115,20 +115,20 @@ TEST_F(GraficaCompanionFileTest, AwkwardValuesRoundTrip)
 {
     VarGlob& g = Glob();
     StatoGolden(g);
-    g.Note = QStringLiteral("two\r\nlines with \"quotes\"");
-    g.Nome = QStringLiteral("Ωμέγα 東京");  // forces UTF-8
+    g.Lavoro.Note = QStringLiteral("two\r\nlines with \"quotes\"");
+    g.Mittente.Nome = QStringLiteral("Ωμέγα 東京");  // forces UTF-8
     g.Larmadio = 1.0 / 3;
-    g.ZonaX1 = -1e-9;
+    g.Zona.X1 = -1e-9;
     g.OrigineY = 123456789.125;
     const QString p = path(QStringLiteral("A.tvd"));
     scrivi(p, ScriviDatiAssociati(QStringLiteral("/x/A.tvx"), DatiAssociati::DaStato(g)));
     Glob() = VarGlob{};
     Glob().NomeFile = QStringLiteral("/x/A.tvx");
     EXPECT_EQ(LeggiFileAssociato(p), 20000);
-    EXPECT_EQ(Glob().Note, QStringLiteral("two  lines with \"quotes\""));
-    EXPECT_EQ(Glob().Nome, QStringLiteral("Ωμέγα 東京"));
+    EXPECT_EQ(Glob().Lavoro.Note, QStringLiteral("two  lines with \"quotes\""));
+    EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Ωμέγα 東京"));
     EXPECT_EQ(Glob().Larmadio, 1.0 / 3);
-    EXPECT_EQ(Glob().ZonaX1, -1e-9);
+    EXPECT_EQ(Glob().Zona.X1, -1e-9);
     EXPECT_EQ(Glob().OrigineY, 123456789.125);
 }
 
@@ -170,7 +170,7 @@ TEST_F(GraficaCompanionFileTest, VersionHeaderAndDrawingNameRules)
         scrivi(p, Unisci(righe));
         Glob() = VarGlob{};
         Glob().NomeFile = QString::fromUtf8(c.nomeFile);
-        Glob().Nome = QStringLiteral("before");
+        Glob().Mittente.Nome = QStringLiteral("before");
         EXPECT_EQ(LeggiFileAssociato(p), c.atteso);
     }
     EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("missing.tvd"))), -1);
@@ -185,15 +185,15 @@ TEST_F(GraficaCompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
     scrivi(path(QStringLiteral("z.tvd")), Unisci(righe));
     Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
     EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("z.tvd"))), -1);
-    EXPECT_EQ(Glob().ZonaX1, 300);  // the values read stay
-    EXPECT_EQ(Glob().Nome, QStringLiteral("Mario"));
+    EXPECT_EQ(Glob().Zona.X1, 300);  // the values read stay
+    EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
 
     Glob() = VarGlob{};
     Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
-    Glob().Nome = QStringLiteral("before");
+    Glob().Mittente.Nome = QStringLiteral("before");
     scrivi(path(QStringLiteral("c.tvd")), Unisci(RigheGolden().mid(0, 33)));
     EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("c.tvd"))), -1);
-    EXPECT_EQ(Glob().Nome, QStringLiteral("before"));  // nothing taken from a broken file
+    EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("before"));  // nothing taken from a broken file
 }
 
 TEST_F(GraficaCompanionFileTest, FortyLinesGiveTheDefaultMargins)
@@ -262,9 +262,9 @@ TEST_F(GraficaCompanionFileTest, NonLatinPathSurvives)
     Glob().NomeFile = disegno;
     const QString tvd = path(QStringLiteral("Проекты 東京/Щит №1.tvd"));
     ScriviFile(tvd, ScriviDatiAssociati(disegno, DatiAssociati::DaStato(Glob())));
-    Glob().Nome.clear();
+    Glob().Mittente.Nome.clear();
     EXPECT_EQ(LeggiFileAssociato(tvd), 20000);
-    EXPECT_EQ(Glob().Nome, QStringLiteral("Mario"));
+    EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
     DatiPannello rec;
     LeggiDatiPannello(tvd, rec);
     EXPECT_EQ(rec.FileDisegno, disegno);

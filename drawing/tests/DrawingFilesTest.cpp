@@ -100,7 +100,7 @@ TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
     Finestre().pannello = &finestra;
     vlAddLine(0, 0, 42, 0);
     Glob().Modificato = true;
-    Glob().Nome = QStringLiteral("Mario");
+    Glob().Mittente.Nome = QStringLiteral("Mario");
     prompts.nomi.push_back(path(QStringLiteral("Quadro")));
     ASSERT_TRUE(SalvaDisegno());
     ASSERT_EQ(prompts.richieste.size(), 1u);
@@ -122,11 +122,11 @@ TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
     // Read back: drawing and data.
     vlDocDelete(vlDocGetActive());
     vlFileNew(nullptr, QString());
-    Glob().Nome.clear();
+    Glob().Mittente.Nome.clear();
     EXPECT_EQ(CaricaFileGrafico(q), 1);
     EXPECT_EQ(PrimaLinea(), 42);
     EXPECT_EQ(LeggiFileAssociato(FileAssociato(q)), 20000);
-    EXPECT_EQ(Glob().Nome, QStringLiteral("Mario"));
+    EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
 
     // Later saves go to the same name without a dialog.
     Glob().Modificato = true;

@@ -66,7 +66,6 @@ TEST_F(GraficaEntityHelpersTest, OtherBlocksGiveTheirDrawnBoxAndTheFirstTemplate
     EXPECT_EQ(m.Ymax, 420);
 
     Glob().Maschere.resize(2);
-    Glob().NMaschere = 2;
     Glob().Maschere[2] = Glob().Maschere[1];
     Glob().Maschere[2].Xmax = 99;
     EXPECT_EQ(CarattBlocco(p.mask).Xmax, 30);

@@ -33,7 +33,7 @@ TEST_F(GraficaLineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
     CaricaStiliLinee();
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
     const VarGlob& g = Glob();
-    ASSERT_EQ(g.NStiliLinee, 7);
+    ASSERT_EQ(g.StiliLinee.size(), 7);
     struct Atteso {
         int id;
         const char* nome;

@@ -53,7 +53,6 @@ struct PanelDrawing {
 
         VarGlob& g = Glob();
         g.Maschere.resize(1);
-        g.NMaschere = 1;
         g.Maschere[1].NomeBlocco = QStringLiteral("Mask_10001");
         g.Maschere[1].IndBlocco = bMask;
         g.Maschere[1].IndModello = 10001;
@@ -61,10 +60,10 @@ struct PanelDrawing {
         g.Maschere[1].Ymax = 10;
         g.Lpann = 600;
         g.Hpann = 800;
-        g.ZonaX1 = 50;
-        g.ZonaX2 = 550;
-        g.ZonaY1 = 40;
-        g.ZonaY2 = 760;
+        g.Zona.X1 = 50;
+        g.Zona.X2 = 550;
+        g.Zona.Y1 = 40;
+        g.Zona.Y2 = 760;
     }
 };
 

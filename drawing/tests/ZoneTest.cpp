@@ -145,9 +145,9 @@ TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
     g.Lpann = 600;
     g.Hpann = 800;
     g.lut = 500;
-    g.Doppia = true;
+    g.Zona.Doppia = true;
     const double zona[6] = {30, 530, 200, 240, 40, 700};
-    g.ZonaX1 = zona[0]; g.ZonaX2 = zona[1]; g.ZonaX3 = zona[2]; g.ZonaX4 = zona[3]; g.ZonaY1 = zona[4]; g.ZonaY2 = zona[5];
+    g.Zona.X1 = zona[0]; g.Zona.X2 = zona[1]; g.Zona.X3 = zona[2]; g.Zona.X4 = zona[3]; g.Zona.Y1 = zona[4]; g.Zona.Y2 = zona[5];
     // The zone as drawn: its corners, in panel coordinates at origin 0.
     const int basso = vlAddLine(zona[0], zona[4], zona[1], zona[4]);
     const int banda = vlAddLine(zona[2], zona[4], zona[3], zona[5]);
@@ -165,12 +165,12 @@ TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
         EXPECT_EQ(vlPropGetDbl(cad::prop::LineX1, basso), zona[0] - g.OrigineX);
         EXPECT_EQ(vlPropGetDbl(cad::prop::LineY1, basso), zona[4] - g.OrigineY);
         EXPECT_EQ(vlPropGetDbl(cad::prop::LineX2, basso), zona[1] - g.OrigineX);
-        EXPECT_EQ(g.ZonaX1, vlPropGetDbl(cad::prop::LineX1, basso));
-        EXPECT_EQ(g.ZonaX2, vlPropGetDbl(cad::prop::LineX2, basso));
-        EXPECT_EQ(g.ZonaY1, vlPropGetDbl(cad::prop::LineY1, basso));
-        EXPECT_EQ(g.ZonaX3, vlPropGetDbl(cad::prop::LineX1, banda));
-        EXPECT_EQ(g.ZonaX4, vlPropGetDbl(cad::prop::LineX2, banda));
-        EXPECT_EQ(g.ZonaY2, vlPropGetDbl(cad::prop::LineY2, banda));
+        EXPECT_EQ(g.Zona.X1, vlPropGetDbl(cad::prop::LineX1, basso));
+        EXPECT_EQ(g.Zona.X2, vlPropGetDbl(cad::prop::LineX2, basso));
+        EXPECT_EQ(g.Zona.Y1, vlPropGetDbl(cad::prop::LineY1, basso));
+        EXPECT_EQ(g.Zona.X3, vlPropGetDbl(cad::prop::LineX1, banda));
+        EXPECT_EQ(g.Zona.X4, vlPropGetDbl(cad::prop::LineX2, banda));
+        EXPECT_EQ(g.Zona.Y2, vlPropGetDbl(cad::prop::LineY2, banda));
         EXPECT_EQ(vlPropGetDbl(cad::prop::CircleX, taglio), 100 - g.OrigineX);
         EXPECT_TRUE(ControllaSeEInZona(taglio));
     }

@@ -56,17 +56,13 @@ int Aggiungi(const E& e)
 void TogliUltimaMaschera()
 {
     VarGlob& g = Glob();
-    g.NMaschere = std::max(0, g.NMaschere - 1);
-    g.Maschere.resize(g.NMaschere);
+    g.Maschere.pop_back();
 }
 
 int AccodaMaschera(const Maschera& m)
 {
     VarGlob& g = Glob();
-    g.NMaschere = std::max(g.NMaschere, 0) + 1;
-    g.Maschere.resize(g.NMaschere);
-    g.Maschere[g.NMaschere] = m;
-    return g.NMaschere;
+    return g.Maschere.push_back(m);
 }
 
 } // namespace
@@ -158,7 +154,7 @@ int CercaBlocco(const QString& NomeBlocco)
 int PrimaMaschera(int idModello)
 {
     const VarGlob& g = Glob();
-    for (int i = 1; i <= std::min(g.NMaschere, g.Maschere.size()); ++i)
+    for (int i = 1; i <= g.Maschere.size(); ++i)
         if (g.Maschere[i].IndModello == idModello)
             return i;
     return 0;
@@ -196,7 +192,6 @@ void RicostruisciMaschere()
 {
     VarGlob& g = Glob();
     g.Maschere.clear();
-    g.NMaschere = 0;
     const int n = vlBlockCount();
     for (int i = 0; i < n; ++i) {
         QString nome;

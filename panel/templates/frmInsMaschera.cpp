@@ -158,9 +158,9 @@ void frmInsMaschera::cmdOk_Click()
         v.Angolo = txtAngolo->value();
         v.Ncopie = txtNcopie->text();
         const VarGlob& g = Glob();
-        const Maschera box = iMask >= 1 && iMask <= std::min(g.NMaschere, g.Maschere.size()) ? g.Maschere[iMask]
+        const Maschera box = iMask >= 1 && iMask <= g.Maschere.size() ? g.Maschere[iMask]
                                                                                              : Maschera{};
-        const EsitoPosizionamento esito = ValidaPosizionamento(v, box, Georut::ZonaUtile(g));
+        const EsitoPosizionamento esito = ValidaPosizionamento(v, box, g.Zona);
         if (esito.stato == EsitoPosizionamento::Stato::NcopieNonValido) {
             Grafica::Prompts().messaggio(Mess(kNcopieFuoriMisura), Grafica::Icona::Informazione);
             txtNcopie->setFocus();

@@ -45,7 +45,7 @@ protected:
         g.StiliLinee.resize(2);
         g.StiliLinee[1] = StileLinea{0, 0, QStringLiteral("Continua")};
         g.StiliLinee[2] = StileLinea{zoneStyle, 4, QStringLiteral("Zona")};
-        g.NStiliLinee = 2;
+        g.StiliLinee.resize(2);
         g.SospendiModifiche = true;
     }
     void TearDown() override { cad::Engine::instance().reset(); }
@@ -57,7 +57,7 @@ protected:
         g.DescrPannello = QStringLiteral("Pannello %1").arg(kind);
         g.Lpann = W;
         g.Hpann = H;
-        g.Doppia = doppia;
+        g.Zona.Doppia = doppia;
         g.Spaziosx = 68;
         g.Spaziodx = 57;
         g.SpazioSotto = 30;
@@ -189,8 +189,8 @@ TEST_F(PanelEngine, EntitiesLandOnTheirLayers)
     const VarGlob& g = Glob();
     EXPECT_FALSE(g.SospendiModifiche);
     EXPECT_TRUE(g.Modificato);
-    EXPECT_EQ(g.ZonaX1, 68);
-    EXPECT_EQ(g.ZonaX2, 543);
+    EXPECT_EQ(g.Zona.X1, 68);
+    EXPECT_EQ(g.Zona.X2, 543);
     EXPECT_EQ(vlStDimIndex(QString(), 0), vlStDimIndex(QStringLiteral("Medium"), 0));
     int zoneLines = 0, outline = 0, handles = 0, props = 0, texts = 0, dims = 0;
     for (int e : Grafica::EntitaPagina()) {
@@ -246,24 +246,24 @@ TEST_F(PanelEngine, GetLimitiGivesBackTheDrawnZoneAndOrigin)
                 origine(o);
                 DisegnaPannello();
                 VarGlob& g = Glob();
-                const Zona drawn{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
+                const Zona drawn{g.Zona.X1, g.Zona.X2, g.Zona.X3, g.Zona.X4, g.Zona.Y1, g.Zona.Y2};
                 const double ox = g.OrigineX, oy = g.OrigineY;
-                g.ZonaX1 = g.ZonaX2 = g.ZonaY1 = g.ZonaY2 = 12345;
+                g.Zona.X1 = g.Zona.X2 = g.Zona.Y1 = g.Zona.Y2 = 12345;
                 g.Lpann = g.Hpann = 1;
                 g.IDpann = 0;
                 g.Origine = 0;
                 g.OrigineX = g.OrigineY = -1;
-                g.Doppia = !doppia;
+                g.Zona.Doppia = !doppia;
                 EXPECT_TRUE(GetLimiti());
-                EXPECT_EQ(g.ZonaX1, drawn.X1);
-                EXPECT_EQ(g.ZonaX2, drawn.X2);
-                EXPECT_EQ(g.ZonaY1, drawn.Y1);
-                EXPECT_EQ(g.ZonaY2, drawn.Y2);
+                EXPECT_EQ(g.Zona.X1, drawn.X1);
+                EXPECT_EQ(g.Zona.X2, drawn.X2);
+                EXPECT_EQ(g.Zona.Y1, drawn.Y1);
+                EXPECT_EQ(g.Zona.Y2, drawn.Y2);
                 if (doppia) {
-                    EXPECT_EQ(g.ZonaX3, drawn.X3);
-                    EXPECT_EQ(g.ZonaX4, drawn.X4);
+                    EXPECT_EQ(g.Zona.X3, drawn.X3);
+                    EXPECT_EQ(g.Zona.X4, drawn.X4);
                 }
-                EXPECT_EQ(g.Doppia, doppia);
+                EXPECT_EQ(g.Zona.Doppia, doppia);
                 EXPECT_EQ(g.Lpann, 800);
                 EXPECT_EQ(g.Hpann, 1200);
                 EXPECT_EQ(g.IDpann, kind);

@@ -125,7 +125,7 @@ protected:
     static Zona zona()
     {
         const VarGlob& g = Glob();
-        return Zona{g.ZonaX1, g.ZonaX2, g.ZonaX3, g.ZonaX4, g.ZonaY1, g.ZonaY2};
+        return Zona{g.Zona.X1, g.Zona.X2, g.Zona.X3, g.Zona.X4, g.Zona.Y1, g.Zona.Y2};
     }
     static int entita() { return static_cast<int>(Grafica::EntitaPagina().size()); }
 

@@ -23,7 +23,7 @@ TEST_F(PanelWindow, NewSaveCloseReopenGivesTheSameZoneAndOrigin)
     EXPECT_EQ(g.Origine, 1);
     EXPECT_TRUE(w->mnuOri[1]->isChecked());
     EXPECT_EQ(g.OrigineX, 300);
-    EXPECT_EQ(g.ZonaX1, 50 - 300);
+    EXPECT_EQ(g.Zona.X1, 50 - 300);
     EXPECT_TRUE(w->mnuOrigine->isEnabled());
     EXPECT_TRUE(w->mnuApertura->isEnabled());
     EXPECT_EQ(w->windowTitle(), g.DescrPannello);
@@ -47,7 +47,7 @@ TEST_F(PanelWindow, NewSaveCloseReopenGivesTheSameZoneAndOrigin)
 
     // The settings now name another origin; the drawing keeps its own.
     store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("4"));
-    g.ZonaX1 = g.ZonaX2 = g.ZonaY1 = g.ZonaY2 = 0;
+    g.Zona.X1 = g.Zona.X2 = g.Zona.Y1 = g.Zona.Y2 = 0;
     g.Lpann = g.Hpann = 0;
     g.NomeFile = saved;
     g.NuovoDisegno = false;
@@ -141,7 +141,7 @@ TEST_F(PanelWindow, NewInTheSameWindowDrawsTheChosenPanel)
     EXPECT_TRUE(g.NomeFile.isEmpty());
     EXPECT_EQ(w->windowTitle(), g.DescrPannello);
     EXPECT_FALSE(w->mnuApertura->isEnabled());
-    EXPECT_EQ(g.ZonaX1, 40);  // right door: margins exchanged
+    EXPECT_EQ(g.Zona.X1, 40);  // right door: margins exchanged
     int outlines = 0;
     for (int e : Grafica::EntitaPagina())
         if (Grafica::NomeBloccoEnt(e).startsWith(QStringLiteral("Pannello_")))
@@ -238,8 +238,8 @@ TEST_F(PanelWindow, OriginMenuMovesTheDrawingAndStoresTheChoice)
     EXPECT_EQ(store().get(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine")), "5");
     // The zone the drawing shows is the zone tested.
     const Ricostruzione r = rebuildZone(EntitaDelDisegno(), g.Hpann);
-    EXPECT_EQ(r.zona.X1, g.ZonaX1);
-    EXPECT_EQ(r.zona.Y1, g.ZonaY1);
+    EXPECT_EQ(r.zona.X1, g.Zona.X1);
+    EXPECT_EQ(r.zona.Y1, g.Zona.Y1);
     w->mnuOri_Click(0);
     EXPECT_EQ(zona(), z0);
 }
@@ -362,7 +362,7 @@ TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
             return n;
         };
         // Both points well inside the zone.
-        const double cx = (g.ZonaX1 + g.ZonaX2) / 2, cy = (g.ZonaY1 + g.ZonaY2) / 2;
+        const double cx = (g.Zona.X1 + g.Zona.X2) / 2, cy = (g.Zona.Y1 + g.Zona.Y2) / 2;
         w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
         click(cx - 100, cy);
         click(cx + 100, cy);
@@ -372,7 +372,7 @@ TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
         // A second point in the margin outside the zone.
         w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
         click(cx, cy);
-        click(g.ZonaX2 + 20, cy);
+        click(g.Zona.X2 + 20, cy);
         QTest::keyClick(ew, Qt::Key_Escape);
         QTest::keyClick(ew, Qt::Key_Escape);
         EXPECT_EQ(linesOnZero(), 1);

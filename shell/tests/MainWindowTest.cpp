@@ -335,10 +335,10 @@ TEST_F(MainWindowTest, OpenMapsATypedDxfNameToTvxAndCancelClearsTheName)
     EXPECT_EQ(openRequests[0].filter, QStringLiteral("Files Tavix (*.tvx *.TVX)"));
 
     openAnswer = tmp.filePath("Progetti/x.DXF");
-    Glob().NMaschere = 3;
+    Glob().Maschere.resize(3);
     w->button(QStringLiteral("Apri"))->trigger();
     EXPECT_EQ(Glob().NomeFile, tmp.filePath("Progetti/x.tvx"));
-    EXPECT_EQ(Glob().NMaschere, 0);
+    EXPECT_EQ(Glob().Maschere.size(), 0);
     EXPECT_FALSE(Glob().NuovoDisegno);
     auto* panel = qobject_cast<placeholder::frmMain*>(w->drawingWindow());
     ASSERT_NE(panel, nullptr);

@@ -38,7 +38,7 @@ TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
     w->mnuFileClose_Click();
     ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
 
-    g.ZonaX1 = g.ZonaX2 = 0;
+    g.Zona.X1 = g.Zona.X2 = 0;
     openName_ = saved;
     main.mnuFileOpen_Click();
     QPointer<frmMain> w2 = qobject_cast<frmMain*>(main.drawingWindow());
@@ -86,7 +86,7 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
         ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
         EXPECT_NE(Grafica::Finestre().hVecWindow, nullptr);
-        EXPECT_TRUE(Glob().Doppia);
+        EXPECT_TRUE(Glob().Zona.Doppia);
         QTest::qWait(100);
         const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
         QDir().mkpath(dir);

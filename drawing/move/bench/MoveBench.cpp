@@ -36,11 +36,10 @@ void BM_Move500CutOuts(benchmark::State& state)
     VarGlob& g = Glob();
     g.Lpann = 2000;
     g.Hpann = 2000;
-    g.ZonaX1 = 0;
-    g.ZonaX2 = 2000;
-    g.ZonaY1 = 0;
-    g.ZonaY2 = 2000;
-    g.NMaschere = 1;
+    g.Zona.X1 = 0;
+    g.Zona.X2 = 2000;
+    g.Zona.Y1 = 0;
+    g.Zona.Y2 = 2000;
     g.Maschere.resize(1);
     g.Maschere[1] = Maschera{QStringLiteral("Mask_1"), blocco, 1, -10, -10, 10, 10};
     for (int i = 0; i < 500; ++i)

@@ -211,7 +211,7 @@ TEST_F(MoveTest, MirrorAboutTheHorizontalCentreLineWithTheOriginMoved)
     VarGlob& g = Glob();
     g.OrigineX = 300;
     g.OrigineY = 400;
-    g.ZonaX1 -= 300; g.ZonaX2 -= 300; g.ZonaY1 -= 400; g.ZonaY2 -= 400;
+    g.Zona.X1 -= 300; g.Zona.X2 -= 300; g.Zona.Y1 -= 400; g.Zona.Y2 -= 400;
     const int m = maschera(-200, -300);
     seleziona({m});
     risposta(4);
@@ -222,7 +222,7 @@ TEST_F(MoveTest, MirrorAboutTheHorizontalCentreLineWithTheOriginMoved)
 
 TEST_F(MoveTest, AMirroredTemplateOutsideTheZoneStaysWhileTheOthersMove)
 {
-    Glob().ZonaX2 = 450;
+    Glob().Zona.X2 = 450;
     const int fuori = maschera(100, 100);  // would land at 500
     const int dentro = maschera(250, 100); // lands at 350
     const int linea = vlAddLine(0, 0, 10, 0);

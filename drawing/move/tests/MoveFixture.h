@@ -70,11 +70,10 @@ protected:
         VarGlob& g = Glob();
         g.Lpann = 600;
         g.Hpann = 800;
-        g.ZonaX1 = 50;
-        g.ZonaX2 = 550;
-        g.ZonaY1 = 50;
-        g.ZonaY2 = 750;
-        g.NMaschere = 1;
+        g.Zona.X1 = 50;
+        g.Zona.X2 = 550;
+        g.Zona.Y1 = 50;
+        g.Zona.Y2 = 750;
         g.Maschere.resize(1);
         g.Maschere[1] = Maschera{QStringLiteral("Mask_1"), blocco, 1, -10, -10, 10, 10};
     }

@@ -18,10 +18,10 @@ void BM_PlaceRowOf99(benchmark::State& state)
     cad::Engine::instance().reset();
     Glob() = VarGlob{};
     VarGlob& g = Glob();
-    g.ZonaX1 = 0;
-    g.ZonaX2 = 3000;
-    g.ZonaY1 = 0;
-    g.ZonaY2 = 800;
+    g.Zona.X1 = 0;
+    g.Zona.X2 = 3000;
+    g.Zona.Y1 = 0;
+    g.Zona.Y2 = 800;
     const Maschera box{QStringLiteral("Mask_1"), 0, 1, -11.25, -11.25, 11.25, 11.25};
     panel::ValoriPosizionamento v;
     v.X = 20;
@@ -37,7 +37,7 @@ void BM_PlaceRowOf99(benchmark::State& state)
         vlAddCircle(0, 0, 11.25);
         const int blocco = vlBlockAdd(QStringLiteral("Mask_1"), 0, 0);
         state.ResumeTiming();
-        const panel::EsitoPosizionamento e = panel::ValidaPosizionamento(v, box, Georut::ZonaUtile(g));
+        const panel::EsitoPosizionamento e = panel::ValidaPosizionamento(v, box, g.Zona);
         panel::PosizioneMaschere p{v.X, v.Y, v.Angolo, v.dx, v.dy, e.Ncopie};
         benchmark::DoNotOptimize(panel::InserisciCopie(blocco, p));
     }

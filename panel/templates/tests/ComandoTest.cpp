@@ -130,7 +130,7 @@ TEST_F(ComandoTest, TheSameModelTwiceReusesItsBlockAndRecord)
     for (int i = 0; i < 3; ++i)
         comando.cmdMaschera_Click(nullptr);
     EXPECT_EQ(vlBlockCount(), 2);
-    EXPECT_EQ(Glob().NMaschere, 2);
+    EXPECT_EQ(Glob().Maschere.size(), 2);
     EXPECT_EQ(dialoghi.iMask, (std::vector<int>{1, 2, 1}));
     // The last choice preselects the next one.
     ASSERT_EQ(dialoghi.preselezioni.size(), 3u);
@@ -181,7 +181,6 @@ TEST_F(ComandoTest, AReopenedPanelTestsTheWholeBoxOfItsTemplates)
     ASSERT_EQ(vlFileSave(1, file), 1);
     cad::Engine::instance().reset();
     Glob().Maschere.clear();
-    Glob().NMaschere = 0;
     vlFileNew(nullptr, QString());
     ASSERT_EQ(vlFileLoad(1, file), 1);
     EXPECT_EQ(inserti().size(), 1u);
@@ -193,7 +192,7 @@ TEST_F(ComandoTest, AReopenedPanelTestsTheWholeBoxOfItsTemplates)
     EXPECT_EQ(prompts.messaggi, QStringList{Mess(69)});
     EXPECT_EQ(inserti().size(), 1u);
     EXPECT_EQ(vlBlockCount(), 1) << "the drawing's block is reused";
-    ASSERT_EQ(Glob().NMaschere, 1);
+    ASSERT_EQ(Glob().Maschere.size(), 1);
     EXPECT_DOUBLE_EQ(Glob().Maschere[1].Xmin, -11.25);
 
     // Where the whole hole fits, it is placed.
@@ -214,7 +213,7 @@ TEST_F(ComandoTest, ABlockOfADxfPanelIsFoundWithoutRegardToCase)
     dialoghi.posizione = Fissa({100, 100, 0, 0, 0, 1});
     comando.cmdMaschera_Click(nullptr);
     EXPECT_EQ(vlBlockCount(), 1);
-    ASSERT_EQ(Glob().NMaschere, 1);
+    ASSERT_EQ(Glob().Maschere.size(), 1);
     EXPECT_EQ(Glob().Maschere[1].NomeBlocco, QStringLiteral("MASK_10001"));
     EXPECT_EQ(inserti().size(), 1u);
 }

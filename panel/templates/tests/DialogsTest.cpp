@@ -162,7 +162,6 @@ protected:
     {
         DialogsTest::SetUp();
         VarGlob& g = Glob();
-        g.NMaschere = 1;
         g.Maschere.resize(1);
         g.Maschere[1] = Maschera{QStringLiteral("Mask_10001"), 0, 10001, -11.25, -11.25, 11.25, 11.25};
     }

@@ -196,10 +196,10 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     const VarGlob& g = Glob();
     ASSERT_EQ(g.OrigineX, 0);
     ASSERT_EQ(g.OrigineY, 0);
-    ASSERT_GT(g.ZonaX2, g.ZonaX1 + 250);
+    ASSERT_GT(g.Zona.X2, g.Zona.X1 + 250);
 
     // A row of four holes inside the zone.
-    const double x0 = g.ZonaX1 + 50, y0 = g.ZonaY1 + 50;
+    const double x0 = g.Zona.X1 + 50, y0 = g.Zona.Y1 + 50;
     riga(x0, y0, 50, 4);
     QTest::mouseClick(w->cmdMaschera, Qt::LeftButton);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
@@ -214,7 +214,7 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     EXPECT_TRUE(g.Modificato);
 
     // The same with the last copy beyond the zone: the message, nothing inserted.
-    riga(g.ZonaX2 - 100, y0 + 100, 50, 4);
+    riga(g.Zona.X2 - 100, y0 + 100, 50, 4);
     QTest::mouseClick(w->cmdMaschera, Qt::LeftButton);
     EXPECT_EQ(prompts_.messaggi, QStringList{Mess(69)});
     EXPECT_EQ(fori(), quattro);
@@ -256,10 +256,9 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     Glob().NomeFile = salvato;
     Glob().NuovoDisegno = false;
     Glob().Maschere.clear();
-    Glob().NMaschere = 0;
     frmMain* w2 = apri(false);
     EXPECT_EQ(fori(), prima);
-    riga(g.ZonaX1 + 5, y0 + 200, 0, 1);  // the insertion point is inside, the hole is not
+    riga(g.Zona.X1 + 5, y0 + 200, 0, 1);  // the insertion point is inside, the hole is not
     QTest::mouseClick(w2->cmdMaschera, Qt::LeftButton);
     EXPECT_EQ(prompts_.messaggi, QStringList{Mess(69)});
     EXPECT_EQ(fori(), prima);

@@ -180,7 +180,7 @@ TEST_F(TemplateTest, CreaBloccoBuildsTheBlockAndAppendsItsRecord)
     ASSERT_GE(ind, 0);
     EXPECT_TRUE(errori.isEmpty());
     const VarGlob& g = Glob();
-    ASSERT_EQ(g.NMaschere, 1);
+    ASSERT_EQ(g.Maschere.size(), 1);
     const Maschera& m = g.Maschere[1];
     EXPECT_EQ(m.NomeBlocco, QStringLiteral("Mask_10004"));
     EXPECT_EQ(m.IndModello, 10004);
@@ -245,14 +245,14 @@ TEST_F(TemplateTest, AModelWithoutRowsOrAFailedBuildLeavesNothingBehind)
     int ind = 5;
     CreaBlocco(QStringLiteral("Mask_424242"), 424242, ind);
     EXPECT_EQ(ind, -1);
-    EXPECT_EQ(Glob().NMaschere, 0);
+    EXPECT_EQ(Glob().Maschere.size(), 0);
     EXPECT_FALSE(Glob().SospendiModifiche);
     EXPECT_TRUE(errori.isEmpty());
 
     // A nameless block is refused by the engine.
     CreaBlocco(QString(), 10001, ind);
     EXPECT_LT(ind, 0);
-    EXPECT_EQ(Glob().NMaschere, 0);
+    EXPECT_EQ(Glob().Maschere.size(), 0);
     EXPECT_EQ(vlBlockCount(), 0);
     EXPECT_FALSE(cad::Engine::instance().active()->blockOpen());
 
@@ -264,7 +264,7 @@ TEST_F(TemplateTest, AModelWithoutRowsOrAFailedBuildLeavesNothingBehind)
     EXPECT_EQ(ind, -1);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmMain.CreaBlocco")));
-    EXPECT_EQ(Glob().NMaschere, 0);
+    EXPECT_EQ(Glob().Maschere.size(), 0);
     EXPECT_EQ(vlBlockCount(), 0);
     EXPECT_FALSE(Glob().SospendiModifiche);
     EXPECT_EQ(vlGetEntity(6, 0, 0), -1);
@@ -282,12 +282,11 @@ TEST_F(TemplateTest, RecordsAreRebuiltFromTheTemplateBlocksOfADrawing)
     vlBlockBegin();
     vlAddRect(0, 0, 40, 20, 0, 0);
     vlBlockAdd(QStringLiteral("Mask_7"), 0, 0);
-    Glob().NMaschere = 3;
     Glob().Maschere.resize(3);
 
     RicostruisciMaschere();
     const VarGlob& g = Glob();
-    ASSERT_EQ(g.NMaschere, 2);
+    ASSERT_EQ(g.Maschere.size(), 2);
     EXPECT_EQ(g.Maschere[1].NomeBlocco, QStringLiteral("MASK_12"));
     EXPECT_EQ(g.Maschere[1].IndModello, 12);
     EXPECT_EQ(g.Maschere[1].IndBlocco, 0);

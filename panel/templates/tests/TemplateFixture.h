@@ -56,10 +56,10 @@ protected:
         g.CodiceLingua = 1;
         g.Lpann = 600;
         g.Hpann = 800;
-        g.ZonaX1 = 50;
-        g.ZonaX2 = 550;
-        g.ZonaY1 = 50;
-        g.ZonaY2 = 750;
+        g.Zona.X1 = 50;
+        g.Zona.X2 = 550;
+        g.Zona.Y1 = 50;
+        g.Zona.Y2 = 750;
     }
     void TearDown() override
     {
