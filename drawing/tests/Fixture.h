@@ -1,98 +1,19 @@
 #pragma once
-// What the bridge's tests share: a fresh engine with one active document, a
-// clean shared state with the English messages, scripted user prompts and
-// captured error boxes, and a scratch folder.
-
-#include <gtest/gtest.h>
+// What the bridge's tests share: the drawing fixture (drawing/tests/support)
+// and a plain database with the shipped schemas.
 
 #include <QDir>
-#include <QFile>
-#include <QStringList>
-#include <QTemporaryDir>
 
-#include <deque>
 #include <memory>
 
-#include "drawing/UserPrompts.h"
-#include "platform/cad/vl.h"
+#include "drawing/tests/support/DrawingFixture.h"
 #include "platform/db/Database.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 namespace tavix::test {
 
-// Records every message and answers questions and Save dialogs from queues
-// (No and Cancel when a queue is empty).
-struct ScriptedPrompts : Grafica::UserPrompts {
-    QStringList messaggi;
-    std::vector<Grafica::Icona> icone;
-    QStringList domande;
-    std::deque<bool> risposte;
-    std::deque<QString> nomi;
-    std::vector<Grafica::RichiestaSalva> richieste;
-
-    void messaggio(const QString& testo, Grafica::Icona icona) override
-    {
-        messaggi << testo;
-        icone.push_back(icona);
-    }
-    bool domandaSiNo(const QString& testo) override
-    {
-        domande << testo;
-        if (risposte.empty())
-            return false;
-        const bool r = risposte.front();
-        risposte.pop_front();
-        return r;
-    }
-    QString salvaConNome(const Grafica::RichiestaSalva& r) override
-    {
-        richieste.push_back(r);
-        if (nomi.empty())
-            return QString();
-        const QString n = nomi.front();
-        nomi.pop_front();
-        return n;
-    }
-};
-
-class BridgeTest : public ::testing::Test {
+// The bridge's own tests add a plain database to the shared fixture.
+class BridgeTest : public DrawingTest {
 protected:
-    void SetUp() override
-    {
-        cad::Engine::instance().reset();
-        Glob() = VarGlob{};
-        Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/TavixEng.msg"));
-        vlSetMsgHandler(nullptr);
-        doc = vlFileNew(nullptr, QString());
-        Grafica::SetPrompts(&prompts);
-        oldPresenter = SetErrorPresenter([this](const QString& t) { errori << t; });
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        SetErrorPresenter(oldPresenter);
-        Grafica::SetPrompts(nullptr);
-        vlSetMsgHandler(nullptr);
-        cad::Engine::instance().reset();
-        Glob() = VarGlob{};
-    }
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    static QByteArray leggi(const QString& p)
-    {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void scrivi(const QString& p, const QByteArray& bytes)
-    {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
     // A plain database with the shipped schemas of the model and catalogue tables.
     std::shared_ptr<db::Database> creaDatabase(const QString& name = QStringLiteral("main.db"))
     {
@@ -101,12 +22,6 @@ protected:
             d->executeScript(QString::fromUtf8(leggi(QStringLiteral(TAVIX_SOURCE_DIR) + QLatin1String(f))));
         return d;
     }
-
-    int doc = -1;
-    ScriptedPrompts prompts;
-    QStringList errori;
-    ErrorPresenter oldPresenter;
-    QTemporaryDir dir;
 };
 
 } // namespace tavix::test

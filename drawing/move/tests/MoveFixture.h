@@ -2,31 +2,16 @@
 // A headless panel for the move driver: a 600 x 800 panel with its origin at
 // the bottom-left corner, usable zone 50..550 by 50..750, the layers of the
 // panel window, a cut-out template "Mask_1" (a circle of radius 10) with its
-// record, scripted prompts and a scripted move dialog.
-
-#include <gtest/gtest.h>
-
-#include <QStringList>
+// record, and a scripted move dialog, over the shared drawing fixture.
 
 #include <deque>
 
 #include "drawing/Handlers.h"
-#include "drawing/UserPrompts.h"
 #include "drawing/move/GestSpost.h"
+#include "drawing/tests/support/DrawingFixture.h"
 #include "platform/cad/Codes.h"
-#include "platform/cad/vl.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 namespace tavix::test {
-
-struct Prompts : Grafica::UserPrompts {
-    QStringList messaggi;
-    void messaggio(const QString& testo, Grafica::Icona) override { messaggi << testo; }
-    bool domandaSiNo(const QString&) override { return false; }
-    QString salvaConNome(const Grafica::RichiestaSalva&) override { return QString(); }
-};
 
 struct DialogoScritto : Grafica::DialogoSposta {
     std::deque<Grafica::RispostaSposta> risposte;
@@ -42,22 +27,16 @@ struct DialogoScritto : Grafica::DialogoSposta {
     }
 };
 
-class MoveTest : public ::testing::Test {
+class MoveTest : public DrawingTest {
 protected:
     void SetUp() override
     {
-        cad::Engine::instance().reset();
-        Glob() = VarGlob{};
-        Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/TavixEng.msg"));
-        vlSetMsgHandler(nullptr);
-        vlFileNew(nullptr, QString());
-        prompts.messaggi.clear();
+        DrawingTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dialogo.risposte.clear();
         dialogo.richieste.clear();
-        errori.clear();
-        Grafica::SetPrompts(&prompts);
         Grafica::SetDialogoSposta(&dialogo);
-        oldPresenter = SetErrorPresenter([this](const QString& t) { errori << t; });
         Grafica::Gestore() = Grafica::StatoGestore{};
 
         layer0 = vlLayerIndex(QStringLiteral("0"), 0);
@@ -79,12 +58,9 @@ protected:
     }
     void TearDown() override
     {
-        SetErrorPresenter(oldPresenter);
-        Grafica::SetPrompts(nullptr);
         Grafica::SetDialogoSposta(nullptr);
         Grafica::SetGestSpost(nullptr);
-        cad::Engine::instance().reset();
-        Glob() = VarGlob{};
+        DrawingTest::TearDown();
     }
 
     int maschera(double x, double y) { return vlAddBlockIns(blocco, x, y, 0, 1, 1); }
@@ -127,10 +103,7 @@ protected:
         dialogo.risposte.push_back(r);
     }
 
-    Prompts prompts;
     DialogoScritto dialogo;
-    QStringList errori;
-    ErrorPresenter oldPresenter;
     int layer0 = 0, dimensions = -1, blocco = -1;
 };
 

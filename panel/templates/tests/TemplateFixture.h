@@ -2,45 +2,23 @@
 // A headless panel for the template tests: the engine with one document, a
 // main database with the shipped model tables and generic models plus a few
 // rows of the tests' own, the English messages, a 600 x 800 panel with its
-// origin at the bottom-left corner and usable zone 50..550 by 50..750, and
-// scripted prompts and error boxes.
-
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QStringList>
-#include <QTemporaryDir>
+// origin at the bottom-left corner and usable zone 50..550 by 50..750, over
+// the shared drawing fixture (scripted prompts and error boxes).
 
 #include <memory>
 
-#include "drawing/UserPrompts.h"
-#include "platform/cad/vl.h"
+#include "drawing/tests/support/DrawingFixture.h"
 #include "platform/db/Database.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 namespace tavix::test {
 
-struct RecordedPrompts : Grafica::UserPrompts {
-    QStringList messaggi;
-    void messaggio(const QString& testo, Grafica::Icona) override { messaggi << testo; }
-    bool domandaSiNo(const QString&) override { return false; }
-    QString salvaConNome(const Grafica::RichiestaSalva&) override { return QString(); }
-};
-
-class TemplateTest : public ::testing::Test {
+class TemplateTest : public DrawingTest {
 protected:
     void SetUp() override
     {
-        cad::Engine::instance().reset();
-        Glob() = VarGlob{};
-        Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/TavixEng.msg"));
-        vlSetMsgHandler(nullptr);
-        vlFileNew(nullptr, QString());
-        Grafica::SetPrompts(&prompts);
-        oldPresenter = SetErrorPresenter([this](const QString& t) { errori << t; });
-        ASSERT_TRUE(dir.isValid());
+        DrawingTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         auto d = db::Database::create(dir.filePath(QStringLiteral("main.db")), QString());
         for (const char* f : {"/data/db/models_schema.sql", "/data/db/models_data.sql"})
@@ -61,25 +39,8 @@ protected:
         g.Zona.Y1 = 50;
         g.Zona.Y2 = 750;
     }
-    void TearDown() override
-    {
-        SetErrorPresenter(oldPresenter);
-        Grafica::SetPrompts(nullptr);
-        cad::Engine::instance().reset();
-        Glob() = VarGlob{};
-    }
-
-    static QString leggi(const QString& p)
-    {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    static QString leggi(const QString& p) { return QString::fromUtf8(DrawingTest::leggi(p)); }
     static db::Database& dbp() { return *Glob().DbPrincipale; }
-
-    RecordedPrompts prompts;
-    QStringList errori;
-    ErrorPresenter oldPresenter;
-    QTemporaryDir dir;
 };
 
 } // namespace tavix::test

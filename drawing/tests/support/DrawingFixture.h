@@ -1,0 +1,115 @@
+#pragma once
+// The fixture every test over the engine bridge starts from, in drawing/ and
+// in the layers above it: a fresh engine with one active document, a clean
+// shared state with the English messages, scripted user prompts, captured
+// error boxes and a scratch folder. Everything is undone after the test.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <vector>
+
+#include "drawing/UserPrompts.h"
+#include "platform/cad/vl.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
+
+namespace tavix::test {
+
+// Records every message and answers questions and Save dialogs from queues
+// (No and Cancel when a queue is empty).
+struct ScriptedPrompts : Grafica::UserPrompts {
+    QStringList messaggi;
+    std::vector<Grafica::Icona> icone;
+    QStringList domande;
+    std::deque<bool> risposte;
+    std::deque<QString> nomi;
+    std::vector<Grafica::RichiestaSalva> richieste;
+
+    // Forgets what was recorded and queued.
+    void azzera()
+    {
+        messaggi.clear();
+        icone.clear();
+        domande.clear();
+        risposte.clear();
+        nomi.clear();
+        richieste.clear();
+    }
+    void messaggio(const QString& testo, Grafica::Icona icona) override
+    {
+        messaggi << testo;
+        icone.push_back(icona);
+    }
+    bool domandaSiNo(const QString& testo) override
+    {
+        domande << testo;
+        if (risposte.empty())
+            return false;
+        const bool r = risposte.front();
+        risposte.pop_front();
+        return r;
+    }
+    QString salvaConNome(const Grafica::RichiestaSalva& r) override
+    {
+        richieste.push_back(r);
+        if (nomi.empty())
+            return QString();
+        const QString n = nomi.front();
+        nomi.pop_front();
+        return n;
+    }
+};
+
+// SetUp and TearDown may run again inside a test to start over.
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prompts.azzera();
+        errori.clear();
+        cad::Engine::instance().reset();
+        Glob() = VarGlob{};
+        Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/TavixEng.msg"));
+        vlSetMsgHandler(nullptr);
+        doc = vlFileNew(nullptr, QString());
+        Grafica::SetPrompts(&prompts);
+        oldPresenter = SetErrorPresenter([this](const QString& t) { errori << t; });
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        SetErrorPresenter(oldPresenter);
+        Grafica::SetPrompts(nullptr);
+        vlSetMsgHandler(nullptr);
+        cad::Engine::instance().reset();
+        Glob() = VarGlob{};
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    static QByteArray leggi(const QString& p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void scrivi(const QString& p, const QByteArray& bytes)
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    int doc = -1;
+    ScriptedPrompts prompts;
+    QStringList errori;
+    ErrorPresenter oldPresenter;
+    QTemporaryDir dir;
+};
+
+} // namespace tavix::test
