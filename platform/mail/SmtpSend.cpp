@@ -1,0 +1,284 @@
+#include "platform/mail/SmtpSend.h"
+
+#include "platform/mail/HeaderValues.h"
+
+#include <curl/curl.h>
+
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+
+namespace tavix::mail {
+
+void InitMailTransport()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+namespace {
+
+// What the session did, gathered from libcurl's debug stream: the last SMTP
+// command by its verb only (an AUTH line and its continuations carry the
+// log-on, so nothing else of an outgoing line is kept) and the last reply
+// that refused something.
+struct SessionTrace {
+    QByteArray lastCommand;
+    bool authSent = false;
+    QByteArray lastRefusal;
+};
+
+int ReplyCodeOf(const QByteArray& line)
+{
+    if (line.size() < 3) return 0;
+    bool ok = false;
+    const int code = line.left(3).toInt(&ok);
+    return ok && code >= 100 && code < 600 ? code : 0;
+}
+
+int TraceSession(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* trace = static_cast<SessionTrace*>(user);
+    const QByteArray chunk(data, static_cast<qsizetype>(size));
+    if (type == CURLINFO_HEADER_OUT) {
+        static const QByteArrayList verbs{"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"};
+        qsizetype end = 0;
+        while (end < chunk.size() && end < 9 && chunk[end] != ' ' && chunk[end] != '\r' && chunk[end] != '\n') ++end;
+        const QByteArray verb = chunk.left(end).toUpper();
+        if (verbs.contains(verb)) {
+            trace->lastCommand = verb;
+            if (verb == "AUTH") trace->authSent = true;
+        }
+    } else if (type == CURLINFO_HEADER_IN) {
+        // The last refusal: libcurl still says QUIT after one, and the
+        // server's "221" to that tells nothing.
+        for (const QByteArray& line : chunk.split('\n')) {
+            const QByteArray reply = line.trimmed();
+            if (ReplyCodeOf(reply) >= 400) trace->lastRefusal = reply;
+        }
+    }
+    return 0;
+}
+
+SmtpPhase PhaseOfCommand(const QByteArray& verb)
+{
+    if (verb == "STARTTLS") return SmtpPhase::Tls;
+    if (verb == "AUTH") return SmtpPhase::Login;
+    if (verb == "MAIL") return SmtpPhase::MailFrom;
+    if (verb == "RCPT") return SmtpPhase::Recipient;
+    if (verb == "DATA" || verb == "QUIT") return SmtpPhase::Data;
+    return SmtpPhase::Connect;
+}
+
+bool IsTlsFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where the failure `code` happened, from libcurl's error text ("MAIL
+// failed: 553", "RCPT failed: 550") and the commands the session sent.
+SmtpPhase PhaseOfFailure(CURLcode code, const QString& error, const SessionTrace& trace)
+{
+    if (error.startsWith(QLatin1String("MAIL failed"))) return SmtpPhase::MailFrom;
+    if (error.startsWith(QLatin1String("RCPT failed"))) return SmtpPhase::Recipient;
+    if (code == CURLE_USE_SSL_FAILED || IsTlsFailure(code)) return SmtpPhase::Tls;
+    if (code == CURLE_LOGIN_DENIED) return SmtpPhase::Login;
+    if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_NOT_BUILT_IN || code == CURLE_COULDNT_RESOLVE_HOST ||
+        code == CURLE_COULDNT_CONNECT)
+        return SmtpPhase::Connect;
+    return PhaseOfCommand(trace.lastCommand);
+}
+
+// Every line end of the body becomes CR LF: libcurl's quoted-printable
+// encoder keeps CR LF as a line break but would write a lone LF as "=0A".
+QByteArray CrLfLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t.toUtf8();
+}
+
+QByteArray UrlHost(const QString& server)
+{
+    const QString s = server.trimmed();
+    if (s.contains(QLatin1Char(':')) && !s.startsWith(QLatin1Char('['))) return '[' + s.toLatin1() + ']';
+    return QUrl::toAce(s);
+}
+
+} // namespace
+
+namespace {
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct MimeDeleter {
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
+
+void Append(SlistPtr& list, const QByteArray& line)
+{
+    curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    if (grown) {
+        (void)list.release();
+        list.reset(grown);
+    }
+}
+
+SendResult Refused(SmtpPhase phase, int curlCode, const QString& why)
+{
+    SendResult r;
+    r.phase = phase;
+    r.curlCode = curlCode;
+    r.description = why;
+    return r;
+}
+
+} // namespace
+
+SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
+                    const SendLimits& limits)
+{
+    InitMailTransport();
+
+    // Typed and stored texts enter SMTP commands and headers only when safe.
+    const QString recipient = mail.recipient.trimmed();
+    const QString sender = account.sender.trimmed();
+    switch (CheckAccount(account)) {
+    case AccountIssue::None:
+        break;
+    case AccountIssue::ClearTextPassword:
+        return Refused(SmtpPhase::Prepare, CURLE_LOGIN_DENIED,
+                       QStringLiteral("A password is not sent without encryption to another computer."));
+    default:
+        return Refused(SmtpPhase::Prepare, CURLE_BAD_FUNCTION_ARGUMENT,
+                       QStringLiteral("The mail account is incomplete or holds characters that are not allowed."));
+    }
+    if (recipient.isEmpty() || !IsSafeMailText(recipient))
+        return Refused(SmtpPhase::Prepare, CURLE_BAD_FUNCTION_ARGUMENT,
+                       QStringLiteral("The recipient's address is empty or holds characters that are not allowed."));
+
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) return Refused(SmtpPhase::Prepare, CURLE_FAILED_INIT, QStringLiteral("libcurl could not start."));
+    CURL* c = curl.get();
+
+    const QByteArray url = (account.security == MailSecurity::Tls ? QByteArray("smtps://") : QByteArray("smtp://")) +
+                           UrlHost(account.server) + ':' + QByteArray::number(account.port);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    if (account.security == MailSecurity::StartTls) curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    const QByteArray caFile = limits.caFile.toLocal8Bit();
+    if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+
+    // The log-on only when there is a user name; libcurl sends without one
+    // to a server that offers none.
+    const QByteArray user = account.user.toUtf8();
+    if (!user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.utf8());
+    }
+
+    const QByteArray mailFrom = '<' + sender.toUtf8() + '>';
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
+    SlistPtr rcpt;
+    Append(rcpt, '<' + recipient.toUtf8() + '>');
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+
+    const QDateTime date = mail.date.isValid() ? mail.date : QDateTime::currentDateTime();
+    SlistPtr headers;
+    Append(headers, "Date: " + MailDate(date));
+    Append(headers, "From: " + sender.toUtf8());
+    Append(headers, "To: " + recipient.toUtf8());
+    Append(headers, "Subject: " + EncodeSubject(mail.subject));
+    Append(headers, "Message-ID: " + MessageId(sender));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    // The MIME tree: the body, then the attachment; libcurl writes the
+    // multipart Content-Type, Mime-Version, the encodings and the dot-stuffing.
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c));
+    const QByteArray body = CrLfLines(mail.body);
+    curl_mimepart* text = curl_mime_addpart(mime.get());
+    curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "quoted-printable");
+
+    curl_mimepart* file = curl_mime_addpart(mime.get());
+    curl_mime_data(file, mail.attachment.constData(), static_cast<size_t>(mail.attachment.size()));
+    curl_mime_type(file, "application/octet-stream");
+    curl_mime_encoder(file, "base64");
+    SlistPtr fileHeaders;
+    Append(fileHeaders, "Content-Disposition: " + Disposizione(mail.attachmentName));
+    // The part takes the list over (take_ownership = 1).
+    curl_mime_headers(file, fileHeaders.release(), 1);
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+
+    // Every wait is bounded; no signals on a worker thread.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connectSeconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallSeconds));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(limits.stallSeconds));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+
+    // The session is followed through the debug stream, which is never
+    // written anywhere (it holds the log-on).
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    SessionTrace trace;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &TraceSession);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &trace);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+
+    const CURLcode code = curl_easy_perform(c);
+
+    SendResult result;
+    long response = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+    result.curlCode = code;
+    if (code == CURLE_OK) {
+        result.accepted = true;
+        result.phase = SmtpPhase::Done;
+        result.replyCode = static_cast<int>(response);
+        return result;
+    }
+
+    const QString error = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    result.phase = PhaseOfFailure(code, error, trace);
+    const int refusalCode = ReplyCodeOf(trace.lastRefusal);
+    if (refusalCode >= 400) {
+        result.replyCode = refusalCode;
+        result.replyLine = QString::fromUtf8(trace.lastRefusal);
+    } else if (response >= 400) {
+        result.replyCode = static_cast<int>(response);
+    }
+    result.unsupported = code == CURLE_USE_SSL_FAILED || code == CURLE_UNSUPPORTED_PROTOCOL ||
+                         code == CURLE_NOT_BUILT_IN || (code == CURLE_LOGIN_DENIED && !trace.authSent);
+    result.description = result.replyLine.isEmpty() ? error : result.replyLine;
+    // A server could echo what it was sent: the password never leaves here.
+    if (password.occursIn(result.description)) result.description = curl_easy_strerror(code);
+    if (password.occursIn(result.replyLine)) result.replyLine.clear();
+    return result;
+}
+
+} // namespace tavix::mail

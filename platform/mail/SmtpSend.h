@@ -1,0 +1,77 @@
+#pragma once
+// Sends one message by SMTP through libcurl: one recipient, a plain-text
+// body and one attachment, the MIME structure built by libcurl itself.
+// Blocking, with every wait bounded; safe to run on a worker thread with
+// its own copies of the inputs (it touches no shared state).
+
+#include "platform/mail/MailAccount.h"
+#include "platform/mail/Password.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace tavix::mail {
+
+// Initialises libcurl once for the process. Call it at start-up on the UI
+// thread, before the first send (SendSmtp calls it too, as a fallback).
+void InitMailTransport();
+
+struct OutgoingMail {
+    QString recipient;           // one address, envelope and To
+    QString subject;
+    QString body;                // sent as UTF-8 quoted-printable, every line end made CR LF
+    QByteArray attachment;       // the bytes to attach (read by the caller, sent as they are)
+    QString attachmentName;      // the name the recipient sees (a base name)
+    QDateTime date;              // the Date header; invalid = now
+};
+
+struct SendLimits {
+    int connectSeconds = 20;     // connection, TLS handshake and the server's greeting
+    int stallSeconds = 60;       // a transfer under 1 byte/s, or a reply awaited, for this long fails
+    QString caFile;              // certificate authorities; empty = the system's roots
+};
+
+// Where a session stopped, in the order a session runs.
+enum class SmtpPhase {
+    Prepare,    // refused before any connection: unsafe account or recipient text
+    Connect,    // name lookup, connection, greeting, EHLO
+    Tls,        // STARTTLS or the TLS handshake, certificate checks
+    Login,      // AUTH
+    MailFrom,   // MAIL FROM
+    Recipient,  // RCPT TO
+    Data,       // DATA, the message, the server's verdict on it, connection lost meanwhile
+    Done,       // the server accepted the message
+};
+
+struct SendResult {
+    bool accepted = false;       // true only after the server's 250 for the message
+    SmtpPhase phase = SmtpPhase::Prepare;
+    int curlCode = 0;            // CURLcode of the transfer, 0 when accepted
+    int replyCode = 0;           // 250 when accepted; else the server's refusing code (≥ 400), 0 when none
+    QString replyLine;           // the server's last reply line when it refused (code ≥ 400)
+    QString description;         // the reply line, else libcurl's error text; never the password
+    bool unsupported = false;    // TLS not offered, no common log-on method, protocol not built in
+};
+
+// libcurl's codes the result may carry, by name.
+namespace curl_codes {
+inline constexpr int kUnsupportedProtocol = 1;
+inline constexpr int kCouldNotResolveHost = 6;
+inline constexpr int kCouldNotConnect = 7;
+inline constexpr int kWeirdServerReply = 8;
+inline constexpr int kOperationTimedOut = 28;
+inline constexpr int kBadFunctionArgument = 43;
+inline constexpr int kSendError = 55;
+inline constexpr int kPeerFailedVerification = 60;
+inline constexpr int kUseSslFailed = 64;
+inline constexpr int kLoginDenied = 67;
+} // namespace curl_codes
+
+// Sends `mail` from `account.sender` with `password` (used only when the
+// account has a user name). The attachment goes as base64 with the
+// Content-Disposition of Disposizione(attachmentName). Nothing is logged.
+SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
+                    const SendLimits& limits = {});
+
+} // namespace tavix::mail
