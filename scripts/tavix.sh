@@ -14,11 +14,12 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libdxflib-dev
   libzip-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core hershey-fonts-data qt6-translations-l10n
   xvfb xauth
+  python3-aiosmtpd openssl
 )
 
 # Stops the run when a name apt cannot install: a virtual package (one that
