@@ -63,6 +63,7 @@ inline constexpr int kWeirdServerReply = 8;
 inline constexpr int kOperationTimedOut = 28;
 inline constexpr int kBadFunctionArgument = 43;
 inline constexpr int kSendError = 55;
+inline constexpr int kRecvError = 56;
 inline constexpr int kPeerFailedVerification = 60;
 inline constexpr int kUseSslFailed = 64;
 inline constexpr int kLoginDenied = 67;

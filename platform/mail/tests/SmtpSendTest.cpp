@@ -15,6 +15,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace tavix::mail;
 using namespace tavix::mail::testing;
 
@@ -148,6 +150,8 @@ TEST(SmtpSend, FailuresNameTheirPhaseAndCode)
          curl_codes::kSendError, false, "550 5.1.1 Mailbox unavailable"},
         {"message refused after the data", {"--refuse-data"}, {}, SmtpPhase::Data, 554, curl_codes::kWeirdServerReply,
          false, "554 5.6.0 Message refused"},
+        {"connection lost after the data", {"--drop-data"}, {}, SmtpPhase::Data, 0, curl_codes::kRecvError,
+         false, ""},
         {"wrong password", {"--user", "mario"}, "luigi", SmtpPhase::Login, 535, curl_codes::kLoginDenied, false, "535"},
         {"log-on required, none given", {"--user", "mario"}, {}, SmtpPhase::MailFrom, 530, curl_codes::kSendError,
          false, "530"},
@@ -294,4 +298,22 @@ TEST(SmtpSend, BlanksAroundTheRecipientAreIgnored)
     ASSERT_EQ(server.messages().size(), 1u);
     EXPECT_EQ(server.messages()[0]["rcpt_tos"].toArray(), QJsonArray{"ordini@zebo.example"});
     EXPECT_EQ(server.messages()[0]["to"].toString(), "ordini@zebo.example");
+}
+
+// Sends run on worker threads, each with its own copies, side by side.
+TEST(SmtpSend, SendsFromWorkerThreads)
+{
+    InitMailTransport();
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SendResult results[2];
+    std::thread workers[2];
+    for (int i = 0; i < 2; ++i)
+        workers[i] = std::thread([&, i, account = LocalAccount(server.port()), mail = Message()] {
+            results[i] = SendSmtp(account, Password(), mail, ShortLimits());
+        });
+    for (std::thread& w : workers) w.join();
+    EXPECT_TRUE(results[0].accepted) << results[0].description.toStdString();
+    EXPECT_TRUE(results[1].accepted) << results[1].description.toStdString();
+    EXPECT_EQ(server.messages().size(), 2u);
 }

@@ -28,6 +28,7 @@ def parse_args():
     p.add_argument("--store", help="folder for the received messages")
     p.add_argument("--refuse-rcpt", help="answer 550 to RCPT TO for this address")
     p.add_argument("--refuse-data", action="store_true", help="answer 554 after the message data")
+    p.add_argument("--drop-data", action="store_true", help="close the connection after the message data")
     p.add_argument("--user", help="require a log-on with this user name")
     p.add_argument("--password-env", default="SMTP_TEST_PASSWORD",
                    help="environment variable holding the required password")
@@ -59,6 +60,9 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if self.args.refuse_data:
             return "554 5.6.0 Message refused"
+        if self.args.drop_data:
+            server.transport.abort()
+            return "451 4.3.0 Connection lost"
         if self.args.store:
             self.store(envelope)
         return "250 OK"
