@@ -116,16 +116,15 @@ QByteArray CrLfLines(const QString& text)
     return t.toUtf8();
 }
 
+// The server as the URL's host: an IPv6 address in brackets, a name with
+// letters outside ASCII in its ASCII form.
 QByteArray UrlHost(const QString& server)
 {
     const QString s = server.trimmed();
-    if (s.contains(QLatin1Char(':')) && !s.startsWith(QLatin1Char('['))) return '[' + s.toLatin1() + ']';
+    if (s.startsWith(QLatin1Char('['))) return s.toLatin1();
+    if (s.contains(QLatin1Char(':'))) return '[' + s.toLatin1() + ']';
     return QUrl::toAce(s);
 }
-
-} // namespace
-
-namespace {
 
 struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }

@@ -66,6 +66,17 @@ void ExpectNoSecret(const SendResult& r)
     EXPECT_FALSE(r.description.contains(QStringLiteral("s3gr"))) << r.description.toStdString();
 }
 
+// A refusal: where, with which code, and no secret in its texts.
+void ExpectFailure(const SendResult& r, SmtpPhase phase, int curlCode, bool unsupported)
+{
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.phase, phase);
+    EXPECT_EQ(r.curlCode, curlCode);
+    EXPECT_EQ(r.unsupported, unsupported);
+    EXPECT_FALSE(r.description.isEmpty());
+    ExpectNoSecret(r);
+}
+
 } // namespace
 
 TEST(SmtpSend, MessageReadsBackWithItsPartsAndAttachment)
@@ -163,14 +174,9 @@ TEST(SmtpSend, FailuresNameTheirPhaseAndCode)
         SmtpTestServer server(c.serverArgs, kPassword);
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         const SendResult r = SendSmtp(LocalAccount(server.port(), c.user), Password(kPassword), Message(), ShortLimits());
-        EXPECT_FALSE(r.accepted);
-        EXPECT_EQ(r.phase, c.phase);
+        ExpectFailure(r, c.phase, c.curlCode, c.unsupported);
         EXPECT_EQ(r.replyCode, c.replyCode);
-        EXPECT_EQ(r.curlCode, c.curlCode);
-        EXPECT_EQ(r.unsupported, c.unsupported);
         EXPECT_TRUE(r.description.startsWith(QLatin1String(c.text))) << r.description.toStdString();
-        EXPECT_FALSE(r.description.isEmpty());
-        ExpectNoSecret(r);
         EXPECT_TRUE(server.messages().empty());
     }
 }
@@ -179,12 +185,8 @@ TEST(SmtpSend, ServerDownIsAConnectFailure)
 {
     const SendResult r = SendSmtp(LocalAccount(ClosedPort(), QStringLiteral("mario")), Password(kPassword), Message(),
                                   ShortLimits());
-    EXPECT_FALSE(r.accepted);
-    EXPECT_EQ(r.phase, SmtpPhase::Connect);
-    EXPECT_EQ(r.curlCode, curl_codes::kCouldNotConnect);
+    ExpectFailure(r, SmtpPhase::Connect, curl_codes::kCouldNotConnect, false);
     EXPECT_EQ(r.replyCode, 0);
-    EXPECT_FALSE(r.description.isEmpty());
-    ExpectNoSecret(r);
 }
 
 TEST(SmtpSend, SilentServerTimesOutWithinTheLimit)
@@ -195,10 +197,7 @@ TEST(SmtpSend, SilentServerTimesOutWithinTheLimit)
     clock.start();
     const SendResult r = SendSmtp(LocalAccount(silent.port()), Password(), Message(), ShortLimits());
     EXPECT_LT(clock.elapsed(), 3000 + 5000);
-    EXPECT_FALSE(r.accepted);
-    EXPECT_EQ(r.phase, SmtpPhase::Connect);
-    EXPECT_EQ(r.curlCode, curl_codes::kOperationTimedOut);
-    EXPECT_FALSE(r.description.isEmpty());
+    ExpectFailure(r, SmtpPhase::Connect, curl_codes::kOperationTimedOut, false);
 }
 
 TEST(SmtpSend, StartTlsMissingIsUnsupported)
@@ -208,11 +207,7 @@ TEST(SmtpSend, StartTlsMissingIsUnsupported)
     MailAccount a = LocalAccount(server.port(), QStringLiteral("mario"));
     a.security = MailSecurity::StartTls;
     const SendResult r = SendSmtp(a, Password(kPassword), Message(), ShortLimits());
-    EXPECT_FALSE(r.accepted);
-    EXPECT_EQ(r.phase, SmtpPhase::Tls);
-    EXPECT_EQ(r.curlCode, curl_codes::kUseSslFailed);
-    EXPECT_TRUE(r.unsupported);
-    ExpectNoSecret(r);
+    ExpectFailure(r, SmtpPhase::Tls, curl_codes::kUseSslFailed, true);
     EXPECT_TRUE(server.messages().empty());
 }
 
@@ -238,11 +233,7 @@ TEST(SmtpSend, CertificatesAreCheckedAgainstTheTrustedRoots)
 
         // The system's roots do not know the test's certificate.
         const SendResult refused = SendSmtp(a, Password(kPassword), Message(), ShortLimits());
-        EXPECT_FALSE(refused.accepted);
-        EXPECT_EQ(refused.phase, SmtpPhase::Tls);
-        EXPECT_EQ(refused.curlCode, curl_codes::kPeerFailedVerification);
-        EXPECT_FALSE(refused.unsupported);
-        ExpectNoSecret(refused);
+        ExpectFailure(refused, SmtpPhase::Tls, curl_codes::kPeerFailedVerification, false);
         EXPECT_TRUE(server.messages().empty());
 
         // Trusted, the same session goes through.
