@@ -1,6 +1,5 @@
 #include "core/Messages.h"
 
-#include "platform/settings/TextCodec.h"
 #include "core/Errors.h"
 #include "core/ProgramPaths.h"
 #include "core/VarGlob.h"
@@ -29,13 +28,11 @@ namespace {
 
 const QString kProcRefresh = QStringLiteral("Module1.Message_Refresh");
 
-// Leading digits of the first five characters, blanks skipped.
-long long numberField(const QString& line)
+// Leading digits of the number field, blanks skipped.
+long long numberField(QStringView field)
 {
     long long n = 0;
-    const qsizetype end = std::min<qsizetype>(line.size(), 5);
-    for (qsizetype i = 0; i < end; ++i) {
-        const QChar c = line.at(i);
+    for (const QChar c : field) {
         if (c == u' ' || c == u'\t')
             continue;
         if (c < u'0' || c > u'9')
@@ -151,39 +148,7 @@ void translateWidget(QWidget* w)
 
 MessageFile ParseMessages(const QByteArray& bytes)
 {
-    MessageFile out;
-    out.texts.append(QString());
-    const QString text = settings::DecodeText(bytes);
-    qsizetype start = 0;
-    int lineNo = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
-            ++end;
-        const QString line = text.mid(start, end - start);
-        ++lineNo;
-        if (end + 1 < size && text.at(end) == u'\r' && text.at(end + 1) == u'\n')
-            start = end + 2;
-        else
-            start = end + 1;
-
-        if (line.startsWith(u';'))
-            continue;
-        const long long n = numberField(line);
-        if (n <= 0)
-            continue;
-        if (n > kMaxMessageNumber) {
-            if (out.skippedLines++ == 0)
-                out.firstSkippedLine = lineNo;
-            continue;
-        }
-        const int idx = static_cast<int>(n);
-        while (out.texts.size() <= idx)
-            out.texts.append(QString());
-        out.texts[idx] = line.mid(5);
-    }
-    return out;
+    return settings::ParseMessageFile(bytes, numberField, kMaxMessageNumber);
 }
 
 bool Message_Refresh(const QString& file)

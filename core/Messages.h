@@ -20,6 +20,8 @@
 // Set them with SetMsg, SetMsgTip and SetMsgList so that the message-number
 // check of the build finds every number used.
 
+#include "platform/settings/MessageFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,11 +35,10 @@ namespace tavix {
 
 inline constexpr int kMaxMessageNumber = 32767;
 
-struct MessageFile {
-    QStringList texts;          // element 0 and every number without a line: ""
-    int skippedLines = 0;       // lines whose number exceeds 32767
-    int firstSkippedLine = 0;   // 1-based line number of the first of them
-};
+// texts: element 0 and every number without a line are ""; skippedLines
+// counts the lines numbered above 32767, firstSkippedLine (1-based) is the
+// first of them.
+using MessageFile = settings::MessageFile;
 
 // Parses the bytes of a message file: UTF-8 when valid, else Windows-1252; a
 // UTF-8 byte-order mark is dropped; lines end at LF, CR or CRLF.

@@ -76,4 +76,22 @@ QString DecodeText(const QByteArray& bytes, bool* utf8)
     return QString::fromUtf8(view);
 }
 
+QList<QStringView> TextLines(const QString& text)
+{
+    QList<QStringView> lines;
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        lines.append(QStringView(text).mid(start, end - start));
+        if (end + 1 < size && text.at(end) == u'\r' && text.at(end + 1) == u'\n')
+            start = end + 2;
+        else
+            start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace tavix::settings

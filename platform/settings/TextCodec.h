@@ -3,7 +3,9 @@
 // valid UTF-8, otherwise the Western Windows code page.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace tavix::settings {
 
@@ -18,5 +20,9 @@ QString DecodeText(const QByteArray& bytes, bool* utf8 = nullptr);
 QString DecodeWindows1252(const QByteArray& bytes);
 // Characters outside the code page become '?'.
 QByteArray EncodeWindows1252(const QString& text);
+
+// The lines of a text: each ends at CRLF, LF or CR; a final line break makes
+// no extra empty line. The views point into text.
+QList<QStringView> TextLines(const QString& text);
 
 } // namespace tavix::settings
