@@ -20,6 +20,7 @@ PACKAGES=(
   fonts-dejavu-core hershey-fonts-data qt6-translations-l10n
   xvfb xauth
   python3-aiosmtpd openssl
+  xdg-utils
 )
 
 # Stops the run when a name apt cannot install: a virtual package (one that
