@@ -1,11 +1,9 @@
 #include "viewer/BusbarTable.h"
 
 #include "platform/settings/TextCodec.h"
+#include "viewer/Configuration.h"
 #include "viewer/ErrorBox.h"
 
-#include <QFile>
-
-#include <cerrno>
 
 namespace lintor {
 
@@ -48,20 +46,13 @@ QList<BusbarEntry> ParseBusbarTable(const QByteArray& bytes, bool* ok)
 
 QList<BusbarEntry> LeggiTabelleSbarre(const QString& fileTabella)
 {
-    QFile f(fileTabella);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        report(errno != 0 ? errno : ENOENT, f.errorString() + QStringLiteral(": ") + fileTabella);
-        return {};
-    }
-    errno = 0;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        report(errno != 0 ? errno : EIO, f.errorString() + QStringLiteral(": ") + fileTabella);
+    const FileBytes file = ReadFileBytes(fileTabella);
+    if (!file.ok) {
+        report(file.number, file.description);
         return {};
     }
     bool ok = false;
-    QList<BusbarEntry> entries = ParseBusbarTable(bytes, &ok);
+    QList<BusbarEntry> entries = ParseBusbarTable(file.bytes, &ok);
     if (!ok)
         report(kInputPastEnd, QStringLiteral("Input past end of file: ") + fileTabella);
     return entries;

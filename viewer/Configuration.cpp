@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 namespace lintor {
 
 namespace {
@@ -80,6 +82,28 @@ bool ExistFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly);
+}
+
+FileBytes ReadFileBytes(const QString& path)
+{
+    FileBytes r;
+    QFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.number = errno != 0 ? errno : ENOENT;
+        r.description = f.errorString() + QStringLiteral(": ") + path;
+        return r;
+    }
+    errno = 0;
+    r.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.number = errno != 0 ? errno : EIO;
+        r.description = f.errorString() + QStringLiteral(": ") + path;
+        r.bytes.clear();
+        return r;
+    }
+    r.ok = true;
+    return r;
 }
 
 } // namespace lintor

@@ -10,6 +10,7 @@
 // the value is empty; at most 511 characters are taken. Paths are written
 // Windows-style ("\Msg"); "\" becomes "/".
 
+#include <QByteArray>
 #include <QString>
 
 namespace lintor {
@@ -40,6 +41,16 @@ DocumentFolder DocumentFolderFor(const QString& programFolder, int codiceLingua)
 
 // True when the file opens for reading; never reports an error.
 bool ExistFile(const QString& path);
+
+// A whole file's bytes, or why it could not be read: the errno of the
+// failure and a description that names the file.
+struct FileBytes {
+    bool ok = false;
+    int number = 0;
+    QString description;
+    QByteArray bytes;
+};
+FileBytes ReadFileBytes(const QString& path);
 
 // "\" written by a Windows configuration becomes "/".
 QString UnixSeparators(QString path);

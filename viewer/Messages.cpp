@@ -1,10 +1,10 @@
 #include "viewer/Messages.h"
 
 #include "platform/settings/MessageFile.h"
+#include "viewer/Configuration.h"
 #include "viewer/ErrorBox.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QLabel>
 #include <QWidget>
 
@@ -77,22 +77,13 @@ void MessageTable::parse(const QByteArray& bytes)
 
 bool MessageTable::load(const QString& path)
 {
-    static const QString kProcedure = QStringLiteral("Module1.Message_Refresh");
     texts_ = QStringList{QString()};
-    QFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        const int err = errno != 0 ? errno : ENOENT;
-        ShowMessage(ErrorTextA(kProcedure, err, f.errorString() + QStringLiteral(": ") + path));
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.ok) {
+        ShowMessage(ErrorTextA(QStringLiteral("Module1.Message_Refresh"), file.number, file.description));
         return false;
     }
-    errno = 0;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        ShowMessage(ErrorTextA(kProcedure, errno != 0 ? errno : EIO, f.errorString() + QStringLiteral(": ") + path));
-        return false;
-    }
-    parse(bytes);
+    parse(file.bytes);
     return true;
 }
 

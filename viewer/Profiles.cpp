@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 static void initLintorResources()
 {
@@ -23,17 +24,21 @@ void ensureResources()
 std::optional<QPixmap> ProfilePicture(const QString& name)
 {
     ensureResources();
-    if (name.isEmpty())
-        return std::nullopt;
-    const QStringList files = QDir(kProfiles).entryList(QDir::Files);
-    for (const QString& file : files) {
-        if (QFileInfo(file).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) {
-            QPixmap pixmap(kProfiles + u'/' + file);
+    // Loaded once: a long table asks for the same few pictures on every row.
+    static const QHash<QString, QPixmap> pictures = [] {
+        QHash<QString, QPixmap> out;
+        const QStringList files = QDir(kProfiles).entryList(QDir::Files);
+        for (const QString& file : files) {
+            const QPixmap pixmap(kProfiles + u'/' + file);
             if (!pixmap.isNull())
-                return pixmap;
+                out.insert(QFileInfo(file).completeBaseName().toUpper(), pixmap);
         }
-    }
-    return std::nullopt;
+        return out;
+    }();
+    const auto it = pictures.constFind(name.toUpper());
+    if (it == pictures.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 QPixmap DownloadBadge()

@@ -21,7 +21,7 @@ QByteArray bigTable()
     static const char* profiles[] = {"RETT", "T2_1250", "T2_1600", "T3"};
     QString text = QStringLiteral("Descrizione;Corrente nominale;Documento;Profilo\r\n");
     for (int i = 0; i < kRows; ++i)
-        text += QStringLiteral("Condotto sbarre in alluminio \u2013 numero %1 per quadri di distribuzione;%2 A;"
+        text += QStringLiteral("Condotto sbarre in alluminio \u2013 numero %1;%2 A;"
                                "Scheda%1.pdf;%3\r\n")
                     .arg(i)
                     .arg(630 + i % 2000)
