@@ -8,20 +8,26 @@
 #include "drawing/EntityHelpers.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
+#include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/VarGlob.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tavix;
 using namespace tavix::panel;
@@ -362,4 +368,60 @@ TEST_F(PanelEngine, DoorSideFindsTheHandleBlockInAnyCase)
         }
     }
     EXPECT_EQ(handles, 1);
+}
+
+// A small panel printed at true size on A4: only sheets with something on
+// them, and the outline and cut-outs as firm as the zone lines. The sheets
+// are written as PNG files for review.
+TEST_F(PanelEngine, TrueSizePrintOfASmallPanel)
+{
+    panel(1, 200, 300, false);
+    origine(0);
+    DisegnaPannello();
+    const cad::Document& d = *cad::Engine::instance().active();
+
+    // The sheets into images at 100 dpi, each checked for ink.
+    QImage sheet(827, 1169, QImage::Format_ARGB32);
+    sheet.setDotsPerMeterX(3937);
+    sheet.setDotsPerMeterY(3937);
+    sheet.fill(Qt::white);
+    std::vector<QImage> sheets;
+    const int n = cad::ui::printPages(d, sheet, true, [&] {
+        sheets.push_back(sheet.copy());
+        sheet.fill(Qt::white);
+        return true;
+    });
+    sheets.push_back(sheet.copy());
+    ASSERT_GE(n, 1);
+    ASSERT_EQ(sheets.size(), static_cast<std::size_t>(n));
+    const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
+    QDir().mkpath(dir);
+    for (int i = 0; i < n; ++i) {
+        int ink = 0;
+        const QImage& img = sheets[static_cast<std::size_t>(i)];
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2) ink += qGray(img.pixel(x, y)) < 160;
+        EXPECT_GT(ink, 50) << "sheet " << i << " is blank";
+        EXPECT_TRUE(img.save(dir + QStringLiteral("/panel-200x300-true-size-%1.png").arg(i + 1)));
+    }
+    // The extents tiled on A4 portrait, blank tiles left out.
+    const cad::Box ext = d.pageExtents();
+    const int tiles = static_cast<int>(std::ceil(ext.width() / 210.0 - 1e-9) * std::ceil(ext.height() / 297.0 - 1e-9));
+    EXPECT_LE(n, tiles);
+    EXPECT_LE(n, 4);
+
+    // The same to PDF: as many pages.
+    QTemporaryDir tmp;
+    const QString pdfPath = tmp.filePath(QStringLiteral("panel.pdf"));
+    {
+        QPdfWriter pdf(pdfPath);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(300);
+        EXPECT_EQ(cad::ui::printDrawing(d, pdf, true), n);
+    }
+    QFile f(pdfPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    EXPECT_EQ(data.count("/Type /Page") - data.count("/Type /Pages"), n);
 }

@@ -125,6 +125,52 @@ void breakBlockCycles(DocState& s) {
     }
 }
 
+std::uint64_t expandedEntityCount(const DocState& s) {
+    static constexpr std::uint64_t kCap = kMaxExpandedEntities + 1;
+    auto add = [](std::uint64_t a, std::uint64_t b) { return std::min(a + b, kCap); };
+    std::unordered_map<int, std::size_t> index;
+    for (std::size_t i = 0; i < s.blocks.size(); ++i) index[s.blocks[i]->id] = i;
+    // Each block's count once, depth first without recursion (nesting can be
+    // deep); an insert of a block still on the path counts as itself.
+    std::vector<std::uint64_t> count(s.blocks.size(), 0);
+    std::vector<int> state(s.blocks.size(), 0);  // 0 new, 1 on the path, 2 done
+    auto blockOf = [&](const EntityPtr& e) -> std::ptrdiff_t {
+        const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr;
+        auto it = in ? index.find(in->blockId) : index.end();
+        return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    };
+    for (std::size_t root = 0; root < s.blocks.size(); ++root) {
+        if (state[root]) continue;
+        std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
+        state[root] = 1;
+        while (!stack.empty()) {
+            auto& [bi, ei] = stack.back();
+            const auto& ents = s.blocks[bi]->entities;
+            if (ei >= ents.size()) {
+                state[bi] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const std::ptrdiff_t inner = blockOf(ents[ei]);
+            if (inner >= 0 && state[static_cast<std::size_t>(inner)] == 0) {
+                state[static_cast<std::size_t>(inner)] = 1;
+                stack.push_back({static_cast<std::size_t>(inner), 0});
+                continue;  // this entity is counted once the inner block is done
+            }
+            const bool expands = inner >= 0 && state[static_cast<std::size_t>(inner)] == 2;
+            count[bi] = add(count[bi], 1 + (expands ? count[static_cast<std::size_t>(inner)] : 0));
+            ++ei;
+        }
+    }
+    std::uint64_t total = 0;
+    for (const EntityStore::Slot& e : s.store) {
+        if (!e) continue;
+        const std::ptrdiff_t b = blockOf(e);
+        total = add(total, 1 + (b >= 0 ? count[static_cast<std::size_t>(b)] : 0));
+    }
+    return total;
+}
+
 // ---------------------------------------------------------------- transforms
 
 Entity transformed(const Entity& e, const Affine& m) {

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -70,6 +71,14 @@ struct DocState {
 // Remove inserts that would make a block contain itself (directly or
 // through other blocks): a drawing from outside may hold such a loop.
 void breakBlockCycles(DocState& s);
+
+// Drawings whose blocks expand to more entities than this are refused at
+// load: every insert of a block counts all the entities it stands for.
+constexpr std::uint64_t kMaxExpandedEntities = 10'000'000;
+// The entities of the pages with every insert expanded (each insert counts
+// too), saturating just above kMaxExpandedEntities. Linear in the size of
+// the file however deep the blocks nest.
+std::uint64_t expandedEntityCount(const DocState& s);
 
 // A polygon made of straight segments, used where an outline is needed
 // (hatch boundaries, non-uniform scaling of curves).

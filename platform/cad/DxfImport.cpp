@@ -1168,6 +1168,8 @@ FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits&
     imp.finish();
     if (imp.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
     breakBlockCycles(imp.s);
+    if (expandedEntityCount(imp.s) > kMaxExpandedEntities)
+        return fail(FileStatus::Damaged, text::TooComplex, QStringLiteral("blocks expand beyond the entity limit"));
     doc.replaceState(std::move(imp.s));
     FileResult r;
     if (imp.insUnits > 0 && imp.insUnits != 4) {

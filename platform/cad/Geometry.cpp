@@ -78,13 +78,17 @@ Box arcBox(const ArcGeom& a) {
     return b;
 }
 
+int arcSegments(const ArcGeom& a, double tolerance) {
+    if (!(a.r > 0) || !std::isfinite(a.r) || !std::isfinite(a.sweep) || !(tolerance > 0)) return 1;
+    // A NaN or infinite ratio must not reach the conversion to int.
+    const double t = std::clamp(std::isfinite(tolerance) ? tolerance / a.r : 1.0, 1e-9, 1.0);
+    const double step = std::max(2 * std::acos(1 - t), 1e-6);
+    const double n = std::ceil(std::fabs(a.sweep) / step);
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, 512.0)) : 512;
+}
+
 void tessellateArc(const ArcGeom& a, std::vector<Vec2>& out, double tolerance, bool includeFirst) {
-    int n = 1;
-    if (a.r > 0 && std::isfinite(a.r) && std::isfinite(a.sweep)) {
-        const double t = std::clamp(tolerance / a.r, 1e-9, 1.0);
-        const double step = 2 * std::acos(1 - t);
-        n = static_cast<int>(std::clamp(std::ceil(std::fabs(a.sweep) / std::max(step, 1e-6)), 1.0, 512.0));
-    }
+    const int n = arcSegments(a, tolerance);
     for (int i = includeFirst ? 0 : 1; i <= n; ++i)
         out.push_back(polar(a.c, a.r, a.start + a.sweep * i / n));
 }

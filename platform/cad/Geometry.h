@@ -100,6 +100,9 @@ ArcGeom arcFromBulge(Vec2 p1, Vec2 p2, double bulge);
 // Exact bounds of an arc (end points plus the quadrant points it passes).
 Box arcBox(const ArcGeom& a);
 // Points along an arc, end points included; segments chosen by tolerance.
+// Straight segments (1..512) that follow an arc within tolerance; 1 for a
+// degenerate arc or a tolerance that is not a positive number.
+int arcSegments(const ArcGeom& a, double tolerance);
 void tessellateArc(const ArcGeom& a, std::vector<Vec2>& out, double tolerance = 0.01, bool includeFirst = true);
 
 }  // namespace cad

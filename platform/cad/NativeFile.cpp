@@ -578,6 +578,8 @@ FileResult readNative(const QByteArray& data, DocState& out) {
         return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("id out of range"));
     s.nextId = std::max(s.nextId, maxId + 1);
     breakBlockCycles(s);
+    if (expandedEntityCount(s) > kMaxExpandedEntities)
+        return failure(FileStatus::Damaged, text::TooComplex, QStringLiteral("blocks expand beyond the entity limit"));
     out = std::move(s);
     return {};
 }

@@ -176,6 +176,9 @@ const DxfCase kCases[] = {
     {"missing_endsec.dxf", {}, text::DxfDamaged},
     {"garbage.dxf", {}, text::DxfDamaged},
     {"huge_count.dxf", {}, text::DxfTooLarge},
+    // Six levels of inserts, 30 each, the page holding the first: 180 inserts
+    // in the file stand for 30^6 lines once expanded.
+    {"nested_blocks.dxf", {}, text::TooComplex},
 };
 
 }  // namespace

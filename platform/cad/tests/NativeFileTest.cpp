@@ -1,12 +1,15 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
 #include <csignal>
 
 #include "platform/cad/Codes.h"
+#include "platform/cad/EngineTexts.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/tests/EngineFixture.h"
+#include "platform/cad/tests/NestedBlocks.h"
 #include "platform/cad/tests/PanelDrawing.h"
 
 using namespace cad;
@@ -160,4 +163,64 @@ TEST_F(EngineTest, ASaveCutShortKeepsThePreviousFileWhole) {
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(vlFileStatus().status, FileStatus::NotSaved);
     EXPECT_EQ(readAll(path), before);
+}
+
+TEST_F(EngineTest, ADrawingWhoseBlocksExpandBeyondTheLimitIsRefusedAtLoad) {
+    // Five levels of 30 inserts: a file of about 11 KB that stands for 30^5
+    // inserts. The count is taken per block, so the refusal costs nothing.
+    QTemporaryDir dir;
+    drawNestedBlocks(5, 30, false);
+    const QString hostile = dir.filePath(QStringLiteral("nested.tvx"));
+    ASSERT_EQ(vlFileSave(1, hostile), 1);
+    EXPECT_LT(QFileInfo(hostile).size(), 16 * 1024);
+    DocState s;
+    ASSERT_TRUE(readNative(writeNative(D()), s).textId == text::TooComplex);
+
+    vlFileNew(nullptr, QString());
+    vlAddLine(0, 0, 1, 1);
+    EXPECT_EQ(vlFileLoad(1, hostile), 0);
+    EXPECT_EQ(vlFileStatus().status, FileStatus::Damaged);
+    EXPECT_EQ(vlFileStatus().textId, text::TooComplex);
+    EXPECT_TRUE(builtinText(text::TooComplex).contains(QStringLiteral("too complex")));
+    EXPECT_EQ(walk().size(), 1u);  // the open drawing is kept
+
+    // One level less stays under the limit and loads.
+    vlFileNew(nullptr, QString());
+    drawNestedBlocks(4, 30, false);
+    const QString fine = dir.filePath(QStringLiteral("fine.tvx"));
+    ASSERT_EQ(vlFileSave(1, fine), 1);
+    EXPECT_EQ(vlFileLoad(1, fine), 1) << vlFileStatus().detail.toStdString();
+}
+
+TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor) {
+    DocState s;
+    auto block = [&](int id, std::vector<EntityPtr> ents) {
+        auto b = std::make_shared<Block>();
+        b->id = id;
+        b->entities = std::move(ents);
+        s.blocks.push_back(b);
+    };
+    auto line = [] {
+        Entity e;
+        e.g = LineEnt{{0, 0}, {1, 0}};
+        return std::make_shared<const Entity>(e);
+    };
+    auto ins = [](int id) {
+        Entity e;
+        e.g = InsertEnt{{0, 0}, id};
+        return std::make_shared<const Entity>(e);
+    };
+    block(1, {line(), line()});               // 2
+    block(2, {ins(1), ins(1), line()});       // 2 * (1 + 2) + 1 = 7
+    block(3, {ins(3), ins(9)});               // itself and a missing block: 1 each
+    s.store.push_back(std::make_shared<Entity>(*ins(2)));  // 1 + 7
+    s.store.push_back(std::make_shared<Entity>(*line()));  // 1
+    s.store.push_back(nullptr);
+    s.store.push_back(std::make_shared<Entity>(*ins(3)));  // 1 + 2
+    EXPECT_EQ(expandedEntityCount(s), 12u);
+    // Deep nesting saturates instead of overflowing.
+    s = DocState{};
+    for (int id = 1; id <= 40; ++id) block(id, {ins(id - 1), ins(id - 1), ins(id - 1)});
+    s.store.push_back(std::make_shared<Entity>(*ins(40)));
+    EXPECT_EQ(expandedEntityCount(s), kMaxExpandedEntities + 1);
 }

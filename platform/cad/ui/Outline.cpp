@@ -20,13 +20,7 @@ std::vector<Vec2> mapped(std::vector<Vec2> pts, const Affine& m) {
 
 // Points of an arc by rotating one vector: no sine or cosine per point.
 void arcRun(const ArcGeom& a, const Affine& m, double tol, Outline& out) {
-    const double ltol = tol / std::max(m.scale(), 1e-12);
-    int n = 1;
-    if (a.r > 0 && std::isfinite(a.r) && std::isfinite(a.sweep)) {
-        const double t = std::clamp(ltol / a.r, 1e-9, 1.0);
-        const double step = 2 * std::acos(1 - t);
-        n = static_cast<int>(std::clamp(std::ceil(std::fabs(a.sweep) / std::max(step, 1e-6)), 1.0, 512.0));
-    }
+    const int n = arcSegments(a, tol / std::max(m.scale(), 1e-12));
     std::vector<Vec2> pts;
     pts.reserve(static_cast<std::size_t>(n) + 1);
     const double d = a.sweep / n, cd = std::cos(d), sd = std::sin(d);
@@ -101,19 +95,60 @@ void primitiveOutline(const Document& doc, const Entity& e, const Affine& m, dou
         e.g);
 }
 
-void fullOutline(const Document& doc, const Entity& e, const Affine& m, double tol, Outline& out, int depth) {
-    if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
-        const Block* b = doc.blockById(in->blockId);
+Box insertBox(const Document& doc, const InsertEnt& in, const Affine& m) {
+    Box out;
+    const Block* b = doc.blockById(in.blockId);
+    if (!b) return out;
+    const Box lb = doc.blockBox(in.blockId, false);
+    if (lb.empty()) return out;
+    for (Vec2 p : boxRun(lb, m * insertPlacement(doc, in))) out.add(p);
+    return out;
+}
+
+std::vector<Vec2> boxRun(const Box& b, const Affine& m) {
+    return {m.map({b.x1, b.y1}), m.map({b.x2, b.y1}), m.map({b.x2, b.y2}), m.map({b.x1, b.y2}), m.map({b.x1, b.y1})};
+}
+
+namespace {
+
+struct OutlineWalk {
+    const Document& doc;
+    double tol;
+    Outline& out;
+    const Box& near;
+    std::size_t budget;
+    std::size_t parts = 0;
+
+    void entity(const Entity& e, const Affine& m, int depth) {
+        const auto* in = std::get_if<InsertEnt>(&e.g);
+        const Block* b = in ? doc.blockById(in->blockId) : nullptr;
         if (!b || depth >= kMaxDepth) {
             primitiveOutline(doc, e, m, tol, out);
             return;
         }
+        const Box box = insertBox(doc, *in, m);
+        if (!near.empty() && !box.empty() && !boxesMeet(box, near)) return;
+        if (parts >= budget) {
+            if (box.empty()) primitiveOutline(doc, e, m, tol, out);
+            else out.strokes.push_back(boxRun(doc.blockBox(in->blockId, false), m * insertPlacement(doc, *in)));
+            return;
+        }
         const Affine mm = m * insertPlacement(doc, *in);
-        for (const EntityPtr& part : b->entities)
-            if (part) fullOutline(doc, *part, mm, tol, out, depth + 1);
-        return;
+        for (const EntityPtr& part : b->entities) {
+            if (!part) continue;
+            ++parts;
+            entity(*part, mm, depth + 1);
+        }
     }
-    primitiveOutline(doc, e, m, tol, out);
+};
+
+}  // namespace
+
+std::size_t fullOutline(const Document& doc, const Entity& e, const Affine& m, double tol, Outline& out, const Box& near,
+                        std::size_t budget) {
+    OutlineWalk walk{doc, tol, out, near, budget};
+    walk.entity(e, m, 0);
+    return walk.parts;
 }
 
 }  // namespace cad::ui

@@ -9,8 +9,30 @@
 
 #include "platform/cad/ui/Dialogs.h"
 #include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/SpatialIndex.h"
 
 namespace cad::ui {
+
+namespace {
+
+// Lines of no width are drawn this wide on paper: a one-pixel line of a
+// printer is a hairline next to lines that have a width.
+constexpr double kMinPrintWidthMm = 0.25;
+// A true-size print of more sheets than this is refused.
+constexpr double kMaxSheets = 400;
+
+// Whether anything is drawn on a part of the drawing: a segment of some
+// entity crosses it, or a hatch covers it.
+bool drawsOn(const Document& doc, const SpatialIndex& index, const Box& area) {
+    if (!entitiesInBox(doc, index, area, true).empty()) return true;
+    std::vector<int> near;
+    index.query(area, near);
+    for (int h : near)
+        if (const Entity* e = doc.entity(h); e && std::holds_alternative<HatchEnt>(e->g)) return true;
+    return false;
+}
+
+}  // namespace
 
 int printDrawing(const Document& doc, QPagedPaintDevice& device, bool trueScale) {
     return printPages(doc, device, trueScale, [&device] { return device.newPage(); });
@@ -26,6 +48,7 @@ int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const 
     opt.printing = true;
     opt.selection = false;
     opt.grid = false;
+    opt.minWidthPx = kMinPrintWidthMm * dpi / 25.4;
     Renderer r(doc);
     QPainter p;
     if (!p.begin(&device)) return 0;
@@ -35,24 +58,44 @@ int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const 
         r.paint(p, v, opt);
         sheets = 1;
     } else {
-        // Tiles of one sheet each, from the top left of the drawing.
+        // Tiles of one sheet each over the drawing's extents, from its top
+        // left; tiles on which nothing is drawn are left out.
         const double pxPerMm = dpi / 25.4;
         const double sheetW = size.width() / pxPerMm, sheetH = size.height() / pxPerMm;
-        const int cols = std::max(1, static_cast<int>(std::ceil(ext.width() / sheetW - 1e-9)));
-        const int rows = std::max(1, static_cast<int>(std::ceil(ext.height() / sheetH - 1e-9)));
+        // Counted as doubles: a huge drawing must not overflow an int.
+        const double colsD = std::max(1.0, std::ceil(ext.width() / sheetW - 1e-9));
+        const double rowsD = std::max(1.0, std::ceil(ext.height() / sheetH - 1e-9));
+        if (!(colsD * rowsD <= kMaxSheets)) {
+            p.end();
+            return 0;
+        }
+        const int cols = static_cast<int>(colsD), rows = static_cast<int>(rowsD);
         // One sheet: centre the drawing on it.
         const double ox = cols == 1 ? (ext.x1 + ext.x2) / 2 - sheetW / 2 : ext.x1;
         const double oy = rows == 1 ? (ext.y1 + ext.y2) / 2 + sheetH / 2 : ext.y2;
-        for (int row = 0; row < rows && rows * cols <= 400; ++row)
+        SpatialIndex index;
+        index.update(doc);
+        std::vector<ViewTransform> tiles;
+        for (int row = 0; row < rows; ++row)
             for (int col = 0; col < cols; ++col) {
-                if (sheets > 0 && !newPage()) return sheets;
                 ViewTransform v;
                 v.size = size;
                 v.scale = pxPerMm;
                 v.centre = {ox + (col + 0.5) * sheetW, oy - (row + 0.5) * sheetH};
-                r.paint(p, v, opt);
-                ++sheets;
+                if (drawsOn(doc, index, v.visible())) tiles.push_back(v);
             }
+        if (tiles.empty()) {  // only empty inserts and the like: the first sheet
+            ViewTransform v;
+            v.size = size;
+            v.scale = pxPerMm;
+            v.centre = {ox + 0.5 * sheetW, oy - 0.5 * sheetH};
+            tiles.push_back(v);
+        }
+        for (const ViewTransform& v : tiles) {
+            if (sheets > 0 && !newPage()) return sheets;
+            r.paint(p, v, opt, &index);
+            ++sheets;
+        }
     }
     p.end();
     return sheets;

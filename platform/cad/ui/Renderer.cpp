@@ -26,6 +26,8 @@ constexpr double kGreekPx = 6.0;
 constexpr int kBandOverlap = 16;
 // Up to this many selected entities get a halo.
 constexpr std::size_t kHaloLimit = 2000;
+// An insert whose box is smaller than this many pixels is drawn as a dot.
+constexpr double kTinyInsertPx = 2.0;
 
 // Dash lengths in mm of a line style description ("dash, gap, ..."; DXF
 // style negative gaps and zero-length dots are accepted).
@@ -61,9 +63,14 @@ struct Batch {
 
 class Painter {
 public:
-    Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o)
-        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()) {
+    Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, std::size_t budget = kFrameBudget)
+        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget) {
         clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
+    }
+
+    double lineWidthPx(const Layer* layer) const {
+        const double w = layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0;
+        return std::max(std::isfinite(w) ? w : 0.0, opt_.minWidthPx);
     }
 
     void entity(const Entity& e, const Affine& m, QColor inherited, int depth) {
@@ -73,20 +80,18 @@ public:
         const Layer* layer = doc_.layerOf(e);
         if (layer && !layer->visible) return;
         const double scale = m.scale();
-        double widthPx = layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0;
-        widthPx = std::max(widthPx, 1.0);
+        const double widthPx = lineWidthPx(layer);
         const int styleId = e.lineStyleId;
 
         // Device box of the entity: tiny ones become a dot.
         if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
             const Block* b = doc_.blockById(in->blockId);
             if (!b || depth >= kMaxDepth) return;
-            const Affine mm = m * insertPlacement(doc_, *in);
             if (depth == 0 && tiny_) {
                 dotAt(colour, m.map(in->p));
                 return;
             }
-            blockParts(*b, mm, colour, depth + 1);
+            insert(*in, *b, m, colour, depth);
             return;
         }
         if (const auto* h = std::get_if<HatchEnt>(&e.g)) {
@@ -108,10 +113,37 @@ public:
         addOutline(batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId), out_, nullptr);
     }
 
+    // An insert: nothing when its box lies off the device, a dot when it is
+    // smaller than a pixel or two, its box once the frame's budget is spent,
+    // else the block's parts.
+    void insert(const InsertEnt& in, const Block& b, const Affine& m, const QColor& colour, int depth) {
+        const Box lb = doc_.blockBox(b.id, false);
+        if (lb.empty()) return;
+        const Affine mm = m * insertPlacement(doc_, in);
+        const std::vector<Vec2> corners = boxRun(lb, mm);
+        Box dev;
+        for (Vec2 c : corners) dev.add(c);
+        if (dev.empty() || corners.size() != 5) return;
+        if (dev.x2 < clip_.left() || dev.x1 > clip_.right() || dev.y2 < clip_.top() || dev.y1 > clip_.bottom()) return;
+        if (dev.width() < kTinyInsertPx && dev.height() < kTinyInsertPx) {
+            dotAt(colour, {(dev.x1 + dev.x2) / 2, (dev.y1 + dev.y2) / 2});
+            return;
+        }
+        if (stats_.parts >= budget_) {
+            ++stats_.boxed;
+            addRun(batch(colour, opt_.minWidthPx, 0), corners);
+            return;
+        }
+        blockParts(b, mm, colour, depth + 1);
+    }
+
     // The parts of a block through its placement. Curves of the plain parts
     // are flattened once per block and zoom level and then only mapped.
     void blockParts(const Block& b, const Affine& mm, const QColor& colour, int depth) {
-        const int level = static_cast<int>(std::ceil(std::log2(std::max(mm.scale(), 1e-9))));
+        // The zoom level as a power of two; a scale that is not a positive
+        // number never reaches here (its box is empty).
+        const double lg = std::ceil(std::log2(std::max(mm.scale(), 1e-9)));
+        const int level = std::isfinite(lg) ? static_cast<int>(std::clamp(lg, -64.0, 64.0)) : 0;
         auto key = std::make_pair(b.id, level);
         auto it = blockCache_.find(key);
         if (it == blockCache_.end()) {
@@ -124,6 +156,7 @@ public:
         for (std::size_t i = 0; i < b.entities.size(); ++i) {
             const EntityPtr& part = b.entities[i];
             if (!part) continue;
+            ++stats_.parts;
             if (!cacheable(*part)) {
                 entity(*part, mm, colour, depth);
                 continue;
@@ -133,8 +166,7 @@ public:
             if (opt_.printing && c == QColor(Qt::white)) c = Qt::black;
             const Layer* layer = doc_.layerOf(*part);
             if (layer && !layer->visible) continue;
-            const double widthPx = std::max(layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0, 1.0);
-            addOutline(batch(c, widthPx, part->lineStyleId), it->second[i], &mm);
+            addOutline(batch(c, lineWidthPx(layer), part->lineStyleId), it->second[i], &mm);
         }
     }
 
@@ -162,7 +194,7 @@ public:
     }
 
     void dotAt(const QColor& c, Vec2 p) {
-        Batch& bt = batch(c, 1.0, 0);
+        Batch& bt = batch(c, opt_.minWidthPx, 0);
         bt.lines.emplace_back(p.x, p.y, p.x + 0.5, p.y);
     }
 
@@ -195,11 +227,13 @@ public:
 
     bool tiny_ = false;
     QColor override_;  // one colour for everything (large highlights)
+    RenderStats stats_;
     void setClip(const QRectF& r) { clip_ = r; }
 
 private:
     Batch& batch(const QColor& c, double widthPx, int styleId) {
-        const int tenths = std::clamp(static_cast<int>(std::lround(widthPx * 10)), 1, 2000);
+        const double w10 = std::round(widthPx * 10);
+        const int tenths = std::isnan(w10) ? 10 : static_cast<int>(std::clamp(w10, 1.0, 2000.0));
         std::vector<double> d;
         if (styleId != 0) {
             auto it = dashCache_.find(styleId);
@@ -302,8 +336,10 @@ private:
             }
             const double sgn = dot(off, nrm) < 0 ? -1.0 : 1.0;
             const double along = dot(off, u) * sgn;  // shift along the line per step
-            const long k1 = static_cast<long>(std::floor(lo / spacing)), k2 = static_cast<long>(std::ceil(hi / spacing));
-            if (k2 - k1 > 20000) continue;
+            const double f1 = std::floor(lo / spacing), f2 = std::ceil(hi / spacing);
+            // Too many lines, too far out or not a number: never converted.
+            if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15)) continue;
+            const long k1 = static_cast<long>(f1), k2 = static_cast<long>(f2);
             std::vector<QLineF> lines;
             for (long k = k1; k <= k2; ++k) {
                 const Vec2 base = origin + nrm * (k * spacing) + u * (k * along);
@@ -342,6 +378,7 @@ private:
     std::map<int, std::vector<double>> dashCache_;
     std::map<std::pair<int, int>, std::vector<Outline>> blockCache_;
     std::vector<Vec2> mapped_;
+    std::size_t budget_;
 };
 
 }  // namespace
@@ -377,8 +414,16 @@ void Renderer::paintGrid(QPainter& p, const ViewTransform& view) {
     p.restore();
 }
 
-void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index) {
+RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index) {
     const int page = opt.page < 0 ? doc_.activePage() : opt.page;
+    RenderStats stats;
+    auto tally = [&stats](const RenderStats& s) {
+        stats.parts += s.parts;
+        stats.boxed += s.boxed;
+    };
+    // Every block's box once, here: the painters read them, from several
+    // threads, and must find them computed.
+    for (int i = 0; i < doc_.blockCount(); ++i) doc_.blockBox(doc_.block(i).id, false);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const Affine dev = view.toDevice();
@@ -419,6 +464,7 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
             } else {
                 painter.tiny_ = false;
             }
+            ++painter.stats_.parts;
             painter.entity(*e, dev, QColor(), 0);
         }
         painter.flush();
@@ -427,6 +473,7 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
     if (bands == 1) {
         Painter painter(doc_, p, view, opt);
         drawRange(painter, vis);
+        tally(painter.stats_);
     } else {
         StrokeFont::simplex();  // built once, before the threads read it
         const qreal dpr = p.device()->devicePixelRatioF();
@@ -434,6 +481,7 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
         std::vector<int> tops(static_cast<std::size_t>(bands) + 1);
         for (int b = 0; b <= bands; ++b) tops[static_cast<std::size_t>(b)] = view.size.height() * b / bands;
         std::vector<std::thread> threads;
+        std::vector<RenderStats> bandStats(static_cast<std::size_t>(bands));
         for (int b = 0; b < bands; ++b) {
             threads.emplace_back([&, b] {
                 // Each band overlaps its neighbours so that lines crossing a
@@ -447,15 +495,17 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
                 bp.setRenderHint(QPainter::Antialiasing, true);
                 bp.translate(0, -y0);
                 if (opt.background) underlay(bp);
-                Painter painter(doc_, bp, view, opt);
+                Painter painter(doc_, bp, view, opt, kFrameBudget / static_cast<std::size_t>(bands));
                 painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
                 Box area;
                 area.add(view.unmap(QPointF(0, y0)));
                 area.add(view.unmap(QPointF(view.size.width(), y1)));
                 drawRange(painter, area);
+                bandStats[static_cast<std::size_t>(b)] = painter.stats_;
             });
         }
         for (std::thread& t : threads) t.join();
+        for (const RenderStats& s : bandStats) tally(s);
         // Opaque bands are copied, not blended.
         if (opt.background) p.setCompositionMode(QPainter::CompositionMode_Source);
         for (int b = 0; b < bands; ++b) {
@@ -480,16 +530,24 @@ void Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions
         }
         for (const Entity* e : sel) top.entity(*e, dev, QColor(), 0);
         top.flush();
+        tally(top.stats_);
     }
     p.restore();
+    return stats;
 }
 
 void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities, const QColor& colour,
                              double widthPx, Qt::PenStyle style) {
     Outline o;
     const Affine dev = view.toDevice();
+    Box device;
+    device.add(Vec2{-8, -8});
+    device.add(Vec2{view.size.width() + 8.0, view.size.height() + 8.0});
+    // One budget for all of them: a selection of many nested inserts is
+    // outlined within the work of one.
+    std::size_t used = 0;
     for (const Entity* e : entities)
-        if (e) fullOutline(doc_, *e, dev, kTolerancePx, o);
+        if (e) used += fullOutline(doc_, *e, dev, kTolerancePx, o, device, used < kOutlineBudget ? kOutlineBudget - used : 0);
     QPainterPath path;
     for (const auto& run : o.strokes) {
         if (run.empty()) continue;

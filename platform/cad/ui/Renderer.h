@@ -24,7 +24,19 @@ struct RenderOptions {
     bool selection = true;     // highlight the selected entities
     bool printing = false;     // white paper, no grid, no highlight
     double mmPerUnit = 1.0;    // line widths are in mm; drawing units are mm
+    double minWidthPx = 1.0;   // the thinnest line drawn, in device pixels
 };
+
+// What a paint did: entities and block parts drawn, and inserts drawn as
+// their box because the frame's budget was spent.
+struct RenderStats {
+    std::size_t parts = 0;
+    std::size_t boxed = 0;
+};
+
+// Entities and block parts one paint draws before further inserts are
+// drawn as their boxes: nested blocks cannot multiply the work of a frame.
+constexpr std::size_t kFrameBudget = 100'000;
 
 class Renderer {
 public:
@@ -32,7 +44,7 @@ public:
 
     // Paint the page into the device area the view describes. The index,
     // when given, must be up to date; it limits the work to the visible part.
-    void paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index = nullptr);
+    RenderStats paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index = nullptr);
     // Paint single entities in one colour (previews, highlights).
     void paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities, const QColor& colour,
                        double widthPx = 1.0, Qt::PenStyle style = Qt::SolidLine);

@@ -15,7 +15,10 @@ struct Keys {
     std::vector<Vec2> ends, mids, centres;
 };
 
-void keyPoints(const Document& doc, const Entity& e, const Affine& m, Keys& k, int depth) {
+// Key points of an entity through m. Inserts are walked into only where
+// their box meets near (anywhere when near is empty) and while the budget
+// of block parts lasts, so nested blocks cannot multiply the work.
+void keyPoints(const Document& doc, const Entity& e, const Affine& m, Keys& k, int depth, const Box& near, std::size_t& budget) {
     std::visit(
         [&](const auto& g) {
             using T = std::decay_t<decltype(g)>;
@@ -62,10 +65,13 @@ void keyPoints(const Document& doc, const Entity& e, const Affine& m, Keys& k, i
             } else if constexpr (std::is_same_v<T, InsertEnt>) {
                 k.ends.push_back(m.map(g.p));
                 const Block* b = doc.blockById(g.blockId);
-                if (b && depth < 8) {
+                if (b && depth < 8 && budget > 0 && (near.empty() || boxesMeet(insertBox(doc, g, m), near))) {
                     const Affine mm = m * insertPlacement(doc, g);
-                    for (const EntityPtr& part : b->entities)
-                        if (part) keyPoints(doc, *part, mm, k, depth + 1);
+                    for (const EntityPtr& part : b->entities) {
+                        if (!part || budget == 0) continue;
+                        --budget;
+                        keyPoints(doc, *part, mm, k, depth + 1, near, budget);
+                    }
                 }
             } else if constexpr (std::is_same_v<T, HatchEnt>) {
                 for (const auto& loop : g.loops) pathKeys(loop, true);
@@ -88,7 +94,8 @@ std::optional<Vec2> segIntersection(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 std::vector<Vec2> gripPoints(const Document& doc, const Entity& e) {
     if (const auto* in = std::get_if<InsertEnt>(&e.g)) return {in->p};
     Keys k;
-    keyPoints(doc, e, Affine{}, k, 0);
+    std::size_t budget = kOutlineBudget;
+    keyPoints(doc, e, Affine{}, k, 0, Box{}, budget);
     std::vector<Vec2> out = k.ends;
     out.insert(out.end(), k.mids.begin(), k.mids.end());
     out.insert(out.end(), k.centres.begin(), k.centres.end());
@@ -120,8 +127,9 @@ SnapResult snapPoint(const Document& doc, const SpatialIndex& index, Vec2 cursor
         index.query(q, cand);
         if (cand.size() > 200) cand.resize(200);
         Keys k;
+        std::size_t budget = kOutlineBudget;
         for (int h : cand)
-            if (const Entity* e = doc.entity(h)) keyPoints(doc, *e, Affine{}, k, 0);
+            if (const Entity* e = doc.entity(h)) keyPoints(doc, *e, Affine{}, k, 0, q, budget);
         auto consider = [&](const std::vector<Vec2>& pts, unsigned kind) {
             if (!(modes & kind)) return;
             for (Vec2 p : pts) {
@@ -143,7 +151,7 @@ SnapResult snapPoint(const Document& doc, const SpatialIndex& index, Vec2 cursor
                 const Entity* e = doc.entity(h);
                 if (!e) continue;
                 Outline o;
-                fullOutline(doc, *e, Affine{}, ap * 0.02, o);
+                budget -= std::min(budget, fullOutline(doc, *e, Affine{}, ap * 0.02, o, q, budget));
                 for (const auto& run : o.strokes)
                     for (std::size_t i = 1; i < run.size(); ++i) {
                         Box sb;

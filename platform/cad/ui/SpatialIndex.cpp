@@ -10,8 +10,22 @@ namespace cad::ui {
 
 namespace {
 
-bool meets(const Box& a, const Box& b) { return !a.empty() && !b.empty() && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
 bool inside(const Box& a, const Box& outer) { return !a.empty() && a.x1 >= outer.x1 && a.x2 <= outer.x2 && a.y1 >= outer.y1 && a.y2 <= outer.y2; }
+
+// The cell holding coordinate v (offset from the grid's start) in a row of
+// n cells of size cell. Clamped as a double: a query far outside the grid
+// (an extreme zoom-out) must not overflow the conversion to int.
+int cellOf(double offset, double cell, int n) {
+    const double c = std::floor(offset / cell);
+    if (std::isnan(c)) return 0;
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(n - 1)));
+}
+
+// Cells needed to cover a length, 1..4096.
+int cellsFor(double length, double cell) {
+    const double n = std::ceil(length / cell) + 1;
+    return std::isnan(n) ? 1 : static_cast<int>(std::clamp(n, 1.0, 4096.0));
+}
 
 double segDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
@@ -19,6 +33,20 @@ double segDistance(Vec2 p, Vec2 a, Vec2 b) {
     double t = l2 > 0 ? dot(p - a, ab) / l2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     return length(p - (a + ab * t));
+}
+
+// Whether segment a-c meets box b (clipped against the four edges).
+bool segmentMeets(Vec2 a, Vec2 c, const Box& b) {
+    double t0 = 0, t1 = 1;
+    const Vec2 d = c - a;
+    auto edge = [&](double p, double q) {  // inside where p * t <= q
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    return edge(-d.x, a.x - b.x1) && edge(d.x, b.x2 - a.x) && edge(-d.y, a.y - b.y1) && edge(d.y, b.y2 - a.y);
 }
 
 // Even-odd test of a point against closed runs.
@@ -66,16 +94,14 @@ void SpatialIndex::update(const Document& doc, int page) {
     const double target = std::clamp(static_cast<double>(handles_.size()) / 2.0, 1.0, 1e6);
     cell_ = std::sqrt(area / target);
     if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = std::max({extents_.width(), extents_.height(), 1.0});
-    nx_ = std::clamp(static_cast<int>(std::ceil(extents_.width() / cell_)) + 1, 1, 4096);
-    ny_ = std::clamp(static_cast<int>(std::ceil(extents_.height() / cell_)) + 1, 1, 4096);
+    nx_ = cellsFor(extents_.width(), cell_);
+    ny_ = cellsFor(extents_.height(), cell_);
     cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
     for (int h : handles_) {
         const Box& b = boxes_[static_cast<std::size_t>(h)];
         if (b.empty()) continue;
-        const int x1 = std::clamp(static_cast<int>((b.x1 - extents_.x1) / cell_), 0, nx_ - 1);
-        const int x2 = std::clamp(static_cast<int>((b.x2 - extents_.x1) / cell_), 0, nx_ - 1);
-        const int y1 = std::clamp(static_cast<int>((b.y1 - extents_.y1) / cell_), 0, ny_ - 1);
-        const int y2 = std::clamp(static_cast<int>((b.y2 - extents_.y1) / cell_), 0, ny_ - 1);
+        const int x1 = cellOf(b.x1 - extents_.x1, cell_, nx_), x2 = cellOf(b.x2 - extents_.x1, cell_, nx_);
+        const int y1 = cellOf(b.y1 - extents_.y1, cell_, ny_), y2 = cellOf(b.y2 - extents_.y1, cell_, ny_);
         if (static_cast<long long>(x2 - x1 + 1) * (y2 - y1 + 1) > 64) {
             large_.push_back(h);
             continue;
@@ -96,14 +122,12 @@ void SpatialIndex::query(const Box& q, std::vector<int>& out) const {
         auto& s = stamp_[static_cast<std::size_t>(h)];
         if (s == stampValue_) return;
         s = stampValue_;
-        if (meets(boxes_[static_cast<std::size_t>(h)], q)) out.push_back(h);
+        if (boxesMeet(boxes_[static_cast<std::size_t>(h)], q)) out.push_back(h);
     };
     for (int h : large_) take(h);
-    if (nx_ > 0 && meets(q, extents_)) {
-        const int x1 = std::clamp(static_cast<int>(std::floor((q.x1 - extents_.x1) / cell_)), 0, nx_ - 1);
-        const int x2 = std::clamp(static_cast<int>(std::floor((q.x2 - extents_.x1) / cell_)), 0, nx_ - 1);
-        const int y1 = std::clamp(static_cast<int>(std::floor((q.y1 - extents_.y1) / cell_)), 0, ny_ - 1);
-        const int y2 = std::clamp(static_cast<int>(std::floor((q.y2 - extents_.y1) / cell_)), 0, ny_ - 1);
+    if (nx_ > 0 && boxesMeet(q, extents_)) {
+        const int x1 = cellOf(q.x1 - extents_.x1, cell_, nx_), x2 = cellOf(q.x2 - extents_.x1, cell_, nx_);
+        const int y1 = cellOf(q.y1 - extents_.y1, cell_, ny_), y2 = cellOf(q.y2 - extents_.y1, cell_, ny_);
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x)
                 for (int h : cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)]) take(h);
@@ -111,13 +135,23 @@ void SpatialIndex::query(const Box& q, std::vector<int>& out) const {
     std::sort(out.begin(), out.end());
 }
 
-double entityDistance(const Document& doc, const Entity& e, Vec2 p, double tol) {
+// What is left of a budget after some of it was used.
+static std::size_t spend(std::size_t budget, std::size_t used) { return used < budget ? budget - used : 0; }
+
+double entityDistance(const Document& doc, const Entity& e, Vec2 p, double tol, std::size_t* budget) {
     if (const auto* t = std::get_if<TextEnt>(&e.g)) {
         const Box b = StrokeFont::simplex().textBox(*t);
         if (p.x >= b.x1 && p.x <= b.x2 && p.y >= b.y1 && p.y <= b.y2) return 0;
     }
+    // Only what lies within the tolerance can decide a pick: nested inserts
+    // elsewhere are not walked into.
+    Box near;
+    near.add(Vec2{p.x - tol, p.y - tol});
+    near.add(Vec2{p.x + tol, p.y + tol});
     Outline o;
-    fullOutline(doc, e, Affine{}, std::max(tol * 0.1, 1e-6), o);
+    const std::size_t left = budget ? *budget : kOutlineBudget;
+    const std::size_t used = fullOutline(doc, e, Affine{}, std::max(tol * 0.1, 1e-6), o, near, left);
+    if (budget) *budget = spend(left, used);
     if (std::holds_alternative<HatchEnt>(e.g) && insideRuns(o.strokes, p)) return 0;
     double best = std::numeric_limits<double>::infinity();
     for (const auto& run : o.strokes) {
@@ -135,12 +169,15 @@ int pickEntity(const Document& doc, const SpatialIndex& index, Vec2 p, double to
     q.add(Vec2{p.x - tol, p.y - tol});
     q.add(Vec2{p.x + tol, p.y + tol});
     index.query(q, cand);
+    // One budget for all the candidates: many nested inserts under the
+    // cursor cost the work of one.
+    std::size_t budget = kOutlineBudget;
     int best = 0;
     double bestD = std::numeric_limits<double>::infinity();
     for (int h : cand) {
         const Entity* e = doc.entity(h);
         if (!e) continue;
-        const double d = entityDistance(doc, *e, p, tol);
+        const double d = entityDistance(doc, *e, p, tol, &budget);
         if (d <= tol && d <= bestD) {
             bestD = d;
             best = h;
@@ -152,6 +189,7 @@ int pickEntity(const Document& doc, const SpatialIndex& index, Vec2 p, double to
 std::vector<int> entitiesInBox(const Document& doc, const SpatialIndex& index, const Box& b, bool crossing) {
     std::vector<int> cand, out;
     index.query(b, cand);
+    std::size_t budget = kOutlineBudget;  // shared by the candidates
     for (int h : cand) {
         const Entity* e = doc.entity(h);
         if (!e) continue;
@@ -163,7 +201,7 @@ std::vector<int> entitiesInBox(const Document& doc, const SpatialIndex& index, c
         if (!crossing) continue;
         // Crossing: some drawn segment meets the box.
         Outline o;
-        fullOutline(doc, *e, Affine{}, std::max(b.width(), b.height()) * 1e-3 + 1e-6, o);
+        budget = spend(budget, fullOutline(doc, *e, Affine{}, std::max(b.width(), b.height()) * 1e-3 + 1e-6, o, b, budget));
         bool hit = false;
         for (const auto& run : o.strokes) {
             for (std::size_t i = 0; i < run.size() && !hit; ++i) {
@@ -171,13 +209,8 @@ std::vector<int> entitiesInBox(const Document& doc, const SpatialIndex& index, c
                 Box sb;
                 sb.add(a);
                 sb.add(c);
-                if (!meets(sb, b)) continue;
-                if (inside(sb, b)) { hit = true; break; }
-                // Clip test against the four edges by sampling the segment finely.
-                for (int k = 0; k <= 32 && !hit; ++k) {
-                    const Vec2 pt = a + (c - a) * (k / 32.0);
-                    hit = pt.x >= b.x1 && pt.x <= b.x2 && pt.y >= b.y1 && pt.y <= b.y2;
-                }
+                if (!boxesMeet(sb, b)) continue;
+                hit = segmentMeets(a, c, b);
             }
             if (hit) break;
         }

@@ -38,8 +38,10 @@ private:
 };
 
 // Distance from p to what an entity draws (0 inside a text's box or a
-// hatch's boundary).
-double entityDistance(const Document& doc, const Entity& e, Vec2 p, double tolerance);
+// hatch's boundary). Parts of blocks farther than the tolerance may be left
+// out, so a larger answer only says "farther than the tolerance".
+// budget, when given, is the block parts left to expand and is used up.
+double entityDistance(const Document& doc, const Entity& e, Vec2 p, double tolerance, std::size_t* budget = nullptr);
 // The entity drawn nearest to p within tol (the later one on a tie); 0 if none.
 int pickEntity(const Document& doc, const SpatialIndex& index, Vec2 p, double tol);
 // Entities inside b (window) or meeting it (crossing), in handle order.
