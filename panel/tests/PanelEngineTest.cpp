@@ -406,9 +406,12 @@ TEST_F(PanelEngine, TrueSizePrintOfASmallPanel)
     }
     // The extents tiled on A4 portrait, blank tiles left out.
     const cad::Box ext = d.pageExtents();
-    const int tiles = static_cast<int>(std::ceil(ext.width() / 210.0 - 1e-9) * std::ceil(ext.height() / 297.0 - 1e-9));
-    EXPECT_LE(n, tiles);
-    EXPECT_LE(n, 4);
+    const int tiles = static_cast<int>(std::ceil((ext.width() + 2) / 210.0) * std::ceil((ext.height() + 2) / 297.0));
+    EXPECT_LT(n, tiles);  // the drawing's corners hold nothing
+    // The whole drawing fitted on one sheet, for comparison.
+    sheet.fill(Qt::white);
+    EXPECT_EQ(cad::ui::printPages(d, sheet, false, [] { return false; }), 1);
+    EXPECT_TRUE(sheet.save(dir + QStringLiteral("/panel-200x300-fitted.png")));
 
     // The same to PDF: as many pages.
     QTemporaryDir tmp;

@@ -18,6 +18,8 @@ namespace {
 // Lines of no width are drawn this wide on paper: a one-pixel line of a
 // printer is a hairline next to lines that have a width.
 constexpr double kMinPrintWidthMm = 0.25;
+// Room around the drawing's extents, in mm of paper at true size.
+constexpr double kEdgeMm = 1.0;
 // A true-size print of more sheets than this is refused.
 constexpr double kMaxSheets = 400;
 
@@ -39,8 +41,11 @@ int printDrawing(const Document& doc, QPagedPaintDevice& device, bool trueScale)
 }
 
 int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const std::function<bool()>& newPage) {
-    const Box ext = doc.pageExtents();
+    Box ext = doc.pageExtents();
     if (ext.empty()) return 0;
+    // Lines on the drawing's edge keep the outer half of their width.
+    ext.add(Vec2{ext.x1 - kEdgeMm, ext.y1 - kEdgeMm});
+    ext.add(Vec2{ext.x2 + kEdgeMm, ext.y2 + kEdgeMm});
     const QSize size(device.width(), device.height());
     if (size.isEmpty()) return 0;
     const double dpi = device.logicalDpiX() > 0 ? device.logicalDpiX() : 300.0;
