@@ -87,86 +87,74 @@ std::vector<Vertex> outlineOf(const Entity& e) {
     return {};
 }
 
-void breakBlockCycles(DocState& s) {
+namespace {
+
+// Depth first over the blocks of a state, without recursion (nesting can be
+// deep). visit(block, entity, inner, innerState) is called for each entity
+// of the block on top of the path, with the position of the block it
+// inserts (-1 for none) and that block's state (1 on the path, 2 done); it
+// answers whether to go on to the next entity. An insert of a block not yet
+// seen enters that block first and is visited once the block is done.
+template <class State, class Visit>
+void walkBlocks(State& s, Visit visit) {
     std::unordered_map<int, std::size_t> index;
     for (std::size_t i = 0; i < s.blocks.size(); ++i) index[s.blocks[i]->id] = i;
     std::vector<int> state(s.blocks.size(), 0);  // 0 new, 1 on the path, 2 done
-    // Depth-first, iterative: each frame is a block and the next entity to look at.
     for (std::size_t root = 0; root < s.blocks.size(); ++root) {
         if (state[root]) continue;
         std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
         state[root] = 1;
         while (!stack.empty()) {
-            auto& [bi, ei] = stack.back();
-            auto& ents = s.blocks[bi]->entities;
-            if (ei >= ents.size()) {
+            const auto [bi, ei] = stack.back();
+            if (ei >= s.blocks[bi]->entities.size()) {
                 state[bi] = 2;
                 stack.pop_back();
                 continue;
             }
-            const EntityPtr e = ents[ei];
+            const EntityPtr& e = s.blocks[bi]->entities[ei];
             const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr;
-            auto it = in ? index.find(in->blockId) : index.end();
-            if (it == index.end()) {
-                ++ei;
-                continue;
-            }
-            if (state[it->second] == 1) {  // back to a block on the path: a loop
-                if (s.blocks[bi].use_count() > 1) s.blocks[bi] = std::make_shared<Block>(*s.blocks[bi]);
-                s.blocks[bi]->entities.erase(s.blocks[bi]->entities.begin() + static_cast<std::ptrdiff_t>(ei));
-                continue;
-            }
-            ++ei;
-            if (state[it->second] == 0) {
+            const auto it = in ? index.find(in->blockId) : index.end();
+            const std::ptrdiff_t inner = it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+            if (inner >= 0 && state[it->second] == 0) {
                 state[it->second] = 1;
                 stack.push_back({it->second, 0});
+                continue;
             }
+            if (visit(bi, ei, inner, inner >= 0 ? state[it->second] : 0)) ++stack.back().second;
         }
     }
+}
+
+}  // namespace
+
+void breakBlockCycles(DocState& s) {
+    walkBlocks(s, [&s](std::size_t bi, std::size_t ei, std::ptrdiff_t, int innerState) {
+        if (innerState != 1) return true;
+        // Back to a block on the path: a loop.
+        if (s.blocks[bi].use_count() > 1) s.blocks[bi] = std::make_shared<Block>(*s.blocks[bi]);
+        s.blocks[bi]->entities.erase(s.blocks[bi]->entities.begin() + static_cast<std::ptrdiff_t>(ei));
+        return false;
+    });
 }
 
 std::uint64_t expandedEntityCount(const DocState& s) {
     static constexpr std::uint64_t kCap = kMaxExpandedEntities + 1;
     auto add = [](std::uint64_t a, std::uint64_t b) { return std::min(a + b, kCap); };
+    // Each block's count once; an insert of a block still on the path (a
+    // loop) counts as itself.
+    std::vector<std::uint64_t> count(s.blocks.size(), 0);
+    walkBlocks(s, [&](std::size_t bi, std::size_t, std::ptrdiff_t inner, int innerState) {
+        count[bi] = add(count[bi], 1 + (innerState == 2 ? count[static_cast<std::size_t>(inner)] : 0));
+        return true;
+    });
     std::unordered_map<int, std::size_t> index;
     for (std::size_t i = 0; i < s.blocks.size(); ++i) index[s.blocks[i]->id] = i;
-    // Each block's count once, depth first without recursion (nesting can be
-    // deep); an insert of a block still on the path counts as itself.
-    std::vector<std::uint64_t> count(s.blocks.size(), 0);
-    std::vector<int> state(s.blocks.size(), 0);  // 0 new, 1 on the path, 2 done
-    auto blockOf = [&](const EntityPtr& e) -> std::ptrdiff_t {
-        const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr;
-        auto it = in ? index.find(in->blockId) : index.end();
-        return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
-    };
-    for (std::size_t root = 0; root < s.blocks.size(); ++root) {
-        if (state[root]) continue;
-        std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
-        state[root] = 1;
-        while (!stack.empty()) {
-            auto& [bi, ei] = stack.back();
-            const auto& ents = s.blocks[bi]->entities;
-            if (ei >= ents.size()) {
-                state[bi] = 2;
-                stack.pop_back();
-                continue;
-            }
-            const std::ptrdiff_t inner = blockOf(ents[ei]);
-            if (inner >= 0 && state[static_cast<std::size_t>(inner)] == 0) {
-                state[static_cast<std::size_t>(inner)] = 1;
-                stack.push_back({static_cast<std::size_t>(inner), 0});
-                continue;  // this entity is counted once the inner block is done
-            }
-            const bool expands = inner >= 0 && state[static_cast<std::size_t>(inner)] == 2;
-            count[bi] = add(count[bi], 1 + (expands ? count[static_cast<std::size_t>(inner)] : 0));
-            ++ei;
-        }
-    }
     std::uint64_t total = 0;
     for (const EntityStore::Slot& e : s.store) {
         if (!e) continue;
-        const std::ptrdiff_t b = blockOf(e);
-        total = add(total, 1 + (b >= 0 ? count[static_cast<std::size_t>(b)] : 0));
+        const auto* in = std::get_if<InsertEnt>(&e->g);
+        const auto it = in ? index.find(in->blockId) : index.end();
+        total = add(total, 1 + (it != index.end() ? count[it->second] : 0));
     }
     return total;
 }
