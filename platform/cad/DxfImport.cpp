@@ -86,6 +86,23 @@ double number(const char* b, const char* e) {
     return d;
 }
 
+// Whether a real value is a finite double as a reader of the file would
+// take it: not "inf" or "nan", and not beyond the range of a double ("1e999"
+// would reach dxflib as the largest double and overflow whatever uses it).
+bool finiteReal(const char* b, const char* e) {
+    if (b < e && *b == '+') ++b;
+    std::string t(b, e);
+    std::replace(t.begin(), t.end(), ',', '.');
+    long double d = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (r.ec == std::errc::invalid_argument) return true;  // no number: read as 0
+    return r.ec == std::errc() && std::fabs(d) <= std::numeric_limits<double>::max();
+}
+
+// Group codes of the real values that place geometry: points, distances,
+// angles and scales.
+bool isGeometryReal(int code) { return (code >= 10 && code <= 59) || (code >= 140 && code <= 149) || (code >= 210 && code <= 239); }
+
 int integer(const char* b, const char* e) {
     const double d = number(b, e);
     return static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
@@ -117,18 +134,25 @@ public:
 
 private:
     ScanResult fail(const QString& why, bool tooLarge = false) {
+        setFail(why, tooLarge);
+        return std::move(r_);
+    }
+    void setFail(const QString& why, bool tooLarge = false) {
         r_.ok = false;
         r_.tooLarge = tooLarge;
         r_.why = why;
-        return std::move(r_);
     }
 
+    // One line as dxflib will see it: dxflib reads C strings, so a line ends
+    // for it at a NUL byte; the rest of the line is dropped here too, else a
+    // name followed by NULs would pass as another name and escape the checks.
     bool line(const char*& b, const char*& e) {
         if (p_ >= end_) return false;
         b = p_;
         const char* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)));
         e = nl ? nl : end_;
         p_ = nl ? nl + 1 : end_;
+        if (const void* nul = std::memchr(b, '\0', static_cast<std::size_t>(e - b))) e = static_cast<const char*>(nul);
         while (e > b && (e[-1] == '\r' || e[-1] == ' ' || e[-1] == '\t')) --e;
         while (b < e && (*b == ' ' || *b == '\t')) ++b;
         return true;
@@ -169,21 +193,21 @@ private:
             entity_ = QByteArray(vb, static_cast<qsizetype>(ve - vb));
             if (value == "SECTION") {
                 if (sections_ > 0) {
-                    fail(QStringLiteral("section not closed before pair %1").arg(pairs_));
+                    setFail(QStringLiteral("section not closed before pair %1").arg(pairs_));
                     return false;
                 }
                 ++sections_;
                 sectionNamePending_ = true;
             } else if (value == "ENDSEC") {
                 if (sections_ == 0) {
-                    fail(QStringLiteral("ENDSEC without SECTION at pair %1").arg(pairs_));
+                    setFail(QStringLiteral("ENDSEC without SECTION at pair %1").arg(pairs_));
                     return false;
                 }
                 --sections_;
                 inEntities_ = inBlocks_ = false;
             } else if (value == "EOF") {
                 if (sections_ != 0) {
-                    fail(QStringLiteral("missing ENDSEC before EOF"));
+                    setFail(QStringLiteral("missing ENDSEC before EOF"));
                     return false;
                 }
                 eof_ = true;
@@ -213,16 +237,20 @@ private:
         if (isCountCode(entity_, code)) {
             const long long v = std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
             if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
-                fail(QStringLiteral("count %1 out of range in %2").arg(v).arg(QString::fromLatin1(entity_)), v > 0);
+                setFail(QStringLiteral("count %1 out of range in %2").arg(v).arg(QString::fromLatin1(entity_)), v > 0);
                 return false;
             }
             // Each counted item takes at least one group ("10\n0\n"): a count
             // beyond what the rest of the file can hold is damage, and
             // dxflib would loop over it all the same.
             if (v > (end_ - p_) / 4 + 1) {
-                fail(QStringLiteral("count %1 larger than the data in %2").arg(v).arg(QString::fromLatin1(entity_)));
+                setFail(QStringLiteral("count %1 larger than the data in %2").arg(v).arg(QString::fromLatin1(entity_)));
                 return false;
             }
+        }
+        if ((inEntities_ || inBlocks_) && isGeometryReal(code) && !finiteReal(vb, ve)) {
+            setFail(QStringLiteral("number out of range at pair %1").arg(pairs_));
+            return false;
         }
         if (inFast_) {
             switch (code) {
@@ -853,7 +881,7 @@ private:
     }
 
     static void appendPoint(std::vector<Vertex>& loop, Vec2 p) {
-        if (!loop.empty() && loop.back().bulge == 0 && length(loop.back().p - p) < 1e-9) return;
+        if (!loop.empty() && !isArcBulge(loop.back().bulge) && length(loop.back().p - p) < 1e-9) return;
         loop.push_back(Vertex{p, 0, 0});
     }
 
@@ -1015,7 +1043,7 @@ private:
             Pending p = std::move(poly_);
             poly_ = Pending{};
             if (!p.skip && !p.v.empty()) {
-                const bool bulged = std::any_of(p.v.begin(), p.v.end(), [](const Vertex& v) { return v.bulge != 0; });
+                const bool bulged = std::any_of(p.v.begin(), p.v.end(), [](const Vertex& v) { return isArcBulge(v.bulge); });
                 if (!bulged) {
                     PolylineEnt pl;
                     pl.closed = p.closed;
@@ -1029,7 +1057,7 @@ private:
                         const Vertex& a = p.v[i];
                         const Vec2 b = p.v[(i + 1) % n].p;
                         if (a.p == b) continue;
-                        if (a.bulge == 0) {
+                        if (!isArcBulge(a.bulge)) {
                             outputWith(p.header, LineEnt{a.p, b});
                         } else {
                             ArcGeom g = arcFromBulge(a.p, b, a.bulge);

@@ -1,9 +1,12 @@
+#include <QFile>
+
 #include <functional>
 
 #include "platform/cad/Codes.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/tests/EngineFixture.h"
+#include "tests/support/Bounded.h"
 
 using namespace cad;
 
@@ -172,7 +175,23 @@ const DxfCase kCases[] = {
          EXPECT_LT(t.size(), 1024);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY2, e[1]), 4.0);
      }},
+    {"tiny_bulges.dxf", {23, 31}, 0,
+     [](const std::vector<int>&) {
+         // Near-zero bulges (down to a subnormal one) are straight edges:
+         // the outline and the hatch stay on the 200 x 100 rectangle.
+         const Box b = Engine::instance().active()->extents();
+         EXPECT_EQ(b.x1, 0);
+         EXPECT_EQ(b.y1, 0);
+         EXPECT_EQ(b.x2, 200);
+         EXPECT_EQ(b.y2, 100);
+     }},
     {"truncated.dxf", {}, text::DxfDamaged},
+    // Names followed by NUL bytes are the names dxflib reads: their counts are checked.
+    {"nul_after_name.dxf", {}, text::DxfTooLarge},
+    {"nul_after_hatch.dxf", {}, text::DxfTooLarge},
+    // Coordinates beyond the range of a double, or not numbers at all.
+    {"nonfinite_line.dxf", {}, text::DxfDamaged},
+    {"nonfinite_polyline.dxf", {}, text::DxfDamaged},
     {"missing_endsec.dxf", {}, text::DxfDamaged},
     {"garbage.dxf", {}, text::DxfDamaged},
     {"huge_count.dxf", {}, text::DxfTooLarge},
@@ -207,6 +226,22 @@ TEST_P(DxfImport, GivesTheExpectedEntitiesOrAClearError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DxfImport, ::testing::ValuesIn(kCases), caseName);
+
+TEST(DxfHostile, RefusedWithinATimeAndMemoryBound) {
+    // Each ran for tens of seconds through gigabytes before it was refused.
+    for (const char* name : {"nul_after_name.dxf", "nul_after_hatch.dxf", "huge_count.dxf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(tavix::test::runBounded(
+            [name] {
+                QFile f(fixture(name));
+                if (!f.open(QIODevice::ReadOnly)) return false;
+                Document doc;
+                const FileResult r = importDxfData(doc, f.readAll());
+                return r.textId == text::DxfTooLarge;
+            },
+            5, 512));
+    }
+}
 
 TEST(DxfText, MTextCodesAreStripped) {
     EXPECT_EQ(plainMText(QStringLiteral("{\\H2.5;\\LBig\\l} a\\Pb\\~c \\\\ \\{x\\}")), QStringLiteral("Big a\nb c \\ {x}"));
