@@ -95,7 +95,14 @@ struct ArcGeom {
 
 // Arc through three points; nullopt when they are collinear or coincide.
 std::optional<ArcGeom> arcFrom3Points(Vec2 p1, Vec2 p2, Vec2 p3);
-// Arc of a polyline segment with a bulge (tan of a quarter of the sweep).
+// Whether a bulge makes its segment an arc. Bulges below a billionth (a
+// sagitta under half a billionth of the chord) are the rounding noise other
+// programs write for straight edges: as an arc their centre lands at chord ÷
+// bulge, far off or at infinity, so such a segment is straight.
+constexpr double kMinBulge = 1e-9;
+inline bool isArcBulge(double bulge) { return std::isfinite(bulge) && std::fabs(bulge) >= kMinBulge; }
+// Arc of a polyline segment with a bulge (tan of a quarter of the sweep);
+// only for a bulge that isArcBulge.
 ArcGeom arcFromBulge(Vec2 p1, Vec2 p2, double bulge);
 // Exact bounds of an arc (end points plus the quadrant points it passes).
 Box arcBox(const ArcGeom& a);

@@ -58,7 +58,7 @@ Box bulgePathBox(const std::vector<Vertex>& v, bool closed) {
     for (std::size_t i = 0; i < n; ++i) {
         b.add(v[i].p);
         const bool hasNext = closed || i + 1 < n;
-        if (hasNext && v[i].bulge != 0.0 && std::isfinite(v[i].bulge)) {
+        if (hasNext && isArcBulge(v[i].bulge)) {
             const Vec2 q = v[(i + 1) % n].p;
             if (!(q == v[i].p)) b.add(arcBox(arcFromBulge(v[i].p, q, v[i].bulge)));
         }
@@ -74,7 +74,7 @@ std::vector<Vec2> flattenPath(const std::vector<Vertex>& v, bool closed, double 
         const bool hasNext = closed || i + 1 < n;
         if (!hasNext) break;
         const Vec2 q = v[(i + 1) % n].p;
-        if (v[i].bulge != 0.0 && std::isfinite(v[i].bulge) && !(q == v[i].p))
+        if (isArcBulge(v[i].bulge) && !(q == v[i].p))
             tessellateArc(arcFromBulge(v[i].p, q, v[i].bulge), out, tolerance, false);
         else
             out.push_back(q);

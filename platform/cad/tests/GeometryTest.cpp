@@ -31,6 +31,32 @@ TEST(Geometry, BulgeArcsAndTheirBounds) {
     EXPECT_NEAR(arcBox(c).y2, 1, 1e-12);
 }
 
+TEST(Geometry, BulgesThatAreRoundingNoiseLeaveTheEdgeStraight) {
+    // A 200 x 100 rectangle whose edges carry near-zero bulges: as arcs their
+    // centres would lie metres away (or at infinity for the subnormal one).
+    for (const double noise : {1e-14, -1e-17, 4e-320, 1e-10, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(noise);
+        const std::vector<Vertex> v{{{0, 0}, 0, noise}, {{200, 0}, 0, noise}, {{200, 100}, 0, -noise}, {{0, 100}, 0, noise}};
+        const std::vector<Vec2> pts = flattenPath(v, true);
+        ASSERT_EQ(pts.size(), 5u);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(pts[i], v[i].p);
+        const Box b = bulgePathBox(v, true);
+        EXPECT_EQ(b.x1, 0);
+        EXPECT_EQ(b.y1, 0);
+        EXPECT_EQ(b.x2, 200);
+        EXPECT_EQ(b.y2, 100);
+    }
+    // The smallest bulge that still counts bends a 200 mm edge by 0.1 um;
+    // its far centre costs no more than a hundredth of a micrometre.
+    EXPECT_TRUE(isArcBulge(kMinBulge));
+    EXPECT_FALSE(isArcBulge(kMinBulge / 2));
+    const std::vector<Vertex> arc{{{0, 0}, 0, kMinBulge}, {{200, 0}, 0, 0}};
+    const Box a = bulgePathBox(arc, false);
+    EXPECT_NEAR(a.y1, -200 * kMinBulge / 2, 1e-5);
+    EXPECT_NEAR(a.y2, 0, 1e-5);
+    EXPECT_NEAR(a.x2, 200, 1e-5);
+}
+
 TEST(Geometry, RoundedCornersBecomeTangentArcs) {
     PolylineEnt p;
     p.smooth = 7;

@@ -29,7 +29,7 @@ void keyPoints(const Document& doc, const Entity& e, const Affine& m, Keys& k, i
                     if (!hasNext) continue;
                     const Vertex& a = v[i];
                     const Vec2 b = v[(i + 1) % v.size()].p;
-                    if (a.bulge == 0.0) {
+                    if (!isArcBulge(a.bulge) || a.p == b) {
                         k.mids.push_back(m.map((a.p + b) * 0.5));
                     } else {
                         const ArcGeom arc = arcFromBulge(a.p, b, a.bulge);
