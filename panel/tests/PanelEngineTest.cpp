@@ -7,8 +7,10 @@
 
 #include "drawing/EntityHelpers.h"
 #include "platform/cad/Codes.h"
+#include "platform/cad/DimensionLayout.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Printing.h"
+#include "platform/cad/StrokeFont.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -345,6 +348,41 @@ TEST_F(PanelEngine, ThreePanelsRenderTheirZoneAndOutline)
     origine(0);
     DisegnaPannello();
     ExpectPictureOfPanel(renderPng(QStringLiteral("panel-kind19-custom.png")), QStringLiteral("Pannello_19"), 4);
+}
+
+TEST_F(PanelEngine, TwoZoneDoorDimensionTextsDoNotRunTogether)
+{
+    // A 700 mm two-zone door: zones of 300 and 250 with 50 between them.
+    panel(1, 700, 2000, true);
+    origine(1);
+    DisegnaPannello();
+    renderPng(QStringLiteral("panel-two-zones-door-700.png"));
+    const cad::Document* d = cad::Engine::instance().active();
+    struct Testo {
+        QString text;
+        cad::Box box;
+    };
+    std::vector<Testo> testi;
+    for (int e : Grafica::EntitaPagina()) {
+        const auto* dim = std::get_if<cad::DimEnt>(&d->entity(e)->g);
+        if (!dim)
+            continue;
+        const cad::DimStyle* st = d->dimStyleById(dim->styleId);
+        const cad::DimLayout L = cad::layoutDimension(*dim, st ? *st : cad::DimStyle{});
+        testi.push_back({L.text.text, cad::StrokeFont::simplex().textBox(L.text)});
+    }
+    QStringList valori;
+    for (const Testo& t : testi)
+        valori << t.text;
+    ASSERT_EQ(valori.filter(QRegularExpression(QStringLiteral("^(300|250)"))).size(), 2) << valori.join(u' ').toStdString();
+    ASSERT_EQ(valori.filter(QRegularExpression(QStringLiteral("^50"))).size(), 1) << valori.join(u' ').toStdString();
+    for (std::size_t i = 0; i < testi.size(); ++i)
+        for (std::size_t j = i + 1; j < testi.size(); ++j) {
+            const cad::Box& a = testi[i].box;
+            const cad::Box& b = testi[j].box;
+            const bool meet = a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+            EXPECT_FALSE(meet) << testi[i].text.toStdString() << " and " << testi[j].text.toStdString();
+        }
 }
 
 TEST_F(PanelEngine, DoorSideFindsTheHandleBlockInAnyCase)

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/cad/StrokeFont.h"
+
 namespace cad {
 
 namespace {
@@ -26,6 +28,21 @@ double readableAngle(Vec2 dir) {
     return a;
 }
 
+// A text wider than the space between the extension lines would run into the
+// texts of its neighbours (in a chain of dimensions there is no room past
+// either arrow): it goes one line higher, above the dimension line, still
+// centred on it, clear of the texts that fit.
+void liftIfTooWide(DimLayout& L, Vec2 a, Vec2 b, const DimStyle& s) {
+    TextEnt& t = L.text;
+    const double span = length(b - a);
+    const double width = StrokeFont::simplex().width(t.text) * t.height * t.widthScale;
+    if (span == 0 || !std::isfinite(width)) return;
+    const double gap = s.textGap();
+    if (!(width + 2 * gap > span)) return;
+    const Vec2 up = polar({0, 0}, 1, degToRad(t.angle + 90));
+    t.p = t.p + up * (t.height + 2 * gap);
+}
+
 }  // namespace
 
 QString formatDimValue(double v, const DimStyle& s) {
@@ -44,6 +61,8 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
     t.align = 1;  // centred on the baseline
     const double gap = s.textGap();
     QString prefix;
+    Vec2 lineA, lineB;  // the dimension line of a linear dimension
+    bool linear = false;
     switch (d.type) {
     case DimType::Horizontal:
     case DimType::Vertical:
@@ -78,6 +97,9 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
             L.arrows.push_back(arrow(a, a - b, s));
             L.arrows.push_back(arrow(b, b - a, s));
         }
+        lineA = a;
+        lineB = b;
+        linear = true;
         const Vec2 mid = (a + b) * 0.5;
         t.angle = d.type == DimType::Horizontal ? 0.0 : d.type == DimType::Vertical ? 90.0 : readableAngle(dir);
         const Vec2 up = polar({0, 0}, 1, degToRad(t.angle + 90));
@@ -141,7 +163,11 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
     } else {
         t.text = value;
     }
-    if (d.hasTextPos) t.p = d.textPos;
+    if (d.hasTextPos) {
+        t.p = d.textPos;
+    } else if (linear) {
+        liftIfTooWide(L, lineA, lineB, s);
+    }
     return L;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/cad/DimensionLayout.h"
 #include "platform/cad/Geometry.h"
 #include "platform/cad/Shapes.h"
 #include "platform/cad/StrokeFont.h"
@@ -55,6 +56,35 @@ TEST(Geometry, BulgesThatAreRoundingNoiseLeaveTheEdgeStraight) {
     EXPECT_NEAR(a.y1, -200 * kMinBulge / 2, 1e-5);
     EXPECT_NEAR(a.y2, 0, 1e-5);
     EXPECT_NEAR(a.x2, 200, 1e-5);
+}
+
+TEST(DimensionLayout, ATextWiderThanItsSpaceGoesAboveTheTextsThatFit) {
+    const DimStyle s;
+    DimEnt d;
+    d.p1 = {0, 0};
+    d.p2 = {200, 0};
+    d.pos = -20;
+    // Room enough: centred just over the line, between the extension lines.
+    const Box wide = StrokeFont::simplex().textBox(layoutDimension(d, s).text);
+    EXPECT_NEAR((wide.x1 + wide.x2) / 2, 100, 1.0);
+    EXPECT_GT(wide.y1, -20);
+    // A span narrower than its text: a line higher, still centred, clear of the row below.
+    d.p2 = {2, 0};
+    const Box narrow = StrokeFont::simplex().textBox(layoutDimension(d, s).text);
+    EXPECT_NEAR((narrow.x1 + narrow.x2) / 2, 1, 1.0);
+    EXPECT_GT(narrow.y1, wide.y2);
+    // Vertical: the text moves away from the line, to the left.
+    d.type = DimType::Vertical;
+    d.p1 = {0, 5};
+    d.p2 = {0, 3};
+    d.pos = 30;
+    const Box v = StrokeFont::simplex().textBox(layoutDimension(d, s).text);
+    EXPECT_LT(v.x2, 30 - s.textHeight());
+    EXPECT_NEAR((v.y1 + v.y2) / 2, 4, 1.0);
+    // A text moved by the user stays where it was put.
+    d.hasTextPos = true;
+    d.textPos = {7, 8};
+    EXPECT_EQ(layoutDimension(d, s).text.p, (Vec2{7, 8}));
 }
 
 TEST(Geometry, RoundedCornersBecomeTangentArcs) {
