@@ -118,6 +118,7 @@ constexpr Text kTexts[] = {
     {19908, "The DXF file is too large."},
     {19909, "The DXF file uses units other than millimetres."},
     {19910, "The drawing is too complex: its blocks stand for more than 10 million objects."},
+    {19911, "The disk is full."},
 };
 
 struct CommandText {

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "platform/cad/EngineTexts.h"
 
@@ -584,21 +587,37 @@ FileResult readNative(const QByteArray& data, DocState& out) {
     return {};
 }
 
-FileResult saveNative(const Document& doc, const QString& path) {
+FileResult saveFailure(int error) {
+    if (error == ENOSPC || error == EDQUOT) return failure(FileStatus::NotSaved, text::DiskFull);
+    return failure(FileStatus::NotSaved, text::FileNotSaved, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+FileResult saveWhole(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
-    const QByteArray data = writeNative(doc);
-    // Writes are buffered: a short write (a full disk, a file-size limit) only
-    // shows after the flush, and the file's size on disk is the last word on
-    // whether everything arrived before the previous drawing is replaced.
-    if (f.write(data) != data.size() || !f.flush() || f.size() != data.size()) {
-        const QString err = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("short write");
-        f.cancelWriting();
-        return failure(FileStatus::NotSaved, text::FileNotSaved, err);
+    // Written straight to the descriptor: a short write (a full disk, a
+    // file-size limit) then comes with the system's reason, which a
+    // buffered write loses on the way ("Unknown error").
+    const int fd = f.handle();
+    if (fd < 0) return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
+    const char* p = data.constData();
+    std::size_t left = static_cast<std::size_t>(data.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;  // nothing written and no error: no room
+            f.cancelWriting();
+            return saveFailure(error);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
     }
     if (!f.commit()) return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
     return {};
 }
+
+FileResult saveNative(const Document& doc, const QString& path) { return saveWhole(path, writeNative(doc)); }
 
 FileResult loadNative(Document& doc, const QString& path) {
     QFile f(path);

@@ -34,6 +34,13 @@ QByteArray writeNative(const Document& doc);
 FileResult readNative(const QByteArray& data, DocState& out);
 
 FileResult saveNative(const Document& doc, const QString& path);
+// Replaces the file at path with data in one piece: on failure the previous
+// file stays whole and the result says why (DiskFull, or FileNotSaved with
+// the system's text).
+FileResult saveWhole(const QString& path, const QByteArray& data);
+// How a save that the system refused with an errno value is reported: a full
+// disk (or quota) by its own text, anything else with the system's text.
+FileResult saveFailure(int error);
 // On success the document's content is replaced (handles restart from 1).
 FileResult loadNative(Document& doc, const QString& path);
 

@@ -3,7 +3,9 @@
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "platform/cad/Codes.h"
 #include "platform/cad/EngineTexts.h"
@@ -162,6 +164,7 @@ TEST_F(EngineTest, ASaveCutShortKeepsThePreviousFileWhole) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(vlFileStatus().status, FileStatus::NotSaved);
+    EXPECT_EQ(vlFileStatus().detail, QString::fromLocal8Bit(std::strerror(EFBIG)));  // the system's reason
     EXPECT_EQ(readAll(path), before);
 }
 
@@ -223,4 +226,14 @@ TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor) {
     for (int id = 1; id <= 40; ++id) block(id, {ins(id - 1), ins(id - 1), ins(id - 1)});
     s.store.push_back(std::make_shared<Entity>(*ins(40)));
     EXPECT_EQ(expandedEntityCount(s), kMaxExpandedEntities + 1);
+TEST(NativeSave, AFullDiskIsSaidSoAndOtherErrorsInTheSystemsWords) {
+    for (const int e : {ENOSPC, EDQUOT}) {
+        EXPECT_EQ(saveFailure(e).textId, text::DiskFull);
+        EXPECT_EQ(saveFailure(e).status, FileStatus::NotSaved);
+    }
+    EXPECT_EQ(builtinText(text::DiskFull), QStringLiteral("The disk is full."));
+    for (const int e : {EFBIG, EIO, EACCES}) {
+        EXPECT_EQ(saveFailure(e).textId, text::FileNotSaved);
+        EXPECT_EQ(saveFailure(e).detail, QString::fromLocal8Bit(std::strerror(e)));
+    }
 }
