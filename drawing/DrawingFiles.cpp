@@ -35,36 +35,73 @@ QString DxfOmonimo(const QString& path)
     return QString();
 }
 
+Fallo& UltimoFallo()
+{
+    static Fallo f;
+    return f;
+}
+
+// The engine's reason, with its detail, as the message files give it.
+QString MotivoMotore()
+{
+    const cad::FileResult r = vlFileStatus();
+    QString motivo = r.textId ? Mess(r.textId % 10000) : QString();
+    if (!r.detail.isEmpty() && r.status != cad::FileStatus::Missing)
+        motivo += (motivo.isEmpty() ? QString() : QStringLiteral("\n")) + r.detail;
+    return motivo;
+}
+
 int Carica(int tipoFile, const QString& path)
 {
     const int r = vlFileLoad(tipoFile, path);
     if (r)
         vlUndoClear();
+    else
+        UltimoFallo() = Fallo{path, MotivoMotore()};
     return r;
+}
+
+int Mancante(const QString& path)
+{
+    UltimoFallo() = Fallo{path, Mess(cad::text::FileMissing % 10000)};
+    return 0;
 }
 
 } // namespace
 
 int CaricaFileGrafico(const QString& path)
 {
+    UltimoFallo() = Fallo{path, QString()};
     try {
         const QString ext = path.right(4).toUpper();
         if (ext == QLatin1String(".DXF"))
-            return ExistFile(path) ? Carica(2, path) : 0;
-        if (ext != QLatin1String(".TVX"))
+            return ExistFile(path) ? Carica(2, path) : Mancante(path);
+        if (ext != QLatin1String(".TVX")) {
+            UltimoFallo() = Fallo{path, Mess(cad::text::FileNotThisFormat % 10000)};
             return 0;
-        if (ExistFile(path)) {
+        }
+        const bool nativo = ExistFile(path);
+        if (nativo) {
             if (const int r = Carica(1, path))
                 return r;
             if (vlFileStatus().status != cad::FileStatus::NotThisFormat)
                 return 0;
         }
+        // A drawing opened from a DXF file is named as its ".tvx": the DXF
+        // is the file the user picked, and the one to name on failure.
         const QString dxf = DxfOmonimo(path);
-        return dxf.isEmpty() ? 0 : Carica(2, dxf);
+        if (!dxf.isEmpty())
+            return Carica(2, dxf);
+        return nativo ? 0 : Mancante(path);
     } catch (...) {
         SegnalaEccezione("CaricaFileGrafico");
         return 0;
     }
+}
+
+Fallo FalloCaricamento()
+{
+    return UltimoFallo();
 }
 
 bool SalvaTVX(const QString& path)

@@ -12,9 +12,18 @@ namespace tavix::Grafica {
 // active document; 1 when a drawing was loaded, 0 when nothing was. A
 // ".tvx" that is missing, or that the engine finds not to be in its format,
 // gives way to the DXF file of the same name (exact name first, then the
-// same name in any case). No message is shown: vlFileStatus() tells why.
-// The undo history starts empty after a load.
+// same name in any case). No message is shown: FalloCaricamento() tells
+// why. The undo history starts empty after a load.
 int CaricaFileGrafico(const QString& path);
+
+// Why the last CaricaFileGrafico loaded nothing, for the user's message: the
+// file it read (the one the user picked, or the DXF standing in for a
+// missing ".tvx") and the engine's reason, in the program's language.
+struct Fallo {
+    QString file;
+    QString motivo;
+};
+Fallo FalloCaricamento();
 
 // Saves the active document as the native file at path, in one piece: the
 // previous file stays whole when saving fails. False after the error box.

@@ -380,7 +380,11 @@ bool frmMain::caricaDisegno()
     const QString nome = g.NomeFile;
     if (!Grafica::CaricaFileGrafico(nome)) {
         g.NomeFile.clear();
-        ui::MsgBox(this, QMessageBox::Critical, Mess(20201) + u'\n' + nome);
+        const Grafica::Fallo fallo = Grafica::FalloCaricamento();
+        QString testo = Mess(20201) + u'\n' + fallo.file;
+        if (!fallo.motivo.isEmpty())
+            testo += u'\n' + fallo.motivo;
+        ui::MsgBox(this, QMessageBox::Critical, testo);
         return false;
     }
     Grafica::SetLayActiveByName(QStringLiteral("0"));

@@ -4,8 +4,11 @@
 #include "drawing/FileNames.h"
 #include "drawing/tests/Fixture.h"
 #include "platform/cad/Codes.h"
+#include "platform/cad/EngineTexts.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 
@@ -85,6 +88,36 @@ TEST_F(GraficaDrawingFilesTest, LoadDispatch)
     EXPECT_TRUE(errori.isEmpty());
     EXPECT_TRUE(prompts.messaggi.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("A.vec"))));
+}
+
+TEST_F(GraficaDrawingFilesTest, AFailedLoadNamesTheFileReadAndTheEngineReason)
+{
+    // A DXF the user picked is opened under its ".tvx" name; on failure the
+    // message names the DXF and gives the engine's reason.
+    scrivi(path(QStringLiteral("Rotto.dxf")), "0\nSECTION\n2\nENTITIES\n0\nLINE\n");
+    scrivi(path(QStringLiteral("Grande.dxf")), "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2000000000\n0\nENDSEC\n0\nEOF\n");
+    scrivi(path(QStringLiteral("Danno.tvx")), QByteArray("TVXDOC\r\n\x01", 9));
+    scrivi(path(QStringLiteral("Strano.tvx")), "not a drawing");
+    struct Caso {
+        const char* aperto;
+        const char* letto;
+        int motivo;
+    };
+    const Caso casi[] = {
+        {"Rotto.dxf", "Rotto.dxf", cad::text::DxfDamaged},
+        {"Grande.dxf", "Grande.dxf", cad::text::DxfTooLarge},
+        {"Assente.tvx", "Assente.tvx", cad::text::FileMissing},
+        {"Danno.tvx", "Danno.tvx", cad::text::FileDamaged},
+        {"Strano.tvx", "Strano.tvx", cad::text::FileNotThisFormat},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.aperto);
+        EXPECT_EQ(CaricaFileGrafico(NomeFileDaApertura(path(QString::fromUtf8(c.aperto)))), 0);
+        const Fallo f = FalloCaricamento();
+        EXPECT_EQ(f.file, path(QString::fromUtf8(c.letto)));
+        EXPECT_TRUE(f.motivo.startsWith(Mess(c.motivo % 10000))) << f.motivo.toStdString();
+        EXPECT_FALSE(Mess(c.motivo % 10000).isEmpty());
+    }
 }
 
 TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
@@ -244,4 +277,8 @@ TEST_F(GraficaDrawingFilesTest, SaveCutShortIsNeverReportedAsSuccess)
     EXPECT_EQ(leggi(FileAssociato(q)), QByteArray("old data"));
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaTVX")));
+    // The system's reason and the file, never "Unknown error".
+    EXPECT_TRUE(errori[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << errori[0].toStdString();
+    EXPECT_TRUE(errori[0].contains(q));
+    EXPECT_FALSE(errori[0].contains(QStringLiteral("Unknown error")));
 }
