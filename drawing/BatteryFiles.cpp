@@ -1,7 +1,6 @@
 #include "drawing/BatteryFiles.h"
 
 #include "drawing/CompanionFile.h"
-#include "drawing/DataFile.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
@@ -13,36 +12,9 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace tavix::Grafica {
-
-QByteArray ScriviListaBatteria(const VarGlob& g)
-{
-    ScritturaDati w;
-    w.testo(Intestazione());
-    w.testo(g.NomeFile);
-    for (const QString* t : CampiGenerali(g.Mittente, g.Lavoro))
-        w.testo(*t);
-    for (int i = 19; i <= 27; ++i)
-        w.reale(0);
-    w.intero(g.iSerie);
-    w.intero(0);
-    for (int i = 30; i <= 34; ++i)
-        w.reale(0);
-    w.intero(0);
-    w.testo(QString());
-    w.intero(g.IDpann);
-    w.intero(0);
-    w.reale(0);
-    w.reale(0);
-    const int n = g.Quadri.size();
-    w.intero(n);
-    for (int i = 1; i <= n; ++i)
-        w.testo(g.Quadri[i].FileDati);
-    return w.bytes();
-}
 
 bool SalvaBatteria()
 {
@@ -79,47 +51,8 @@ bool LeggiFileBatteria()
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw Failure(ENOENT, QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-        LetturaDati r(f.readAll());
-        if (!LeggiIntestazione(r.testo(), false))
+        if (!LeggiListaBatteria(f.readAll(), {g.NomeFile, FileDXF(g.NomeFile)}, g))
             return false;
-        const QString disegno = r.testo();
-        if (disegno != g.NomeFile && disegno != FileDXF(g.NomeFile))
-            return false;
-        QString generali[16];
-        for (QString& t : generali)
-            t = r.testo();
-        for (int i = 19; i <= 27; ++i)
-            r.reale();
-        const int iSerie = r.intero();
-        r.intero();
-        for (int i = 30; i <= 34; ++i)
-            r.reale();
-        r.intero();
-        r.testo();
-        const int idPann = r.intero();
-        r.intero();
-        r.reale();
-        r.reale();
-        const int n = r.intero();
-        if (n < 0)
-            throw Failure(errdati::Overflow, QStringLiteral("Line 41: negative number of panels"));
-        std::vector<QString> percorsi;
-        percorsi.reserve(static_cast<size_t>(n));
-        for (int i = 1; i <= n; ++i)
-            percorsi.push_back(r.testo());
-
-        const auto campi = CampiGenerali(g.Mittente, g.Lavoro);
-        for (size_t i = 0; i < campi.size(); ++i)
-            *campi[i] = generali[i];
-        g.iSerie = iSerie;
-        g.IDpann = idPann;
-        g.Quadri.clear();
-        g.Quadri.resize(n);
-        for (int i = 1; i <= n; ++i) {
-            DatiPannello& q = g.Quadri[i];
-            LeggiDatiPannello(percorsi[static_cast<size_t>(i - 1)], q);
-            q.FileDati = percorsi[static_cast<size_t>(i - 1)];
-        }
         g.Modificato = false;
         return true;
     } catch (...) {

@@ -1,18 +1,12 @@
 #pragma once
 // A battery on disk: the list file (.zbt), which repeats the layout of the
 // first 40 lines of the companion data file and then names the companion
-// data file of each panel, and the battery drawing ("..._ZBT.tvx").
+// data file of each panel, and the battery drawing ("..._ZBT.tvx"). The
+// list's own form is in BatteryList.h.
 
-#include <QByteArray>
-#include <QString>
-
-namespace tavix { struct VarGlob; }
+#include "drawing/BatteryList.h"
 
 namespace tavix::Grafica {
-
-// The list file's bytes for the shared battery state (NomeFile, the general
-// data, iSerie, IDpann, Quadri 1..size()).
-QByteArray ScriviListaBatteria(const VarGlob& g);
 
 // The battery window's Save: asks for the list name when NomeFile is
 // empty, saves the drawing, then the list. True when saved.
