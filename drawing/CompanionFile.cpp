@@ -3,15 +3,14 @@
 #include "drawing/DataFile.h"
 #include "core/Errors.h"
 #include "core/Utilities.h"
-#include "core/Messages.h"
 #include "core/VarGlob.h"
-#include "platform/cad/EngineTexts.h"
-#include "platform/cad/NativeFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 
+#include <sys/stat.h>
 
 namespace tavix::Grafica {
 
@@ -63,13 +62,31 @@ QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& d)
     return w.bytes();
 }
 
+namespace {
+
+// Whether everything written reached the file: a write cut short (a full
+// disk, a file-size limit) can go unreported until the file is checked.
+bool Completo(QSaveFile& f, qint64 atteso)
+{
+    if (!f.flush())
+        return false;
+    struct stat st {};
+    return ::fstat(f.handle(), &st) == 0 && st.st_size == atteso;
+}
+
+} // namespace
+
 void ScriviFile(const QString& path, const QByteArray& bytes)
 {
-    const cad::FileResult r = cad::saveWhole(path, bytes);
-    if (r.ok())
-        return;
-    const QString motivo = r.textId == cad::text::DiskFull ? Mess(r.textId % 10000) : r.detail;
-    throw Failure(r.textId == cad::text::DiskFull ? ENOSPC : EIO, QStringLiteral("Cannot write %1: %2").arg(path, motivo));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    if (!Completo(f, bytes.size())) {
+        f.cancelWriting();
+        throw Failure(EIO, QStringLiteral("Cannot write %1: the file could not be written completely").arg(path));
+    }
+    if (!f.commit())
+        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "drawing/Report.h"
 #include "drawing/UserPrompts.h"
 #include "platform/cad/Codes.h"
+#include "platform/cad/EngineTexts.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/Messages.h"

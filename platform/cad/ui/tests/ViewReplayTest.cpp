@@ -4,7 +4,7 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/fuzz/Replay.h"
-#include "platform/cad/fuzz/View.h"
+#include "platform/cad/ui/fuzz/View.h"
 #include "tests/support/TestApp.h"
 
 using namespace cad;

@@ -2,7 +2,7 @@
 // back as written.
 #include <cstdlib>
 
-#include "platform/cad/fuzz/Scratch.h"
+#include "platform/settings/fuzz/Scratch.h"
 #include "platform/settings/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

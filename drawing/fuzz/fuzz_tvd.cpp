@@ -2,7 +2,7 @@
 // own file and as a panel of a battery.
 #include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
-#include "platform/cad/fuzz/Scratch.h"
+#include "platform/settings/fuzz/Scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::scratch("F.tvd", data, size);

@@ -1,0 +1,27 @@
+#pragma once
+// The two drawing readers as the fuzz targets call them: true when the
+// bytes loaded into doc.
+
+#include "platform/cad/DxfImport.h"
+#include "platform/cad/NativeFile.h"
+
+namespace fuzz {
+
+inline bool loadNative(const uint8_t* data, size_t size, cad::Document& doc) {
+    const QByteArray in = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    cad::DocState s;
+    if (!cad::readNative(in, s).ok()) return false;
+    doc.replaceState(std::move(s));
+    return true;
+}
+
+inline bool loadDxf(const uint8_t* data, size_t size, cad::Document& doc) {
+    const QByteArray in(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    cad::DxfLimits limits;
+    limits.maxEntities = 100'000;
+    limits.maxVertices = 100'000;
+    limits.maxArrayCount = 1'000;
+    return cad::importDxfData(doc, in, limits).ok();
+}
+
+}  // namespace fuzz
