@@ -30,6 +30,9 @@ QMessageBox::StandardButton MsgBox(QWidget* parent, QMessageBox::Icon icon, cons
     if (boxPresenter())
         return boxPresenter()(request);
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    // Esc must never pick an answer that discards work: with a Cancel button it is Cancel.
+    if (request.buttons.testFlag(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -25,7 +25,7 @@ QMessageBox::StandardButton MsgBox(QWidget* parent, QMessageBox::Icon icon, cons
                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                    const QString& title = QString());
 
-// Yes/No/Cancel question with the question icon.
+// Yes/No/Cancel question with the question icon; Esc answers Cancel.
 QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text);
 
 using BoxPresenter = std::function<QMessageBox::StandardButton(const BoxRequest&)>;

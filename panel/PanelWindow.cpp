@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -43,12 +44,14 @@ struct Comando {
     const char* testo;
     int msg;
     int codice;
+    QKeySequence::StandardKey tasto = QKeySequence::UnknownKey;  // the platform's shortcut, if any
 };
 
 const Comando kModifica[] = {
-    {"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo}, {"mnuRedo_Click", "&Rifare", 160, cad::cmd::Redo},
+    {"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
+    {"mnuRedo_Click", "&Rifare", 160, cad::cmd::Redo, QKeySequence::Redo},
     {nullptr, nullptr, 0, 0},
-    {"mnuModCancella_Click", "&Cancella", 106, cad::cmd::Erase},
+    {"mnuModCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete},
     {nullptr, nullptr, 0, 0},
     {"mnuMoSposta_Click", "&Sposta", 107, cad::cmd::Move}, {"mnuMoCopia_Click", "C&opia", 108, cad::cmd::Copy},
     {"mnuMoRuota_Click", "Ruota", 234, cad::cmd::Rotate}, {"mnuMoProprietà_Click", "&Proprietà", 109, cad::cmd::Properties},
@@ -84,6 +87,19 @@ QAction* voce(QMenu* menu, const QString& testo, int msg)
     QAction* a = menu->addAction(testo);
     SetMsg(a, msg);
     return a;
+}
+
+// The platform's keys for a standard command; redo also answers Ctrl+Y, which
+// users of every desktop CAD program expect even where the platform names
+// only Ctrl+Shift+Z.
+void Scorciatoia(QAction* a, QKeySequence::StandardKey tasto)
+{
+    if (tasto == QKeySequence::UnknownKey)
+        return;
+    QList<QKeySequence> tasti = QKeySequence::keyBindings(tasto);
+    if (tasto == QKeySequence::Redo && !tasti.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        tasti << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    a->setShortcuts(tasti);
 }
 
 QString appName()
@@ -158,6 +174,12 @@ void frmMain::costruisciMenu()
     mnuFileSend = voce(file, QStringLiteral("I&nvia"), 114);
     file->addSeparator();
     mnuFileExit = voce(file, QStringLiteral("&Esci"), 33);
+    Scorciatoia(mnuFileOpen, QKeySequence::Open);
+    Scorciatoia(mnuFileSave, QKeySequence::Save);
+    Scorciatoia(mnuFilePrint, QKeySequence::Print);
+    addAction(mnuFileOpen);
+    addAction(mnuFileSave);
+    addAction(mnuFilePrint);
     connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
     connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
     connect(mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
@@ -175,6 +197,10 @@ void frmMain::costruisciMenu()
             }
             QAction* a = voce(menu, QString::fromUtf8(c->testo), c->msg);
             a->setProperty("codice", c->codice);
+            if (c->tasto != QKeySequence::UnknownKey) {
+                Scorciatoia(a, c->tasto);
+                addAction(a);  // the keys work in the window itself, wherever its menus stand
+            }
             const int codice = c->codice;
             const char* handler = c->handler;
             connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
@@ -396,6 +422,10 @@ bool frmMain::caricaDisegno()
         GetLimiti();
         mnuOrigine->setEnabled(false);
     }
+    // Every point and template is checked against the zone: without one,
+    // nothing can be added, and the user is told so once, now.
+    if (const Georut::Zona& z = g.Zona; !(z.X1 < z.X2 && z.Y1 < z.Y2))
+        ui::MsgBox(this, QMessageBox::Information, Mess(20210));
     // The file or the drawing may have named another origin.
     spuntaOrigine();
     vlPropPutInt(cad::prop::GridShow, vlDocGetActive(), 1);
@@ -522,6 +552,8 @@ void frmMain::mnuFileOpen_Click()
             vlDocSetActive(nuovo);
         }
         aggiornaApertura();
+        // The whole new drawing in view, as after New: the old zoom means nothing to it.
+        vlExecute(cad::cmd::ZoomAll);
     });
 }
 
@@ -633,11 +665,15 @@ bool frmMain::queryUnload()
     VarGlob& g = Glob();
     if (!g.Modificato)
         return true;
-    const auto r = ui::MsgBox(this, QMessageBox::Question, Mess(72), QMessageBox::Yes | QMessageBox::No);
-    if (r == QMessageBox::Yes)
+    switch (ui::AskYesNoCancel(this, Mess(72))) {
+    case QMessageBox::Yes:
         return Grafica::SalvaDisegno();  // a cancelled or failed save keeps the window open
-    g.Modificato = false;
-    return true;
+    case QMessageBox::No:
+        g.Modificato = false;
+        return true;
+    default:
+        return false;  // Cancel (or Esc) keeps the window and the work
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -2,8 +2,9 @@
 // message files: a missing one shows bare digits in the interface.
 //
 // The scan finds numbers written as literals in Mess(n), SetMsg(obj, n),
-// SetMsgTip(obj, n), SetMsgList(obj, "...", {a, b}), setProperty("msg...", n)
-// and "msg..." properties of .ui files, in every source folder of the
+// SetMsgTip(obj, n), SetMsgList(obj, "...", {a, b}), setProperty("msg...", n),
+// Mess(kName) with "kName = n" in the same file, and "msg..." properties of
+// .ui files, in every source folder of the
 // program (not in tests and not in the viewer, which has its own files).
 
 #include "core/Messages.h"
@@ -40,6 +41,15 @@ void scanText(const QString& text, const QString& where, std::map<int, QString>&
     static const QRegularExpression list(
         QStringLiteral(R"re((?:\bSetMsgList\s*\([^;{]*|setProperty\s*\(\s*"msg(?:Tabs|TabTips|Headers)"\s*,\s*(?:QVariantList\s*)?)\{([\d\s,]*)\})re"));
     static const QRegularExpression digits(QStringLiteral(R"(\d+)"));
+    // Mess(kName) with "kName = 123" in the same file.
+    static const QRegularExpression named(QStringLiteral(R"(\bMess\s*\(\s*(k[A-Z]\w*)\s*\))"));
+    for (auto m = named.globalMatch(text); m.hasNext();) {
+        const QString name = m.next().captured(1);
+        const QRegularExpression value(QStringLiteral(R"(\b%1\s*=\s*(\d+)\b)").arg(name));
+        // A name defined elsewhere (a shared header) is not followed.
+        if (const auto v = value.match(text); v.hasMatch())
+            used.emplace(v.captured(1).toInt(), where);
+    }
     for (auto m = single.globalMatch(text); m.hasNext();) {
         const auto match = m.next();
         for (int g = 1; g <= 4; ++g)
@@ -91,13 +101,14 @@ TEST(MessageCatalogue, ScannerFindsEveryWayOfWritingANumber)
         "SetMsgList(tabs, \"msgTabs\", {45, 46});\n"
         "w->setProperty(\"msgHeaders\", QVariantList{184, 225});\n"
         "w->setProperty(\"msg\", 12);\n"
-        "<property name=\"msgTip\"><number>8</number></property>\n";
+        "<property name=\"msgTip\"><number>8</number></property>\n"
+        "constexpr int kFuoriZona = 104, kAltro = 7;\nInforma(Mess(kFuoriZona));\n";
     std::map<int, QString> used;
     scanText(text, "x", used);
     std::set<int> found;
     for (const auto& entry : used)
         found.insert(entry.first);
-    EXPECT_EQ(found, (std::set<int>{2, 8, 12, 24, 31, 45, 46, 184, 225, 260}));
+    EXPECT_EQ(found, (std::set<int>{2, 8, 12, 24, 31, 45, 46, 104, 184, 225, 260}));
 }
 
 TEST(MessageCatalogue, EveryNumberUsedInCodeHasTextsInBothLanguages)

@@ -5,6 +5,10 @@
 #include "panel/tests/PanelWindowFixture.h"
 #include "platform/cad/Codes.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
 using namespace tavix;
 using namespace tavix::panel;
 
@@ -381,4 +385,122 @@ TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
         w->close();
     }
     cad::Engine::instance().setFrontend(nullptr);
+}
+
+// Closing with unsaved changes asks Yes/No/Cancel; Cancel keeps the window
+// and the work.
+TEST_F(PanelWindow, ClosingCanBeCancelled)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    QMessageBox::StandardButtons asked;
+    ui::SetBoxPresenter([&asked](const ui::BoxRequest& r) {
+        if (r.text == Mess(72))
+            asked = r.buttons;
+        return QMessageBox::Cancel;
+    });
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(asked, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Glob().Modificato);
+    ui::SetBoxPresenter([](const ui::BoxRequest&) { return QMessageBox::No; });
+    EXPECT_TRUE(w->close());
+}
+
+// Esc on the real question box answers Cancel, never No.
+TEST_F(PanelWindow, EscOnTheSaveQuestionIsCancel)
+{
+    ui::SetBoxPresenter({});
+    QTimer escape;
+    escape.setInterval(20);
+    QObject::connect(&escape, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    escape.start();
+    EXPECT_EQ(ui::AskYesNoCancel(nullptr, Mess(72)), QMessageBox::Cancel);
+}
+
+// The panel window's own Open fits the new drawing in the view, whatever
+// the zoom was.
+TEST_F(PanelWindow, OwnOpenShowsTheWholeDrawing)
+{
+    cad::ui::installFrontend();
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    {
+        frmMain* w = apri(true);
+        prompts_.nomeSalva = projects_.filePath(QStringLiteral("a"));
+        w->mnuFileSave_Click();
+        const QString a = Glob().NomeFile;
+        ASSERT_FALSE(a.isEmpty());
+        cad::EngineWindow* ew = Grafica::Finestre().hVecWindow;
+        ASSERT_NE(ew, nullptr);
+        auto visibile = [ew] {
+            const VarGlob& g = Glob();
+            return ew->rect().contains(ew->toDevice(cad::Vec2{g.Zona.X1, g.Zona.Y1}).toPoint())
+                   && ew->rect().contains(ew->toDevice(cad::Vec2{g.Zona.X2, g.Zona.Y2}).toPoint());
+        };
+        EXPECT_TRUE(visibile());
+        for (int i = 0; i < 6; ++i)
+            ew->zoomIn();
+        ASSERT_FALSE(visibile());
+        openName_ = a;
+        w->mnuFileOpen_Click();
+        EXPECT_EQ(Glob().NomeFile, a);
+        EXPECT_TRUE(visibile());
+        Glob().Modificato = false;
+        w->close();
+    }
+    cad::Engine::instance().setFrontend(nullptr);
+}
+
+// Undo, redo, save, open, print and delete carry the platform's keys, and
+// the keys work in the window.
+TEST_F(PanelWindow, MenusCarryTheStandardShortcuts)
+{
+    commit(scelta(2, "600", "1800", "400"), Glob());
+    frmMain* w = apri(true);
+    auto codice = [w](int c) -> QAction* {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->property("codice").toInt() == c)
+                return a;
+        return nullptr;
+    };
+    const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {
+        {w->mnuFileOpen, QKeySequence::Open}, {w->mnuFileSave, QKeySequence::Save},
+        {w->mnuFilePrint, QKeySequence::Print}, {codice(cad::cmd::Undo), QKeySequence::Undo},
+        {codice(cad::cmd::Redo), QKeySequence::Redo}, {codice(cad::cmd::Erase), QKeySequence::Delete}};
+    for (const auto& [a, key] : voci) {
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->shortcuts().isEmpty()) << a->text().toStdString();
+        for (const QKeySequence& k : QKeySequence::keyBindings(key))
+            EXPECT_TRUE(a->shortcuts().contains(k)) << a->text().toStdString() << " " << k.toString().toStdString();
+    }
+    EXPECT_TRUE(codice(cad::cmd::Redo)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+
+    // Ctrl+S in the window saves.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    prompts_.nomeSalva = projects_.filePath(QStringLiteral("tasti"));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompts_.salvaChiesto, 1);
+    EXPECT_TRUE(Glob().NomeFile.startsWith(projects_.filePath(QStringLiteral("tasti"))));
+    EXPECT_TRUE(QFileInfo::exists(Glob().NomeFile));
+    w->close();
+}
+
+// A drawing with no zone lines and no companion file gets an empty zone:
+// the user is told once that nothing can be added to it.
+TEST_F(PanelWindow, ADrawingWithoutAZoneSaysSoOnce)
+{
+    const QString path = projects_.filePath(QStringLiteral("senza_zona.tvx"));
+    vlFileNew(nullptr, QString());
+    vlAddLine(0, 0, 100, 100);
+    ASSERT_EQ(vlFileSave(1, path), 1);
+    vlDocDelete(vlDocGetActive());
+    Glob().NomeFile = path;
+    frmMain* w = apri(false);
+    EXPECT_EQ(boxes_.count(Mess(20210)), 1) << boxes_.join(u'\n').toStdString();
+    EXPECT_EQ(Glob().NomeFile, path);
+    w->close();
 }

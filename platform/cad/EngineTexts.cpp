@@ -65,6 +65,7 @@ constexpr Text kTexts[] = {
     {19048, "Dimension"},
     {19049, "Closed"},
     {19050, "Own text"},
+    {19051, "The point lies outside the usable zone and was not accepted."},
     {19101, "Print"},
     {19102, "Zoom to the whole drawing"},
     {19103, "Zoom window"},

@@ -17,6 +17,8 @@ constexpr int SelectObjects = 19001, FirstPoint = 19002, NextPoint = 19003, Cent
               Colour = 19025, ByLayer = 19026, EntityProperties = 19027, Grid = 19028, ShowGrid = 19029,
               Origin = 19030, Step = 19031, Block = 19032, Scale = 19033, Alignment = 19034, FitToPage = 19035,
               Scale1to1 = 19036, Width = 19037, Radius = 19038, Loading = 19039;
+// The program refused the point just entered (it keeps only points in its usable zone)
+constexpr int PointRefused = 19051;
 // Entity kind names 19040-19048, 19049 "Closed", 19050 "Own text"
 constexpr int KindPoint = 19040, KindDimension = 19048, Closed = 19049, OwnText = 19050;
 // File errors

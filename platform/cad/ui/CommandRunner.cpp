@@ -401,7 +401,12 @@ bool CommandRunner::typedValue(double v) {
 
 void CommandRunner::pickCircle(Vec2 p) {
     const quint64 gen = gen_;
-    if (notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !alive(gen)) return;
+    const int answer = notify(msg::LButtonDown, 0, 0, p.x, p.y);
+    if (!alive(gen)) return;
+    if (answer == 1) {
+        w_.pointRefused();
+        return;
+    }
     const int h = pickEntity(*doc(), w_.index(), p, w_.pickTolerance());
     const Entity* e = h ? doc()->entity(h) : nullptr;
     Vec2 c;
@@ -427,7 +432,11 @@ void CommandRunner::pickCircle(Vec2 p) {
 void CommandRunner::enterPoint(Vec2 p) {
     const quint64 gen = gen_;
     const int answer = notify(msg::LButtonDown, 0, 0, p.x, p.y);
-    if (!alive(gen) || answer == 1) return;  // refused: wait for another point
+    if (!alive(gen)) return;
+    if (answer == 1) {  // refused: say so, and wait for another point
+        w_.pointRefused();
+        return;
+    }
     pointAccepted(p);
 }
 

@@ -290,6 +290,7 @@ void EngineWindow::leaveEvent(QEvent*) {
 
 void EngineWindow::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
+    forgetRefusal();
     updateCursor(e->position());
     if (e->button() == Qt::MiddleButton) {
         pushPrevious();
@@ -409,6 +410,7 @@ bool EngineWindow::applyTyped() {
 
 void EngineWindow::keyPressEvent(QKeyEvent* e) {
     if (inputBlocked()) return;
+    forgetRefusal();
     const int k = e->key();
     if (k == Qt::Key_Escape && gripEntity_) {
         gripEntity_ = 0;
@@ -476,7 +478,10 @@ bool EngineWindow::startGrip(QPointF device) {
 void EngineWindow::dropGrip(Vec2 p) {
     const int h = gripEntity_;
     const QPointer<EngineWindow> self(this);
-    if (runner_->notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !self) return;  // refused: the drag goes on
+    if (runner_->notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !self) {
+        if (self) pointRefused();  // the drag goes on
+        return;
+    }
     gripEntity_ = 0;
     Document* d = E().document(doc_);
     if (!d || !d->isValid(h)) return;
@@ -493,7 +498,27 @@ void EngineWindow::dropGrip(Vec2 p) {
 
 // ---------------------------------------------------------------- status
 
+void EngineWindow::pointRefused() {
+    refused_ = true;
+    refreshPrompt();
+}
+
+void EngineWindow::forgetRefusal() {
+    if (!refused_) return;
+    refused_ = false;
+    refreshPrompt();
+}
+
 QString EngineWindow::prompt() const {
+    if (refused_) {
+        const QString next = commandPrompt();
+        return next.isEmpty() ? ui::uiText(cad::text::PointRefused)
+                              : ui::uiText(cad::text::PointRefused) + QStringLiteral("  ") + next;
+    }
+    return commandPrompt();
+}
+
+QString EngineWindow::commandPrompt() const {
     if (transparent_ == cmd::ZoomWindow) return ui::uiText(transparentStart_ ? cad::text::OppositeCorner : cad::text::FirstCorner);
     if (transparent_ == cmd::Pan) return ui::uiText(ui::text::Pan);
     return runner_->prompt();

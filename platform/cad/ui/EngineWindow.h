@@ -62,6 +62,9 @@ public:
     void invalidate();
     void refreshPrompt();
     QString prompt() const;
+    // The program refused the point just entered: the prompt line says why
+    // until the next click or key.
+    void pointRefused();
     QString typedInput() const { return typed_; }
     Vec2 cursorPoint() const { return cursor_; }
     bool draggingGrip() const { return gripEntity_ != 0; }
@@ -89,6 +92,8 @@ private:
     // Grips of the selected entities: drag one to move its entity
     // (161 and 162 before, 43 at the drop, 163 and 110 after).
     bool startGrip(QPointF device);
+    QString commandPrompt() const;  // the prompt without the refusal
+    void forgetRefusal();
     void dropGrip(Vec2 p);
 
     int doc_ = 0;
@@ -122,6 +127,7 @@ private:
     int gripEntity_ = 0;
     Vec2 gripFrom_;
     QPointF gripPress_;
+    bool refused_ = false;
 };
 
 }  // namespace cad
