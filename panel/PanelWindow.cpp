@@ -432,6 +432,9 @@ bool frmMain::caricaDisegno()
     // Undo starts from the panel as read, never before it.
     vlUndoClear();
     setCaption(nome);
+    // The drawing is the user's from here on: every change is checked again
+    // (the window opened with the checks suspended for its own drawing).
+    g.SospendiModifiche = false;
     g.Modificato = false;
     return true;
 }

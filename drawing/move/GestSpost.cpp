@@ -63,6 +63,15 @@ void FuoriZona()
     Prompts().messaggio(Mess(kFuoriZona), Icona::Informazione);
 }
 
+// The first entity that moves (the engine's base point is its reference point).
+int PrimaDaVerificare(const StatoSpostamento& st)
+{
+    for (int i = 1; i <= st.NumSelezionate && i < static_cast<int>(st.EntSelezionate.size()); ++i)
+        if (st.EntSelezionate[static_cast<size_t>(i)] >= 0)
+            return st.EntSelezionate[static_cast<size_t>(i)];
+    return -1;
+}
+
 void SvuotaSelezione(StatoSpostamento& st)
 {
     st.EntSelezionate.assign(1, 0);
@@ -166,7 +175,10 @@ int GestSpostMaschere()
             s.ModoSpost = d.TipoSpost;
             switch (d.TipoSpost) {
             case 0:
-                s.EntDaVerificare = st.EntSelezionate[1];
+                // The engine moves or copies with the mouse; its target point is
+                // checked for the first cut-out whatever the handler saw before.
+                s.EntDaVerificare = PrimaDaVerificare(st);
+                s.VerificaPosizione = true;
                 break;
             case 1: Spostamento1(st, d, s.ComandoCopia); break;
             case 2: Spostamento2(st, d, s.ComandoCopia); break;

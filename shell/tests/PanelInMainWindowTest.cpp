@@ -97,3 +97,30 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
     }
     cad::Engine::instance().setFrontend(nullptr);
 }
+
+// Closing the main window with an unsaved panel: Cancel on the panel's
+// question keeps both windows and the drawing.
+TEST_F(PanelWindow, CancelOnThePanelsQuestionStopsTheMainWindowClosing)
+{
+    RegisterPanelWindows(store());
+    ShellWindows().sceltaArmadio = [this](QWidget*) {
+        commit(scelta(2, "600", "1800", "400"), Glob());
+        return true;
+    };
+    MDIForm1 main(store());
+    main.show();
+    main.mnuFileNew_Click();
+    QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
+    ASSERT_TRUE(Glob().Modificato);
+    saveAnswer_ = QMessageBox::Cancel;
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.drawingWindow(), w.data());
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(boxes_.contains(Mess(72)));
+    saveAnswer_ = QMessageBox::No;
+    w->mnuFileClose_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+}

@@ -256,15 +256,22 @@ TEST_F(MoveTest, InteractiveLeavesTheSelectionToTheEngine)
     risposta(0);
     EXPECT_EQ(GestSpostMaschere(), 0);
     EXPECT_EQ(Gestore().ModoSpost, 0);
-    EXPECT_EQ(Gestore().EntDaVerificare, -1);  // entry 1 is the dimension, off layer "0"
-    EXPECT_EQ(selezionate(), 1);               // the template stays selected
+    // Entry 1 is the dimension, off layer "0": the template, which moves, is checked.
+    EXPECT_EQ(Gestore().EntDaVerificare, m);
+    EXPECT_TRUE(Gestore().VerificaPosizione);
+    EXPECT_EQ(selezionate(), 1);  // the template stays selected
     EXPECT_TRUE(Glob().Modificato);
 
     vlSelect(0, -1);
     seleziona({m});
     risposta(0);
+    Gestore().VerificaPosizione = false;
+    Glob().SospendiModifiche = true;  // whatever came before, the target point is checked
     EXPECT_EQ(GestSpostMaschere(), 0);
     EXPECT_EQ(Gestore().EntDaVerificare, m);
+    EXPECT_TRUE(Gestore().VerificaPosizione);
+    EXPECT_EQ(Grafica::DwgProc(1, Grafica::msg::Punto, 0, 0, 1000, 100, nullptr), 1);  // outside: refused
+    EXPECT_EQ(Grafica::DwgProc(1, Grafica::msg::Punto, 0, 0, 300, 100, nullptr), 0);
 }
 
 TEST_F(MoveTest, ThePanelHandlerRunsTheDriverForMoveAndCopy)

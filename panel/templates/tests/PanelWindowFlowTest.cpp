@@ -7,7 +7,9 @@
 
 #include "panel/tests/CatalogueFixture.h"
 
+#include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
+#include "drawing/FileNames.h"
 #include "drawing/Handlers.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/move/GestSpost.h"
@@ -17,6 +19,7 @@
 #include "panel/templates/frmInsMaschera.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/vl.h"
 #include "host/MessageBoxes.h"
 #include "host/ShellWindows.h"
@@ -263,6 +266,79 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     EXPECT_EQ(prompts_.messaggi, QStringList{Mess(69)});
     EXPECT_EQ(fori(), prima);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+// A cut-out of a reopened panel moved with the mouse, twice: the second
+// target lies far outside the panel and is refused like the first would be,
+// and the prompt line says why. The same on a panel whose companion file is
+// damaged, where the zone comes from the drawing.
+TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEveryTime)
+{
+    for (const bool danneggiato : {false, true}) {
+        SCOPED_TRACE(danneggiato ? "damaged companion file" : "valid companion file");
+        nuovoPannello();
+        frmMain* w = apri(true);
+        const VarGlob& g = Glob();
+        const double x0 = g.ZonaX1 + 50, y0 = g.ZonaY1 + 50;
+        riga(x0, y0, 0, 1);
+        QTest::mouseClick(w->cmdMaschera, Qt::LeftButton);
+        ASSERT_NE(foro(x0, y0), -1);
+        prompts_.nomeSalva = projects_.filePath(danneggiato ? QStringLiteral("rotto") : QStringLiteral("buono"));
+        w->mnuFileSave_Click();
+        const QString salvato = g.NomeFile;
+        ASSERT_TRUE(QFileInfo::exists(salvato));
+        EXPECT_TRUE(w->close());
+        if (danneggiato) {
+            QFile f(Grafica::FileAssociato(salvato));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("Tavix-2.0.0\r\nnot a companion file\r\n");
+        }
+        Glob().NomeFile = salvato;
+        Glob().NuovoDisegno = false;
+        Glob().Maschere.clear();
+        Glob().NMaschere = 0;
+        Glob().ZonaX1 = Glob().ZonaX2 = Glob().ZonaY1 = Glob().ZonaY2 = 0;
+        frmMain* w2 = apri(false);
+        ASSERT_EQ(fori().size(), 1u);
+        ASSERT_LT(g.ZonaX1, g.ZonaX2);
+
+        cad::EngineWindow* ew = Grafica::Finestre().hVecWindow;
+        ASSERT_NE(ew, nullptr);
+        const unsigned snaps = cad::EngineWindow::snapModes();
+        cad::EngineWindow::snapModes() = 0;
+        auto click = [ew](double x, double y) {
+            const QPoint d = ew->toDevice(cad::Vec2{x, y}).toPoint();
+            ASSERT_TRUE(ew->rect().contains(d));
+            QTest::mouseMove(ew, d);
+            QTest::mouseClick(ew, Qt::LeftButton, Qt::NoModifier, d);
+        };
+        auto sposta = [&](double x, double y) {
+            const auto [px, py] = fori().front();
+            vlSelect(0, -1);
+            vlSelect(1, foro(px, py));
+            risposta(0);
+            w2->esegui(Grafica::cmd::Sposta, "mnuSposta_Click");
+            click(x, y);
+        };
+        // Inside the zone: moved (to the pixel clicked).
+        sposta(x0 + 100, y0 + 100);
+        ASSERT_EQ(fori().size(), 1u);
+        const auto dopo = fori();
+        EXPECT_NEAR(dopo.front().first, x0 + 100, 3);
+        EXPECT_NEAR(dopo.front().second, y0 + 100, 3);
+        // Far outside the panel: refused, and the prompt line says why.
+        sposta(g.Lpann + 150, y0 + 100);
+        EXPECT_EQ(fori(), dopo);
+        EXPECT_TRUE(cad::ui::statusBarOf(w2)->promptText().startsWith(Mess(9051)))
+            << cad::ui::statusBarOf(w2)->promptText().toStdString();
+        QTest::keyClick(ew, Qt::Key_Escape);
+        QTest::keyClick(ew, Qt::Key_Escape);
+        EXPECT_FALSE(cad::ui::statusBarOf(w2)->promptText().contains(Mess(9051)));
+        cad::EngineWindow::snapModes() = snaps;
+        Glob().Modificato = false;
+        EXPECT_TRUE(w2->close());
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    }
 }
 
 } // namespace
