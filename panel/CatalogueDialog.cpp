@@ -117,7 +117,10 @@ frmSerieDim::frmSerieDim(QWidget* parent) : QDialog(parent)
     for (QObject* o : {static_cast<QObject*>(lstPannello), static_cast<QObject*>(lstLargh), static_cast<QObject*>(lstAlt)})
         connect(static_cast<QListWidget*>(o), &QListWidget::itemSelectionChanged, this, &frmSerieDim::aggiornaOk);
     connect(lsvDim, &QTreeWidget::itemSelectionChanged, this, &frmSerieDim::aggiornaOk);
+    // A double click on any list confirms, as OK would.
     connect(lsvDim, &QTreeWidget::itemDoubleClicked, this, [this] { if (cmdOK->isEnabled()) cmdOk_Click(); });
+    for (QListWidget* l : {lstTipi, lstPannello, lstLargh, lstAlt})
+        connect(l, &QListWidget::itemDoubleClicked, this, [this] { if (cmdOK->isEnabled()) cmdOk_Click(); });
     // Ctrl+Tab wherever the focus is: the next series, the first after the last.
     auto* ctrlTab = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Tab), this);
     ctrlTab->setContext(Qt::WindowShortcut);
@@ -189,10 +192,21 @@ void frmSerieDim::tbsserie_Click()
         dimensioni_->setCurrentWidget(pctLib);
         lstLargh->clear();
         lstAlt->clear();
-        for (int v : customWidths())
+        // The cabinet kept from the last choice comes preselected.
+        const VarGlob& g = Glob();
+        for (int v : customWidths()) {
             lstLargh->addItem(QString::number(v));
-        for (int v : customHeights())
+            if (v == g.Larmadio)
+                lstLargh->setCurrentRow(lstLargh->count() - 1);
+        }
+        for (int v : customHeights()) {
             lstAlt->addItem(QString::number(v));
+            if (v == g.Harmadio)
+                lstAlt->setCurrentRow(lstAlt->count() - 1);
+        }
+        for (QListWidget* l : {lstLargh, lstAlt})
+            if (l->currentItem())
+                l->scrollToItem(l->currentItem());
         // The custom tab has no types: it lists the kinds of its own series.
         fraTipi->hide();
         riempiPannelli(S, 0);

@@ -1,5 +1,6 @@
 #include "panel/SmallDialogs.h"
 
+#include "core/FixedDialog.h"
 #include "core/Messages.h"
 
 #include <QButtonGroup>
@@ -145,6 +146,7 @@ frmAperturaPorta::frmAperturaPorta(QWidget* parent) : QDialog(parent)
 void frmAperturaPorta::Form_Load()
 {
     LoadMessStrings(this);
+    DialogoFisso(this);
     // Any side other than 0 is the right one.
     optDxSx[SxDx != 0 ? 1 : 0]->setChecked(true);
 }

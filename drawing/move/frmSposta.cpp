@@ -5,6 +5,7 @@
 #include "drawing/move/ParteDialogo.h"
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
+#include "core/FixedDialog.h"
 #include "core/Messages.h"
 
 #include <QApplication>
@@ -146,6 +147,7 @@ void frmSposta::Form_Load()
             setWindowTitle(Mess(96));
             txtNcopie->setText(QString::number(Ncopie));
         }
+        DialogoFisso(this);
         Ok = false;
         const int tipo = std::clamp(TipoSpost, 0, 4);
         optSpost[static_cast<size_t>(tipo)]->setChecked(true);

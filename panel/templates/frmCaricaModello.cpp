@@ -77,6 +77,10 @@ frmCaricaModello::frmCaricaModello(QWidget* parent) : QDialog(parent)
     connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
     connect(ListView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
+        ListView1_ItemClick(i);
+        cmdOk_Click();
+    });
     connect(cmdOk, &QPushButton::clicked, this, &frmCaricaModello::cmdOk_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmCaricaModello::cmdAnnulla_Click);
 }
@@ -102,9 +106,9 @@ void frmCaricaModello::Form_Load()
             }
             cmbMarca->setCurrentIndex(scelta);
         }
+        // The last model used comes preselected, and OK with it.
         cmbMarca_Click();
         Ok = false;
-        cmdOk->setEnabled(false);
     } catch (...) {
         Grafica::SegnalaErroreCorrente(QStringLiteral("frmCaricaModello.Form_Load"));
     }

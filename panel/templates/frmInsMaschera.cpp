@@ -6,6 +6,7 @@
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
 #include "panel/templates/Posizionamento.h"
+#include "core/FixedDialog.h"
 #include "core/Messages.h"
 #include "core/SharedGeometry.h"
 #include "core/VarGlob.h"
@@ -130,6 +131,7 @@ void frmInsMaschera::Form_Load()
         caricato_ = true;
         setWindowIcon(QApplication::windowIcon());
         LoadMessStrings(this);
+        DialogoFisso(this);
         txtNcopie->setText(QString::number(Ncopie));
         txtDx->setValue(dx);
         txtDy->setValue(dy);

@@ -5,8 +5,10 @@
 
 #include "host/MessageBoxes.h"
 #include "core/Errors.h"
+#include "core/FixedDialog.h"
 #include "tests/support/TestApp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QListWidget>
@@ -131,6 +133,36 @@ TEST_F(CatalogueDialog, SeriesWithoutTypesAndCustomTab)
     EXPECT_TRUE(Glob().Modificato);
 }
 
+// "Keep the same cabinet": the custom tab opens with its width and height
+// chosen and OK ready; a double click on a list confirms.
+TEST_F(CatalogueDialog, TheKeptCabinetIsPreselectedOnTheCustomTab)
+{
+    Glob().iSerie = 40;
+    Glob().Larmadio = 600;
+    Glob().Harmadio = 1400;
+    frmSerieDim d;
+    d.Form_Load();
+    d.show();
+    ASSERT_TRUE(d.pctLib->isVisible());
+    ASSERT_EQ(d.lstLargh->selectedItems().size(), 1);
+    EXPECT_EQ(d.lstLargh->selectedItems().first()->text(), QStringLiteral("600"));
+    ASSERT_EQ(d.lstAlt->selectedItems().size(), 1);
+    EXPECT_EQ(d.lstAlt->selectedItems().first()->text(), QStringLiteral("1400"));
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    d.asks.scegliLato = [](int) -> std::optional<int> { return 0; };
+    QApplication::processEvents();
+    QListWidgetItem* alt = d.lstAlt->selectedItems().first();
+    d.lstAlt->scrollToItem(alt);
+    QApplication::processEvents();
+    const QPoint p = d.lstAlt->visualItemRect(alt).center();
+    QTest::mouseClick(d.lstAlt->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(d.lstAlt->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_FALSE(d.annulla);
+    EXPECT_EQ(Glob().Larmadio, 600);
+    EXPECT_EQ(Glob().Harmadio, 1400);
+    EXPECT_EQ(Glob().IDpann, 19);
+}
+
 TEST_F(CatalogueDialog, CtrlTabWraps)
 {
     frmSerieDim d;
@@ -238,6 +270,18 @@ TEST(PanelSmallDialogs, DoorSide)
     frmAperturaPorta f;
     f.SxDx = 1;
     f.Form_Load();
+    // A fixed frame wide enough for the whole title, without minimise and maximise.
+    f.show();
+    QApplication::processEvents();
+    EXPECT_GE(f.width(), LarghezzaTitolo(&f));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    {
+        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/door-side-dialog.png")));
+    }
     EXPECT_TRUE(f.optDxSx[1]->isChecked());
     f.cmdOk->click();
     EXPECT_TRUE(f.Ok);

@@ -92,7 +92,8 @@ TEST_F(DialogsTest, AnEmptyBrandDoesNotPreselectTheModelsWithoutBrand)
     EXPECT_EQ(f.cmbMarca->currentIndex(), 0);
 }
 
-TEST_F(DialogsTest, TheLastChoiceIsHighlightedButOkWaitsForAClick)
+// The last model used comes preselected with OK ready; a double click confirms.
+TEST_F(DialogsTest, TheLastChoiceIsPreselectedWithOkReady)
 {
     frmCaricaModello f;
     f.Marca = QStringLiteral("d'arco");
@@ -102,7 +103,7 @@ TEST_F(DialogsTest, TheLastChoiceIsHighlightedButOkWaitsForAClick)
     ASSERT_NE(f.ListView1->currentItem(), nullptr);
     EXPECT_EQ(f.ListView1->currentItem()->text(0), QStringLiteral("Selettore"));
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 2);
-    EXPECT_FALSE(f.cmdOk->isEnabled());
+    EXPECT_TRUE(f.cmdOk->isEnabled());
 
     // Another brand without the model: nothing highlighted; back to all brands: highlighted and OK enabled.
     f.cmbMarca->setCurrentIndex(3);
@@ -115,6 +116,21 @@ TEST_F(DialogsTest, TheLastChoiceIsHighlightedButOkWaitsForAClick)
     EXPECT_TRUE(f.Ok);
     EXPECT_EQ(f.IndModello, 20001);
     EXPECT_EQ(f.Descr, QStringLiteral("Selettore"));
+}
+
+TEST_F(DialogsTest, ADoubleClickConfirmsTheModel)
+{
+    frmCaricaModello f;
+    f.Form_Load();
+    f.show();
+    QApplication::processEvents();
+    QTreeWidgetItem* r = riga(f, 10002);
+    ASSERT_NE(r, nullptr);
+    const QPoint p = f.ListView1->visualItemRect(r).center();
+    QTest::mouseClick(f.ListView1->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(f.ListView1->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_TRUE(f.Ok);
+    EXPECT_EQ(f.IndModello, 10002);
 }
 
 TEST_F(DialogsTest, TheEnglishTableInEnglish)
