@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tavix {
 
@@ -18,6 +22,24 @@ QPointer<QTextBrowser>& window()
 {
     static QPointer<QTextBrowser> w;
     return w;
+}
+
+// The window's whole frame on the screen of the window that asked, as the
+// main window is: shrunk to the screen's free area and centred on it.
+void SulloSchermo(QWidget* w, QWidget* parent)
+{
+    QScreen* schermo = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!schermo)
+        return;
+    const QRect libero = schermo->availableGeometry();
+    // The frame is not known before the first show: leave room for a title bar.
+    const int cornice = 40;
+    const QSize dimensione(std::min(w->width(), libero.width() - cornice / 2),
+                           std::min(w->height(), libero.height() - cornice));
+    w->resize(dimensione);
+    const QPoint angolo(libero.left() + (libero.width() - dimensione.width()) / 2,
+                        libero.top() + (libero.height() - dimensione.height() - cornice) / 2);
+    w->move(angolo);
 }
 
 } // namespace
@@ -59,6 +81,7 @@ void ShowHelpContents(QWidget* parent)
         w->setWindowIcon(QIcon(QStringLiteral(":/shell/tavix.svg")));
         w->setOpenExternalLinks(true);
         w->resize(760, 640);
+        SulloSchermo(w, parent);
         QObject::connect(w, &QTextBrowser::sourceChanged, w, [b = w.data()] { b->setWindowTitle(b->documentTitle()); });
     }
     w->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));

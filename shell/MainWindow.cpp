@@ -23,6 +23,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -484,6 +485,14 @@ void MDIForm1::drawingUnloaded(DrawingWindow* window)
     centre_->setCurrentWidget(Picture1);
     showOwnMenus();
     Toolbar1->show();
+    // A button hidden under the mouse never heard the mouse leave: it would
+    // keep its hover look until the mouse passes over it again.
+    for (QAction* a : Toolbar1->actions()) {
+        if (QWidget* b = Toolbar1->widgetForAction(a)) {
+            b->setAttribute(Qt::WA_UnderMouse, b->rect().contains(b->mapFromGlobal(QCursor::pos())));
+            b->update();
+        }
+    }
     updateCaption();
 }
 

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 namespace tavix::test {
@@ -118,8 +119,15 @@ TEST_F(MainWindowTest, ADrawingWindowReplacesMenusAndToolbarUntilItCloses)
     auto w = start(shippedOptions());
     ASSERT_TRUE(w);
     const QStringList own = menuBarTitles(*w);
+    // The button is pressed under the mouse; the mouse then works in the drawing window.
+    QWidget* bottone = w->Toolbar1->widgetForAction(w->button(QStringLiteral("Batteria")));
+    ASSERT_NE(bottone, nullptr);
+    QTest::mouseMove(bottone, bottone->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([bottone] { return bottone->underMouse(); }));
     w->mnuBatteria_Click();
     ASSERT_NE(w->drawingWindow(), nullptr);
+    QTest::mouseMove(w.get(), w->rect().center());
+    Pump();
     EXPECT_EQ(menuBarTitles(*w), QStringList({Mess(31)}));
     EXPECT_EQ(w->windowTitle(), MainCaption() + QStringLiteral(" - [") + Mess(235) + u']');
     EXPECT_EQ(Glob().DocCorrente, nullptr);  // not a panel window
@@ -130,6 +138,7 @@ TEST_F(MainWindowTest, ADrawingWindowReplacesMenusAndToolbarUntilItCloses)
     EXPECT_EQ(w->drawingWindow(), nullptr);
     EXPECT_EQ(menuBarTitles(*w), own);
     EXPECT_TRUE(w->Toolbar1->isVisible());
+    EXPECT_FALSE(bottone->underMouse());  // no hover look left over
     EXPECT_EQ(w->windowTitle(), MainCaption());
     EXPECT_TRUE(Glob().DbPrincipale && Glob().DbPrincipale->isOpen());
 }

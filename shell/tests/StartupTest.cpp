@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/VarGlob.h"
 
+#include <QScreen>
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
@@ -165,6 +166,10 @@ TEST_F(StartupTest, HelpContentsOpensTheDocumentOfTheLanguage)
     ASSERT_NE(HelpWindow(), nullptr);
     EXPECT_TRUE(HelpWindow()->isVisible());
     EXPECT_EQ(HelpWindow()->windowTitle(), QStringLiteral("Guida di Tavix"));
+    // Wholly on the screen, however small the screen is.
+    const QRect schermo = HelpWindow()->screen()->availableGeometry();
+    EXPECT_TRUE(schermo.contains(HelpWindow()->frameGeometry())) << schermo.height();
+    EXPECT_TRUE(schermo.contains(HelpWindow()->geometry().adjusted(0, -30, 0, 0)));
     EXPECT_EQ(HelpDocument(QStringLiteral("/p/TavixEng.hlp")), QStringLiteral("/p/TavixEng.html"));
     EXPECT_EQ(HelpDocument(QString()), QString());
 }
