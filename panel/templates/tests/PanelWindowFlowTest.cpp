@@ -279,7 +279,7 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
         nuovoPannello();
         frmMain* w = apri(true);
         const VarGlob& g = Glob();
-        const double x0 = g.ZonaX1 + 50, y0 = g.ZonaY1 + 50;
+        const double x0 = g.Zona.X1 + 50, y0 = g.Zona.Y1 + 50;
         riga(x0, y0, 0, 1);
         QTest::mouseClick(w->cmdMaschera, Qt::LeftButton);
         ASSERT_NE(foro(x0, y0), -1);
@@ -297,10 +297,10 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
         Glob().NuovoDisegno = false;
         Glob().Maschere.clear();
         Glob().NMaschere = 0;
-        Glob().ZonaX1 = Glob().ZonaX2 = Glob().ZonaY1 = Glob().ZonaY2 = 0;
+        Glob().Zona = Georut::Zona{};
         frmMain* w2 = apri(false);
         ASSERT_EQ(fori().size(), 1u);
-        ASSERT_LT(g.ZonaX1, g.ZonaX2);
+        ASSERT_LT(g.Zona.X1, g.Zona.X2);
 
         cad::EngineWindow* ew = Grafica::Finestre().hVecWindow;
         ASSERT_NE(ew, nullptr);
