@@ -10,6 +10,21 @@ using namespace tavix;
 using namespace tavix::panel;
 using tavix::panel::test::PanelWindow;
 
+namespace {
+
+// New from the main window's menu: the panel window, once it has drawn its panel.
+QPointer<frmMain> nuovoPannello(MDIForm1& main)
+{
+    main.show();
+    main.mnuFileNew_Click();
+    QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+    if (!w || !QTest::qWaitFor([w] { return w && w->attivato(); }))
+        return nullptr;
+    return w;
+}
+
+} // namespace
+
 TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
 {
     RegisterPanelWindows(store());
@@ -19,11 +34,8 @@ TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
     };
     store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("3"));
     MDIForm1 main(store());
-    main.show();
-    main.mnuFileNew_Click();
-    QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+    const QPointer<frmMain> w = nuovoPannello(main);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
     VarGlob& g = Glob();
     EXPECT_EQ(g.IDpann, 18);
     EXPECT_EQ(g.TipoManiglia, 4);
@@ -108,11 +120,8 @@ TEST_F(PanelWindow, CancelOnThePanelsQuestionStopsTheMainWindowClosing)
         return true;
     };
     MDIForm1 main(store());
-    main.show();
-    main.mnuFileNew_Click();
-    QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+    const QPointer<frmMain> w = nuovoPannello(main);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
     ASSERT_TRUE(Glob().Modificato);
     saveAnswer_ = QMessageBox::Cancel;
     EXPECT_FALSE(main.close());

@@ -296,7 +296,6 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
         Glob().NomeFile = salvato;
         Glob().NuovoDisegno = false;
         Glob().Maschere.clear();
-        Glob().NMaschere = 0;
         Glob().Zona = Georut::Zona{};
         frmMain* w2 = apri(false);
         ASSERT_EQ(fori().size(), 1u);
