@@ -6,6 +6,7 @@
 #include "host/MessageBoxes.h"
 #include "core/Errors.h"
 #include "core/FixedDialog.h"
+#include "core/Messages.h"
 #include "tests/support/TestApp.h"
 
 #include <QApplication>
@@ -270,18 +271,6 @@ TEST(PanelSmallDialogs, DoorSide)
     frmAperturaPorta f;
     f.SxDx = 1;
     f.Form_Load();
-    // A fixed frame wide enough for the whole title, without minimise and maximise.
-    f.show();
-    QApplication::processEvents();
-    EXPECT_GE(f.width(), LarghezzaTitolo(&f));
-    EXPECT_EQ(f.minimumSize(), f.maximumSize());
-    EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
-    {
-        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
-        QDir().mkpath(dir);
-        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/door-side-dialog.png")));
-    }
     EXPECT_TRUE(f.optDxSx[1]->isChecked());
     f.cmdOk->click();
     EXPECT_TRUE(f.Ok);
@@ -299,4 +288,26 @@ TEST(PanelSmallDialogs, DoorSide)
     h.SxDx = 5;  // a side read from an old file
     h.Form_Load();
     EXPECT_TRUE(h.optDxSx[1]->isChecked());
+}
+
+// The door-side dialog's frame is fixed, has no minimise or maximise
+// button, and is wide enough for its whole title.
+TEST(PanelSmallDialogs, DoorSideTitleFitsAFixedFrame)
+{
+    tavix::test::app();
+    Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/TavixIta.msg"));
+    frmAperturaPorta f;
+    f.SxDx = 0;
+    f.Form_Load();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.windowTitle(), Mess(93));
+    EXPECT_GE(f.width(), LarghezzaTitolo(&f));
+    EXPECT_GT(LarghezzaTitolo(&f), QFontMetrics(f.font()).horizontalAdvance(Mess(93)));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/door-side-dialog.png")));
 }

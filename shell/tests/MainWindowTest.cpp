@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QCursor>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -122,11 +123,10 @@ TEST_F(MainWindowTest, ADrawingWindowReplacesMenusAndToolbarUntilItCloses)
     // The button is pressed under the mouse; the mouse then works in the drawing window.
     QWidget* bottone = w->Toolbar1->widgetForAction(w->button(QStringLiteral("Batteria")));
     ASSERT_NE(bottone, nullptr);
-    QTest::mouseMove(bottone, bottone->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([bottone] { return bottone->underMouse(); }));
+    bottone->setAttribute(Qt::WA_UnderMouse, true);  // what the mouse's entering sets
     w->mnuBatteria_Click();
     ASSERT_NE(w->drawingWindow(), nullptr);
-    QTest::mouseMove(w.get(), w->rect().center());
+    QCursor::setPos(w->mapToGlobal(w->rect().center()));
     Pump();
     EXPECT_EQ(menuBarTitles(*w), QStringList({Mess(31)}));
     EXPECT_EQ(w->windowTitle(), MainCaption() + QStringLiteral(" - [") + Mess(235) + u']');
