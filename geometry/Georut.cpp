@@ -2,6 +2,7 @@
 
 #include "geometry/Faults.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix::Georut {
@@ -161,9 +162,11 @@ void ToPolar(double X, double Y, double& L, double& Alfa)
         Alfa = 0;
         return;
     }
-    const double c = X / L;
-    Alfa = Y < 0 ? -Acos(c) : Acos(c);
-    Alfa = Alfa * 180 / Pi;
+    // The exact arc cosine, without Acos's snapping: a centre just off an
+    // axis must come back where it was after a round trip through the table.
+    const double c = std::clamp(X / L, -1.0, 1.0);
+    const double a = std::min(std::acos(c) * 180 / Pi, 180.0);
+    Alfa = Y < 0 ? -a : a;
 }
 
 void ToCartesian(double L, double Alfa, double& X, double& Y)

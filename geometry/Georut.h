@@ -9,8 +9,8 @@
 //
 // Every conversion uses pi written to 15 digits (Pi below), not the
 // full-precision value: the drawings and stored models were made with it and
-// comparisons downstream are exact. Acos deliberately mixes it with the
-// full-precision arctangent, so ToPolar(0, 1) is 90.00000000000009.
+// comparisons downstream are exact. Acos and ToPolar deliberately mix it with
+// the full-precision arc functions, so ToPolar(0, 1) is 90.00000000000009.
 //
 // The routines keep no state and allocate nothing.
 
@@ -68,7 +68,8 @@ double Atan2(double Y, double X);
 // than that it reports a fault and gives 0.
 double Acos(double x);
 
-// Length and angle in degrees, (-180, 180], of (X, Y).
+// Length and angle in degrees, [-180, 180], of (X, Y): the exact arc cosine
+// of X / L, 0 when the length is below 1e-9.
 void ToPolar(double X, double Y, double& L, double& Alfa);
 
 // Point at length L and angle Alfa (degrees). Alfa = 90 gives X about

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -209,6 +211,20 @@ TEST(Georut, ToPolarExactResults)
         ToPolar(c.x, c.y, L, a);
         EXPECT_EQ(L, c.L) << c.x << "," << c.y;
         EXPECT_EQ(a, c.alfa) << c.x << "," << c.y;
+    }
+}
+
+// Centres just off an axis keep their angle, so they come back in place.
+TEST(Georut, ToPolarRoundTripsNearTheAxes)
+{
+    const struct { double x, y; } cases[] = {{100, 0.1}, {-100, 0.1}, {100, -0.1}, {0, -10}, {0.1, 100}};
+    for (const auto& c : cases) {
+        double L = 0, a = 0, x = 0, y = 0;
+        ToPolar(c.x, c.y, L, a);
+        ToCartesian(L, a, x, y);
+        EXPECT_NEAR(x, c.x, 1e-9) << c.x << "," << c.y;
+        EXPECT_NEAR(y, c.y, 1e-9) << c.x << "," << c.y;
+        EXPECT_LE(std::fabs(a), 180.0);
     }
 }
 
