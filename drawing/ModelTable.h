@@ -41,4 +41,9 @@ bool RegistraDisegnoModello(int pagina, int idModello);
 // Explodes every block insert of the page.
 void ScandisceDisegno(int pagina);
 
+// The rows of one model in the table's order, each row's columns read as its
+// kind needs them (Lay for every row; a dimension's own text when it has
+// one). A Null in a column the kind reads throws tavix::Failure.
+std::vector<RigaGrafica> LeggiRigheModello(db::Database& db, int idModello);
+
 } // namespace tavix::Grafica

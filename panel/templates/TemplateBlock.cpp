@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace tavix::panel {
 
@@ -158,79 +157,6 @@ FormaMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
     forma.Xmax = box.Xmax;
     forma.Ymax = box.Ymax;
     return forma;
-}
-
-std::vector<RigaGrafica> LeggiRigheModello(db::Database& db, int idModello)
-{
-    std::vector<RigaGrafica> righe;
-    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello = ? ORDER BY rowid"),
-                               db::Kind::Snapshot, db::ForwardOnly, {idModello});
-    for (; !rs->eof(); rs->moveNext()) {
-        const auto D = [&](const char* c) { return rs->field(c).toDouble(); };
-        const auto I = [&](const char* c) { return static_cast<int>(rs->field(c).toInt32()); };
-        RigaGrafica r;
-        r.IDmodello = idModello;
-        r.TipoEnt = rs->field("TipoEnt").toInt16();
-        r.HaColore = rs->field("HaColore").toBool();
-        if (r.HaColore)
-            r.Colore = I("Colore");
-        r.idStileLinea = static_cast<int>(rs->field("idStileLinea").intOr(0));
-        switch (r.TipoEnt) {
-        case kLinea:
-        case kQuotaDiametrale:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2");
-            break;
-        case kPolilinea:
-            r.iparam4 = I("iparam4");
-            if (r.iparam4 == -1) {
-                r.IndEnt = I("IndEnt");
-                r.dparam1 = D("dparam1");
-                r.iparam2 = I("iparam2");
-                r.Iparam3 = I("Iparam3");
-            } else {
-                // A vertex row without an entity number belongs to no polyline.
-                r.IndEnt = static_cast<int>(rs->field("IndEnt").intOr(INT_MIN));
-                if (r.iparam4 >= 0) {
-                    r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
-                }
-            }
-            break;
-        case kCerchio:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
-            break;
-        case kArco:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-            r.dparam3 = D("dparam3");
-            break;
-        case kTesto:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-            r.dparam3 = D("dparam3"); r.iparam1 = I("iparam1");
-            r.testo = rs->field("testo").toText();
-            break;
-        case kRettangolo:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-            r.dparam3 = D("dparam3"); r.dparam4 = D("dparam4");
-            break;
-        case kQuotaLineare:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
-            r.iparam1 = I("iparam1");
-            break;
-        case kQuotaAngolare:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.X3 = D("X3"); r.Y3 = D("Y3");
-            r.dparam1 = D("dparam1");
-            break;
-        case kQuotaRadiale:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
-            break;
-        case kQuotaOrdinata:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X3 = D("X3"); r.Y3 = D("Y3"); r.Iparam3 = I("Iparam3");
-            break;
-        default:
-            break;
-        }
-        righe.push_back(std::move(r));
-    }
-    return righe;
 }
 
 } // namespace tavix::panel

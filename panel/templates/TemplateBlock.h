@@ -64,8 +64,6 @@ void AngoliArco(double a, double d, double& primo, double& secondo);
 // entity.
 FormaMaschera buildTemplate(const std::vector<RigaGrafica>& righe);
 
-// The rows of one model in the table's order. Each row's columns are read
-// as its kind needs them; a Null in one of them throws db::DbError.
-std::vector<RigaGrafica> LeggiRigheModello(db::Database& db, int idModello);
+using Grafica::LeggiRigheModello;
 
 } // namespace tavix::panel
