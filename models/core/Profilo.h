@@ -1,0 +1,40 @@
+#pragma once
+// The outline of a model: after the removal of inner sides, the sides left
+// of each figure's polygon become lines, arcs (a run of touching chords,
+// drawn through its start, middle and end) and, for a whole circle figure,
+// one circle. Built as a list first, then drawn on the active page.
+
+#include "geometry/Lists.h"
+#include "geometry/Progress.h"
+
+#include <vector>
+
+namespace tavix::modelli {
+
+struct EntitaProfilo {
+    enum class Tipo { Linea, Cerchio, Arco3P };
+    Tipo tipo = Tipo::Linea;
+    // Linea: x1 y1 x2 y2; Cerchio: xc yc r; Arco3P: start, middle, end point.
+    double a[6] = {0, 0, 0, 0, 0, 0};
+};
+
+// The entities of the outline of polys (sides already cut), in polygon and
+// side order. figs are the figures the polygons were built from.
+std::vector<EntitaProfilo> CostruisciProfilo(Georut::PolygonList polys, Georut::FigureList figs);
+
+// Draws the entities on the active page and layer.
+void DisegnaProfilo(const std::vector<EntitaProfilo>& entita);
+
+// GenModello over the shared state: polygons of every figure, inner sides
+// removed (with progress when given), the block "Modello" deleted, the
+// outline drawn, the user's inserts on page 1 exploded, the command states
+// set. Changes no page or layer. The suspension flag is always cleared
+// again; a failure shows the box "frmModello.GenModello".
+class FinestraModelli;
+void GenModello(FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);
+
+// What the outline page shows: page 1 active, "ModelliGenerati" erased and
+// made active, GenModello, then layer "0" active.
+void RigeneraProfilo(FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);
+
+} // namespace tavix::modelli

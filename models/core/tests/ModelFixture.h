@@ -1,0 +1,101 @@
+#pragma once
+// The model editor's document over the drawing fixture: pages 0 (figures)
+// and 1 (outline), layers "0" and "ModelliGenerati", a keyed main database
+// with the shipped models, a clean editor state, scripted description
+// dialog and chooser, and a window that records what the core asks of it.
+
+#include "drawing/tests/support/DrawingFixture.h"
+#include "host/MessageBoxes.h"
+#include "models/core/ApriModello.h"
+#include "models/core/EditorModelli.h"
+#include "models/core/Profilo.h"
+#include "models/core/SalvaModello.h"
+#include "panel/templates/ComandoMaschera.h"
+#include "platform/db/Database.h"
+
+#include <deque>
+#include <optional>
+
+namespace tavix::test {
+
+struct FinestraProva : modelli::FinestraModelli {
+    int copia = -1, cancella = -1, rigenerazioni = 0, mostrata = 0;
+    QString titolo;
+    void selezionaPaginaProfilo() override
+    {
+        ++rigenerazioni;
+        modelli::RigeneraProfilo(this);
+    }
+    void impostaTitolo(const QString& t) override { titolo = t; }
+    void abilitaComandi(bool c, bool d) override
+    {
+        copia = c;
+        cancella = d;
+    }
+    void mostraPaginaAttiva() override { ++mostrata; }
+};
+
+class ModelTest : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto d = db::Database::create(dir.filePath(QStringLiteral("main.db")), QStringLiteral("prova"));
+        for (const char* f : {"/data/db/models_schema.sql", "/data/db/models_data.sql"})
+            d->executeScript(QString::fromUtf8(leggi(QStringLiteral(TAVIX_SOURCE_DIR) + QLatin1String(f))));
+        Glob().DbPrincipale = std::move(d);
+        Glob().CodiceLingua = 2;
+        modelli::Editor() = modelli::StatoEditor{};
+        modelli::Editor().TabellaModelli = QStringLiteral("Modelli_eng");
+        vlPageAdd(QStringLiteral("Profilo"), 0, 0, 297, 210);
+        vlLayerAdd(QStringLiteral("ModelliGenerati"), 0, 0, 0);
+        vlPageActive(0, 0);
+        modelli::SetDialogoDescrizione([this](QWidget*, modelli::Descrizione& d) {
+            descrizioniViste.push_back(d);
+            if (descrizioni.empty())
+                return false;
+            const modelli::Descrizione r = descrizioni.front();
+            descrizioni.pop_front();
+            d.Descr = r.Descr;
+            d.Marca = r.Marca;
+            d.ID = r.ID;
+            return true;
+        });
+        modelli::SetSceltaModello([this](QWidget*, panel::SceltaModello& s) {
+            if (scelte.empty())
+                return false;
+            s.IndModello = scelte.front();
+            scelte.pop_front();
+            return true;
+        });
+        ui::SetBoxPresenter([this](const ui::BoxRequest& r) {
+            boxes << r.text;
+            if (risposteBox.empty())
+                return QMessageBox::Cancel;
+            const auto b = risposteBox.front();
+            risposteBox.pop_front();
+            return b;
+        });
+    }
+    void TearDown() override
+    {
+        ui::SetBoxPresenter({});
+        modelli::SetDialogoDescrizione({});
+        modelli::SetSceltaModello({});
+        modelli::Editor() = modelli::StatoEditor{};
+        DrawingTest::TearDown();
+    }
+    static db::Database& dbp() { return *Glob().DbPrincipale; }
+    static int conta(const QString& sql) { return dbp().scalar(sql).toInt32(); }
+
+    FinestraProva finestra;
+    std::deque<modelli::Descrizione> descrizioni;
+    std::vector<modelli::Descrizione> descrizioniViste;
+    std::deque<int> scelte;
+    std::deque<QMessageBox::StandardButton> risposteBox;
+    QStringList boxes;
+};
+
+} // namespace tavix::test

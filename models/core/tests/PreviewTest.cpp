@@ -1,0 +1,104 @@
+// Pictures of the editor's two pages for review, rendered into the build
+// folder's models-previews/, with a check that each holds a drawing.
+
+#include "models/core/tests/ModelFixture.h"
+
+#include "drawing/EntityHelpers.h"
+#include "models/core/Figure.h"
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Renderer.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace tavix;
+using namespace tavix::modelli;
+using test::ModelTest;
+
+namespace {
+
+// Renders the active page; answers how many dark pixels it holds.
+int renderPng(const QString& name)
+{
+    const cad::Document* d = cad::Engine::instance().active();
+    if (!d) {
+        ADD_FAILURE() << "no document";
+        return 0;
+    }
+    QImage img(800, 800, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto view = cad::ui::ViewTransform::fit(d->pageExtents(), img.size(), 24);
+    cad::ui::RenderOptions opt;
+    opt.grid = false;
+    cad::ui::Renderer(*d).paint(p, view, opt);
+    p.end();
+    const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../models-previews");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(img.save(dir + u'/' + name));
+    int scuri = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            scuri += qGray(img.pixel(x, y)) < 160;
+    return scuri;
+}
+
+Primitiva figura(int tipo, double x, double y, double diam, double b, double h, double r)
+{
+    Primitiva p;
+    p.Tipo = tipo;
+    p.Xc = x;
+    p.Yc = y;
+    p.Diam = diam;
+    p.B = b;
+    p.H = h;
+    p.Rsm = r;
+    return p;
+}
+
+void disegna(std::initializer_list<Primitiva> ps)
+{
+    vlPageActive(0, 0);
+    Grafica::SetLayActiveByName(QStringLiteral("ModelliGenerati"));
+    for (const Primitiva& p : ps) {
+        Glob().Primitive.push_back(p);
+        DisegnaPrimitiva(Glob().Primitive.size());
+    }
+}
+
+} // namespace
+
+TEST_F(ModelTest, PreviewsOfBothPages)
+{
+    disegna({figura(3, 0, 0, 0, 80, 40, 8), figura(1, -40, 20, 30, 0, 0, 0), figura(1, 40, -20, 30, 0, 0, 0)});
+    EXPECT_GT(renderPng(QStringLiteral("rounded-rectangle-two-circles-figures.png")), 100);
+    RigeneraProfilo(&finestra);
+    EXPECT_GT(renderPng(QStringLiteral("rounded-rectangle-two-circles-outline.png")), 100);
+
+    Glob().Primitive.clear();
+    vlPageActive(0, 0);
+    for (int e : Grafica::EntitaPagina())
+        vlErase(e);
+    disegna({figura(2, 0, 0, 0, 60, 10, 0), figura(2, 0, 0, 0, 10, 60, 0)});
+    RigeneraProfilo(&finestra);
+    EXPECT_GT(renderPng(QStringLiteral("cross-of-two-bars-outline.png")), 100);
+}
+
+TEST_F(ModelTest, PreviewsOfShippedModels)
+{
+    scelte.push_back(10004);
+    mnuFileOpen_Click(&finestra);
+    EXPECT_GT(renderPng(QStringLiteral("10004-outline.png")), 100);
+    vlPageActive(0, 0);
+    EXPECT_GT(renderPng(QStringLiteral("10004-figures.png")), 100);
+
+    scelte.push_back(10005);
+    mnuFileOpen_Click(&finestra);
+    vlPageActive(0, 0);
+    RigeneraProfilo(&finestra);
+    EXPECT_GT(renderPng(QStringLiteral("10005-after-page-round-trip.png")), 100);
+}

@@ -1,0 +1,203 @@
+#include "models/core/Profilo.h"
+
+#include "drawing/EntityHelpers.h"
+#include "drawing/tests/support/DrawingFixture.h"
+#include "geometry/InnerSides.h"
+#include "geometry/Polygons.h"
+#include "models/core/EditorModelli.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tavix;
+using namespace tavix::modelli;
+using Tipo = EntitaProfilo::Tipo;
+
+namespace {
+
+Primitiva cerchio(double x, double y, double d)
+{
+    Primitiva p;
+    p.Tipo = 1;
+    p.Xc = x;
+    p.Yc = y;
+    p.Diam = d;
+    return p;
+}
+
+Primitiva rettangolo(int tipo, double x, double y, double b, double h, double r = 0, double b1 = 0)
+{
+    Primitiva p;
+    p.Tipo = tipo;
+    p.Xc = x;
+    p.Yc = y;
+    p.B = b;
+    p.H = h;
+    p.Rsm = r;
+    p.B1 = b1;
+    return p;
+}
+
+std::vector<EntitaProfilo> profilo(const std::vector<Primitiva>& figure)
+{
+    std::vector<Primitiva> figs(1);
+    figs.insert(figs.end(), figure.begin(), figure.end());
+    std::vector<Poligono> polys(1);
+    for (int i = 1; i < static_cast<int>(figs.size()); ++i) {
+        Poligono p;
+        if (Georut::GeneraPoligono(figs[static_cast<size_t>(i)], i, p))
+            polys.push_back(p);
+    }
+    Georut::EliminaLatiInterni(polys, figs);
+    return CostruisciProfilo(polys, figs);
+}
+
+std::map<Tipo, int> conta(const std::vector<EntitaProfilo>& e)
+{
+    std::map<Tipo, int> n;
+    for (const auto& x : e)
+        n[x.tipo] += 1;
+    return n;
+}
+
+} // namespace
+
+TEST(Profilo, OutlineTable)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Primitiva> figure;
+        int linee, archi, cerchi;
+    };
+    const Caso casi[] = {
+        {"none", {}, 0, 0, 0},
+        {"one circle", {cerchio(5, 6, 20)}, 0, 0, 1},
+        {"rectangle", {rettangolo(2, 0, 0, 40, 20)}, 4, 0, 0},
+        {"rounded rectangle", {rettangolo(3, 0, 0, 40, 20, 4)}, 4, 4, 0},
+        {"chamfered rectangle", {rettangolo(4, 0, 0, 40, 20, 3)}, 8, 0, 0},
+        {"triangle", {rettangolo(5, 0, 0, 40, 20, 0, 0)}, 3, 0, 0},
+        {"two overlapping circles", {cerchio(0, 0, 20), cerchio(10, 0, 20)}, 0, 3, 0},
+        {"circle inside a rectangle", {rettangolo(2, 0, 0, 40, 20), cerchio(0, 0, 5)}, 4, 0, 0},
+        {"cross of two bars", {rettangolo(2, 0, 0, 60, 10), rettangolo(2, 0, 0, 10, 60)}, 12, 0, 0},
+        {"corner of radius 0.005", {rettangolo(3, 0, 0, 40, 20, 0.005)}, 4, 4, 0},
+    };
+    for (const Caso& c : casi) {
+        const auto n = conta(profilo(c.figure));
+        EXPECT_EQ(n.count(Tipo::Linea) ? n.at(Tipo::Linea) : 0, c.linee) << c.nome;
+        EXPECT_EQ(n.count(Tipo::Arco3P) ? n.at(Tipo::Arco3P) : 0, c.archi) << c.nome;
+        EXPECT_EQ(n.count(Tipo::Cerchio) ? n.at(Tipo::Cerchio) : 0, c.cerchi) << c.nome;
+    }
+}
+
+TEST(Profilo, ACircleHasItsFiguresCentreAndRadius)
+{
+    const auto e = profilo({cerchio(5, 6, 20)});
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].a[0], 5);
+    EXPECT_EQ(e[0].a[1], 6);
+    EXPECT_EQ(e[0].a[2], 10);
+}
+
+TEST(Profilo, ACornerArcRunsThroughTheEndOfIts32ndChord)
+{
+    const Primitiva r = rettangolo(3, 0, 0, 40, 20, 4);
+    Poligono p;
+    ASSERT_TRUE(Georut::GeneraPoligono(r, 1, p));
+    const auto e = profilo({r});
+    // The first arc is the corner about C2, sides 2..65.
+    const EntitaProfilo* arco = nullptr;
+    for (const auto& x : e)
+        if (x.tipo == Tipo::Arco3P && !arco)
+            arco = &x;
+    ASSERT_NE(arco, nullptr);
+    EXPECT_EQ(arco->a[0], p.X1[2]);
+    EXPECT_EQ(arco->a[2], p.X2[2 + 31]);
+    EXPECT_EQ(arco->a[3], p.Y2[2 + 31]);
+    EXPECT_EQ(arco->a[4], p.X2[65]);
+}
+
+TEST(Profilo, LoneAndZeroLengthSides)
+{
+    // A run of two chords is an arc through the end of the first; a lone
+    // chord is a line; a side of no length is not drawn.
+    std::vector<Primitiva> figs(2);
+    figs[1] = rettangolo(2, 0, 0, 10, 10);
+    std::vector<Poligono> polys(2);
+    Poligono& p = polys[1];
+    p.IPrimitiva = 1;
+    p.NLati = 0;
+    p.X1 = p.Y1 = p.X2 = p.Y2 = {0};
+    p.TipoLato = {0};
+    Georut::InsSegInP(p, 1, 0, 0, 1, 0, Georut::SideChord);
+    Georut::InsSegInP(p, 2, 1, 0, 2, 1, Georut::SideChord);
+    Georut::InsSegInP(p, 3, 2, 1, 2, 1, Georut::SideStraight);
+    Georut::InsSegInP(p, 4, 5, 5, 6, 6, Georut::SideChord);
+    const auto e = CostruisciProfilo(polys, figs);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].tipo, Tipo::Arco3P);
+    EXPECT_EQ(e[0].a[2], 1);
+    EXPECT_EQ(e[0].a[3], 0);
+    EXPECT_EQ(e[1].tipo, Tipo::Linea);
+}
+
+namespace {
+
+struct FinestraRegistrata : FinestraModelli {
+    int copia = -1, cancella = -1;
+    void selezionaPaginaProfilo() override {}
+    void impostaTitolo(const QString&) override {}
+    void abilitaComandi(bool c, bool d) override { copia = c, cancella = d; }
+    void mostraPaginaAttiva() override {}
+};
+
+class GenModelloTest : public test::DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        Editor() = StatoEditor{};
+        vlPageAdd(QStringLiteral("Profilo"), 0, 0, 297, 210);
+        vlLayerAdd(QStringLiteral("ModelliGenerati"), 0, 0, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
+{
+    Glob().Primitive.push_back(rettangolo(2, 0, 0, 60, 10));
+    Glob().Primitive.push_back(rettangolo(2, 0, 0, 10, 60));
+    vlBlockBegin();
+    vlAddLine(0, 0, 1, 1);
+    vlBlockAdd(QStringLiteral("Modello"), 0, 0);
+    FinestraRegistrata f;
+    Editor().IDCorrente = 100000;
+    RigeneraProfilo(&f);
+    EXPECT_EQ(vlPageIndex(QString(), 0), 1);
+    int linee = 0;
+    for (int ent : Grafica::EntitaPagina()) {
+        EXPECT_EQ(Grafica::LayerOfEnt(ent), QStringLiteral("ModelliGenerati"));
+        linee += Grafica::TipoEnt(ent) == Grafica::tipo::Linea;
+    }
+    EXPECT_EQ(linee, 12);
+    EXPECT_LT(vlBlockIndex(QStringLiteral("Modello"), 0), 0);
+    EXPECT_FALSE(Glob().SospendiModifiche);
+    EXPECT_EQ(f.copia, 1);
+    EXPECT_EQ(f.cancella, 1);
+
+    // A second generation replaces the first.
+    Editor().IDCorrente = 10004;
+    RigeneraProfilo(&f);
+    EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), 12);
+    EXPECT_EQ(f.cancella, 0);
+}
+
+TEST_F(GenModelloTest, NoFiguresDrawNothingButSetTheStates)
+{
+    FinestraRegistrata f;
+    RigeneraProfilo(&f);
+    EXPECT_TRUE(Grafica::EntitaPagina().empty());
+    EXPECT_EQ(f.copia, 1);
+    EXPECT_EQ(f.cancella, 0);
+}

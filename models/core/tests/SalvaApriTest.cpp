@@ -1,0 +1,215 @@
+#include "models/core/tests/ModelFixture.h"
+
+#include "core/ModelliPersonali.h"
+#include "drawing/EntityHelpers.h"
+#include "models/core/Figure.h"
+#include "models/core/TabelleModelli.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavix;
+using namespace tavix::modelli;
+using test::ModelTest;
+
+namespace {
+
+Primitiva rettangolo(double x, double y, double b, double h)
+{
+    Primitiva p;
+    p.Tipo = 2;
+    p.Xc = x;
+    p.Yc = y;
+    p.B = b;
+    p.H = h;
+    return p;
+}
+
+// Figures drawn on page 0 as the editor draws them.
+void figure(std::initializer_list<Primitiva> ps)
+{
+    vlPageActive(0, 0);
+    for (const Primitiva& p : ps) {
+        Glob().Primitive.push_back(p);
+        DisegnaPrimitiva(Glob().Primitive.size());
+    }
+}
+
+int entitaSuLayer(const QString& layer)
+{
+    int n = 0;
+    for (int e : Grafica::EntitaPagina())
+        n += Grafica::LayerOfEnt(e) == layer;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ModelTest, SaveFromTheFiguresPageRegeneratesFirstAndStoresANewModel)
+{
+    figure({rettangolo(0, 0, 60, 10), rettangolo(0, 0, 10, 60)});
+    descrizioni.push_back({QStringLiteral("Croce"), QStringLiteral("ACME"), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    EXPECT_EQ(finestra.rigenerazioni, 1);
+    ASSERT_EQ(descrizioniViste.size(), 1u);
+    EXPECT_EQ(descrizioniViste[0].Marca, QString());  // a new model shows no brand
+    EXPECT_EQ(Editor().IDCorrente, 100000);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID = 100000")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000")), 12);
+    EXPECT_EQ(finestra.titolo, Mess(46) + QStringLiteral(":Croce"));
+    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_TRUE(Editor().modelloMostrato);
+    // The generation set the commands; the first save leaves Cancella off.
+    EXPECT_EQ(finestra.copia, 1);
+    EXPECT_EQ(finestra.cancella, 0);
+
+    // Saved again as the same model: the ID stays, the rows follow the figures.
+    Glob().Primitive.pop_back();
+    descrizioni.push_back({QStringLiteral("Croce"), QStringLiteral("ACME"), 0, 100000});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    EXPECT_EQ(descrizioniViste[1].Marca, QStringLiteral("ACME"));
+    EXPECT_EQ(descrizioniViste[1].IDCorrente, 100000);
+    EXPECT_EQ(Editor().IDCorrente, 100000);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000")), 1);
+}
+
+TEST_F(ModelTest, SaveOnTheOutlinePageStoresItAsItIs)
+{
+    vlPageActive(0, 1);
+    Grafica::SetLayActiveByName(QStringLiteral("0"));
+    vlAddText(1, 2, QStringLiteral("nota"));
+    descrizioni.push_back({QStringLiteral("Vuoto"), QString(), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    EXPECT_EQ(finestra.rigenerazioni, 0);
+    // No figures: one kind-0 row; an empty brand is stored as the generic one.
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000 AND tipo = 0"
+                                   " AND Marca = 'Generic'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000"
+                                   " AND TipoEnt = 28 AND Lay = '0'")), 1);
+}
+
+TEST_F(ModelTest, ACancelledOrFailedSaveChangesNothing)
+{
+    figure({rettangolo(0, 0, 10, 10)});
+    Glob().Modificato = true;
+    Editor().DescrCorrente = QStringLiteral("prima");
+    EXPECT_FALSE(SalvaModello(&finestra));  // the dialog is cancelled
+    // The drawing write fails: the rows written before it roll back.
+    dbp().execute(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON GraficaModelli"
+                                 " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    descrizioni.push_back({QStringLiteral("Nuovo"), QStringLiteral("ACME"), 0, 0});
+    EXPECT_FALSE(SalvaModello(&finestra));
+    EXPECT_FALSE(errori.isEmpty());
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID >= 100000")), 0);
+    EXPECT_EQ(Editor().IDCorrente, 0);
+    EXPECT_EQ(Editor().DescrCorrente, QStringLiteral("prima"));
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_FALSE(Editor().modelloMostrato);
+}
+
+TEST_F(ModelTest, OpenDrawsTheFiguresAndTheStoredDrawing)
+{
+    scelte.push_back(10004);
+    mnuFileOpen_Click(&finestra);
+    EXPECT_EQ(Editor().IDCorrente, 10004);
+    EXPECT_EQ(Editor().DescrCorrente, QStringLiteral("D-Sub 9-pin connector"));
+    ASSERT_EQ(Glob().Primitive.size(), 3);
+    EXPECT_NEAR(Glob().Primitive[2].Xc, -12.5, 1e-12);
+    EXPECT_EQ(vlPageIndex(QString(), 0), 1);
+    EXPECT_EQ(finestra.rigenerazioni, 0);
+    // The stored D and the two holes, on the generated layer.
+    EXPECT_EQ(entitaSuLayer(QStringLiteral("ModelliGenerati")),
+              conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10004 AND (TipoEnt <> 23 OR iparam4 = -1)")));
+    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(Glob().SospendiModifiche);
+    EXPECT_TRUE(Editor().modelloMostrato);
+    EXPECT_EQ(finestra.copia, 1);
+    EXPECT_EQ(finestra.cancella, 0);
+    vlPageActive(0, 0);
+    EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), 3);
+}
+
+TEST_F(ModelTest, AFigurelessModelKeepsItsOutlineThroughPageSwitchesAndASave)
+{
+    scelte.push_back(10005);
+    mnuFileOpen_Click(&finestra);
+    const int n = static_cast<int>(Grafica::EntitaPagina().size());
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(entitaSuLayer(QStringLiteral("ModelliGenerati")), 0);
+    RigeneraProfilo(&finestra);
+    RigeneraProfilo(&finestra);
+    EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), n);
+    descrizioni.push_back({QStringLiteral("Display window 45x45"), QStringLiteral("Generic"), 0, 10005});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    EXPECT_GT(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10005")), 0);
+}
+
+TEST_F(ModelTest, OpenOfAUsersModelEnablesDelete)
+{
+    figure({rettangolo(5, 5, 10, 10)});
+    descrizioni.push_back({QStringLiteral("Mio"), QStringLiteral("ACME"), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    scelte.push_back(100000);
+    mnuFileOpen_Click(&finestra);
+    EXPECT_EQ(finestra.cancella, 1);
+    EXPECT_EQ(finestra.copia, 1);
+    ASSERT_EQ(Glob().Primitive.size(), 1);
+    EXPECT_NEAR(Glob().Primitive[1].Xc, 5, 1e-12);
+}
+
+TEST_F(ModelTest, YesWithACancelledSaveOpensNothing)
+{
+    figure({rettangolo(0, 0, 10, 10)});
+    Glob().Modificato = true;
+    risposteBox.push_back(QMessageBox::Yes);
+    scelte.push_back(10004);
+    mnuFileOpen_Click(&finestra);
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(scelte.size(), 1u);  // the chooser never opened
+    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(Glob().Primitive.size(), 1);
+}
+
+TEST_F(ModelTest, NoThenACancelledChooserKeepsTheModelUnchanged)
+{
+    figure({rettangolo(0, 0, 10, 10)});
+    Glob().Modificato = true;
+    risposteBox.push_back(QMessageBox::No);
+    mnuFileOpen_Click(&finestra);
+    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_EQ(Glob().Primitive.size(), 1);
+    EXPECT_EQ(finestra.copia, -1);  // nothing opened: the commands stay
+}
+
+TEST_F(ModelTest, AnErrorMidOpenLeavesTrackingOn)
+{
+    dbp().execute(QStringLiteral("INSERT INTO Modelli_eng (ID, Descrizione, Marca, tipo, Diam) VALUES (100020, 'X', 'M', 1, NULL)"));
+    scelte.push_back(100020);
+    mnuFileOpen_Click(&finestra);
+    EXPECT_FALSE(errori.isEmpty());
+    EXPECT_FALSE(Glob().SospendiModifiche);
+    EXPECT_FALSE(Editor().modelloMostrato);
+    EXPECT_EQ(finestra.cancella, 1);  // set also after the error
+}
+
+TEST_F(ModelTest, ASavedUsersModelSurvivesACrash)
+{
+    auto pers = db::Database::create(dir.filePath(QStringLiteral("pers.db")), QStringLiteral("prova"));
+    pers->executeScript(QString::fromUtf8(leggi(QStringLiteral(TAVIX_SOURCE_DIR "/data/db/models_schema.sql"))));
+    Glob().DbPersonale = pers;
+    figure({rettangolo(0, 0, 10, 10)});
+    descrizioni.push_back({QStringLiteral("Salvato"), QStringLiteral("ACME"), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    EXPECT_EQ(pers->scalar(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000")).toInt32(), 1);
+    EXPECT_GT(pers->scalar(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000")).toInt32(), 0);
+
+    // The process dies without the write-back at exit; the next start
+    // merges the personal database into a fresh main database.
+    auto fresco = db::Database::create(dir.filePath(QStringLiteral("main2.db")), QStringLiteral("prova"));
+    for (const char* f : {"/data/db/models_schema.sql", "/data/db/models_data.sql"})
+        fresco->executeScript(QString::fromUtf8(leggi(QStringLiteral(TAVIX_SOURCE_DIR) + QLatin1String(f))));
+    Glob().DbPrincipale = fresco;
+    ASSERT_TRUE(AccodaModelli());
+    EXPECT_EQ(CercaModello(*fresco, QStringLiteral("Modelli_eng"), QStringLiteral("Salvato"), QStringLiteral("acme")),
+              100000);
+}
