@@ -58,14 +58,6 @@ bool haFigureConProfilo()
     return false;
 }
 
-// The suspension flag is cleared however the open ends.
-struct SospendiModifiche {
-    SospendiModifiche() { Glob().SospendiModifiche = true; }
-    ~SospendiModifiche() { Glob().SospendiModifiche = false; }
-    SospendiModifiche(const SospendiModifiche&) = delete;
-    SospendiModifiche& operator=(const SospendiModifiche&) = delete;
-};
-
 } // namespace
 
 void SetSceltaModello(SceltaModelloDialogo s)
@@ -97,9 +89,7 @@ void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
         s.MarcaCorrente = scelto.Marca;
         s.IDCorrente = scelto.IndModello;
 
-        if (!g.DbPrincipale)
-            throw Failure(db::code::Closed, QStringLiteral("The main database is not open"));
-        const ModelloLetto m = LeggiModello(*g.DbPrincipale, s.TabellaModelli, s.IDCorrente);
+        const ModelloLetto m = LeggiModello(DbModelli(), s.TabellaModelli, s.IDCorrente);
         if (!m.trovato) {
             s.IDCorrente = 0;
             s.DescrCorrente.clear();
@@ -113,7 +103,7 @@ void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
 
         bool generare = false;
         {
-            SospendiModifiche sospese;
+            ModificheSospese sospese;
             g.Primitive.clear();
             cancellaPagina(1);
             cancellaPagina(0);
@@ -128,7 +118,7 @@ void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
             cancellaPagina(1);
         }
         {
-            SospendiModifiche sospese;
+            ModificheSospese sospese;
             generare = LeggiModelloGrafico(s.IDCorrente);
             if (!generare && !haFigureConProfilo()) {
                 // Nothing would regenerate this outline: keep it off the

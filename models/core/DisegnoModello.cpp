@@ -1,11 +1,11 @@
 #include "models/core/DisegnoModello.h"
 
 #include "core/Errors.h"
-#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "drawing/ModelTable.h"
 #include "geometry/Georut.h"
+#include "models/core/TabelleModelli.h"
 #include "panel/templates/TemplateBlock.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
@@ -97,10 +97,7 @@ int entita(const RigaGrafica& r, const std::vector<RigaGrafica>& righe)
 bool LeggiModelloGrafico(int id)
 {
     try {
-        VarGlob& g = Glob();
-        if (!g.DbPrincipale)
-            throw Failure(db::code::Closed, QStringLiteral("The main database is not open"));
-        const std::vector<RigaGrafica> righe = Grafica::LeggiRigheModello(*g.DbPrincipale, id);
+        const std::vector<RigaGrafica> righe = Grafica::LeggiRigheModello(DbModelli(), id);
         if (righe.empty())
             return true;
         for (const RigaGrafica& r : righe) {

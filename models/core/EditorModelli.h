@@ -20,6 +20,17 @@ struct StatoEditor {
 // The editor's state of the run.
 StatoEditor& Editor();
 
+// Sets SospendiModifiche, so that the program's own drawing changes do not
+// count as the user's, for the life of the object, and clears it however
+// the scope ends.
+class ModificheSospese {
+public:
+    ModificheSospese();
+    ~ModificheSospese();
+    ModificheSospese(const ModificheSospese&) = delete;
+    ModificheSospese& operator=(const ModificheSospese&) = delete;
+};
+
 // The editor window as the core drives it.
 class FinestraModelli {
 public:

@@ -74,7 +74,6 @@ void profiloPoligono(const Poligono& p, Georut::FigureList figs, std::vector<Ent
 struct Sospensione {
     Sospensione()
     {
-        Glob().SospendiModifiche = true;
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             cursore_ = true;
@@ -84,11 +83,11 @@ struct Sospensione {
     {
         if (cursore_)
             QGuiApplication::restoreOverrideCursor();
-        Glob().SospendiModifiche = false;
     }
     Sospensione(const Sospensione&) = delete;
     Sospensione& operator=(const Sospensione&) = delete;
 private:
+    ModificheSospese sospese_;
     bool cursore_ = false;
 };
 
@@ -149,15 +148,13 @@ void GenModello(FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
 
 void RigeneraProfilo(FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
 {
-    VarGlob& g = Glob();
     vlPageActive(0, 1);
     {
-        g.SospendiModifiche = true;
+        ModificheSospese sospese;
         for (int ent : Grafica::EntitaPagina()) {
             if (Grafica::LayerOfEnt(ent) == QLatin1String("ModelliGenerati"))
                 vlErase(ent);
         }
-        g.SospendiModifiche = false;
     }
     Grafica::SetLayActiveByName(QStringLiteral("ModelliGenerati"));
     GenModello(finestra, progresso);

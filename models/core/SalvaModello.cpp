@@ -70,9 +70,7 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
             return false;
 
         const QString marca = d.Marca.isEmpty() ? MarcaGenerica() : d.Marca;
-        if (!g.DbPrincipale)
-            throw Failure(db::code::Closed, QStringLiteral("The main database is not open"));
-        db::Database& main = *g.DbPrincipale;
+        db::Database& main = DbModelli();
 
         // Rows and drawing together, or neither.
         int id = d.ID;

@@ -1,5 +1,6 @@
 #include "models/core/TabelleModelli.h"
 
+#include "core/VarGlob.h"
 #include "geometry/Georut.h"
 #include "platform/db/Database.h"
 
@@ -22,6 +23,13 @@ const QString& tabellaSicura(const QString& t)
 }
 
 } // namespace
+
+db::Database& DbModelli()
+{
+    if (!Glob().DbPrincipale)
+        throw Failure(db::code::Closed, QStringLiteral("The main database is not open"));
+    return *Glob().DbPrincipale;
+}
 
 Primitiva FiguraDaRiga(const db::Recordset& rs)
 {

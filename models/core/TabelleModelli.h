@@ -20,6 +20,10 @@ namespace tavix::modelli {
 // The first ID of the user's own models.
 inline constexpr int PrimoIDPersonale = 100000;
 
+// The main database, where every model table lives during a run; throws
+// tavix::Failure when it is not open.
+db::Database& DbModelli();
+
 // A figure of the current row of a model table. Sizes are read as the kind
 // needs them (kind 1 Diam; up to 4 B, h and Rsm for 3 and 4; above 4 B, B1,
 // h and Rsm for 6); a kind-0 row reads like a rectangle. Null tipo or a Null

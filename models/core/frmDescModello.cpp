@@ -2,7 +2,6 @@
 
 #include "core/Errors.h"
 #include "core/Messages.h"
-#include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
 #include "models/core/EditorModelli.h"
 #include "models/core/TabelleModelli.h"
@@ -18,17 +17,6 @@
 #include <QVBoxLayout>
 
 namespace tavix::modelli {
-
-namespace {
-
-db::Database& DbPrincipale()
-{
-    if (!Glob().DbPrincipale)
-        throw Failure(db::code::Closed, QStringLiteral("The main database is not open"));
-    return *Glob().DbPrincipale;
-}
-
-} // namespace
 
 frmDescModello::frmDescModello(QWidget* parent) : QDialog(parent)
 {
@@ -92,7 +80,7 @@ void frmDescModello::Form_Load()
         Ok = false;
         DescrDigitata = false;
         cmbMarca->clear();
-        cmbMarca->addItems(panel::ElencoMarche(DbPrincipale(), Editor().TabellaModelli));
+        cmbMarca->addItems(panel::ElencoMarche(DbModelli(), Editor().TabellaModelli));
         cmbMarca->setEditText(Marca);
         if (Marca.isEmpty())
             cmbMarca->setCurrentIndex(-1);
@@ -114,7 +102,7 @@ void frmDescModello::cmdOk_Click()
     try {
         const QString marca = cmbMarca->currentText();
         const QString descr = txtDescModello->text();
-        const int trovato = CercaModello(DbPrincipale(), Editor().TabellaModelli, descr, marca);
+        const int trovato = CercaModello(DbModelli(), Editor().TabellaModelli, descr, marca);
         // Another stored model would be replaced: always ask, whether the
         // texts were typed, shortened, pasted or picked from the list.
         if (trovato != 0 && (DescrDigitata || trovato != IDCorrente)) {

@@ -5,6 +5,7 @@
 
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
+#include "models/core/tests/FigureProva.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Renderer.h"
 
@@ -47,19 +48,6 @@ int renderPng(const QString& name)
     return scuri;
 }
 
-Primitiva figura(int tipo, double x, double y, double diam, double b, double h, double r)
-{
-    Primitiva p;
-    p.Tipo = tipo;
-    p.Xc = x;
-    p.Yc = y;
-    p.Diam = diam;
-    p.B = b;
-    p.H = h;
-    p.Rsm = r;
-    return p;
-}
-
 void disegna(std::initializer_list<Primitiva> ps)
 {
     vlPageActive(0, 0);
@@ -74,7 +62,7 @@ void disegna(std::initializer_list<Primitiva> ps)
 
 TEST_F(ModelTest, PreviewsOfBothPages)
 {
-    disegna({figura(3, 0, 0, 0, 80, 40, 8), figura(1, -40, 20, 30, 0, 0, 0), figura(1, 40, -20, 30, 0, 0, 0)});
+    disegna({test::figura(3, 0, 0, 80, 40, 8), test::cerchio(-40, 20, 30), test::cerchio(40, -20, 30)});
     EXPECT_GT(renderPng(QStringLiteral("rounded-rectangle-two-circles-figures.png")), 100);
     RigeneraProfilo(&finestra);
     EXPECT_GT(renderPng(QStringLiteral("rounded-rectangle-two-circles-outline.png")), 100);
@@ -83,7 +71,7 @@ TEST_F(ModelTest, PreviewsOfBothPages)
     vlPageActive(0, 0);
     for (int e : Grafica::EntitaPagina())
         vlErase(e);
-    disegna({figura(2, 0, 0, 0, 60, 10, 0), figura(2, 0, 0, 0, 10, 60, 0)});
+    disegna({test::figura(2, 0, 0, 60, 10), test::figura(2, 0, 0, 10, 60)});
     RigeneraProfilo(&finestra);
     EXPECT_GT(renderPng(QStringLiteral("cross-of-two-bars-outline.png")), 100);
 }

@@ -5,6 +5,7 @@
 #include "geometry/InnerSides.h"
 #include "geometry/Polygons.h"
 #include "models/core/EditorModelli.h"
+#include "models/core/tests/FigureProva.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +14,10 @@
 using namespace tavix;
 using namespace tavix::modelli;
 using Tipo = EntitaProfilo::Tipo;
+using test::cerchio;
+using test::figura;
 
 namespace {
-
-Primitiva cerchio(double x, double y, double d)
-{
-    Primitiva p;
-    p.Tipo = 1;
-    p.Xc = x;
-    p.Yc = y;
-    p.Diam = d;
-    return p;
-}
-
-Primitiva rettangolo(int tipo, double x, double y, double b, double h, double r = 0, double b1 = 0)
-{
-    Primitiva p;
-    p.Tipo = tipo;
-    p.Xc = x;
-    p.Yc = y;
-    p.B = b;
-    p.H = h;
-    p.Rsm = r;
-    p.B1 = b1;
-    return p;
-}
 
 std::vector<EntitaProfilo> profilo(const std::vector<Primitiva>& figure)
 {
@@ -73,14 +53,14 @@ TEST(Profilo, OutlineTable)
     const Caso casi[] = {
         {"none", {}, 0, 0, 0},
         {"one circle", {cerchio(5, 6, 20)}, 0, 0, 1},
-        {"rectangle", {rettangolo(2, 0, 0, 40, 20)}, 4, 0, 0},
-        {"rounded rectangle", {rettangolo(3, 0, 0, 40, 20, 4)}, 4, 4, 0},
-        {"chamfered rectangle", {rettangolo(4, 0, 0, 40, 20, 3)}, 8, 0, 0},
-        {"triangle", {rettangolo(5, 0, 0, 40, 20, 0, 0)}, 3, 0, 0},
+        {"rectangle", {figura(2, 0, 0, 40, 20)}, 4, 0, 0},
+        {"rounded rectangle", {figura(3, 0, 0, 40, 20, 4)}, 4, 4, 0},
+        {"chamfered rectangle", {figura(4, 0, 0, 40, 20, 3)}, 8, 0, 0},
+        {"triangle", {figura(5, 0, 0, 40, 20, 0, 0)}, 3, 0, 0},
         {"two overlapping circles", {cerchio(0, 0, 20), cerchio(10, 0, 20)}, 0, 3, 0},
-        {"circle inside a rectangle", {rettangolo(2, 0, 0, 40, 20), cerchio(0, 0, 5)}, 4, 0, 0},
-        {"cross of two bars", {rettangolo(2, 0, 0, 60, 10), rettangolo(2, 0, 0, 10, 60)}, 12, 0, 0},
-        {"corner of radius 0.005", {rettangolo(3, 0, 0, 40, 20, 0.005)}, 4, 4, 0},
+        {"circle inside a rectangle", {figura(2, 0, 0, 40, 20), cerchio(0, 0, 5)}, 4, 0, 0},
+        {"cross of two bars", {figura(2, 0, 0, 60, 10), figura(2, 0, 0, 10, 60)}, 12, 0, 0},
+        {"corner of radius 0.005", {figura(3, 0, 0, 40, 20, 0.005)}, 4, 4, 0},
     };
     for (const Caso& c : casi) {
         const auto n = conta(profilo(c.figure));
@@ -101,7 +81,7 @@ TEST(Profilo, ACircleHasItsFiguresCentreAndRadius)
 
 TEST(Profilo, ACornerArcRunsThroughTheEndOfIts32ndChord)
 {
-    const Primitiva r = rettangolo(3, 0, 0, 40, 20, 4);
+    const Primitiva r = figura(3, 0, 0, 40, 20, 4);
     Poligono p;
     ASSERT_TRUE(Georut::GeneraPoligono(r, 1, p));
     const auto e = profilo({r});
@@ -122,7 +102,7 @@ TEST(Profilo, LoneAndZeroLengthSides)
     // A run of two chords is an arc through the end of the first; a lone
     // chord is a line; a side of no length is not drawn.
     std::vector<Primitiva> figs(2);
-    figs[1] = rettangolo(2, 0, 0, 10, 10);
+    figs[1] = figura(2, 0, 0, 10, 10);
     std::vector<Poligono> polys(2);
     Poligono& p = polys[1];
     p.IPrimitiva = 1;
@@ -166,8 +146,8 @@ protected:
 
 TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
 {
-    Glob().Primitive.push_back(rettangolo(2, 0, 0, 60, 10));
-    Glob().Primitive.push_back(rettangolo(2, 0, 0, 10, 60));
+    Glob().Primitive.push_back(figura(2, 0, 0, 60, 10));
+    Glob().Primitive.push_back(figura(2, 0, 0, 10, 60));
     vlBlockBegin();
     vlAddLine(0, 0, 1, 1);
     vlBlockAdd(QStringLiteral("Modello"), 0, 0);

@@ -4,6 +4,7 @@
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
 #include "models/core/TabelleModelli.h"
+#include "models/core/tests/FigureProva.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ namespace {
 
 Primitiva rettangolo(double x, double y, double b, double h)
 {
-    Primitiva p;
-    p.Tipo = 2;
-    p.Xc = x;
-    p.Yc = y;
-    p.B = b;
-    p.H = h;
-    return p;
+    return test::figura(2, x, y, b, h);
 }
 
 // Figures drawn on page 0 as the editor draws them.
