@@ -124,17 +124,21 @@ TEST_F(WindowsTest, StartupWaitsForTheSplash)
 {
     StartupOptions o = shippedOptions();
     o.waitForSplash = true;
-    // A click closes the splash while start-up waits for it.
-    QTimer::singleShot(50, [] {
+    // A click closes the splash while start-up waits for it. The time is
+    // taken from the click, so that a slow start (a busy machine, the
+    // sanitizers) does not count as waiting for the splash.
+    QElapsedTimer sinceClick;
+    QTimer::singleShot(50, [&sinceClick] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible())
+            if (auto* s = qobject_cast<frmSplash*>(w); s && s->isVisible()) {
+                sinceClick.start();
                 QTest::mouseClick(s, Qt::LeftButton);
+            }
     });
-    QElapsedTimer t;
-    t.start();
     auto w = start(o);
     ASSERT_TRUE(w);
-    EXPECT_LT(t.elapsed(), frmSplash::kIntervalMs);
+    ASSERT_TRUE(sinceClick.isValid());
+    EXPECT_LT(sinceClick.elapsed(), frmSplash::kIntervalMs);
     EXPECT_TRUE(w->isVisible());
     for (QWidget* tl : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<frmSplash*>(tl), nullptr);
