@@ -226,6 +226,8 @@ TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor) {
     for (int id = 1; id <= 40; ++id) block(id, {ins(id - 1), ins(id - 1), ins(id - 1)});
     s.store.push_back(std::make_shared<Entity>(*ins(40)));
     EXPECT_EQ(expandedEntityCount(s), kMaxExpandedEntities + 1);
+}
+
 TEST(NativeSave, AFullDiskIsSaidSoAndOtherErrorsInTheSystemsWords) {
     for (const int e : {ENOSPC, EDQUOT}) {
         EXPECT_EQ(saveFailure(e).textId, text::DiskFull);
