@@ -160,6 +160,9 @@ public:
             const int x = std::max(b.x, end);
             int w = b.bar->sizeHint().width();
             if (b.sizeA < 0) w = std::max(w, h.form->width() - x);
+            // A row wider than the form: the bar keeps to the space left and
+            // shows its overflow button for the buttons that do not fit.
+            w = std::min(w, std::max(h.form->width() - x, rowHeight()));
             b.bar->setGeometry(x, b.y, w, rowHeight());
             end = x + w;
         }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QProgressBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "platform/cad/Codes.h"
 #include "platform/cad/ui/tests/TestHandler.h"
@@ -78,6 +79,28 @@ TEST_F(ChromeTest, ToolbarsOnOneRowDoNotOverlap) {
     ASSERT_EQ(bars.size(), 2);
     EXPECT_GE(bars[1]->x(), bars[0]->geometry().right());
     EXPECT_EQ(bars[1]->y(), 30);
+}
+
+// A narrow window (640 pixels): the last toolbar of a row keeps inside the
+// form and offers the buttons that do not fit through its overflow button.
+TEST_F(ChromeTest, ARowWiderThanTheFormOverflowsInsteadOfBeingCut) {
+    form->resize(640, 480);
+    int w1 = 0, w2 = 0, h = 0;
+    vlToolBarCreate(form.get(), 4861, 0, 30, 100, 28, w1, h);
+    for (int c : {cmd::Line, cmd::Polyline, cmd::CircleCentreRadius, cmd::Circle3Points, cmd::ArcCentreStartEnd,
+                  cmd::ArcStartMidEnd, cmd::Rectangle, cmd::Text, cmd::Erase, cmd::Move, cmd::Copy})
+        vlToolBarButton(c);
+    vlToolBarCreate(form.get(), 4862, w1, 30, 100, 28, w2, h);
+    for (int c : {cmd::ZoomAll, cmd::Print, cmd::Line, cmd::Polyline, cmd::CircleCentreRadius, cmd::Circle3Points,
+                  cmd::ArcCentreStartEnd, cmd::ArcStartMidEnd, cmd::Rectangle, cmd::Text, cmd::Erase, cmd::Move})
+        vlToolBarButton(c);
+    QApplication::processEvents();
+    const QList<QToolBar*> bars = toolBarsOf(form.get());
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_LE(bars[1]->geometry().right(), form->width() - 1);
+    const auto* more = bars[1]->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->isVisible());
 }
 
 TEST_F(ChromeTest, StatusBarShowsPromptAndMillimetres) {
