@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +20,23 @@ namespace {
 
 const QString kApp = QStringLiteral("Tavix");
 const QString kSender = QStringLiteral("Zebo-Kelvo");
+const QString kSenderSection = QStringLiteral("Secure");
+
+// The sender's strings and their keys in the settings store, in the order
+// they are written.
+struct CampoMittente { const char16_t* chiave; QString DatiMittente::*campo; };
+const std::array<CampoMittente, 11>& CampiMittente()
+{
+    static const std::array<CampoMittente, 11> campi = {{
+        {u"Nome", &DatiMittente::Nome},           {u"Cognome", &DatiMittente::Cognome},
+        {u"Societ\u00E0", &DatiMittente::Societa}, {u"Indirizzo", &DatiMittente::Indirizzo},
+        {u"CAP", &DatiMittente::CAP},             {u"Citt\u00E0", &DatiMittente::Citta},
+        {u"Provincia", &DatiMittente::Prov},      {u"Stato", &DatiMittente::Stato},
+        {u"Telefono", &DatiMittente::Tel},        {u"Fax", &DatiMittente::Fax},
+        {u"Email", &DatiMittente::Mail},
+    }};
+    return campi;
+}
 
 bool& iniWriteReported()
 {
@@ -88,17 +106,20 @@ void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& s
     g.CodiceLingua = leadingNumber(store.get(kApp, QStringLiteral("Corrente"), QStringLiteral("Lingua"), QStringLiteral("1")));
     g.MailDitta = store.get(kApp, QStringLiteral("Zebo"), QStringLiteral("Mail"), DefaultMailDitta());
 
-    struct Field { const char16_t* key; QString DatiMittente::*target; };
-    static const Field fields[] = {
-        {u"Nome", &DatiMittente::Nome},           {u"Cognome", &DatiMittente::Cognome},
-        {u"Societ\u00E0", &DatiMittente::Societa}, {u"Indirizzo", &DatiMittente::Indirizzo},
-        {u"CAP", &DatiMittente::CAP},             {u"Citt\u00E0", &DatiMittente::Citta},
-        {u"Provincia", &DatiMittente::Prov},      {u"Stato", &DatiMittente::Stato},
-        {u"Telefono", &DatiMittente::Tel},        {u"Fax", &DatiMittente::Fax},
-        {u"Email", &DatiMittente::Mail},
-    };
-    for (const Field& f : fields)
-        g.Mittente.*f.target = store.get(kSender, QStringLiteral("Secure"), QString::fromUtf16(f.key), QString());
+    for (const CampoMittente& f : CampiMittente())
+        g.Mittente.*f.campo = store.get(kSender, kSenderSection, QString::fromUtf16(f.chiave), QString());
+}
+
+bool ScriveDatiMittente(settings::SettingsStore& store, const DatiMittente& m, QString* errore)
+{
+    for (const CampoMittente& f : CampiMittente()) {
+        if (!store.set(kSender, kSenderSection, QString::fromUtf16(f.chiave), m.*f.campo)) {
+            if (errore)
+                *errore = store.filePath(kSender);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReadFileInit(VarGlob& g)

@@ -24,6 +24,11 @@ QString DefaultMailDitta();
 void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& store,
                            VarGlob& g = Glob());
 
+// Writes the eleven sender strings to "Zebo-Kelvo"/Secure as they are, an
+// empty one too, in the order LeggeInizializzazioni reads them. Stops at the
+// first value the store cannot write, false with the store's file in errore.
+bool ScriveDatiMittente(settings::SettingsStore& store, const DatiMittente& m, QString* errore = nullptr);
+
 // Reads g.FileIni: SETTINGS/Lingua into CodiceLingua (0 when missing),
 // INTERNET/ZEBO into MailDitta when it gives at least one character. A
 // missing or unreadable file reads as defaults. True when it ran through.

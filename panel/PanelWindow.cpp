@@ -243,10 +243,12 @@ void frmMain::costruisciMenu()
     connect(mnuApertura, &QAction::triggered, this, &frmMain::mnuApertura_Click);
     connect(mnuGrid, &QAction::triggered, this, [this] { esegui(cad::cmd::Grid, "mnuGrid_Click"); });
     connect(mnuOptDatiGen, &QAction::triggered, this, [this] {
-        if (DatiGenerali())
-            DatiGenerali()(this, false);
-        else
-            nota(this, 20203);
+        gestito("mnuOptDatiGen_Click", [this] {
+            if (DatiGenerali())
+                DatiGenerali()(this, false);
+            else
+                nota(this, 20203);
+        });
     });
 
     QMenu* help = addMenu(QStringLiteral("&?"));

@@ -7,7 +7,10 @@
 // Subsystems that replace a placeholder window of the shell set its
 // factory in ShellWindows() here, before Main() runs.
 
+#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/Register.h"
 #include "geometry/Faults.h"
+#include "panel/PanelWindow.h"
 #include "panel/Register.h"
 #include "platform/cad/ui/Chrome.h"
 #include "shell/MainWindow.h"
@@ -42,6 +45,11 @@ int main(int argc, char** argv)
 
     tavix::StartupOptions options = tavix::DefaultStartupOptions();
     tavix::panel::RegisterPanelWindows(tavix::settings::SettingsStore(options.settingsRoot));
+    tavix::dispatch::RegisterDispatch(tavix::settings::SettingsStore(options.settingsRoot));
+    tavix::panel::frmMain::DatiGenerali() = [](QWidget* parent, bool obbligatoria) {
+        tavix::dispatch::MostraDatiGenerali(parent, obbligatoria);
+    };
+    tavix::panel::frmMain::Invia() = tavix::dispatch::InviaAllaDitta;
     options.waitForSplash = !quitWhenShown;
     std::unique_ptr<tavix::MDIForm1> window = tavix::Main(options);
     if (!window)

@@ -1,0 +1,112 @@
+#include "battery/dispatch/Spedizione.h"
+
+#include "core/Errors.h"
+#include "core/Messages.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace tavix::dispatch {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString conDueCifre(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString ComponiIntestazione(const VarGlob& g, QDate oggi)
+{
+    const DatiMittente& m = g.Mittente;
+    const DatiLavoro& l = g.Lavoro;
+    const QString data = conDueCifre(oggi.day()) + u'-' + conDueCifre(oggi.month()) + u'-'
+        + QStringLiteral("%1").arg(oggi.year(), 4, 10, QLatin1Char('0'));
+    const QString sep = QStringLiteral(": ");
+    const QStringList righe = {
+        Mess(142) + sep + data,
+        QString(),
+        m.Nome + u' ' + m.Cognome,
+        m.Societa,
+        m.Indirizzo,
+        m.CAP + u' ' + m.Citta + QStringLiteral(" (") + m.Prov + u')',
+        m.Stato,
+        Mess(10010) + sep + m.Tel + QStringLiteral(" - ") + Mess(10011) + sep + m.Fax,
+        Mess(10012) + sep + m.Mail,
+        QString(),
+        Mess(199) + sep + l.Data,
+        Mess(200) + sep + l.Rif,
+        Mess(201) + sep + l.Commessa,
+        Mess(202) + sep + l.RifZebo,
+    };
+    return righe.join(kCrLf);
+}
+
+QString ComponiCorpo(const QString& intestazione, const QString& note)
+{
+    QString corpo = intestazione + kCrLf + Mess(73) + kCrLf + note + kCrLf;
+    // The boxes give "\n"; a lone CR or LF becomes CR LF, CR LF stays.
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    corpo.replace(fineRiga, kCrLf);
+    return corpo;
+}
+
+QString IndirizzoDaInviare(const QString& mailDitta)
+{
+    return mailDitta.trimmed();
+}
+
+bool IndirizzoAccettabile(const QString& mailDitta)
+{
+    const QString a = IndirizzoDaInviare(mailDitta);
+    return !a.isEmpty() && a.indexOf(u'@') >= 1;
+}
+
+bool DataValida(const QString& testo, const QLocale& locale)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return false;
+    static const QRegularExpression gma(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2}|\\d{4})$"));
+    if (const auto m = gma.match(t); m.hasMatch()) {
+        int anno = m.captured(4).toInt();
+        if (m.captured(4).size() == 2)
+            anno += 2000;
+        return QDate(anno, m.captured(3).toInt(), m.captured(1).toInt()).isValid();
+    }
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    if (const auto m = iso.match(t); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+    for (const QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat})
+        if (locale.toDate(t, f).isValid())
+            return true;
+    return false;
+}
+
+InvioFallito FallimentoDelTrasporto(const mail::SendResult& r)
+{
+    InvioFallito f;
+    switch (r.phase) {
+    case mail::SmtpPhase::Recipient: f.passo = kPassoRisoluzione; break;
+    case mail::SmtpPhase::Data:
+    case mail::SmtpPhase::Done: f.passo = kPassoInvio; break;
+    default: f.passo = kPassoAccesso; break;
+    }
+    f.nonSupportato = r.unsupported;
+    f.numero = r.replyCode != 0 ? r.replyCode : r.curlCode;
+    f.descrizione = r.description;
+    return f;
+}
+
+QString TestoInvioFallito(const InvioFallito& f)
+{
+    const QString procedura = QStringLiteral("frmMail.SendEmail Line:%1").arg(f.passo);
+    if (f.nonSupportato)
+        return procedura + kCrLf + QStringLiteral("Impossibile inviare il messaggio");
+    return ErrorTextA(procedura, f.numero, f.descrizione);
+}
+
+} // namespace tavix::dispatch

@@ -1,0 +1,58 @@
+#pragma once
+// The pure parts of sending a drawing to the firm: the heading of the mail,
+// its body, the check of the firm's address, the dates the general data
+// accept, and how a failed send is named in the error box.
+
+#include "core/VarGlob.h"
+#include "platform/mail/SmtpSend.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace tavix::dispatch {
+
+// The fourteen heading lines joined by CR LF (none after the last): the
+// sending date as "dd-mm-yyyy" whatever the locale, the sender, the job.
+QString ComponiIntestazione(const VarGlob& g, QDate oggi);
+
+// The mail body: heading, CR LF, the subject line (message 73), CR LF, the
+// notes, CR LF; every line end made CR LF.
+QString ComponiCorpo(const QString& intestazione, const QString& note);
+
+// The firm's address as it is sent: without the blanks around it.
+QString IndirizzoDaInviare(const QString& mailDitta);
+// Accepted for sending: not empty and its first "@" is not the first character.
+bool IndirizzoAccettabile(const QString& mailDitta);
+
+// A date the general data accept (trimmed): the locale's short and long
+// formats, d/M/yyyy, d-M-yyyy, d.M.yyyy (two- or four-digit year, a
+// two-digit one in 2000–2099) and yyyy-MM-dd; real calendar dates only.
+bool DataValida(const QString& testo, const QLocale& locale = QLocale());
+
+// Numbers of our own in the send's error box.
+inline constexpr int kAccessoAnnullato = 32001;    // the log-on dialog cancelled
+inline constexpr int kDestinatarioRifiutato = 32025;  // the address holds a forbidden character
+
+// The send's steps whose failures are reported.
+inline constexpr int kPassoAccesso = 4;
+inline constexpr int kPassoDestinatario = 8;
+inline constexpr int kPassoAllegato = 15;
+inline constexpr int kPassoRisoluzione = 16;
+inline constexpr int kPassoInvio = 17;
+
+struct InvioFallito {
+    int passo = 0;
+    bool nonSupportato = false;  // shown as "cannot send" without a number
+    int numero = 0;
+    QString descrizione;
+};
+
+// Where a transport failure is named: the session's phase as a step, the
+// server's reply code or else libcurl's code as its number.
+InvioFallito FallimentoDelTrasporto(const mail::SendResult& r);
+
+// The error box's text for a failed step.
+QString TestoInvioFallito(const InvioFallito& f);
+
+} // namespace tavix::dispatch

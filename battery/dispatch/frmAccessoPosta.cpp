@@ -1,0 +1,161 @@
+#include "battery/dispatch/frmAccessoPosta.h"
+
+#include "core/Messages.h"
+#include "host/MessageBoxes.h"
+#include "numeric_entry/MyText.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavix::dispatch {
+
+namespace {
+
+QLabel* etichetta(QWidget* parent, int numero)
+{
+    auto* l = new QLabel(parent);
+    SetMsg(l, numero);
+    return l;
+}
+
+QLineEdit* riga(QWidget* parent, const char* nome)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromUtf8(nome));
+    return e;
+}
+
+} // namespace
+
+frmAccessoPosta::frmAccessoPosta(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAccessoPosta"));
+    SetMsg(this, 20701);
+    txtServer = riga(this, "txtServer");
+    txtPorta = new kelvo::MyText(this);
+    txtPorta->setObjectName(QStringLiteral("txtPorta"));
+    cboSicurezza = new QComboBox(this);
+    cboSicurezza->setObjectName(QStringLiteral("cboSicurezza"));
+    txtMittente = riga(this, "txtMittente");
+    txtUtente = riga(this, "txtUtente");
+    txtPassword = riga(this, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    auto* nota = etichetta(this, 20709);
+    nota->setWordWrap(true);
+
+    auto* form = new QFormLayout;
+    form->addRow(etichetta(this, 20702), txtServer);
+    form->addRow(etichetta(this, 20703), txtPorta);
+    form->addRow(etichetta(this, 20704), cboSicurezza);
+    form->addRow(etichetta(this, 20706), txtMittente);
+    form->addRow(etichetta(this, 20707), txtUtente);
+    form->addRow(etichetta(this, 20708), txtPassword);
+
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    SetMsg(cmdOk, 8);
+    cmdOk->setDefault(true);
+    cmdAnnulla = new QPushButton(this);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    SetMsg(cmdAnnulla, 9);
+    auto* linea = new QFrame(this);
+    linea->setFrameShape(QFrame::HLine);
+    linea->setFrameShadow(QFrame::Sunken);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdOk);
+    pulsanti->addWidget(cmdAnnulla);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(form);
+    lay->addWidget(nota);
+    lay->addWidget(linea);
+    lay->addLayout(pulsanti);
+    connect(cmdOk, &QPushButton::clicked, this, &frmAccessoPosta::cmdOk_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    resize(440, sizeHint().height());
+}
+
+void frmAccessoPosta::Form_Load()
+{
+    LoadMessStrings(this);
+    cboSicurezza->clear();
+    cboSicurezza->addItem(Mess(20705), static_cast<int>(mail::MailSecurity::None));
+    cboSicurezza->addItem(QStringLiteral("STARTTLS"), static_cast<int>(mail::MailSecurity::StartTls));
+    cboSicurezza->addItem(QStringLiteral("TLS"), static_cast<int>(mail::MailSecurity::Tls));
+    cboSicurezza->setCurrentIndex(cboSicurezza->findData(static_cast<int>(Conto.security)));
+    txtServer->setText(Conto.server);
+    txtPorta->setText(QString::number(Conto.port));
+    txtMittente->setText(Conto.sender);
+    txtUtente->setText(Conto.user);
+    txtPassword->clear();
+    Ok = false;
+    (txtServer->text().isEmpty() ? static_cast<QWidget*>(txtServer) : txtUtente)->setFocus();
+}
+
+int frmAccessoPosta::exec()
+{
+    Form_Load();
+    return QDialog::exec();
+}
+
+void frmAccessoPosta::cmdOk_Click()
+{
+    mail::MailAccount c;
+    c.server = txtServer->text().trimmed();
+    bool numero = false;
+    const int porta = txtPorta->text().trimmed().toInt(&numero);
+    c.port = numero ? porta : 0;
+    c.security = static_cast<mail::MailSecurity>(cboSicurezza->currentData().toInt());
+    c.sender = txtMittente->text().trimmed();
+    c.user = txtUtente->text();
+
+    switch (mail::CheckAccount(c)) {
+    case mail::AccountIssue::None:
+        break;
+    case mail::AccountIssue::Incomplete:
+    case mail::AccountIssue::InvalidServer:
+        // The empty or wrong box takes the focus.
+        if (c.port < 1 || c.port > 65535)
+            txtPorta->setFocus();
+        else if (c.sender.isEmpty())
+            txtMittente->setFocus();
+        else
+            txtServer->setFocus();
+        return;
+    case mail::AccountIssue::UnsafeSender:
+        ui::MsgBox(this, QMessageBox::Information, Mess(20711) + u' ' + c.sender);
+        txtMittente->setFocus();
+        return;
+    case mail::AccountIssue::UnsafeUser:
+        ui::MsgBox(this, QMessageBox::Information, Mess(20711) + u' ' + c.user);
+        txtUtente->setFocus();
+        return;
+    case mail::AccountIssue::ClearTextPassword:
+        ui::MsgBox(this, QMessageBox::Information, Mess(20712));
+        cboSicurezza->setFocus();
+        return;
+    }
+    Conto = c;
+    PasswordData = mail::Password(txtPassword->text());
+    txtPassword->clear();
+    Ok = true;
+    accept();
+}
+
+std::optional<Accesso> ChiediAccesso(QWidget* parent, const mail::MailAccount& conto)
+{
+    frmAccessoPosta d(parent);
+    d.Conto = conto;
+    d.exec();
+    if (!d.Ok)
+        return std::nullopt;
+    return Accesso{d.Conto, d.PasswordData};
+}
+
+} // namespace tavix::dispatch

@@ -1,0 +1,148 @@
+// The pure parts of a send: heading, body, address check, valid dates and
+// the naming of a failed step.
+
+#include "battery/dispatch/Spedizione.h"
+
+#include "DispatchFixture.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace tavix;
+using namespace tavix::dispatch;
+using tavix::dispatch::test::DispatchFixture;
+
+namespace {
+
+class Spedizione : public DispatchFixture {
+protected:
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        DispatchFixture::TearDown();
+    }
+};
+
+void Mittente(VarGlob& g)
+{
+    g.Mittente = {"Mario", "Rossi", "Rossi Impianti", "Via Roma 1", "20100", "Milano", "MI", "Italia",
+                  "02 123", "02 456", "mario@rossi.example"};
+    g.Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Prima riga\nseconda"};
+}
+
+} // namespace
+
+TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
+{
+    Mittente(Glob());
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
+                                  QLocale(QLocale::Italian)}) {
+        QLocale::setDefault(locale);
+        const QString h = ComponiIntestazione(Glob(), QDate(2024, 3, 5));
+        EXPECT_EQ(h,
+                  "Data di invio: 05-03-2024\r\n"
+                  "\r\n"
+                  "Mario Rossi\r\n"
+                  "Rossi Impianti\r\n"
+                  "Via Roma 1\r\n"
+                  "20100 Milano (MI)\r\n"
+                  "Italia\r\n"
+                  "Telefono: 02 123 - Fax: 02 456\r\n"
+                  "E-mail: mario@rossi.example\r\n"
+                  "\r\n"
+                  "Data: 01/02/2024\r\n"
+                  "Riferimento: Quadro A\r\n"
+                  "Commessa: C-17\r\n"
+                  "Riferimento Zebo: Z-9")
+            << locale.name().toStdString();
+    }
+}
+
+TEST_F(Spedizione, EmptyDataStillGiveEveryLine)
+{
+    const QString h = ComponiIntestazione(Glob(), QDate(2024, 12, 31));
+    const QStringList righe = h.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(righe.size(), 14);
+    EXPECT_EQ(righe[0], "Data di invio: 31-12-2024");
+    EXPECT_EQ(righe[2], " ");
+    EXPECT_EQ(righe[5], "  ()");
+    EXPECT_FALSE(h.endsWith(QStringLiteral("\r\n")));
+    EXPECT_FALSE(h.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+
+    Glob().Mittente.CAP = "20100";
+    Glob().Mittente.Citta = "Milano";
+    EXPECT_EQ(ComponiIntestazione(Glob(), QDate(2024, 12, 31)).split(QStringLiteral("\r\n"))[5], "20100 Milano ()");
+}
+
+TEST_F(Spedizione, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
+{
+    EXPECT_EQ(ComponiCorpo(QStringLiteral("Riga 1\nRiga 2"), QStringLiteral("Nota\n.\nfine \n")).toUtf8(),
+              QByteArray("Riga 1\r\nRiga 2\r\nRichiesta di foratura pannelli Tavix\r\nNota\r\n.\r\nfine \r\n\r\n"));
+    EXPECT_EQ(ComponiCorpo(QStringLiteral("A\r\nB"), QString()).toUtf8(),
+              QByteArray("A\r\nB\r\nRichiesta di foratura pannelli Tavix\r\n\r\n"));
+}
+
+TEST_F(Spedizione, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
+{
+    const struct { const char* indirizzo; bool accettato; const char* inviato; } casi[] = {
+        {"", false, ""},
+        {"x", false, "x"},
+        {"@x", false, "@x"},
+        {"   ", false, ""},
+        {" @x", false, "@x"},
+        {"a@x", true, "a@x"},
+        {" a@x ", true, "a@x"},
+        {"a@b@c", true, "a@b@c"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(IndirizzoAccettabile(QString::fromUtf8(c.indirizzo)), c.accettato) << c.indirizzo;
+        EXPECT_EQ(IndirizzoDaInviare(QString::fromUtf8(c.indirizzo)), QString::fromUtf8(c.inviato)) << c.indirizzo;
+    }
+}
+
+TEST_F(Spedizione, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
+{
+    const QLocale it(QLocale::Italian);
+    const struct { const char* testo; bool valida; } casi[] = {
+        {"01/02/2024", true}, {"1-2-24", true},   {"2024-02-01", true}, {" 1.2.2024 ", true},
+        {"29/02/2024", true}, {"29/02/00", true}, {"31/02/2024", false}, {"29/02/2023", false},
+        {"", false},          {"   ", false},     {"domani", false},    {"13/13/2024", false},
+        {"1/2", false},       {"1/2-2024", false}, {"2024-2-1x", false},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(DataValida(QString::fromUtf8(c.testo), it), c.valida) << c.testo;
+    // The locale's own long form.
+    EXPECT_TRUE(DataValida(it.toString(QDate(2024, 2, 1), QLocale::LongFormat), it));
+    EXPECT_TRUE(DataValida(QStringLiteral("2/1/24"), QLocale(QLocale::English, QLocale::UnitedStates)));
+}
+
+TEST_F(Spedizione, TransportFailuresAreNamedByTheirStep)
+{
+    using mail::SmtpPhase;
+    const struct { SmtpPhase fase; int curl; int risposta; bool nonSupportato; int passo; int numero; } casi[] = {
+        {SmtpPhase::Prepare, 43, 0, false, 4, 43},
+        {SmtpPhase::Connect, 7, 0, false, 4, 7},
+        {SmtpPhase::Tls, 60, 0, false, 4, 60},
+        {SmtpPhase::Tls, 64, 0, true, 4, 64},
+        {SmtpPhase::Login, 67, 535, false, 4, 535},
+        {SmtpPhase::MailFrom, 55, 530, false, 4, 530},
+        {SmtpPhase::Recipient, 55, 550, false, 16, 550},
+        {SmtpPhase::Data, 8, 554, false, 17, 554},
+        {SmtpPhase::Data, 56, 0, false, 17, 56},
+    };
+    for (const auto& c : casi) {
+        mail::SendResult r;
+        r.phase = c.fase;
+        r.curlCode = c.curl;
+        r.replyCode = c.risposta;
+        r.unsupported = c.nonSupportato;
+        r.description = QStringLiteral("motivo");
+        const InvioFallito f = FallimentoDelTrasporto(r);
+        EXPECT_EQ(f.passo, c.passo);
+        EXPECT_EQ(f.numero, c.numero);
+        EXPECT_EQ(f.nonSupportato, c.nonSupportato);
+        EXPECT_EQ(TestoInvioFallito(f),
+                  c.nonSupportato ? QStringLiteral("frmMail.SendEmail Line:%1\r\nImpossibile inviare il messaggio").arg(c.passo)
+                                  : QStringLiteral("frmMail.SendEmail Line:%1\r\nErrore: %2\r\nmotivo").arg(c.passo).arg(c.numero));
+    }
+}
