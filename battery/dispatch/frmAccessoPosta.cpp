@@ -1,12 +1,12 @@
 #include "battery/dispatch/frmAccessoPosta.h"
 
+#include "battery/dispatch/Controlli.h"
 #include "core/Messages.h"
 #include "host/MessageBoxes.h"
 #include "numeric_entry/MyText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,24 +57,11 @@ frmAccessoPosta::frmAccessoPosta(QWidget* parent) : QDialog(parent)
     form->addRow(etichetta(this, 20707), txtUtente);
     form->addRow(etichetta(this, 20708), txtPassword);
 
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    SetMsg(cmdOk, 8);
-    cmdOk->setDefault(true);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    SetMsg(cmdAnnulla, 9);
-    auto* linea = new QFrame(this);
-    linea->setFrameShape(QFrame::HLine);
-    linea->setFrameShadow(QFrame::Sunken);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOk);
-    pulsanti->addWidget(cmdAnnulla);
+    QHBoxLayout* pulsanti = RigaOkAnnulla(this, cmdOk, cmdAnnulla);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addWidget(nota);
-    lay->addWidget(linea);
+    lay->addWidget(Separatore(this));
     lay->addLayout(pulsanti);
     connect(cmdOk, &QPushButton::clicked, this, &frmAccessoPosta::cmdOk_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "battery/dispatch/frmDatigen.h"
 
+#include "battery/dispatch/Controlli.h"
 #include "battery/dispatch/Spedizione.h"
 #include "core/Errors.h"
 #include "core/Inizializzazioni.h"
@@ -8,7 +9,6 @@
 #include "host/MessageBoxes.h"
 #include "numeric_entry/MyText.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,14 +29,6 @@ QLabel* etichetta(QWidget* parent, const char* nome, int numero)
     l->setObjectName(QString::fromUtf8(nome));
     SetMsg(l, numero);
     return l;
-}
-
-QFrame* separatore(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
 }
 
 } // namespace
@@ -66,19 +58,14 @@ frmDatigen::frmDatigen(const settings::SettingsStore& store, QWidget* parent)
     txtNote = new QPlainTextEdit(this);
     txtNote->setObjectName(QStringLiteral("txtNote"));
     txtNote->setTabChangesFocus(true);
+    txtNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtNote->installEventFilter(this);
     connect(txtNote, &QPlainTextEdit::textChanged, this, [this] {
         if (!caricamento_)
             modificato(false);
     });
 
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    SetMsg(cmdOk, 8);
-    cmdOk->setDefault(true);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    SetMsg(cmdAnnulla, 9);
+    QHBoxLayout* pulsanti = RigaOkAnnulla(this, cmdOk, cmdAnnulla);
     connect(cmdOk, &QPushButton::clicked, this, &frmDatigen::cmdOk_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmDatigen::cmdAnnulla_Click);
 
@@ -117,18 +104,13 @@ frmDatigen::frmDatigen(const settings::SettingsStore& store, QWidget* parent)
     lavoro->addWidget(etichetta(this, "Label2", 202), 3, 0);
     lavoro->addWidget(txtRifZebo, 3, 1);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOk);
-    pulsanti->addWidget(cmdAnnulla);
-
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(mittente);
-    lay->addWidget(separatore(this));
+    lay->addWidget(Separatore(this));
     lay->addLayout(lavoro);
     lay->addWidget(etichetta(this, "Label4", 203));
     lay->addWidget(txtNote);
-    lay->addWidget(separatore(this));
+    lay->addWidget(Separatore(this));
     lay->addLayout(pulsanti);
     txtNote->setFixedHeight(90);
     resize(520, sizeHint().height());

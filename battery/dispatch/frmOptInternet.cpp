@@ -1,11 +1,11 @@
 #include "battery/dispatch/frmOptInternet.h"
 
+#include "battery/dispatch/Controlli.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "platform/settings/IniFile.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,22 +26,11 @@ frmOptInternet::frmOptInternet(QWidget* parent) : QDialog(parent)
     txtIndirizzo = new QLineEdit(this);
     txtIndirizzo->setObjectName(QStringLiteral("txtIndirizzo"));
     label1->setBuddy(txtIndirizzo);
-    auto* linea = new QFrame(this);
-    linea->setFrameShape(QFrame::HLine);
-    linea->setFrameShadow(QFrame::Sunken);
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdAnnulla = new QPushButton(this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOk);
-    pulsanti->addWidget(cmdAnnulla);
+    QHBoxLayout* pulsanti = RigaOkAnnulla(this, cmdOk, cmdAnnulla);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label1);
     lay->addWidget(txtIndirizzo);
-    lay->addWidget(linea);
+    lay->addWidget(Separatore(this));
     lay->addLayout(pulsanti);
     connect(cmdOk, &QPushButton::clicked, this, &frmOptInternet::cmdOk_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);

@@ -188,7 +188,7 @@ TEST_F(Datigen, AnnullaAfterAChangeAsksAndNoKeepsTheDialogOpen)
 
     // Esc is Annulla: the question again; Yes closes without storing.
     risposte = {QMessageBox::Yes};
-    QTest::keyClick(&d, Qt::Key_Escape);
+    QTest::keyClick(d.txtCommessa->text1(), Qt::Key_Escape);
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.Risposta());

@@ -169,7 +169,6 @@ TEST_F(MailDialog, AnEditedHeadingIsSentAsEditedThenGeneralDataRecomposeIt)
     ASSERT_EQ(allegati.size(), 1);
     EXPECT_EQ(allegati[0].toObject()["name"].toString(), QString::fromUtf8("Batteria \xC3\xA8 \"1\".tvz"));
     EXPECT_EQ(allegati[0].toObject()["size"].toInt(), 70000);
-    anteprima(*f, "frmMail-eng.png");
 
     // General data, whatever the answer: the heading is composed again.
     bool chiamato = false;
@@ -179,6 +178,7 @@ TEST_F(MailDialog, AnEditedHeadingIsSentAsEditedThenGeneralDataRecomposeIt)
     EXPECT_TRUE(chiamato);
     EXPECT_EQ(Glob().Lavoro.Note, "note nuove");
     EXPECT_TRUE(f->txtIntestazione->toPlainText().startsWith(QStringLiteral("Sent on: 05-03-2024\n")));
+    anteprima(*f, "frmMail-eng.png");
 }
 
 TEST_F(MailDialog, AnUnusableFirmsAddressOpensTheAddressDialogAndSendsNothing)
