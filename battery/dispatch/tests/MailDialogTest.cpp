@@ -9,8 +9,10 @@
 
 #include "battery/dispatch/Spedizione.h"
 #include "battery/dispatch/frmAccessoPosta.h"
+#include "battery/dispatch/frmDatigen.h"
 #include "numeric_entry/MyText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace tavix;
 using namespace tavix::dispatch;
@@ -379,4 +382,52 @@ TEST_F(MailDialog, LogOnPreviewsInItalianAndEnglish)
         d.show();
         anteprima(d, l == 1 ? "frmAccessoPosta-ita.png" : "frmAccessoPosta-eng.png");
     }
+}
+
+// The door the drawing windows use: general data with the date required,
+// then the mail dialog with the saved file.
+TEST_F(MailDialog, SendingToTheFirmAsksTheDateThenSendsTheFile)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    conto(server.port());
+    Glob().Lavoro.Data.clear();
+    int fase = 0;
+    bool accettato = false;
+    QTimer passo;
+    passo.setInterval(20);
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        QWidget* modale = QApplication::activeModalWidget();
+        if (fase == 0) {
+            if (auto* d = qobject_cast<frmDatigen*>(modale)) {
+                d->cmdOk_Click();  // empty date: refused
+                d->txtData->setText(QStringLiteral("05/03/2024"));
+                d->cmdOk_Click();
+                fase = 1;
+            }
+        } else if (fase == 1) {
+            if (auto* f = qobject_cast<frmMail*>(modale)) {
+                fase = 2;
+                QObject::connect(f, &frmMail::invioTerminato, f, [&accettato, f](bool ok) {
+                    accettato = ok;
+                    f->reject();
+                });
+                f->cmdInvia_Click();
+            }
+        }
+    });
+    passo.start();
+    QTimer::singleShot(30000, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    InviaAllaDitta(nullptr, allegato);
+    passo.stop();
+    EXPECT_EQ(fase, 2);
+    EXPECT_TRUE(accettato);
+    EXPECT_EQ(testiBox(), (QStringList{Mess(204), Mess(144)}));
+    EXPECT_EQ(Glob().Lavoro.Data, "05/03/2024");
+    EXPECT_TRUE(Glob().Modificato);
+    ASSERT_EQ(server.messages().size(), 1u);
+    EXPECT_EQ(server.attachment(1, "Quadro 1.tvx"), contenuto);
 }
