@@ -63,6 +63,8 @@ bool axisAligned(const Affine& m) { return (m.b == 0 && m.c == 0) || (m.a == 0 &
 Kind Entity::kind() const {
     static constexpr Kind kinds[] = {Kind::Point, Kind::Line, Kind::Polyline, Kind::Circle, Kind::Arc, Kind::Text,
                                      Kind::Insert, Kind::Hatch, Kind::Rect, Kind::DimLinear};
+    // One code per alternative of Geometry, in its order.
+    static_assert(std::size(kinds) == std::variant_size_v<Geometry>, "an entity kind has no code");
     if (const auto* d = std::get_if<DimEnt>(&g)) {
         switch (d->type) {
         case DimType::Horizontal:
@@ -295,6 +297,8 @@ Entity transformed(const Entity& e, const Affine& m) {
                     if (mirror && g.type == DimType::Angular) std::swap(g.p1, g.p2);
                 }
                 if (g.hasTextPos) g.textPos = m.map(g.textPos);
+            } else {
+                static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
             }
         },
         out.g);
@@ -771,6 +775,8 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
                 for (const auto& t : L.arrows)
                     for (Vec2 p : t) b.add(p);
                 b.add(StrokeFont::simplex().textBox(L.text));
+            } else {
+                static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
             }
         },
         e.g);

@@ -107,6 +107,11 @@ struct DimEnt {
     Vec2 textPos;
 };
 
+// The last branch of every visitor over Geometry: a kind added to the
+// variant and forgotten in a visitor fails to compile there.
+template <class>
+inline constexpr bool kUnhandledKind = false;
+
 using Geometry = std::variant<PointEnt, LineEnt, PolylineEnt, CircleEnt, ArcEnt, TextEnt, InsertEnt, HatchEnt, RectEnt, DimEnt>;
 
 struct Entity {

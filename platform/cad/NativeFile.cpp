@@ -196,6 +196,8 @@ void writeEntity(Writer& w, const Entity& e) {
                 w.str(g.text);
                 w.u8(g.hasTextPos ? 1 : 0);
                 w.pt(g.textPos);
+            } else {
+                static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
             }
         },
         e.g);

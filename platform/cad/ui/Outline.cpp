@@ -90,6 +90,8 @@ void primitiveOutline(const Document& doc, const Entity& e, const Affine& m, dou
             } else if constexpr (std::is_same_v<T, InsertEnt>) {
                 const Vec2 p = m.map(g.p);
                 out.strokes.push_back({p, p});
+            } else {
+                static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
             }
         },
         e.g);

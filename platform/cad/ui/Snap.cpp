@@ -75,6 +75,8 @@ void keyPoints(const Document& doc, const Entity& e, const Affine& m, Keys& k, i
                 }
             } else if constexpr (std::is_same_v<T, HatchEnt>) {
                 for (const auto& loop : g.loops) pathKeys(loop, true);
+            } else {
+                static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
             }
         },
         e.g);
