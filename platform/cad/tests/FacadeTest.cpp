@@ -3,6 +3,7 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Properties.h"
+#include "platform/cad/UndoStep.h"
 #include "platform/cad/tests/EngineFixture.h"
 #include "platform/cad/tests/PanelDrawing.h"
 
@@ -453,6 +454,35 @@ TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
     EXPECT_EQ(d.entity(c), unchanged);
     vlUndoClear();
     EXPECT_FALSE(d.canUndo());
+}
+
+// An undo step held by a scope: whatever way the scope is left, the step is
+// closed, and a document deleted inside it is left alone.
+TEST_F(EngineTest, UndoStepClosesOnEveryExitAndSurvivesItsDocument) {
+    Document& d = D();
+    vlUndoClear();
+    const auto addInStep = [&](bool leaveEarly) {
+        const UndoStep step(doc);
+        EXPECT_TRUE(step);
+        EXPECT_TRUE(d.inUndoStep());
+        vlAddLine(0, 0, 1, 1);
+        if (leaveEarly) return;
+        vlAddLine(1, 1, 2, 2);
+    };
+    addInStep(true);
+    EXPECT_FALSE(d.inUndoStep());
+    addInStep(false);
+    EXPECT_FALSE(d.inUndoStep());
+    EXPECT_EQ(walk().size(), 3u);
+    ASSERT_TRUE(d.undo());  // the second step took both of its lines
+    EXPECT_EQ(walk().size(), 1u);
+
+    EXPECT_FALSE(UndoStep(doc + 1000));  // no document: nothing opened
+    {
+        const UndoStep step(doc);
+        vlDocDelete(doc);  // the handler may delete the document mid-command
+    }
+    EXPECT_EQ(Engine::instance().document(doc), nullptr);
 }
 
 TEST_F(EngineTest, ChangesOutsideACommandAreNeverLostByUndoOrRedo) {

@@ -9,6 +9,7 @@
 
 #include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
+#include "platform/cad/UndoStep.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/Snap.h"
@@ -485,14 +486,14 @@ void EngineWindow::dropGrip(Vec2 p) {
     gripEntity_ = 0;
     Document* d = E().document(doc_);
     if (!d || !d->isValid(h)) return;
-    const int handle = doc_;
-    d->beginUndoStep();
-    d->transform(h, Affine::translate(p.x - gripFrom_.x, p.y - gripFrom_.y));
-    // After the change: an answer 1 means the handler dealt with it (it may
-    // have moved the entity back itself), so nothing is reverted here.
-    runner_->notify(msg::GripMove, h, h, p.x, p.y);
-    if (self) runner_->notify(msg::DwgUpdate);
-    if (E().document(handle) == d) d->endUndoStep();
+    {
+        const UndoStep step(doc_);
+        d->transform(h, Affine::translate(p.x - gripFrom_.x, p.y - gripFrom_.y));
+        // After the change: an answer 1 means the handler dealt with it (it
+        // may have moved the entity back itself), so nothing is reverted here.
+        runner_->notify(msg::GripMove, h, h, p.x, p.y);
+        if (self) runner_->notify(msg::DwgUpdate);
+    }
     if (self) invalidate();
 }
 
