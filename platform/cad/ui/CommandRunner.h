@@ -10,14 +10,17 @@
 //   110 after every change, 53 and 101 when it ends.
 // The handler may call the engine, open modal dialogs and process events in
 // any of these; the runner re-checks its state after each call.
+// The runner keeps this protocol and the input loop; what each command does
+// lives in its own object (Command.h), made by code for every run.
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/cad/Document.h"
-#include "platform/cad/ui/Dialogs.h"
+#include "platform/cad/ui/Command.h"
 
 class QPainter;
 
@@ -65,10 +68,29 @@ public:
     // A message to the handler, with this window's document active.
     int notify(int msg, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0);
 
-private:
+    // ---- for the commands (Command.h) ----
+    EngineWindow& window() const { return w_; }
     Document* doc() const;
+    // Changes with every start, end and abandonment of a command: a command
+    // that called the handler goes on only while alive(the value before).
+    quint64 generation() const { return gen_; }
     bool alive(quint64 gen) const { return gen == gen_ && doc() != nullptr; }
     void end();  // 53, 101
+    // A point entered: 43, then the command's point() unless refused.
+    void enterPoint(Vec2 p);
+    // One change: an undo step holding the change, the messages it sends and
+    // 110.
+    bool change(const std::function<void()>& f);
+    // Add an entity in a change of its own (14), with the current text or
+    // dimension style.
+    void addEntity(Geometry g);
+    // The selection a selection command works on, in page-walk order.
+    const std::vector<int>& targets() const { return targets_; }
+    void setTargets(std::vector<int> t) { targets_ = std::move(t); }
+    void deselectAll();
+    void refreshPrompt();
+
+private:
     void selectionClick(Vec2 p);
     // The entities a click offers for selection: the one under it, or those
     // of the selection window it completes; none when it starts a window.
@@ -78,32 +100,17 @@ private:
     int offerForSelection(const std::vector<int>& cand);
     void completeSelection();
     void afterSelection();
-    void pointAccepted(Vec2 p);
-    void enterPoint(Vec2 p);
-    void runImmediate(int code);
-    // One change: an undo step holding the change, the messages it sends and
-    // 110.
-    template <class F>
-    bool change(F f);
-    void addEntity(Geometry g);
-    std::optional<Geometry> geometryFor(const std::vector<Vec2>& pts, bool preview) const;
-    int pointsNeeded() const;
-    Vec2 referencePoint(const Entity& e) const;
-    void pickCircle(Vec2 p);
+    void stop();  // back to no command, no message
 
     EngineWindow& w_;
     Phase phase_ = Phase::None;
     int code_ = 0;
     quint64 gen_ = 0;
-    std::vector<Vec2> pts_;
+    // The running command; callers hold a copy while they call into it, as
+    // the handler may start another meanwhile.
+    CommandPtr cmd_;
     std::optional<Vec2> windowStart_;
     std::vector<int> targets_;
-    Vec2 base_;
-    bool haveBase_ = false;
-    QString text_;
-    TextParams textParams_;
-    int block_ = -1;
-    double blockAngle_ = 0, blockSx = 1, blockSy = 1;
 };
 
 }  // namespace cad::ui
