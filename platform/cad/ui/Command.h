@@ -60,7 +60,7 @@ public:
     // Input in the point phase. click() is a click in the drawing, point()
     // a point the handler accepted (msg::LButtonDown answered 0).
     virtual void click(CommandRunner& r, Vec2 p);
-    virtual void point(CommandRunner& r, Vec2 p) = 0;
+    virtual void point(CommandRunner&, Vec2) {}
     // A typed number where the command asks for one (an angle); false when
     // it asks for none.
     virtual bool typedValue(CommandRunner&, double) { return false; }
@@ -69,11 +69,11 @@ public:
 
     // The prompt of the current step (a text id of cad::text or
     // cad::ui::text), 0 for none.
-    virtual int prompt() const = 0;
+    virtual int prompt() const { return 0; }
     // The point the next one relates to (typed relative input, polar snap).
-    virtual std::optional<Vec2> lastPoint() const = 0;
-    // The rubber band with the cursor at `cursor`.
-    virtual std::vector<Entity> preview(const Document& d, const CommandRunner& r, Vec2 cursor) const = 0;
+    virtual std::optional<Vec2> lastPoint() const { return std::nullopt; }
+    // The rubber band with the cursor at `cursor`; none by default.
+    virtual std::vector<Entity> preview(const Document&, const CommandRunner&, Vec2) const { return {}; }
 };
 
 using CommandPtr = std::shared_ptr<Command>;

@@ -42,6 +42,17 @@ bool CommandRunner::change(const std::function<void()>& f) {
     return true;
 }
 
+bool CommandRunner::changeTargets(const std::function<void(int)>& f) {
+    const quint64 gen = gen_;
+    const std::vector<int> targets = targets_;
+    return change([&] {
+        for (int h : targets) {
+            if (!alive(gen)) return;
+            f(h);
+        }
+    });
+}
+
 void CommandRunner::addEntity(Geometry g) {
     change([&] {
         Document* d = doc();

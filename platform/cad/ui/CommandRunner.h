@@ -81,6 +81,8 @@ public:
     // One change: an undo step holding the change, the messages it sends and
     // 110.
     bool change(const std::function<void()>& f);
+    // One change that calls f for each target while the command lives.
+    bool changeTargets(const std::function<void(int handle)>& f);
     // Add an entity in a change of its own (14), with the current text or
     // dimension style.
     void addEntity(Geometry g);

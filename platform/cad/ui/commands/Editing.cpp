@@ -45,10 +45,6 @@ Vec2 referencePoint(const Entity& e) {
 class SelectionCommand : public Command {
 public:
     Start start() const override { return Start::Selection; }
-    void point(CommandRunner&, Vec2) override {}
-    int prompt() const override { return 0; }
-    std::optional<Vec2> lastPoint() const override { return std::nullopt; }
-    std::vector<Entity> preview(const Document&, const CommandRunner&, Vec2) const override { return {}; }
     void selected(CommandRunner& r) override {
         const quint64 gen = r.generation();
         act(r);
@@ -65,12 +61,8 @@ class EraseCommand : public SelectionCommand {
 protected:
     void act(CommandRunner& r) override {
         const quint64 gen = r.generation();
-        const std::vector<int> targets = r.targets();
-        r.change([&] {
-            for (int h : targets) {
-                if (!r.alive(gen)) return;
-                if (r.notify(msg::EntDelete, 0, h) == 0 && r.alive(gen)) r.doc()->erase(h);
-            }
+        r.changeTargets([&](int h) {
+            if (r.notify(msg::EntDelete, 0, h) == 0 && r.alive(gen)) r.doc()->erase(h);
         });
     }
 };
@@ -80,18 +72,14 @@ class ExplodeCommand : public SelectionCommand {
 protected:
     void act(CommandRunner& r) override {
         const quint64 gen = r.generation();
-        const std::vector<int> targets = r.targets();
-        r.change([&] {
-            for (int h : targets) {
+        r.changeTargets([&](int h) {
+            const Entity* e = r.doc()->entity(h);
+            if (!e || e->kind() != Kind::Insert) return;
+            if (r.notify(msg::EntExplode, 0, h) != 0 || !r.alive(gen)) return;
+            for (int part : r.doc()->explode(h)) {
+                const Entity* pe = r.doc()->entity(part);
+                if (pe) r.notify(msg::EntAdd, static_cast<int>(pe->kind()), part);
                 if (!r.alive(gen)) return;
-                const Entity* e = r.doc()->entity(h);
-                if (!e || e->kind() != Kind::Insert) continue;
-                if (r.notify(msg::EntExplode, 0, h) != 0 || !r.alive(gen)) continue;
-                for (int part : r.doc()->explode(h)) {
-                    const Entity* pe = r.doc()->entity(part);
-                    if (pe) r.notify(msg::EntAdd, static_cast<int>(pe->kind()), part);
-                    if (!r.alive(gen)) return;
-                }
             }
         });
     }
@@ -145,18 +133,14 @@ public:
     void point(CommandRunner& r, Vec2 p) override {
         const quint64 gen = r.generation();
         const Affine m = *transformTo(p);
-        const std::vector<int> targets = r.targets();
-        r.change([&] {
-            for (int h : targets) {
-                if (!r.alive(gen)) return;
-                Document* d = r.doc();
-                if (!d->isValid(h)) continue;
-                if (move_) {
-                    d->transform(h, m);
-                } else {
-                    const int c = d->copy(h, m);
-                    if (c > 0) r.notify(msg::EntAdd, static_cast<int>(d->entity(c)->kind()), c);
-                }
+        r.changeTargets([&](int h) {
+            Document* d = r.doc();
+            if (!d->isValid(h)) return;
+            if (move_) {
+                d->transform(h, m);
+            } else {
+                const int c = d->copy(h, m);
+                if (c > 0) r.notify(msg::EntAdd, static_cast<int>(d->entity(c)->kind()), c);
             }
         });
         if (!r.alive(gen)) return;
@@ -189,12 +173,8 @@ public:
         const std::optional<Affine> m = transformTo(p);
         if (!m) return;
         const quint64 gen = r.generation();
-        const std::vector<int> targets = r.targets();
-        r.change([&] {
-            for (int h : targets) {
-                if (!r.alive(gen)) return;
-                if (r.notify(msg::EntRotate, 0, h) == 0 && r.alive(gen) && r.doc()->isValid(h)) r.doc()->transform(h, *m);
-            }
+        r.changeTargets([&](int h) {
+            if (r.notify(msg::EntRotate, 0, h) == 0 && r.alive(gen) && r.doc()->isValid(h)) r.doc()->transform(h, *m);
         });
         if (!r.alive(gen)) return;
         r.deselectAll();
@@ -228,8 +208,6 @@ class MakeBlockCommand : public Command {
 public:
     Start start() const override { return Start::Selection; }
     int prompt() const override { return BasePoint; }
-    std::optional<Vec2> lastPoint() const override { return std::nullopt; }
-    std::vector<Entity> preview(const Document&, const CommandRunner&, Vec2) const override { return {}; }
 
     void point(CommandRunner& r, Vec2 p) override {
         const quint64 gen = r.generation();

@@ -16,10 +16,6 @@ namespace {
 class ImmediateCommand : public Command {
 public:
     Start start() const override { return Start::Immediate; }
-    void point(CommandRunner&, Vec2) override {}
-    int prompt() const override { return 0; }
-    std::optional<Vec2> lastPoint() const override { return std::nullopt; }
-    std::vector<Entity> preview(const Document&, const CommandRunner&, Vec2) const override { return {}; }
 };
 
 // Undo or redo one step; they wait until a running command ends.
