@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "platform/cad/Codes.h"
+#include "platform/cad/ui/Command.h"
 #include "platform/cad/ui/tests/TestHandler.h"
 
 namespace cad::ui::test {
@@ -35,6 +36,28 @@ protected:
         return n;
     }
 };
+
+// Every command of the window has its object, a fresh one for each run; the
+// program's own commands and the view commands have none.
+TEST(CommandRegistry, EveryWindowCommandHasAFreshObject) {
+    using cad::ui::Command;
+    const std::vector<std::pair<std::vector<int>, Command::Start>> table{
+        {{cmd::Line, cmd::Polyline, cmd::CircleCentreRadius, cmd::Circle2Points, cmd::Circle3Points, cmd::ArcCentreStartEnd, cmd::ArcStartEndMid,
+          cmd::ArcStartMidEnd, cmd::Rectangle, cmd::DimHorizontal, cmd::DimVertical, cmd::DimParallel, cmd::DimAngular, cmd::DimRadial,
+          cmd::DimDiameter, cmd::DimOrdinate, cmd::Text, cmd::InsertBlock},
+         Command::Start::Points},
+        {{cmd::Properties, cmd::Copy, cmd::Move, cmd::Rotate, cmd::Erase, cmd::Explode, cmd::MakeBlock}, Command::Start::Selection},
+        {{cmd::Undo, cmd::Redo, cmd::Grid, cmd::Print}, Command::Start::Immediate},
+    };
+    for (const auto& [codes, start] : table)
+        for (int code : codes) {
+            const cad::ui::CommandPtr c = cad::ui::makeCommand(code);
+            ASSERT_TRUE(c) << code;
+            EXPECT_EQ(c->start(), start) << code;
+            EXPECT_NE(c, cad::ui::makeCommand(code)) << code;
+        }
+    for (int code : {cmd::New, cmd::Open, cmd::Save, cmd::ZoomAll, cmd::Pan, cmd::SnapGrid}) EXPECT_FALSE(cad::ui::makeCommand(code)) << code;
+}
 
 TEST_F(CommandTest, LineByTwoClicksAndEnter) {
     vlExecute(cmd::Line);
