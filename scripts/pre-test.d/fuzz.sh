@@ -24,10 +24,10 @@ cmake --build "$build" -j"${TAVIX_FUZZ_JOBS:-4}" > "$build/build.log" 2>&1 || { 
 mkdir -p "$build/artifacts"
 status=0
 # The view targets start from the inputs of their reader.
-seeds() { case $1 in native_view) echo native ;; dxf_view) echo dxf ;; *) echo "$1" ;; esac; }
+corpus_of() { case $1 in native_view) echo native ;; dxf_view) echo dxf ;; *) echo "$1" ;; esac; }
 for target in native dxf native_view dxf_view tvd zbt messages ini; do
   work=$(mktemp -d)
-  for s in "$(seeds "$target")" "$target"; do
+  for s in "$(corpus_of "$target")" "$target"; do
     cp "$fuzz/corpus/$s/"* "$fuzz/regressions/$s/"* "$work/" 2>/dev/null
   done
   log="$build/fuzz_$target.log"
