@@ -272,10 +272,13 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
     }
 }
 
-// Commands refused on the base-figures page.
+// Commands refused on the base-figures page. Undo and redo too: the figure
+// list lives outside the drawing, and an undone insert or erase would leave
+// the list and the page telling different figures.
 bool RifiutatoSuFigure(int comando)
 {
-    return (comando >= cad::cmd::DrawFirst && comando <= cad::cmd::Text) || (comando >= cad::cmd::Copy && comando <= cad::cmd::EditLast) || comando == cad::cmd::Explode;
+    return (comando >= cad::cmd::DrawFirst && comando <= cad::cmd::Text) || (comando >= cad::cmd::Copy && comando <= cad::cmd::EditLast) || comando == cad::cmd::Explode
+        || comando == cad::cmd::Undo || comando == cad::cmd::Redo;
 }
 
 int Modelli(int m, int p1, int p2, const QString*)

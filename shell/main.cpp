@@ -10,6 +10,7 @@
 #include "battery/dispatch/Invio.h"
 #include "battery/dispatch/Register.h"
 #include "geometry/Faults.h"
+#include "models/editor/Register.h"
 #include "panel/PanelWindow.h"
 #include "panel/Register.h"
 #include "platform/cad/ui/Chrome.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
 
     tavix::StartupOptions options = tavix::DefaultStartupOptions();
     tavix::panel::RegisterPanelWindows(tavix::settings::SettingsStore(options.settingsRoot));
+    tavix::modelli::RegisterModelEditor();
     tavix::dispatch::RegisterDispatch(tavix::settings::SettingsStore(options.settingsRoot));
     tavix::panel::frmMain::DatiGenerali() = [](QWidget* parent, bool obbligatoria) {
         tavix::dispatch::MostraDatiGenerali(parent, obbligatoria);

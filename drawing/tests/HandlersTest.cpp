@@ -400,6 +400,24 @@ TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
     EXPECT_EQ(f.pagine, (std::vector<int>{0, 1}));
 }
 
+// Undo and redo: refused on the base-figures page, whose figure list they
+// would not follow; on the outline page they run and mark the model changed.
+TEST_F(GraficaHandlersTest, ModelEditorUndoOnlyOnTheOutlinePage)
+{
+    FakeModello f;
+    Finestre().modello = &f;
+    vlPageAdd(QString(), 0, 1, 0, 0);
+    const struct { int pagina, risposta; bool modificato; } casi[] = {{0, 1, false}, {1, 0, true}};
+    for (const auto& c : casi) {
+        vlPageActive(0, c.pagina);
+        for (int comando : {cad::cmd::Undo, cad::cmd::Redo}) {
+            Glob().Modificato = false;
+            EXPECT_EQ(Mod(msg::Esegui, comando), c.risposta) << c.pagina << ' ' << comando;
+            EXPECT_EQ(Glob().Modificato, c.modificato) << c.pagina << ' ' << comando;
+        }
+    }
+}
+
 TEST_F(GraficaHandlersTest, BatteryWindowTakesOverSaveOnly)
 {
     for (int c : {cad::cmd::New, cad::cmd::Open, cad::cmd::Print, cad::cmd::ZoomAll, cad::cmd::Copy, cad::cmd::Line})

@@ -1,0 +1,17 @@
+#include "models/editor/Register.h"
+
+#include "models/editor/DialoghiFigure.h"
+#include "models/editor/frmModello.h"
+#include "host/ShellWindows.h"
+
+namespace tavix::modelli {
+
+void RegisterModelEditor()
+{
+    ShellWindows().modelEditor = []() -> DrawingWindow* { return new frmModello; };
+    // Shown over the window that is active when a figure is asked for.
+    static DialoghiEditor dialoghi;
+    SetDialoghiFigure(&dialoghi);
+}
+
+} // namespace tavix::modelli

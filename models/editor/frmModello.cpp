@@ -1,0 +1,727 @@
+#include "models/editor/frmModello.h"
+
+#include "drawing/EntityHelpers.h"
+#include "drawing/Handlers.h"
+#include "drawing/LineStyles.h"
+#include "models/core/ApriModello.h"
+#include "models/core/Figure.h"
+#include "models/core/Profilo.h"
+#include "models/core/SalvaModello.h"
+#include "models/core/TabelleModelli.h"
+#include "panel/Gestito.h"
+#include "panel/templates/ElencoModelli.h"
+#include "platform/cad/Codes.h"
+#include "platform/cad/vl.h"
+#include "platform/db/Database.h"
+#include "host/About.h"
+#include "host/Help.h"
+#include "host/MessageBoxes.h"
+#include "host/Resources.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/ModelliPersonali.h"
+#include "core/ProgramPaths.h"
+#include "core/VarGlob.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+static void InitModelsResources()
+{
+    Q_INIT_RESOURCE(modelli);
+}
+
+namespace tavix::modelli {
+
+namespace {
+
+constexpr unsigned kBiancoPagina = 0x80FFFFFF;   // the outline page
+constexpr unsigned kGrigioPagina = 0x80D3D3D3;   // the base-figures page
+constexpr unsigned kColoreGenerati = 0x80FF0000; // layer "ModelliGenerati"
+// The toolbar ends 100 twips after its last button.
+constexpr int kMargineToolbar = 7;
+
+const QString& layerGenerati()
+{
+    static const QString n = QStringLiteral("ModelliGenerati");
+    return n;
+}
+const QString& layerZero()
+{
+    static const QString n = QStringLiteral("0");
+    return n;
+}
+
+// The Inserisce drawing commands: handler, caption, message, engine code.
+struct Comando {
+    const char* handler;
+    const char* testo;
+    int msg;
+    int codice;
+};
+const Comando kInizio[] = {
+    {"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line}, {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
+const Comando kCerchio[] = {
+    {"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
+    {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
+    {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points}};
+const Comando kArco[] = {
+    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
+    {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
+    {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd}};
+const Comando kRettangolo[] = {{"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}};
+const Comando kTestiQuote[] = {
+    {"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
+    {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
+    {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
+    {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
+    {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
+    {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
+    {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
+    {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate}};
+
+// The base figures: toolbar key, menu caption, message.
+struct Figura {
+    const char* key;
+    const char* testo;
+    int msg;
+};
+const Figura kFigure[6] = {
+    {"Cerchio", "Cerchio", 42}, {"Rettangolo", "Rettangolo", 40},
+    {"RettangoloSmussato", "Rettangolo smussato", 41}, {"RettangoloRaccordato", "Rettangolo raccordato", 172},
+    {"Trapezio", "Trapezio", 212}, {"TrapezioRaccordato", "Trapezio raccordato", 213}};
+
+QAction* voce(QMenu* menu, const QString& testo, int msg)
+{
+    QAction* a = menu->addAction(testo);
+    SetMsg(a, msg);
+    return a;
+}
+
+// Draws figure index (the order of kFigure) through its dialog.
+void inserisciFigura(int index)
+{
+    switch (index) {
+    case 0: InsCerchio(); break;
+    case 1: insRettangolo(0); break;
+    case 2: insRettangolo(-1); break;
+    case 3: insRettangolo(1); break;
+    case 4: insTrapezio(0); break;
+    case 5: insTrapezio(1); break;
+    default: break;
+    }
+}
+
+QIcon iconaModelli(const char* nome)
+{
+    return QIcon(QStringLiteral(":/modelli/") + QLatin1String(nome) + QStringLiteral(".svg"));
+}
+
+} // namespace
+
+template <typename F>
+void frmModello::gestito(const char* handler, F&& f)
+{
+    panel::Gestito(QStringLiteral("frmModello.") + QString::fromUtf8(handler), std::forward<F>(f));
+}
+
+namespace {
+QPointer<frmAbout>& scatolaAbout()
+{
+    static QPointer<frmAbout> box;
+    return box;
+}
+} // namespace
+
+frmAbout* frmModello::About()
+{
+    return scatolaAbout().data();
+}
+
+frmModello::frmModello(QWidget* parent) : DrawingWindow(parent)
+{
+    setObjectName(QStringLiteral("frmModello"));
+    SetMsg(this, 22);
+    setWindowTitle(QStringLiteral("Modelli"));
+    EnsureShellResources();
+    InitModelsResources();
+    costruisciMenu();
+    costruisciToolbar();
+    Form_Load();
+}
+
+frmModello::~frmModello()
+{
+    if (!unloaded_)
+        Form_Unload();
+}
+
+void frmModello::costruisciMenu()
+{
+    QMenu* file = addMenu(QStringLiteral("&File"));
+    SetMsg(file, 31);
+    mnuFileNew = voce(file, QStringLiteral("&Nuovo modello"), 221);
+    mnuFileOpen = voce(file, QStringLiteral("&Apri modello"), 227);
+    mnuFiSave = voce(file, QStringLiteral("&Salva modello"), 222);
+    file->addSeparator();
+    mnuFiImport = voce(file, QStringLiteral("&Importa un modello DXF"), 279);
+    file->addSeparator();
+    mnuFiChiudi = voce(file, QStringLiteral("&Chiudi"), 25);
+    connect(mnuFileNew, &QAction::triggered, this, &frmModello::mnuFileNew_Click);
+    connect(mnuFileOpen, &QAction::triggered, this, &frmModello::mnuFileOpen_Click);
+    connect(mnuFiSave, &QAction::triggered, this, &frmModello::mnuFiSave_Click);
+    connect(mnuFiImport, &QAction::triggered, this, &frmModello::mnuFiImport_Click);
+    connect(mnuFiChiudi, &QAction::triggered, this, &frmModello::mnuFiChiudi_Click);
+
+    QMenu* modifica = addMenu(QStringLiteral("&Modifica"));
+    SetMsg(modifica, 34);
+    mnuModCopy = voce(modifica, QStringLiteral("Copia"), 223);
+    mnuModCancella = voce(modifica, QStringLiteral("Cancella"), 224);
+    connect(mnuModCopy, &QAction::triggered, this, &frmModello::mnuModCopy_Click);
+    connect(mnuModCancella, &QAction::triggered, this, &frmModello::mnuModCancella_Click);
+
+    QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
+    SetMsg(inserisce, 111);
+    auto comandi = [this](QMenu* menu, const auto& tabella) {
+        for (const Comando& c : tabella) {
+            QAction* a = voce(menu, QString::fromUtf8(c.testo), c.msg);
+            a->setProperty("codice", c.codice);
+            const int codice = c.codice;
+            const char* handler = c.handler;
+            connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
+        }
+    };
+    comandi(inserisce, kInizio);
+    QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
+    SetMsg(cerchio, 193);
+    comandi(cerchio, kCerchio);
+    QMenu* arco = inserisce->addMenu(QStringLiteral("Arco"));
+    SetMsg(arco, 194);
+    comandi(arco, kArco);
+    comandi(inserisce, kRettangolo);
+    inserisce->addSeparator();
+    comandi(inserisce, kTestiQuote);
+    inserisce->addSeparator();
+    QMenu* figure = inserisce->addMenu(QStringLiteral("Figure base"));
+    SetMsg(figure, 45);
+    for (int i = 0; i < 6; ++i) {
+        mnuInsFB[static_cast<size_t>(i)] = voce(figure, QString::fromUtf8(kFigure[i].testo), kFigure[i].msg);
+        connect(mnuInsFB[static_cast<size_t>(i)], &QAction::triggered, this, [this, i] { mnuInsFB_Click(i); });
+    }
+
+    QMenu* finestra = addMenu(QStringLiteral("Finestra"));
+    SetMsg(finestra, 228);
+    mnuWindModelli = voce(finestra, QStringLiteral("Modelli"), 46);
+    mnuWindFB = voce(finestra, QStringLiteral("Figure base"), 45);
+    mnuWindModelli->setCheckable(true);
+    mnuWindFB->setCheckable(true);
+    mnuWindModelli->setChecked(true);
+    connect(mnuWindModelli, &QAction::triggered, this, &frmModello::mnuWindModelli_Click);
+    connect(mnuWindFB, &QAction::triggered, this, &frmModello::mnuWindFB_Click);
+
+    QMenu* help = addMenu(QStringLiteral("&?"));
+    SetMsg(help, 37);
+    mnuHelpIndex = voce(help, QStringLiteral("&Sommario"), 38);
+    help->addSeparator();
+    mnuHelpAbout = voce(help, QStringLiteral("&Informazioni su"), 39);
+    connect(mnuHelpIndex, &QAction::triggered, this, &frmModello::mnuHelpIndex_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmModello::mnuHelpAbout_Click);
+}
+
+void frmModello::costruisciToolbar()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(24, 24));
+    Toolbar1->setMovable(false);
+    auto aggiungi = [this](const QString& key, const QIcon& icon, int tip) {
+        QAction* a = Toolbar1->addAction(icon, Mess(tip));
+        a->setObjectName(key);
+        SetMsgTip(a, tip);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        return a;
+    };
+    Toolbar1->addSeparator();
+    aggiungi(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
+    Toolbar1->addSeparator();
+    aggiungi(QStringLiteral("Nuovo"), QIcon(QStringLiteral(":/shell/nuovo.svg")), 221);
+    aggiungi(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 227);
+    aggiungi(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 222);
+    Toolbar1->addSeparator();
+    aggiungi(QStringLiteral("Copia"), iconaModelli("copia"), 223);
+    aggiungi(QStringLiteral("Cancella"), iconaModelli("cancella"), 224);
+    Toolbar1->addSeparator();
+
+    // The page options stand where the placeholder "Label" is.
+    fraPagina = new QWidget(Toolbar1);
+    fraPagina->setObjectName(QStringLiteral("fraPagina"));
+    auto* riga = new QHBoxLayout(fraPagina);
+    riga->setContentsMargins(4, 0, 4, 0);
+    const struct { const char* testo; int msg; } opzioni[2] = {{"Inserimento modelli", 46}, {"Figure base", 45}};
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* o = new QRadioButton(QString::fromUtf8(opzioni[i].testo), fraPagina);
+        o->setObjectName(QStringLiteral("optPagina%1").arg(i));
+        SetMsg(o, opzioni[i].msg);
+        riga->addWidget(o);
+        optPagina[static_cast<size_t>(i)] = o;
+        connect(o, &QRadioButton::toggled, this, [this, i](bool scelta) {
+            if (scelta)
+                optPagina_Click(i);
+        });
+    }
+    Toolbar1->addWidget(fraPagina)->setObjectName(QStringLiteral("Label"));
+
+    for (const Figura& f : kFigure) {
+        QString nome = QString::fromLatin1(f.key).toLower();
+        aggiungi(QString::fromLatin1(f.key), iconaModelli(nome.toLatin1().constData()), f.msg);
+    }
+}
+
+QAction* frmModello::bottone(const QString& key) const
+{
+    for (QAction* a : Toolbar1->actions())
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
+}
+
+QSize frmModello::toolbar1Size() const
+{
+    return Toolbar1 ? Toolbar1->size() : QSize();
+}
+
+void frmModello::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmModello::Form_Load()
+{
+    gestito("Form_Load", [this] {
+        VarGlob& g = Glob();
+        StatoEditor& s = Editor();
+        LoadMessStrings(this);
+        s.TabellaModelli = panel::TabellaModelli(g.CodiceLingua);
+        s.IDCorrente = 0;
+        s.modelloMostrato = false;
+        setCaption(Mess(221));
+        Toolbar1->adjustSize();
+        Toolbar1->setFixedWidth(Toolbar1->sizeHint().width() + kMargineToolbar);
+        Toolbar1->move(0, 0);
+        QCoreApplication::processEvents();
+
+        Grafica::StatoFinestre& f = Grafica::Finestre();
+        if (vlWndAvailable()) {
+            if (!Grafica::CreateVecWindowModelli(*this)) {
+                QTimer::singleShot(0, this, &QWidget::close);
+                return;
+            }
+        } else {
+            // No window layer (headless): the document lives without a window.
+            senzaFinestra_ = true;
+            f.modello = this;
+            f.hVecWindowModelli = nullptr;
+        }
+        g.Primitive.clear();
+        doc_ = vlFileNew(f.hVecWindowModelli, QString());
+        Grafica::PreparaStiliLinee();
+        Grafica::CaricaStiliLinee();
+        SetStileQuote();
+        vlPageAdd(QString(), 0, 1, 0, 0);
+        vlPageActive(0, 1);
+        const int primo = vlLayerIndex(QString(), 0);
+        vlLayerAdd(layerGenerati(), vlPropGetDbl(cad::prop::LayerWidth, primo), static_cast<int>(kColoreGenerati), 0);
+        vlPageActive(0, 1);
+        Grafica::SetLayActiveByName(layerZero());
+        g.SospendiModifiche = false;
+        abilitaComandi(false, false);
+        optPagina[0]->setChecked(true);
+    });
+    // Undo starts from the new document as the load left it.
+    vlUndoClear();
+}
+
+void frmModello::SetStileQuote()
+{
+    try {
+        const QString font = CurrentPaths().installDir + QStringLiteral("/simplex.shx");
+        const int ts = vlStTextIndex(QString(), 0);
+        vlPropPut(cad::prop::TextStyleFont, ts, font);
+        vlPropPutInt(cad::prop::TextStyleByLines, ts, 0);
+        vlPropPutInt(cad::prop::TextStyleFilled, ts, 0);
+        vlStTextReload();
+
+        const int predefinito = vlStDimIndex(QString(), 0);
+        vlPropPutInt(cad::prop::DimDecimals, predefinito, 2);
+        vlPropPutDbl(cad::prop::DimRounding, predefinito, 0.01);
+        // 603, 604, 610, 606, 605, 613: "Standard_X4" about twice "Standard_X2".
+        struct Stile { const char* nome; double v603, v604, v610, v606, v605, v613; };
+        for (const Stile& st : {Stile{"Standard_X2", 6, 3.4, 4, 2, 2, 2}, Stile{"Standard_X4", 12, 7, 8, 4, 4, 4}}) {
+            const int i = vlStDimAdd(QString::fromLatin1(st.nome));
+            if (i < 0)
+                throw Failure(1004, QStringLiteral("Dimension style not created: %1").arg(QLatin1String(st.nome)));
+            vlPropPutDbl(cad::prop::DimArrowLength, i, st.v603);
+            vlPropPutDbl(cad::prop::DimArrowHeight, i, st.v604);
+            vlPropPutDbl(cad::prop::DimTextHeight, i, st.v610);
+            vlPropPutDbl(cad::prop::DimExtExtension, i, st.v606);
+            vlPropPutInt(cad::prop::DimDecimals, i, 2);
+            vlPropPutDbl(cad::prop::DimExtOffset, i, st.v605);
+            vlPropPutDbl(cad::prop::DimTextGap, i, st.v613);
+            vlPropPutDbl(cad::prop::DimRounding, i, 0.01);
+        }
+        vlStDimActive(predefinito);
+    } catch (const Failure& f) {
+        ShowFailure(QStringLiteral("frmModello.SetStileQuote"), f);
+    }
+}
+
+void frmModello::showEvent(QShowEvent* event)
+{
+    DrawingWindow::showEvent(event);
+    QTimer::singleShot(0, this, [this] { gestito("Form_Activate", [this] { Form_Activate(); }); });
+}
+
+void frmModello::Form_Activate()
+{
+    // The options are part of the toolbar: only the engine window takes the keys.
+    Grafica::ResizeVecWindowModelli();
+    vlSetFocus();
+}
+
+void frmModello::resizeEvent(QResizeEvent* event)
+{
+    DrawingWindow::resizeEvent(event);
+    gestito("Form_Resize", [] { Grafica::ResizeVecWindowModelli(); });
+}
+
+// --- Pages -------------------------------------------------------------------
+
+void frmModello::optPagina_Click(int index)
+{
+    gestito("optPagina_Click", [this, index] {
+        if (index == 0) {
+            RigeneraProfilo(this);
+            vlPropPutInt(cad::prop::DocPageColour, vlDocGetActive(), static_cast<int>(kBiancoPagina));
+        } else {
+            vlPageActive(0, 0);
+            Grafica::SetLayActiveByName(layerGenerati());
+            vlPropPutInt(cad::prop::DocPageColour, vlDocGetActive(), static_cast<int>(kGrigioPagina));
+        }
+        vlUpdate();
+        mostraOpzione(index);
+    });
+    vlUndoClear();
+    vlRedraw();
+}
+
+void frmModello::mostraOpzione(int index)
+{
+    for (const Figura& f : kFigure)
+        if (QAction* a = bottone(QString::fromLatin1(f.key)))
+            a->setVisible(index == 1);
+    mnuWindModelli->setChecked(index == 0);
+    mnuWindFB->setChecked(index == 1);
+}
+
+void frmModello::mostraPagina(int pagina)
+{
+    optPagina[pagina == 0 ? 1 : 0]->setChecked(true);
+}
+
+void frmModello::mostraPaginaAttiva()
+{
+    const int index = vlPageIndex(QString(), 0) == 0 ? 1 : 0;
+    for (QRadioButton* o : optPagina)
+        o->blockSignals(true);
+    optPagina[static_cast<size_t>(index)]->setChecked(true);
+    for (QRadioButton* o : optPagina)
+        o->blockSignals(false);
+    mostraOpzione(index);
+}
+
+void frmModello::selezionaPaginaProfilo()
+{
+    if (optPagina[0]->isChecked())
+        optPagina_Click(0);  // a save from a page the option does not show
+    else
+        optPagina[0]->setChecked(true);
+}
+
+void frmModello::abilitaComandi(bool copia, bool cancella)
+{
+    mnuModCopy->setEnabled(copia);
+    mnuModCancella->setEnabled(cancella);
+    if (QAction* a = bottone(QStringLiteral("Copia")))
+        a->setEnabled(copia);
+    if (QAction* a = bottone(QStringLiteral("Cancella")))
+        a->setEnabled(cancella);
+}
+
+void frmModello::deletePrimitiva(int ent)
+{
+    DeletePrimitiva(ent);
+}
+
+void frmModello::modificaPrimitiva(int ent)
+{
+    ModificaPrimitiva(ent);
+}
+
+// --- Commands ----------------------------------------------------------------
+
+bool frmModello::salva()
+{
+    const bool salvato = SalvaModello(this, this);
+    // The page the save may have switched to, and the saved drawing, are where undo starts.
+    vlUndoClear();
+    return salvato;
+}
+
+bool frmModello::domandaSalva()
+{
+    if (!Glob().Modificato)
+        return true;
+    switch (ui::AskYesNoCancel(this, Mess(49))) {
+    case QMessageBox::Yes:
+        return salva();  // a save that did not happen keeps the changes on screen
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmModello::nuovo()
+{
+    VarGlob& g = Glob();
+    StatoEditor& s = Editor();
+    if (!domandaSalva())
+        return false;
+    setCaption(Mess(221));
+    g.Modificato = false;
+    s.IDCorrente = 0;
+    s.modelloMostrato = false;
+    {
+        ModificheSospese sospese;
+        for (int pagina : {1, 0}) {
+            vlPageActive(0, pagina);
+            vlSelect(-1, -1);
+            vlErase(-1);
+        }
+    }
+    g.Primitive.clear();
+    g.Poligoni.clear();
+    abilitaComandi(false, false);
+    g.Modificato = false;
+    if (optPagina[0]->isChecked()) {
+        // The switch does not run again: show the outline page as it would.
+        vlPageActive(0, 1);
+        Grafica::SetLayActiveByName(layerZero());
+        mostraOpzione(0);
+    } else {
+        optPagina[0]->setChecked(true);
+    }
+    vlUndoClear();
+    vlRedraw();
+    return true;
+}
+
+void frmModello::mnuFileNew_Click()
+{
+    gestito("mnuFileNew_Click", [this] { nuovo(); });
+}
+
+void frmModello::mnuFileOpen_Click()
+{
+    modelli::mnuFileOpen_Click(this, this);
+    vlUndoClear();
+}
+
+void frmModello::mnuFiSave_Click()
+{
+    gestito("mnuFiSave_Click", [this] { salva(); });
+}
+
+void frmModello::mnuFiImport_Click()
+{
+    gestito("mnuFiImport_Click", [this] {
+        ui::MsgBox(this, QMessageBox::Information, Mess(20601) + u'\n' + Mess(20110));
+    });
+}
+
+void frmModello::mnuFiChiudi_Click()
+{
+    gestito("mnuFiChiudi_Click", [this] { close(); });
+}
+
+void frmModello::mnuModCopy_Click()
+{
+    gestito("mnuModCopy_Click", [] {
+        StatoEditor& s = Editor();
+        s.IDCorrente = 0;
+        s.modelloMostrato = false;
+        Glob().Modificato = true;
+    });
+}
+
+void frmModello::mnuModCancella_Click()
+{
+    gestito("mnuModCancella_Click", [this] {
+        VarGlob& g = Glob();
+        StatoEditor& s = Editor();
+        // Only the user's own model, as it is on screen: a stale button never
+        // deletes a model that is not shown, nor a delivered one.
+        if (!s.modelloMostrato || s.IDCorrente < PrimoIDPersonale)
+            return;
+        if (ui::MsgBox(this, QMessageBox::Question, Mess(23), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        const int id = s.IDCorrente;
+        {
+            db::Database& main = DbModelli();
+            db::Transaction t(main);
+            main.execute(QStringLiteral("DELETE FROM ") + s.TabellaModelli + QStringLiteral(" WHERE ID = ?"), {id});
+            main.execute(QStringLiteral("DELETE FROM GraficaModelli WHERE IDmodello = ?"), {id});
+            t.commit();
+        }
+        s.modelloMostrato = false;
+        // The personal database follows at once, as after a save: a run that
+        // ends without the write-back must not bring the model back.
+        if (g.DbPersonale && !g.FusioneModelliFallita)
+            MetteModelliInLoc();
+        nuovo();
+    });
+}
+
+void frmModello::mnuInsFB_Click(int index)
+{
+    gestito("mnuInsFB_Click", [this, index] {
+        optPagina[1]->setChecked(true);
+        inserisciFigura(index);
+    });
+}
+
+void frmModello::mnuWindModelli_Click()
+{
+    gestito("mnuWindModelli_Click", [this] {
+        optPagina[0]->setChecked(true);
+        mnuWindModelli->setChecked(optPagina[0]->isChecked());
+    });
+}
+
+void frmModello::mnuWindFB_Click()
+{
+    gestito("mnuWindFB_Click", [this] {
+        optPagina[1]->setChecked(true);
+        mnuWindFB->setChecked(optPagina[1]->isChecked());
+    });
+}
+
+void frmModello::mnuHelpIndex_Click()
+{
+    gestito("mnuHelpIndex_Click", [this] { ShowHelpContents(this); });
+}
+
+void frmModello::mnuHelpAbout_Click()
+{
+    gestito("mnuHelpAbout_Click", [this] {
+        QPointer<frmAbout>& box = scatolaAbout();
+        if (!box) {
+            // One box for the run, over the main window when there is one.
+            QWidget* sopra = Glob().FormPrincipale ? Glob().FormPrincipale : this;
+            box = new frmAbout(sopra);
+            box->setModal(false);
+        }
+        box->show();
+        box->raise();
+        box->activateWindow();
+    });
+}
+
+void frmModello::esegui(int codice, const char* handler)
+{
+    gestito(handler, [codice] { vlExecute(codice); });
+}
+
+void frmModello::Toolbar1_ButtonClick(const QString& key)
+{
+    gestito("Toolbar1_ButtonClick", [this, &key] {
+        if (key == QLatin1String("Chiudi"))
+            close();
+        else if (key == QLatin1String("Nuovo"))
+            mnuFileNew_Click();
+        else if (key == QLatin1String("Apri"))
+            mnuFileOpen_Click();
+        else if (key == QLatin1String("Salva"))
+            mnuFiSave_Click();
+        else if (key == QLatin1String("Copia"))
+            mnuModCopy_Click();
+        else if (key == QLatin1String("Cancella"))
+            mnuModCancella_Click();
+        for (int i = 0; i < 6; ++i) {
+            if (key == QLatin1String(kFigure[i].key)) {
+                vlPageActive(0, 0);
+                Grafica::SetLayActiveByName(layerGenerati());
+                inserisciFigura(i);
+            }
+        }
+    });
+}
+
+// --- Closing -----------------------------------------------------------------
+
+bool frmModello::queryUnload()
+{
+    VarGlob& g = Glob();
+    bool chiude = true;
+    gestito("Form_QueryUnload", [&] {
+        if (g.Modificato) {
+            switch (ui::AskYesNoCancel(this, Mess(49))) {
+            case QMessageBox::Yes:
+                if (!salva()) {
+                    chiude = false;  // the changes stay on screen, and the main window stays open too
+                    return;
+                }
+                break;
+            case QMessageBox::No:
+                g.Modificato = false;
+                break;
+            default:
+                chiude = false;
+                return;
+            }
+        }
+        if (doc_ >= 0) {
+            vlDocDelete(doc_);
+            doc_ = -1;
+        }
+        vlExecute(cad::cmd::DocumentClosed);
+    });
+    return chiude;
+}
+
+void frmModello::closeEvent(QCloseEvent* event)
+{
+    DrawingWindow::closeEvent(event);
+    if (event->isAccepted() && !unloaded_)
+        Form_Unload();
+}
+
+void frmModello::Form_Unload()
+{
+    unloaded_ = true;
+    gestito("Form_Unload", [this] {
+        Grafica::StatoFinestre& s = Grafica::Finestre();
+        Grafica::FinestraChiusa(this);
+        if (s.modello == this)
+            s.modello = nullptr;
+    });
+}
+
+} // namespace tavix::modelli

@@ -1,0 +1,178 @@
+// The model editor with the engine's window layer: the engine's own
+// commands on the two pages, and pictures for review rendered into the
+// build folder's models-previews/ (the editor on both pages, the three
+// figure dialogs, the description dialog, the chooser over the editor).
+
+#include "models/editor/tests/EditorFixture.h"
+
+#include "models/core/frmDescModello.h"
+#include "models/editor/DialoghiFigure.h"
+#include "panel/templates/frmCaricaModello.h"
+#include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/EngineWindow.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace tavix;
+using namespace tavix::modelli;
+using test::EditorTest;
+
+namespace {
+
+QString cartella()
+{
+    const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../models-previews");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void salvaImmagine(const QImage& img, const char* nome)
+{
+    EXPECT_TRUE(img.save(cartella() + u'/' + QLatin1String(nome))) << nome;
+}
+
+class EditorUi : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        cad::ui::installFrontend();
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        cad::Engine::instance().setFrontend(nullptr);
+    }
+
+    frmModello* apriConFinestra()
+    {
+        frmModello* w = apri();
+        w->resize(1200, 800);
+        QTest::qWait(50);
+        EXPECT_NE(Grafica::Finestre().hVecWindowModelli, nullptr);
+        return w;
+    }
+    // The example model of the review: a rounded rectangle 60 x 40 r5 and a
+    // circle D20 at distance 30, angle 0.
+    void esempio(frmModello* w)
+    {
+        w->optPagina[1]->setChecked(true);
+        rettangoloRaccordato(w, 60, 40, 5);
+        figure_.cerchi.push_back({20, 30, 0});
+        w->Toolbar1_ButtonClick(QStringLiteral("Cerchio"));
+        vlExecute(cad::cmd::ZoomAll);
+        QTest::qWait(30);
+    }
+};
+
+} // namespace
+
+// On the figures page the engine's drawing commands are refused; on the
+// outline page they draw on layer "0" and mark the model changed.
+TEST_F(EditorUi, DrawingCommandsOnlyOnTheOutlinePage)
+{
+    frmModello* w = apriConFinestra();
+    auto* ew = Grafica::Finestre().hVecWindowModelli;
+    ASSERT_NE(ew, nullptr);
+    const unsigned snaps = cad::EngineWindow::snapModes();
+    cad::EngineWindow::snapModes() = 0;
+    auto linea = [w, ew] {
+        w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
+        for (const QPoint p : {QPoint(300, 300), QPoint(500, 350)}) {
+            QTest::mouseMove(ew, p);
+            QTest::mouseClick(ew, Qt::LeftButton, Qt::NoModifier, p);
+        }
+        QTest::keyClick(ew, Qt::Key_Escape);
+        QTest::keyClick(ew, Qt::Key_Escape);
+    };
+    w->optPagina[1]->setChecked(true);
+    Glob().Modificato = false;
+    linea();
+    EXPECT_TRUE(Grafica::EntitaPagina().empty());
+    EXPECT_FALSE(Glob().Modificato);
+    // Undo is refused there too.
+    vlExecute(cad::cmd::Undo);
+    EXPECT_FALSE(Glob().Modificato);
+
+    w->optPagina[0]->setChecked(true);
+    linea();
+    ASSERT_EQ(Grafica::EntitaPagina().size(), 1u);
+    EXPECT_EQ(Grafica::LayerOfEnt(Grafica::EntitaPagina()[0]), QStringLiteral("0"));
+    EXPECT_TRUE(Glob().Modificato);
+    cad::EngineWindow::snapModes() = snaps;
+    Glob().Modificato = false;
+}
+
+TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
+{
+    frmModello* w = apriConFinestra();
+    esempio(w);
+    // The editor's toolbar ends just after its last figure button.
+    EXPECT_EQ(w->toolbar1Size().width(), w->Toolbar1->sizeHint().width() + 7);
+    salvaImmagine(w->grab().toImage(), "editor-base-figures.png");
+    w->optPagina[0]->setChecked(true);
+    vlAddText(-25, -35, QStringLiteral("Prova foro"));
+    vlExecute(cad::cmd::ZoomAll);
+    QTest::qWait(30);
+    const QImage profilo = w->grab().toImage();
+    salvaImmagine(profilo, "editor-outline.png");
+
+    {
+        frmCircle c;
+        c.SetDiam(20);
+        c.SetXc(30);
+        c.SetYc(0);
+        c.Form_Load();
+        c.show();
+        QTest::qWait(20);
+        salvaImmagine(c.grab().toImage(), "dialog-circle.png");
+        frmRettangolo r;
+        r.Smuss = 1;
+        r.Largh = 60;
+        r.Alt = 40;
+        r.Raggio = 5;
+        r.Form_Load();
+        r.show();
+        QTest::qWait(20);
+        salvaImmagine(r.grab().toImage(), "dialog-rounded-rectangle.png");
+        frmTrapezio t;
+        t.Smuss = 1;
+        t.BaseMag = 40;
+        t.BaseMin = 20;
+        t.Alt = 15;
+        t.Raggio = 2;
+        t.Xc = 10;
+        t.Yc = -5;
+        t.Form_Load();
+        t.show();
+        QTest::qWait(20);
+        salvaImmagine(t.grab().toImage(), "dialog-rounded-trapezoid.png");
+        frmDescModello d(w);
+        d.Descr = QStringLiteral("Prova foro");
+        d.Marca = QStringLiteral("ACME");
+        d.Form_Load();
+        d.show();
+        QTest::qWait(20);
+        salvaImmagine(d.grab().toImage(), "dialog-description.png");
+    }
+
+    // The chooser over the editor, as Apri shows it.
+    panel::frmCaricaModello scelta(w);
+    scelta.Form_Load();
+    scelta.show();
+    QTest::qWait(30);
+    QImage sopra = profilo.copy();
+    {
+        QPainter p(&sopra);
+        const QImage c = scelta.grab().toImage();
+        p.drawImage((sopra.width() - c.width()) / 2, (sopra.height() - c.height()) / 2, c);
+    }
+    salvaImmagine(sopra, "chooser-over-editor.png");
+    Glob().Modificato = false;
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+}

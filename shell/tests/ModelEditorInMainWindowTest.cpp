@@ -1,0 +1,50 @@
+// The model editor from the main window: Archivi > Modelli and the toolbar's
+// "Modelli" open it in place of the home picture; a save that does not
+// happen at its closing question keeps it, and the main window, open.
+
+#include "models/editor/tests/EditorFixture.h"
+
+#include "models/editor/Register.h"
+#include "shell/MainWindow.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace tavix;
+using namespace tavix::modelli;
+using test::EditorTest;
+
+TEST_F(EditorTest, ArchiviModelliOpensTheEditorInTheMainWindow)
+{
+    RegisterModelEditor();
+    SetDialoghiFigure(&figure_);
+    QTemporaryDir impostazioni;
+    MDIForm1 main{settings::SettingsStore(impostazioni.path())};
+    main.show();
+    main.mnuModelli_Click();
+    QPointer<frmModello> w = qobject_cast<frmModello*>(main.drawingWindow());
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(main.Toolbar1->isVisible());
+    EXPECT_TRUE(main.windowTitle().contains(Mess(221)));
+    w->mnuFiChiudi_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+    EXPECT_TRUE(main.Toolbar1->isVisible());
+
+    main.Toolbar1_ButtonClick(QStringLiteral("Modelli"));
+    w = qobject_cast<frmModello*>(main.drawingWindow());
+    ASSERT_TRUE(w);
+    rettangoloRaccordato(w, 60, 40, 5);
+    ASSERT_TRUE(Glob().Modificato);
+    // Yes, then the description dialog cancelled: both windows stay.
+    risposteBox = {QMessageBox::Yes};
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.drawingWindow(), w.data());
+    EXPECT_EQ(figure(), 1);
+    risposteBox = {QMessageBox::Cancel};
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(main.drawingWindow(), w.data());
+    risposteBox = {QMessageBox::No};
+    EXPECT_TRUE(main.close());
+}
