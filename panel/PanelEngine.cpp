@@ -2,12 +2,12 @@
 
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
+#include "drawing/StiliQuote.h"
 #include "panel/Catalogue.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
-#include "core/ProgramPaths.h"
 #include "core/Utilities.h"
 #include "core/VarGlob.h"
 
@@ -169,32 +169,8 @@ void DisegnaPannello()
 void SetStileQuote()
 {
     try {
-        const QString font = CurrentPaths().installDir + QStringLiteral("/simplex.shx");
-        const int ts = vlStTextIndex(QString(), 0);
-        vlPropPut(cad::prop::TextStyleFont, ts, font);
-        vlPropPutInt(cad::prop::TextStyleByLines, ts, 0);
-        vlPropPutInt(cad::prop::TextStyleFilled, ts, 0);
-        vlStTextReload();
-
-        const int cur = vlStDimIndex(QString(), 0);
-        vlPropPutInt(cad::prop::DimDecimals, cur, 2);
-        vlPropPutDbl(cad::prop::DimRounding, cur, 0.01);
-
-        // 603, 604, 610, 606, 605, 613: "Big" twice the sizes of "Medium".
-        struct Stile { const char* nome; double v603, v604, v610, v606, v605, v613; };
-        for (const Stile& s : {Stile{"Medium", 25, 12, 15, 10, 10, 7}, Stile{"Big", 50, 25, 30, 20, 20, 15}}) {
-            const int i = vlStDimAdd(QString::fromLatin1(s.nome));
-            if (i < 0)
-                throw Failure(1004, QStringLiteral("Stile di quota non creato: %1").arg(QLatin1String(s.nome)));
-            vlPropPutDbl(cad::prop::DimArrowLength, i, s.v603);
-            vlPropPutDbl(cad::prop::DimArrowHeight, i, s.v604);
-            vlPropPutDbl(cad::prop::DimTextHeight, i, s.v610);
-            vlPropPutDbl(cad::prop::DimExtExtension, i, s.v606);
-            vlPropPutInt(cad::prop::DimDecimals, i, 2);
-            vlPropPutDbl(cad::prop::DimExtOffset, i, s.v605);
-            vlPropPutDbl(cad::prop::DimTextGap, i, s.v613);
-            vlPropPutDbl(cad::prop::DimRounding, i, 0.01);
-        }
+        // "Big" twice the sizes of "Medium".
+        Grafica::ImpostaStiliTestoQuote({{"Medium", 25, 12, 15, 10, 10, 7}, {"Big", 50, 25, 30, 20, 20, 15}});
     } catch (const Failure& f) {
         ShowFailure(QStringLiteral("frmMain.SetStileQuote"), f);
     }

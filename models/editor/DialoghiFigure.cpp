@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <tuple>
 
 namespace tavix::modelli {
 
@@ -342,6 +343,28 @@ bool frmTrapezio::accetta()
 
 // --- The figure list's dialogs -----------------------------------------------
 
+namespace {
+
+// The values a rectangle or trapezoid dialog shares with the figure list.
+auto campi(frmRettangolo& f) { return std::tie(f.Largh, f.Alt, f.Raggio, f.Xc, f.Yc, f.Smuss); }
+auto campi(DatiRettangolo& d) { return std::tie(d.Largh, d.Alt, d.Raggio, d.Xc, d.Yc, d.Smuss); }
+auto campi(frmTrapezio& f) { return std::tie(f.BaseMag, f.BaseMin, f.Alt, f.Raggio, f.Xc, f.Yc, f.Smuss); }
+auto campi(DatiTrapezio& d) { return std::tie(d.BaseMag, d.BaseMin, d.Alt, d.Raggio, d.Xc, d.Yc, d.Smuss); }
+
+template <class Dialogo, class Dati>
+bool chiedi(QWidget* parent, Dati& d)
+{
+    Dialogo f(parent);
+    campi(f) = campi(d);
+    f.exec();
+    if (!f.Ok)
+        return false;
+    campi(d) = campi(f);
+    return true;
+}
+
+} // namespace
+
 QWidget* DialoghiEditor::finestra() const
 {
     return parent_ ? parent_ : QApplication::activeWindow();
@@ -364,46 +387,12 @@ bool DialoghiEditor::cerchio(DatiCerchio& d)
 
 bool DialoghiEditor::rettangolo(DatiRettangolo& d)
 {
-    frmRettangolo f(finestra());
-    f.Largh = d.Largh;
-    f.Alt = d.Alt;
-    f.Raggio = d.Raggio;
-    f.Xc = d.Xc;
-    f.Yc = d.Yc;
-    f.Smuss = d.Smuss;
-    f.exec();
-    if (!f.Ok)
-        return false;
-    d.Largh = f.Largh;
-    d.Alt = f.Alt;
-    d.Raggio = f.Raggio;
-    d.Xc = f.Xc;
-    d.Yc = f.Yc;
-    d.Smuss = f.Smuss;
-    return true;
+    return chiedi<frmRettangolo>(finestra(), d);
 }
 
 bool DialoghiEditor::trapezio(DatiTrapezio& d)
 {
-    frmTrapezio f(finestra());
-    f.BaseMag = d.BaseMag;
-    f.BaseMin = d.BaseMin;
-    f.Alt = d.Alt;
-    f.Raggio = d.Raggio;
-    f.Xc = d.Xc;
-    f.Yc = d.Yc;
-    f.Smuss = d.Smuss;
-    f.exec();
-    if (!f.Ok)
-        return false;
-    d.BaseMag = f.BaseMag;
-    d.BaseMin = f.BaseMin;
-    d.Alt = f.Alt;
-    d.Raggio = f.Raggio;
-    d.Xc = f.Xc;
-    d.Yc = f.Yc;
-    d.Smuss = f.Smuss;
-    return true;
+    return chiedi<frmTrapezio>(finestra(), d);
 }
 
 } // namespace tavix::modelli

@@ -3,6 +3,7 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/Handlers.h"
 #include "drawing/LineStyles.h"
+#include "drawing/StiliQuote.h"
 #include "models/core/ApriModello.h"
 #include "models/core/Figure.h"
 #include "models/core/Profilo.h"
@@ -20,7 +21,6 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/ModelliPersonali.h"
-#include "core/ProgramPaths.h"
 #include "core/VarGlob.h"
 
 #include <QAction>
@@ -351,31 +351,9 @@ void frmModello::Form_Load()
 void frmModello::SetStileQuote()
 {
     try {
-        const QString font = CurrentPaths().installDir + QStringLiteral("/simplex.shx");
-        const int ts = vlStTextIndex(QString(), 0);
-        vlPropPut(cad::prop::TextStyleFont, ts, font);
-        vlPropPutInt(cad::prop::TextStyleByLines, ts, 0);
-        vlPropPutInt(cad::prop::TextStyleFilled, ts, 0);
-        vlStTextReload();
-
-        const int predefinito = vlStDimIndex(QString(), 0);
-        vlPropPutInt(cad::prop::DimDecimals, predefinito, 2);
-        vlPropPutDbl(cad::prop::DimRounding, predefinito, 0.01);
-        // 603, 604, 610, 606, 605, 613: "Standard_X4" about twice "Standard_X2".
-        struct Stile { const char* nome; double v603, v604, v610, v606, v605, v613; };
-        for (const Stile& st : {Stile{"Standard_X2", 6, 3.4, 4, 2, 2, 2}, Stile{"Standard_X4", 12, 7, 8, 4, 4, 4}}) {
-            const int i = vlStDimAdd(QString::fromLatin1(st.nome));
-            if (i < 0)
-                throw Failure(1004, QStringLiteral("Dimension style not created: %1").arg(QLatin1String(st.nome)));
-            vlPropPutDbl(cad::prop::DimArrowLength, i, st.v603);
-            vlPropPutDbl(cad::prop::DimArrowHeight, i, st.v604);
-            vlPropPutDbl(cad::prop::DimTextHeight, i, st.v610);
-            vlPropPutDbl(cad::prop::DimExtExtension, i, st.v606);
-            vlPropPutInt(cad::prop::DimDecimals, i, 2);
-            vlPropPutDbl(cad::prop::DimExtOffset, i, st.v605);
-            vlPropPutDbl(cad::prop::DimTextGap, i, st.v613);
-            vlPropPutDbl(cad::prop::DimRounding, i, 0.01);
-        }
+        // "Standard_X4" about twice "Standard_X2"; the default style stays the active one.
+        const int predefinito = Grafica::ImpostaStiliTestoQuote(
+            {{"Standard_X2", 6, 3.4, 4, 2, 2, 2}, {"Standard_X4", 12, 7, 8, 4, 4, 4}});
         vlStDimActive(predefinito);
     } catch (const Failure& f) {
         ShowFailure(QStringLiteral("frmModello.SetStileQuote"), f);

@@ -36,6 +36,16 @@ void salvaImmagine(const QImage& img, const char* nome)
     EXPECT_TRUE(img.save(cartella() + u'/' + QLatin1String(nome))) << nome;
 }
 
+// A dialog as it opens, after its load.
+template <class Dialogo>
+void ritratto(Dialogo& d, const char* nome)
+{
+    d.Form_Load();
+    d.show();
+    QTest::qWait(20);
+    salvaImmagine(d.grab().toImage(), nome);
+}
+
 class EditorUi : public EditorTest {
 protected:
     void SetUp() override
@@ -127,19 +137,13 @@ TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
         c.SetDiam(20);
         c.SetXc(30);
         c.SetYc(0);
-        c.Form_Load();
-        c.show();
-        QTest::qWait(20);
-        salvaImmagine(c.grab().toImage(), "dialog-circle.png");
+        ritratto(c, "dialog-circle.png");
         frmRettangolo r;
         r.Smuss = 1;
         r.Largh = 60;
         r.Alt = 40;
         r.Raggio = 5;
-        r.Form_Load();
-        r.show();
-        QTest::qWait(20);
-        salvaImmagine(r.grab().toImage(), "dialog-rounded-rectangle.png");
+        ritratto(r, "dialog-rounded-rectangle.png");
         frmTrapezio t;
         t.Smuss = 1;
         t.BaseMag = 40;
@@ -148,17 +152,11 @@ TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
         t.Raggio = 2;
         t.Xc = 10;
         t.Yc = -5;
-        t.Form_Load();
-        t.show();
-        QTest::qWait(20);
-        salvaImmagine(t.grab().toImage(), "dialog-rounded-trapezoid.png");
+        ritratto(t, "dialog-rounded-trapezoid.png");
         frmDescModello d(w);
         d.Descr = QStringLiteral("Prova foro");
         d.Marca = QStringLiteral("ACME");
-        d.Form_Load();
-        d.show();
-        QTest::qWait(20);
-        salvaImmagine(d.grab().toImage(), "dialog-description.png");
+        ritratto(d, "dialog-description.png");
     }
 
     // The chooser over the editor, as Apri shows it.
