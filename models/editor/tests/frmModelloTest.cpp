@@ -7,9 +7,13 @@
 #include "drawing/Handlers.h"
 #include "models/core/TabelleModelli.h"
 #include "host/About.h"
+#include "host/Help.h"
 #include "core/ModelliPersonali.h"
 
+#include <QMenu>
 #include <QToolBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -408,4 +412,39 @@ TEST_F(EditorTest, TheHandlerEditsAndDeletesFigures)
     EXPECT_EQ(Grafica::DwgProcModelli(1, Grafica::msg::EntCancella, 0, nuovo, 0, 0, nullptr), 0);
     EXPECT_EQ(figure(), 0);
     (void)w;
+}
+
+// The Inserisce menu runs the engine's drawing commands, in this order.
+TEST_F(EditorTest, InserisceCarriesTheSeventeenDrawingCommands)
+{
+    frmModello* w = apri();
+    std::vector<int> codici;
+    std::function<void(QMenu*)> visita = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                visita(a->menu());
+            else if (a->property("codice").isValid())
+                codici.push_back(a->property("codice").toInt());
+        }
+    };
+    ASSERT_GE(w->menus().size(), 3);
+    visita(w->menus()[2]);
+    const std::vector<int> attesi = {cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius,
+                                     cad::cmd::Circle2Points, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd,
+                                     cad::cmd::ArcStartEndMid, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle,
+                                     cad::cmd::Text, cad::cmd::DimHorizontal, cad::cmd::DimVertical,
+                                     cad::cmd::DimParallel, cad::cmd::DimDiameter, cad::cmd::DimRadial,
+                                     cad::cmd::DimAngular, cad::cmd::DimOrdinate};
+    EXPECT_EQ(codici, attesi);
+    EXPECT_EQ(w->menus()[2]->title(), Mess(111));
+}
+
+// Without a help file the fixed text is shown, whatever the language.
+TEST_F(EditorTest, HelpWithoutAHelpFile)
+{
+    frmModello* w = apri();
+    Glob().FileHelp.clear();
+    boxes.clear();
+    w->mnuHelpIndex_Click();
+    EXPECT_EQ(boxes, QStringList{NoHelpFileText()});
 }
