@@ -325,7 +325,6 @@ void frmModello::Form_Load()
             }
         } else {
             // No window layer (headless): the document lives without a window.
-            senzaFinestra_ = true;
             f.modello = this;
             f.hVecWindowModelli = nullptr;
         }
@@ -694,12 +693,7 @@ void frmModello::closeEvent(QCloseEvent* event)
 void frmModello::Form_Unload()
 {
     unloaded_ = true;
-    gestito("Form_Unload", [this] {
-        Grafica::StatoFinestre& s = Grafica::Finestre();
-        Grafica::FinestraChiusa(this);
-        if (s.modello == this)
-            s.modello = nullptr;
-    });
+    gestito("Form_Unload", [this] { Grafica::FinestraChiusa(this); });
 }
 
 } // namespace tavix::modelli

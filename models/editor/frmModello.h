@@ -114,7 +114,6 @@ private:
     template <typename F> void gestito(const char* handler, F&& f);
 
     int doc_ = -1;                // the window's engine document
-    bool senzaFinestra_ = false;  // headless: the document lives without an engine window
     bool unloaded_ = false;
 };
 
