@@ -84,7 +84,10 @@ ProgramRoots ResolveRoots(const QString& exeDir, const QString& userDataDir, con
 {
     const QFileInfo ini(join(exeDir, QStringLiteral("zebo.INI")));
     const QFileInfo dir(exeDir);
-    if (ini.isFile() && ini.isWritable() && dir.isWritable())
+    // An installed copy is never portable, not even for an administrator
+    // who could write into it: its folder belongs to the package manager.
+    const bool installed = QFileInfo::exists(join(exeDir, QStringLiteral("installed")));
+    if (!installed && ini.isFile() && ini.isWritable() && dir.isWritable())
         return {exeDir, exeDir, join(exeDir, QStringLiteral("Progetti"))};
     return {exeDir, userDataDir, join(homeDir, QStringLiteral("Tavix/Progetti"))};
 }

@@ -37,7 +37,8 @@ struct ProgramPaths {
 ProgramPaths BuildPaths(const ProgramRoots& roots);
 
 // The executable's folder when it holds zebo.INI and it and that file are
-// writable; otherwise userDataDir for the data and <homeDir>/Tavix/Progetti
+// writable, unless the folder is marked as an installed copy (it holds a
+// file named "installed"); otherwise userDataDir for the data and <homeDir>/Tavix/Progetti
 // for the projects.
 ProgramRoots ResolveRoots(const QString& exeDir, const QString& userDataDir, const QString& homeDir);
 

@@ -86,6 +86,13 @@ TEST(ProgramPaths, PortableWhenTheProgramFolderHoldsWritableData)
         EXPECT_EQ(ResolveRoots(exe.path(), home.filePath("data"), home.path()).data, home.filePath("data"));
     }
     QFile::setPermissions(exe.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // An installed copy keeps its data in the user's folders even where the
+    // user could write into it (an administrator's run).
+    writeFile(exe.filePath("installed"), "");
+    const ProgramRoots installed = ResolveRoots(exe.path(), home.filePath("data"), home.path());
+    EXPECT_EQ(installed.data, home.filePath("data"));
+    EXPECT_EQ(installed.projects, home.filePath("Tavix/Progetti"));
 }
 
 TEST(ProgramPaths, DataFolderFilledFromTheInstall)
