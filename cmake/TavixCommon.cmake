@@ -21,20 +21,20 @@ function(tavix_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
   target_compile_options(${name} PRIVATE ${TAVIX_WARNINGS})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   endif()
 endfunction()
 
-# tavix_test(<name> SOURCES ... [LIBS ...])
+# tavix_test(<name> SOURCES ... [LIBS ...] [PROPERTIES <ctest property> <value> ...])
 # A GoogleTest executable run through ctest. The shared main creates the
 # QApplication only when a test asks for it, so listing tests needs no display.
 function(tavix_test name)
   if(NOT TAVIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${TAVIX_WARNINGS})
@@ -44,7 +44,8 @@ function(tavix_test name)
   target_link_libraries(${name} PRIVATE tavix_test_main ${ARG_LIBS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+               ${ARG_PROPERTIES})
 endfunction()
 
 # Adds the folder's tests/ subfolder when tests are built (the run build

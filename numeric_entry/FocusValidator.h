@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numeric_entry/KelvoTextExport.h"
+#include "KelvoTextExport.h"
 
 #include <QObject>
 #include <QPointer>
