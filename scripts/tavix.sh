@@ -2,6 +2,7 @@
 # Sets up a Debian 12 machine for Tavix and builds, runs or tests it.
 #   scripts/tavix.sh run    install what is missing, build, start Tavix
 #   scripts/tavix.sh test   install what is missing, build with sanitizers, run every test
+#   scripts/tavix.sh deb    install what is missing, build the Debian package (build-deb/)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,7 +21,7 @@ PACKAGES=(
   fonts-dejavu-core hershey-fonts-data qt6-translations-l10n
   xvfb xauth
   python3-aiosmtpd openssl
-  xdg-utils
+  xdg-utils desktop-file-utils
 )
 
 # Stops the run when a name apt cannot install: a virtual package (one that
@@ -82,8 +83,14 @@ case "${1:-}" in
     done
     ctest --test-dir build-test --output-on-failure -j "$(jobs)" --timeout 600
     ;;
+  deb)
+    install_packages
+    # A system package installs to /usr: no library search path in the programs.
+    build build-deb -DCMAKE_BUILD_TYPE=Release -DTAVIX_TESTS=OFF -DTAVIX_WERROR=OFF -DCMAKE_INSTALL_PREFIX=/usr
+    (cd build-deb && cpack -G DEB)
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|deb" >&2
     exit 2
     ;;
 esac
