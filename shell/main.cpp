@@ -7,6 +7,7 @@
 // Subsystems that replace a placeholder window of the shell set its
 // factory in ShellWindows() here, before Main() runs.
 
+#include "battery/Register.h"
 #include "battery/dispatch/Invio.h"
 #include "battery/dispatch/Register.h"
 #include "geometry/Faults.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         tavix::dispatch::MostraDatiGenerali(parent, obbligatoria);
     };
     tavix::panel::frmMain::Invia() = tavix::dispatch::InviaAllaDitta;
+    tavix::batteria::RegisterBatteryWindows();
     options.waitForSplash = !quitWhenShown;
     std::unique_ptr<tavix::MDIForm1> window = tavix::Main(options);
     if (!window)

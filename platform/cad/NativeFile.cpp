@@ -621,6 +621,13 @@ FileResult saveWhole(const QString& path, const QByteArray& data) {
 
 FileResult saveNative(const Document& doc, const QString& path) { return saveWhole(path, writeNative(doc)); }
 
+bool hasNativeHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(8);
+    return head.size() == 8 && std::memcmp(head.constData(), kMagic, 8) == 0;
+}
+
 FileResult loadNative(Document& doc, const QString& path) {
     QFile f(path);
     if (!QFileInfo::exists(path)) return failure(FileStatus::Missing, text::FileMissing, path);

@@ -43,5 +43,7 @@ FileResult saveWhole(const QString& path, const QByteArray& data);
 FileResult saveFailure(int error);
 // On success the document's content is replaced (handles restart from 1).
 FileResult loadNative(Document& doc, const QString& path);
+// True when the file at path begins with the native file's header.
+bool hasNativeHeader(const QString& path);
 
 }  // namespace cad

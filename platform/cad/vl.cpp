@@ -148,6 +148,8 @@ int vlFileSave(int type, const QString& path) {
     return r.ok() ? 1 : 0;
 }
 
+int vlFileIsNative(const QString& path) { return hasNativeHeader(path) ? 1 : 0; }
+
 FileResult vlFileStatus() { return E().lastFile; }
 
 void vlUndoClear() {

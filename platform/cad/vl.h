@@ -40,6 +40,8 @@ int vlDocDelete(int doc);
 // in vlFileStatus() (for example "not this format" for an old drawing).
 int vlFileLoad(int type, const QString& path);
 int vlFileSave(int type, const QString& path);
+// 1 when the file at path begins with the native drawing file's header.
+int vlFileIsNative(const QString& path);
 cad::FileResult vlFileStatus();
 // Empties the undo history of the active document.
 void vlUndoClear();

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>>& Layers()
 {
     static const std::set<std::string> ground{"platform/settings", "platform/db", "platform/cad",
-                                              "platform/cad/ui", "platform/mail", "geometry", "numeric_entry"};
+                                              "platform/cad/ui", "platform/mail", "platform/zip", "geometry", "numeric_entry"};
     auto with = [](std::set<std::string> s, std::initializer_list<const char*> more) {
         for (const char* m : more) s.insert(m);
         return s;
@@ -45,6 +45,7 @@ const std::map<std::string, std::set<std::string>>& Layers()
         {"platform/cad", {}},
         {"platform/cad/ui", {"platform/cad"}},
         {"platform/mail", {}},
+        {"platform/zip", {}},
         {"geometry", {}},
         {"numeric_entry", {}},
         // The program's base: shared state, messages, error boxes, paths, start-up settings.

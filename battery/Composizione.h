@@ -1,0 +1,41 @@
+#pragma once
+// The battery drawing: the text and dimension styles of its document, and
+// the composition of the battery's panels side by side, from x = 0, with a
+// height dimension on the left and a width dimension under each panel.
+
+#include "core/VarGlob.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace cad { class EngineWindow; }
+
+namespace tavix::batteria {
+
+// Dimension lines of a composition: the height's x, the widths' y.
+inline constexpr double kQuotaAltezzaX = -200.0;
+inline constexpr double kQuoteLarghezzaY = -150.0;
+
+// The text font and the dimension styles "Medium" and "Big" of the active
+// document; no style is made current. Throws tavix::Failure.
+void SetStileQuote();
+
+// The drawing beside a panel's data file: the extension of its file name
+// replaced by "tvx"; "" when the name has no extension (nothing to load).
+QString DisegnoDelPannello(const QString& fileDati);
+
+// Composes g.Quadri (at least one panel) into the document documenti[0]:
+// erases it, pastes layers "0" and "Panel" of each panel's drawing at
+// (X, 0), X growing by each panel's width (also for a panel whose drawing
+// is missing or cannot be loaded), then dimensions it on layer "0", zooms to
+// the whole and sets Modificato. Each panel is loaded into a temporary
+// document of `finestra` (nullptr: without a window) appended to documenti;
+// they are deleted, and documenti[0] made active again, however the
+// composition ends. `eventi` runs where pending events are handled.
+// Throws tavix::Failure; the battery drawing keeps what was done.
+void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestra,
+             const std::function<void()>& eventi);
+
+} // namespace tavix::batteria

@@ -1,0 +1,750 @@
+#include "battery/frmBatteria.h"
+
+#include "battery/ArchivioBatteria.h"
+#include "battery/Composizione.h"
+#include "battery/dispatch/Invio.h"
+#include "battery/frmDir.h"
+#include "drawing/BatteryFiles.h"
+#include "drawing/DrawingFiles.h"
+#include "drawing/FileNames.h"
+#include "platform/cad/Codes.h"
+#include "platform/cad/vl.h"
+#include "host/About.h"
+#include "host/Help.h"
+#include "host/MessageBoxes.h"
+#include "host/Resources.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+static void initBatteryResources()
+{
+    Q_INIT_RESOURCE(battery);
+}
+
+namespace tavix::batteria {
+
+namespace {
+
+constexpr int kAltezzaListe = 150;  // the lists' designed height, in pixels
+constexpr int kGap = 7;             // the layout's gap
+constexpr int kOggettoNonImpostato = 91;  // the number an object not set reports
+
+// Pending events, without the user's: a click cannot start another command
+// in the middle of this one.
+void Eventi()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QAction* voce(QMenu* menu, const QString& testo, int msg)
+{
+    QAction* a = menu->addAction(testo);
+    SetMsg(a, msg);
+    return a;
+}
+
+QPushButton* bottoneFreccia(QWidget* parent, const char* nome, const char* icona)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setIcon(QIcon(QStringLiteral(":/battery/") + QLatin1String(icona) + QStringLiteral(".svg")));
+    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(34, 30);
+    return b;
+}
+
+QTreeWidget* lista(QWidget* parent, const char* nome)
+{
+    auto* l = new QTreeWidget(parent);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setColumnCount(3);
+    l->setHeaderLabels({Mess(158), Mess(202), Mess(54)});
+    SetMsgList(l, "msgHeaders", {158, 202, 54});
+    l->header()->setStretchLastSection(false);
+    l->setFixedHeight(kAltezzaListe);
+    l->setMinimumWidth(120);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+void riempi(QTreeWidget* l, const std::vector<Voce>& voci)
+{
+    l->clear();
+    for (const Voce& v : voci)
+        l->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
+}
+
+// The battery's state that an opening replaces, to put back when it fails.
+struct StatoBatteria {
+    QString NomeFile;
+    DatiMittente Mittente;
+    DatiLavoro Lavoro;
+    int iSerie = 0, IDpann = 0;
+    Lista1<DatiPannello> Quadri;
+    bool Modificato = false;
+
+    static StatoBatteria Da(const VarGlob& g)
+    {
+        return {g.NomeFile, g.Mittente, g.Lavoro, g.iSerie, g.IDpann, g.Quadri, g.Modificato};
+    }
+    void In(VarGlob& g) const
+    {
+        g.NomeFile = NomeFile;
+        g.Mittente = Mittente;
+        g.Lavoro = Lavoro;
+        g.iSerie = iSerie;
+        g.IDpann = IDpann;
+        g.Quadri = Quadri;
+        g.Modificato = Modificato;
+    }
+};
+
+// Marks a command that lets pending events run: closing waits for its end.
+class Occupato {
+public:
+    explicit Occupato(bool& flag) : flag_(flag), prima_(flag) { flag_ = true; }
+    ~Occupato() { flag_ = prima_; }
+    Occupato(const Occupato&) = delete;
+    Occupato& operator=(const Occupato&) = delete;
+private:
+    bool& flag_;
+    bool prima_;
+};
+
+} // namespace
+
+frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
+{
+    static const bool risorse = [] {
+        initBatteryResources();
+        return true;
+    }();
+    (void)risorse;
+    EnsureShellResources();
+    setObjectName(QStringLiteral("frmBatteria"));
+    costruisciMenu();
+    costruisciControlli();
+    gestito("Form_Load", [this] { Form_Load(); });
+}
+
+frmBatteria::~frmBatteria()
+{
+    if (!unloaded_)
+        Form_Unload();
+}
+
+template <typename F>
+void frmBatteria::gestito(const char* handler, F&& f)
+{
+    try {
+        f();
+    } catch (const Failure& e) {
+        ShowFailure(QStringLiteral("frmBatteria.") + QString::fromUtf8(handler), e);
+    }
+}
+
+void frmBatteria::costruisciMenu()
+{
+    QMenu* file = addMenu(QStringLiteral("&File"));
+    SetMsg(file, 31);
+    mnuFiSave = voce(file, QStringLiteral("&Salva"), 26);
+    mnuFiSaveAs = voce(file, QStringLiteral("Sal&va con nome..."), 32);
+    mnuFiOpen = voce(file, QStringLiteral("&Apri"), 2);
+    file->addSeparator();
+    mnuFiStampa = voce(file, QStringLiteral("S&tampa"), 113);
+    mnuSendTo = voce(file, QStringLiteral("I&nvia"), 237);
+    file->addSeparator();
+    mnuFiChiudi = voce(file, QStringLiteral("&Chiudi"), 25);
+    QMenu* opzioni = addMenu(QStringLiteral("&Opzioni"));
+    SetMsg(opzioni, 165);
+    mnuDatiGen = voce(opzioni, QStringLiteral("&Dati generali"), 3);
+    QMenu* help = addMenu(QStringLiteral("&?"));
+    SetMsg(help, 37);
+    mnuHlp = voce(help, QStringLiteral("&Sommario"), 38);
+    help->addSeparator();
+    mnuAbout = voce(help, QStringLiteral("&Informazioni su"), 39);
+
+    mnuFiOpen->setShortcuts(QKeySequence::Open);
+    mnuFiSave->setShortcuts(QKeySequence::Save);
+    addAction(mnuFiOpen);
+    addAction(mnuFiSave);
+    connect(mnuFiSave, &QAction::triggered, this, &frmBatteria::mnuFiSave_Click);
+    connect(mnuFiSaveAs, &QAction::triggered, this, &frmBatteria::mnuFiSaveAs_Click);
+    connect(mnuFiOpen, &QAction::triggered, this, &frmBatteria::mnuFiOpen_Click);
+    connect(mnuFiStampa, &QAction::triggered, this, &frmBatteria::mnuFiStampa_Click);
+    connect(mnuSendTo, &QAction::triggered, this, &frmBatteria::mnuSendTo_Click);
+    connect(mnuFiChiudi, &QAction::triggered, this, &frmBatteria::mnuFiChiudi_Click);
+    connect(mnuDatiGen, &QAction::triggered, this, &frmBatteria::mnuDatiGen_Click);
+    connect(mnuHlp, &QAction::triggered, this, [this] { ShowHelpContents(this); });
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        frmAbout box(this);
+        box.exec();
+    });
+}
+
+void frmBatteria::costruisciControlli()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(24, 24));
+    Toolbar1->setMovable(false);
+    auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
+        QAction* a = Toolbar1->addAction(icon, Mess(tip));
+        a->setObjectName(key);
+        SetMsgTip(a, tip);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    };
+    Toolbar1->addSeparator();
+    bottone(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
+    Toolbar1->addSeparator();
+    bottone(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 239);
+    bottone(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 238);
+
+    auto* alto = new QWidget(this);
+    alto_ = alto;
+    alto->setObjectName(QStringLiteral("parteAlta"));
+
+    Label1 = new QLabel(QStringLiteral("Cartella progetti"), alto);
+    SetMsg(Label1, 261);
+    txtCartella = new QLineEdit(alto);
+    txtCartella->setObjectName(QStringLiteral("txtCartella"));
+    txtCartella->setMinimumWidth(380);
+    cmdCartella = new QPushButton(QStringLiteral("..."), alto);
+    cmdCartella->setObjectName(QStringLiteral("cmdCartella"));
+    cmdCartella->setFixedWidth(32);
+    auto* rigaCartella = new QHBoxLayout;
+    rigaCartella->addStretch(1);
+    rigaCartella->addWidget(Label1);
+    rigaCartella->addSpacing(kGap);
+    rigaCartella->addWidget(txtCartella);
+    rigaCartella->addWidget(cmdCartella);
+    rigaCartella->addStretch(1);
+
+    Label2 = new QLabel(QStringLiteral("Tipo pannello"), alto);
+    SetMsg(Label2, 129);
+    cmbPannelli = new QComboBox(alto);
+    cmbPannelli->setObjectName(QStringLiteral("cmbPannelli"));
+    cmbPannelli->setEditable(false);
+    cmbPannelli->setMinimumContentsLength(24);
+    cmbPannelli->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* rigaTipo = new QHBoxLayout;
+    rigaTipo->addStretch(1);
+    rigaTipo->addWidget(Label2);
+    rigaTipo->addSpacing(kGap);
+    rigaTipo->addWidget(cmbPannelli);
+    rigaTipo->addStretch(1);
+
+    lsvFiles = lista(alto, "lsvFiles");
+    lsvQuadri = lista(alto, "lsvQuadri");
+    lsvFiles->installEventFilter(this);
+    lsvQuadri->installEventFilter(this);
+    cmdIns = bottoneFreccia(alto, "cmdIns", "destra");
+    cmdTogli = bottoneFreccia(alto, "cmdTogli", "sinistra");
+    cmdUp = bottoneFreccia(alto, "cmdUp", "su");
+    cmdDn = bottoneFreccia(alto, "cmdDn", "giu");
+    auto* colonnaIns = new QVBoxLayout;
+    colonnaIns->addStretch(1);
+    colonnaIns->addWidget(cmdIns);
+    colonnaIns->addSpacing(kGap);
+    colonnaIns->addWidget(cmdTogli);
+    colonnaIns->addStretch(1);
+    auto* colonnaSu = new QVBoxLayout;
+    colonnaSu->addStretch(1);
+    colonnaSu->addWidget(cmdUp);
+    colonnaSu->addSpacing(kGap);
+    colonnaSu->addWidget(cmdDn);
+    colonnaSu->addStretch(1);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->setSpacing(0);
+    sinistra->addLayout(rigaTipo);
+    sinistra->addSpacing(2);
+    sinistra->addWidget(lsvFiles);
+    auto* destra = new QVBoxLayout;
+    destra->setSpacing(0);
+    destra->addSpacing(cmbPannelli->sizeHint().height() + 2);
+    destra->addWidget(lsvQuadri);
+    auto* rigaListe = new QHBoxLayout;
+    rigaListe->setSpacing(kGap);
+    rigaListe->addLayout(sinistra, 1);
+    rigaListe->addLayout(colonnaIns);
+    rigaListe->addLayout(destra, 1);
+    rigaListe->addLayout(colonnaSu);
+
+    cmdComponi = new QPushButton(QStringLiteral("Componi"), alto);
+    cmdComponi->setObjectName(QStringLiteral("cmdComponi"));
+    SetMsg(cmdComponi, 262);
+    cmdInvia = new QPushButton(QStringLiteral("Invia"), alto);
+    cmdInvia->setObjectName(QStringLiteral("cmdInvia"));
+    SetMsg(cmdInvia, 237);
+    for (QPushButton* b : {cmdComponi, cmdInvia})
+        b->setMinimumWidth(110);
+    auto* rigaBottoni = new QHBoxLayout;
+    rigaBottoni->addStretch(1);
+    rigaBottoni->addWidget(cmdComponi);
+    rigaBottoni->addSpacing(kGap);
+    rigaBottoni->addWidget(cmdInvia);
+    rigaBottoni->addStretch(1);
+
+    auto* colonna = new QVBoxLayout(alto);
+    colonna->setContentsMargins(kGap, kGap, kGap, 0);
+    colonna->setSpacing(kGap);
+    colonna->addLayout(rigaCartella);
+    colonna->addLayout(rigaListe);
+    colonna->addLayout(rigaBottoni);
+    alto->setFixedHeight(alto->sizeHint().height());
+
+    auto* forma = new QVBoxLayout(this);
+    forma->setContentsMargins(0, 0, 0, 0);
+    forma->setSpacing(0);
+    forma->addWidget(Toolbar1);
+    forma->addWidget(alto);
+    forma->addStretch(1);  // the engine's toolbar row, window and status bar stand here
+
+    connect(cmbPannelli, &QComboBox::currentIndexChanged, this, [this] { cmbPannelli_Click(); });
+    connect(cmdCartella, &QPushButton::clicked, this, &frmBatteria::cmdCartella_Click);
+    connect(lsvFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvFiles_ItemClick(i); });
+    connect(lsvQuadri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvQuadri_ItemClick(i); });
+    connect(cmdIns, &QPushButton::clicked, this, &frmBatteria::cmdIns_Click);
+    connect(cmdTogli, &QPushButton::clicked, this, &frmBatteria::cmdTogli_Click);
+    connect(cmdUp, &QPushButton::clicked, this, &frmBatteria::cmdUp_Click);
+    connect(cmdDn, &QPushButton::clicked, this, &frmBatteria::cmdDn_Click);
+    connect(cmdComponi, &QPushButton::clicked, this, &frmBatteria::cmdComponi_Click);
+    connect(cmdInvia, &QPushButton::clicked, this, &frmBatteria::mnuSendTo_Click);
+}
+
+int frmBatteria::cmdComponiBottom() const
+{
+    return cmdComponi->mapTo(this, QPoint(0, cmdComponi->height())).y();
+}
+
+void frmBatteria::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmBatteria::Form_Load()
+{
+    VarGlob& g = Glob();
+    SetMsg(this, 235);
+    setCaption(Mess(235));
+    LoadMessStrings(this);
+    txtCartella->setText(g.PathProgetti);
+    RiempiePannelli();
+    comandi_.apertura();
+    applicaComandi();
+    // The upper part has its final height now: the engine's row goes below
+    // it. The window is not shown yet, so its layouts are applied here.
+    layout()->setGeometry(QRect(QPoint(0, 0), size().expandedTo(minimumSizeHint())));
+    alto_->layout()->setGeometry(QRect(QPoint(0, 0), alto_->size()));
+    Grafica::StatoFinestre& s = Grafica::Finestre();
+    if (vlWndAvailable()) {
+        if (!Grafica::CreateVecWindowBatteria(*this)) {
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+    } else {
+        // No window layer (headless): the documents live without a window.
+        s.batteria = this;
+        s.hVecWindowBatteria = nullptr;
+    }
+    documenti_.assign(1, vlFileNew(s.hVecWindowBatteria, QString()));
+    gestito("SetStileQuote", [] { SetStileQuote(); });
+    vlPropPutInt(cad::prop::GridShow, documenti_[0], 0);
+}
+
+void frmBatteria::RiempiePannelli()
+{
+    gestito("RiempiePannelli", [this] {
+        const QSignalBlocker blocca(cmbPannelli);
+        cmbPannelli->clear();
+        const VarGlob& g = Glob();
+        if (!g.DbPrincipale)
+            throw Failure(kOggettoNonImpostato, QStringLiteral("Database non aperto"));
+        for (const TipoPannello& t : TipiBatteria(*g.DbPrincipale))
+            cmbPannelli->addItem(t.nome, t.id);
+        cmbPannelli->setCurrentIndex(0);
+    });
+    if (cmbPannelli->count() > 0)
+        cmbPannelli_Click();
+}
+
+void frmBatteria::cmbPannelli_Click()
+{
+    gestito("cmbPannelli_Click", [this] {
+        const int tipo = cmbPannelli->currentData().toInt();
+        FillLsvFiles(tipo);
+        Glob().IDpann = kBaseTipo + tipo;
+    });
+}
+
+void frmBatteria::FillLsvFiles(int tipo)
+{
+    lsvFiles->clear();
+    lsvQuadri->clear();
+    comandi_.svuotata();
+    applicaComandi();
+    gestito("FillLsvFiles", [this, tipo] {
+        VarGlob& g = Glob();
+        ElencaPannelli(g, g.PathProgetti, tipo, [this](const Voce& v) {
+            lsvFiles->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
+        });
+    });
+}
+
+void frmBatteria::FillLsvQuadri()
+{
+    gestito("FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(Glob())); });
+}
+
+void frmBatteria::applicaComandi()
+{
+    cmdIns->setEnabled(comandi_.ins);
+    cmdTogli->setEnabled(comandi_.togli);
+    cmdUp->setEnabled(comandi_.su);
+    cmdDn->setEnabled(comandi_.giu);
+    cmdComponi->setEnabled(comandi_.componi);
+    cmdInvia->setEnabled(comandi_.invia);
+    mnuSendTo->setEnabled(comandi_.invia);
+}
+
+void frmBatteria::cmdCartella_Click()
+{
+    gestito("cmdCartella_Click", [this] {
+        MostraFrmDir(this);
+        VarGlob& g = Glob();
+        if (txtCartella->text() != g.PathProgetti) {
+            txtCartella->setText(g.PathProgetti);
+            cmbPannelli_Click();
+        }
+    });
+}
+
+void frmBatteria::lsvFiles_ItemClick(QTreeWidgetItem*)
+{
+    comandi_.clickFile();
+    applicaComandi();
+}
+
+void frmBatteria::lsvQuadri_ItemClick(QTreeWidgetItem*)
+{
+    comandi_.clickBatteria();
+    applicaComandi();
+}
+
+void frmBatteria::cmdIns_Click()
+{
+    gestito("cmdIns_Click", [this] {
+        const QTreeWidgetItem* scelta = lsvFiles->currentItem();
+        if (!scelta || !scelta->isSelected())
+            return;
+        VarGlob& g = Glob();
+        const Inserimento esito = Inserisci(g, scelta->text(0));
+        if (esito.rifiutato)
+            ui::MsgBox(this, QMessageBox::Information, Mess(236));
+        else
+            FillLsvQuadri();
+        comandi_.dopoInserimento(g.Quadri.size());
+        applicaComandi();
+    });
+}
+
+void frmBatteria::cmdTogli_Click()
+{
+    gestito("cmdTogli_Click", [this] {
+        const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
+        if (!scelta || !scelta->isSelected())
+            return;
+        VarGlob& g = Glob();
+        Togli(g, scelta->text(0));
+        FillLsvQuadri();
+        comandi_.dopoRimozione(g.Quadri.size());
+        applicaComandi();
+    });
+}
+
+void frmBatteria::cmdUp_Click()
+{
+    gestito("cmdUp_Click", [this] {
+        const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
+        if (!scelta || !scelta->isSelected())
+            return;
+        const QString testo = scelta->text(0);
+        Su(Glob(), testo);
+        FillLsvQuadri();
+        comandi_.dopoSpostamento();
+        applicaComandi();
+        const QList<QTreeWidgetItem*> stessi = lsvQuadri->findItems(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!stessi.isEmpty())
+            lsvQuadri->setCurrentItem(stessi.first());
+        lsvQuadri->setFocus();
+    });
+}
+
+void frmBatteria::cmdDn_Click()
+{
+    gestito("cmdDn_Click", [this] {
+        const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
+        if (!scelta || !scelta->isSelected())
+            return;
+        const QString testo = scelta->text(0);
+        Giu(Glob(), testo);
+        FillLsvQuadri();
+        comandi_.dopoSpostamento();
+        applicaComandi();
+        const QList<QTreeWidgetItem*> stessi = lsvQuadri->findItems(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!stessi.isEmpty())
+            lsvQuadri->setCurrentItem(stessi.first());
+        lsvQuadri->setFocus();
+    });
+}
+
+void frmBatteria::cmdComponi_Click()
+{
+    gestito("cmdComponi_Click", [this] {
+        VarGlob& g = Glob();
+        if (g.Quadri.size() == 0 || documenti_.empty())
+            return;
+        Occupato occupato(occupato_);
+        ui::WaitCursor attesa;
+        Componi(g, documenti_, Grafica::Finestre().hVecWindowBatteria, Eventi);
+    });
+}
+
+bool frmBatteria::domandaSalva()
+{
+    VarGlob& g = Glob();
+    if (!g.Modificato)
+        return true;
+    switch (ui::AskYesNoCancel(this, Mess(72))) {
+    case QMessageBox::Yes:
+        return Grafica::SalvaBatteria();  // a save that did not happen stops the command
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmBatteria::mnuFiOpen_Click()
+{
+    gestito("mnuFiOpen_Click", [this] {
+        if (!domandaSalva())
+            return;
+        ui::OpenFileRequest req;
+        req.title = Mess(71);
+        req.folder = Glob().PathProgetti;
+        req.filter = QStringLiteral("Files zbt (*.zbt *.ZBT)");
+        req.defaultSuffix = QStringLiteral("zbt");
+        const QString scelto = ui::ChooseOpenFile(this, req);
+        if (scelto.isEmpty())
+            return;
+        Occupato occupato(occupato_);
+        apriBatteria(scelto);
+    });
+}
+
+bool frmBatteria::apriBatteria(const QString& scelto)
+{
+    VarGlob& g = Glob();
+    const StatoBatteria prima = StatoBatteria::Da(g);
+    g.NomeFile = Grafica::NomeDisegnoBatteria(scelto);
+    if (!Grafica::LeggiFileBatteria()) {
+        g.NomeFile = prima.NomeFile;
+        return false;
+    }
+    // The new drawing is loaded before the old one goes: a drawing that
+    // cannot be loaded leaves the open battery whole.
+    const int vecchio = documenti_.empty() ? -1 : documenti_[0];
+    const int nuovo = vlFileNew(Grafica::Finestre().hVecWindowBatteria, QString());
+    if (nuovo <= 0) {
+        prima.In(g);
+        if (vecchio > 0)
+            vlDocSetActive(vecchio);
+        return false;
+    }
+    vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
+    if (!Grafica::CaricaFileGrafico(g.NomeFile)) {
+        const Grafica::Fallo fallo = Grafica::FalloCaricamento();
+        vlDocDelete(nuovo);
+        if (vecchio > 0)
+            vlDocSetActive(vecchio);
+        prima.In(g);
+        QString testo = Mess(20201) + u'\n' + (fallo.file.isEmpty() ? Grafica::NomeDisegnoBatteria(scelto) : fallo.file);
+        if (!fallo.motivo.isEmpty())
+            testo += u'\n' + fallo.motivo;
+        ui::MsgBox(this, QMessageBox::Critical, testo);
+        return false;
+    }
+    if (vecchio > 0 && vecchio != nuovo)
+        vlDocDelete(vecchio);
+    vlDocSetActive(nuovo);
+    documenti_.assign(1, nuovo);
+    Eventi();
+    vlExecute(cad::cmd::ZoomAll);
+    gestito("SetStileQuote", [] { SetStileQuote(); });
+    setCaption(g.NomeFile);
+
+    // Listing the type empties the battery: its panels are kept aside.
+    const Lista1<DatiPannello> quadri = g.Quadri;
+    const int tipo = g.IDpann % kBaseTipo;
+    const int indice = cmbPannelli->findData(tipo);
+    if (indice >= 0) {
+        {
+            const QSignalBlocker blocca(cmbPannelli);
+            cmbPannelli->setCurrentIndex(indice);
+        }
+        cmbPannelli_Click();
+        Eventi();
+    }
+    g.Quadri = quadri;
+    FillLsvQuadri();
+    comandi_.dopoApertura(g.Quadri.size());
+    applicaComandi();
+    return true;
+}
+
+void frmBatteria::mnuFiSave_Click()
+{
+    gestito("mnuFiSave_Click", [this] {
+        if (Grafica::SalvaBatteria() && !Glob().NomeFile.isEmpty())
+            setCaption(Glob().NomeFile);
+    });
+}
+
+void frmBatteria::mnuFiSaveAs_Click()
+{
+    gestito("mnuFiSaveAs_Click", [this] {
+        VarGlob& g = Glob();
+        const QString prima = g.NomeFile;
+        g.NomeFile.clear();
+        Grafica::SalvaBatteria();
+        if (g.NomeFile.isEmpty())
+            g.NomeFile = prima;
+        else
+            setCaption(g.NomeFile);
+    });
+}
+
+void frmBatteria::mnuFiStampa_Click()
+{
+    gestito("mnuFiStampa_Click", [] { vlExecute(cad::cmd::Print); });
+}
+
+void frmBatteria::mnuSendTo_Click()
+{
+    gestito("mnuSendTo_Click", [this] {
+        VarGlob& g = Glob();
+        // Only a battery saved just now goes out.
+        if (!Grafica::SalvaBatteria() || g.NomeFile.isEmpty())
+            return;
+        const QString archivio = CreaZipBatteria();
+        setCaption(g.NomeFile);
+        dispatch::InviaAllaDitta(this, archivio);
+    });
+}
+
+void frmBatteria::mnuDatiGen_Click()
+{
+    gestito("mnuDatiGen_Click", [this] { dispatch::MostraDatiGenerali(this, false); });
+}
+
+void frmBatteria::mnuFiChiudi_Click()
+{
+    close();
+}
+
+void frmBatteria::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == QStringLiteral("Chiudi"))
+        mnuFiChiudi_Click();
+    else if (key == QStringLiteral("Apri"))
+        mnuFiOpen_Click();
+    else if (key == QStringLiteral("Salva"))
+        mnuFiSave_Click();
+}
+
+bool frmBatteria::queryUnload()
+{
+    VarGlob& g = Glob();
+    if (occupato_)
+        return false;  // a composition or an opening finishes first
+    if (g.Modificato) {
+        switch (ui::AskYesNoCancel(this, Mess(72))) {
+        case QMessageBox::Yes:
+            if (!Grafica::SalvaBatteria())
+                return false;  // a cancelled or failed save keeps the window and the work
+            break;
+        case QMessageBox::No:
+            g.Modificato = false;
+            break;
+        default:
+            return false;
+        }
+    }
+    g.NomeFile.clear();
+    return true;
+}
+
+void frmBatteria::closeEvent(QCloseEvent* event)
+{
+    DrawingWindow::closeEvent(event);
+    if (event->isAccepted() && !unloaded_)
+        Form_Unload();
+}
+
+void frmBatteria::Form_Unload()
+{
+    unloaded_ = true;
+    if (!documenti_.empty() && documenti_[0] > 0)
+        vlDocDelete(documenti_[0]);
+    documenti_.clear();
+    Grafica::StatoFinestre& s = Grafica::Finestre();
+    Grafica::FinestraChiusa(this);
+    if (s.batteria == this)
+        s.batteria = nullptr;
+}
+
+void frmBatteria::resizeEvent(QResizeEvent* event)
+{
+    DrawingWindow::resizeEvent(event);
+    Grafica::ResizeVecWindowBatt();
+}
+
+bool frmBatteria::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == lsvFiles || watched == lsvQuadri))
+        larghezzeColonne(static_cast<QTreeWidget*>(watched));
+    return DrawingWindow::eventFilter(watched, event);
+}
+
+void frmBatteria::larghezzeColonne(QTreeWidget* l)
+{
+    const int w = l->width();
+    l->setColumnWidth(0, static_cast<int>(w * 0.27));
+    l->setColumnWidth(1, static_cast<int>(w * 0.27));
+    l->setColumnWidth(2, static_cast<int>(w * 0.4));
+}
+
+} // namespace tavix::batteria

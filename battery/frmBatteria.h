@@ -1,0 +1,111 @@
+#pragma once
+// The battery window (frmBatteria): the saved panels of one type in the
+// projects folder, the battery built from them, its composition into one
+// drawing, and the battery's file commands and sending, above the battery's
+// engine window with its toolbar row and status bar.
+
+#include "battery/Batteria.h"
+#include "drawing/EngineWindows.h"
+#include "host/DrawingWindow.h"
+
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tavix::batteria {
+
+class frmBatteria : public DrawingWindow, public Grafica::FinestraBatteria {
+    Q_OBJECT
+public:
+    explicit frmBatteria(QWidget* parent = nullptr);
+    ~frmBatteria() override;
+
+    // Controls, by their names.
+    QToolBar* Toolbar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtCartella = nullptr;
+    QPushButton* cmdCartella = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbPannelli = nullptr;
+    QTreeWidget* lsvFiles = nullptr;
+    QTreeWidget* lsvQuadri = nullptr;
+    QPushButton* cmdIns = nullptr;
+    QPushButton* cmdTogli = nullptr;
+    QPushButton* cmdUp = nullptr;
+    QPushButton* cmdDn = nullptr;
+    QPushButton* cmdComponi = nullptr;
+    QPushButton* cmdInvia = nullptr;
+    QAction* mnuFiSave = nullptr;
+    QAction* mnuFiSaveAs = nullptr;
+    QAction* mnuFiOpen = nullptr;
+    QAction* mnuFiStampa = nullptr;
+    QAction* mnuSendTo = nullptr;
+    QAction* mnuFiChiudi = nullptr;
+    QAction* mnuDatiGen = nullptr;
+    QAction* mnuHlp = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // Handlers.
+    void cmbPannelli_Click();
+    void cmdCartella_Click();
+    void lsvFiles_ItemClick(QTreeWidgetItem* item);
+    void lsvQuadri_ItemClick(QTreeWidgetItem* item);
+    void cmdIns_Click();
+    void cmdTogli_Click();
+    void cmdUp_Click();
+    void cmdDn_Click();
+    void cmdComponi_Click();
+    void mnuFiOpen_Click();
+    void mnuFiSave_Click();
+    void mnuFiSaveAs_Click();
+    void mnuFiStampa_Click();
+    void mnuSendTo_Click();
+    void mnuDatiGen_Click();
+    void mnuFiChiudi_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+
+    // The engine documents: element 0 the battery drawing, then the
+    // temporary panel documents while a composition runs.
+    const std::vector<int>& Documenti() const { return documenti_; }
+    const Comandi& comandi() const { return comandi_; }
+
+    // FinestraBatteria
+    QWidget* form() override { return this; }
+    void setCaption(const QString& caption) override;
+    int cmdComponiBottom() const override;
+
+protected:
+    bool queryUnload() override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void costruisciMenu();
+    void costruisciControlli();
+    void Form_Load();
+    void Form_Unload();
+    void RiempiePannelli();
+    void FillLsvFiles(int tipo);
+    void FillLsvQuadri();
+    void applicaComandi();
+    void larghezzeColonne(QTreeWidget* lista);
+    bool domandaSalva();
+    bool apriBatteria(const QString& scelto);
+    template <typename F> void gestito(const char* handler, F&& f);
+
+    QWidget* alto_ = nullptr;  // the upper part: folder, type, lists, buttons
+    std::vector<int> documenti_;
+    Comandi comandi_;
+    bool occupato_ = false;  // a composition or an opening is running
+    bool unloaded_ = false;
+};
+
+} // namespace tavix::batteria

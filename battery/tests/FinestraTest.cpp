@@ -1,0 +1,554 @@
+// The battery window offscreen, its dialogs scripted: lists and battery
+// edits, composition, the file commands, closing, the folder dialog and
+// Send; with previews in build/battery-previews/.
+
+#include "battery/frmBatteria.h"
+#include "battery/frmDir.h"
+
+#include "battery/tests/BatteryFixture.h"
+#include "SmtpTestServer.h"
+
+#include "battery/dispatch/ContoPosta.h"
+#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/frmDatigen.h"
+#include "battery/dispatch/frmMail.h"
+#include "drawing/BatteryFiles.h"
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Chrome.h"
+#include "host/MessageBoxes.h"
+#include "tests/support/TestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <deque>
+
+using namespace tavix;
+using namespace tavix::batteria;
+
+namespace {
+
+QString Anteprime()
+{
+    const QString c = QStringLiteral(TAVIX_PROGRAM_DIR "/../battery-previews");
+    QDir().mkpath(c);
+    return c;
+}
+
+class Finestra : public batteria::test::BatteryTest {
+protected:
+    void SetUp() override
+    {
+        tavix::test::app();
+        BatteryTest::SetUp();
+        ui::SetBoxPresenter([this](const ui::BoxRequest& r) {
+            box << r.text;
+            if (risposte.empty())
+                return QMessageBox::Ok;
+            const QMessageBox::StandardButton b = risposte.front();
+            risposte.pop_front();
+            return b;
+        });
+        ui::SetOpenFilePresenter([this](const ui::OpenFileRequest& r) {
+            richiestaApri = r;
+            return daAprire;
+        });
+        SetFolderPresenter([this](QWidget*, const QString& start) -> std::optional<QString> {
+            ++cartelleChieste;
+            inizioCartella = start;
+            return cartellaScelta;
+        });
+        dispatch::ImpostazioniUtente() = settings::SettingsStore(path(QStringLiteral("config")));
+        Glob().FileIni = path(QStringLiteral("zebo.INI"));
+        // Four doors as the user saves them: 600, 800, 600 and 1800 high.
+        a = SalvaPannello(QStringLiteral("A"), 1, 600, 2000, 0, QStringLiteral("Z-1"), QStringLiteral("Porta A"));
+        b = SalvaPannello(QStringLiteral("B"), 1, 800, 2000, 0, QStringLiteral("Z-2"), QStringLiteral("Porta B"));
+        c = SalvaPannello(QStringLiteral("C"), 1, 600, 2000, 0, QStringLiteral("Z-3"), QStringLiteral("Porta C"));
+        d = SalvaPannello(QStringLiteral("D"), 1, 600, 1800, 0, QStringLiteral("Z-4"), QStringLiteral("Porta D"));
+        SalvaPannello(QStringLiteral("R"), 2, 600, 2000);
+        prompts.azzera();
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        SetFolderPresenter({});
+        ui::SetBoxPresenter({});
+        ui::SetOpenFilePresenter({});
+        dispatch::ImpostazioniUtente() = settings::SettingsStore();
+        cad::Engine::instance().setFrontend(nullptr);
+        BatteryTest::TearDown();
+    }
+
+    frmBatteria* apri()
+    {
+        w = new frmBatteria;
+        w->resize(1200, 850);
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    void scegliFile(const QString& testo)
+    {
+        const auto trovati = w->lsvFiles->findItems(testo, Qt::MatchExactly);
+        ASSERT_EQ(trovati.size(), 1) << testo.toStdString();
+        w->lsvFiles->setCurrentItem(trovati.first());
+        w->lsvFiles_ItemClick(trovati.first());
+    }
+    void inserisci(const QString& testo)
+    {
+        scegliFile(testo);
+        w->cmdIns_Click();
+    }
+    void scegliBatteria(int riga)
+    {
+        QTreeWidgetItem* i = w->lsvQuadri->topLevelItem(riga);
+        ASSERT_NE(i, nullptr);
+        w->lsvQuadri->setCurrentItem(i);
+        w->lsvQuadri_ItemClick(i);
+    }
+    static QStringList righe(QTreeWidget* l, int colonna = 0)
+    {
+        QStringList t;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            t << l->topLevelItem(i)->text(colonna);
+        return t;
+    }
+    QString abilitati() const
+    {
+        return QStringLiteral("%1%2%3%4%5%6%7")
+            .arg(w->cmdIns->isEnabled())
+            .arg(w->cmdTogli->isEnabled())
+            .arg(w->cmdUp->isEnabled())
+            .arg(w->cmdDn->isEnabled())
+            .arg(w->cmdComponi->isEnabled())
+            .arg(w->cmdInvia->isEnabled())
+            .arg(w->mnuSendTo->isEnabled());
+    }
+    // A composed battery of A, B, C saved as "Batt".
+    void batteriaSalvata()
+    {
+        apri();
+        inserisci(QStringLiteral("A_PO.tvx"));
+        inserisci(QStringLiteral("B_PO.tvx"));
+        inserisci(QStringLiteral("C_PO.tvx"));
+        w->cmdComponi_Click();
+        prompts.nomi.push_back(progetti + QStringLiteral("/Batt"));
+        w->mnuFiSaveAs_Click();
+        ASSERT_EQ(Glob().NomeFile, progetti + QStringLiteral("/Batt_ZBT.tvx"));
+    }
+    int entita() const { return static_cast<int>(Grafica::EntitaPagina().size()); }
+
+    QPointer<frmBatteria> w;
+    QString a, b, c, d;
+    QStringList box;
+    std::deque<QMessageBox::StandardButton> risposte;
+    ui::OpenFileRequest richiestaApri;
+    QString daAprire;
+    int cartelleChieste = 0;
+    QString inizioCartella;
+    std::optional<QString> cartellaScelta;
+};
+
+} // namespace
+
+TEST_F(Finestra, OpensOnTheFirstTypeWithItsPanels)
+{
+    apri();
+    EXPECT_EQ(w->windowTitle(), Mess(235));
+    EXPECT_EQ(w->txtCartella->text(), progetti);
+    EXPECT_EQ(w->cmbPannelli->count(), 6);
+    EXPECT_EQ(w->cmbPannelli->currentText(), Mess(401));
+    EXPECT_EQ(Glob().IDpann, 1001);
+    EXPECT_EQ(righe(w->lsvFiles), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"),
+                                              QStringLiteral("C_PO.tvx"), QStringLiteral("D_PO.tvx")}));
+    EXPECT_EQ(righe(w->lsvFiles, 1)[1], QStringLiteral("Z-2"));
+    EXPECT_EQ(righe(w->lsvFiles, 2)[1], QStringLiteral("Porta B"));
+    EXPECT_EQ(w->lsvFiles->headerItem()->text(1), Mess(202));
+    EXPECT_EQ(abilitati(), QStringLiteral("0000000"));
+    ASSERT_EQ(w->Documenti().size(), 1u);
+    EXPECT_EQ(vlPropGetInt(cad::prop::GridShow, w->Documenti()[0]), 0);
+    EXPECT_GE(vlStDimIndex(QStringLiteral("Big"), 0), 0);
+    const int larghezza = w->lsvFiles->width();
+    EXPECT_NEAR(w->lsvFiles->columnWidth(2), larghezza * 0.4, 1);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+
+    // Another type lists its own panels.
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_EQ(Glob().IDpann, 1002);
+    EXPECT_EQ(righe(w->lsvFiles), QStringList{QStringLiteral("R_PO.tvx")});
+}
+
+TEST_F(Finestra, InsertRefuseMoveRemoveAndEnabling)
+{
+    apri();
+    inserisci(QStringLiteral("A_PO.tvx"));
+    EXPECT_EQ(abilitati(), QStringLiteral("0000111"));
+    inserisci(QStringLiteral("B_PO.tvx"));
+    inserisci(QStringLiteral("D_PO.tvx"));  // 200 mm lower: refused
+    EXPECT_EQ(box, QStringList{Mess(236)});
+    inserisci(QStringLiteral("C_PO.tvx"));
+    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
+    EXPECT_FALSE(w->cmdIns->isEnabled());  // until another file is chosen
+    w->lsvFiles->clearSelection();
+    w->cmdIns_Click();
+    EXPECT_EQ(Glob().Quadri.size(), 3);
+
+    scegliBatteria(2);
+    EXPECT_EQ(abilitati(), QStringLiteral("0111111"));
+    w->cmdUp_Click();
+    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("C_PO.tvx"), QStringLiteral("B_PO.tvx")}));
+    EXPECT_EQ(w->lsvQuadri->currentItem()->text(0), QStringLiteral("C_PO.tvx"));
+    EXPECT_EQ(abilitati(), QStringLiteral("0011111"));
+    w->cmdDn_Click();
+    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
+    scegliBatteria(0);
+    w->cmdUp_Click();  // the first stays first
+    EXPECT_EQ(righe(w->lsvQuadri)[0], QStringLiteral("A_PO.tvx"));
+    EXPECT_EQ(w->lsvQuadri->currentItem()->text(0), QStringLiteral("A_PO.tvx"));
+    w->grab().save(Anteprime() + QStringLiteral("/battery-lists.png"));
+
+    scegliBatteria(1);
+    w->cmdTogli_Click();
+    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("C_PO.tvx")}));
+    EXPECT_EQ(abilitati(), QStringLiteral("0011111"));
+    scegliBatteria(0);
+    w->cmdTogli_Click();
+    scegliBatteria(0);
+    w->cmdTogli_Click();
+    EXPECT_EQ(abilitati(), QStringLiteral("0000000"));
+    EXPECT_FALSE(Glob().Modificato);
+}
+
+TEST_F(Finestra, ATypeChangeOrTheFolderDialogEmptiesTheBattery)
+{
+    apri();
+    auto riempi = [this] {
+        inserisci(QStringLiteral("A_PO.tvx"));
+        scegliBatteria(0);
+        ASSERT_EQ(abilitati(), QStringLiteral("0111111"));
+    };
+    riempi();
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_EQ(Glob().Quadri.size(), 0);
+    EXPECT_EQ(w->lsvQuadri->topLevelItemCount(), 0);
+    EXPECT_EQ(abilitati(), QStringLiteral("0000000"));
+
+    w->cmbPannelli->setCurrentIndex(0);
+    riempi();
+    cartellaScelta = progetti;  // OK on the same folder: nothing changes
+    w->cmdCartella_Click();
+    EXPECT_EQ(cartelleChieste, 1);
+    EXPECT_EQ(inizioCartella, progetti);
+    EXPECT_EQ(Glob().Quadri.size(), 1);
+    w->txtCartella->setText(QStringLiteral("scritto a mano"));  // typed, then the dialog: listed again
+    w->cmdCartella_Click();
+    EXPECT_EQ(w->txtCartella->text(), progetti);
+    EXPECT_EQ(Glob().Quadri.size(), 0);
+    EXPECT_EQ(abilitati(), QStringLiteral("0000000"));
+
+    riempi();
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("altra")));
+    cartellaScelta = progetti + QStringLiteral("/altra");
+    w->cmdCartella_Click();
+    EXPECT_EQ(Glob().PathProgetti, *cartellaScelta);
+    EXPECT_EQ(w->txtCartella->text(), *cartellaScelta);
+    EXPECT_EQ(w->lsvFiles->topLevelItemCount(), 0);
+    EXPECT_EQ(Glob().Quadri.size(), 0);
+    cartellaScelta.reset();  // Annulla
+    w->cmdCartella_Click();
+    EXPECT_EQ(Glob().PathProgetti, progetti + QStringLiteral("/altra"));
+}
+
+TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
+{
+    cad::ui::installFrontend();
+    apri();
+    inserisci(QStringLiteral("A_PO.tvx"));
+    inserisci(QStringLiteral("B_PO.tvx"));
+    inserisci(QStringLiteral("C_PO.tvx"));
+    const int docs = static_cast<int>(cad::Engine::instance().documents().size());
+    w->cmdComponi_Click();
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+    EXPECT_EQ(static_cast<int>(cad::Engine::instance().documents().size()), docs);
+    EXPECT_EQ(vlDocGetActive(), w->Documenti()[0]);
+    EXPECT_TRUE(Glob().Modificato);
+    const int composto = entita();
+    EXPECT_GT(composto, 12);
+    QCoreApplication::processEvents();
+    w->grab().save(Anteprime() + QStringLiteral("/battery-composed.png"));
+
+    prompts.nomi.push_back(progetti + QStringLiteral("/Batt"));
+    w->mnuFiSaveAs_Click();
+    const QString batt = progetti + QStringLiteral("/Batt_ZBT.tvx");
+    EXPECT_EQ(Glob().NomeFile, batt);
+    EXPECT_TRUE(QFileInfo::exists(progetti + QStringLiteral("/Batt.zbt")));
+    EXPECT_TRUE(QFileInfo::exists(batt));
+    EXPECT_EQ(w->windowTitle(), batt);
+    EXPECT_FALSE(Glob().Modificato);
+
+    // Save as cancelled keeps the name and the caption.
+    w->mnuFiSaveAs_Click();
+    EXPECT_EQ(Glob().NomeFile, batt);
+    EXPECT_EQ(w->windowTitle(), batt);
+
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    EXPECT_TRUE(box.isEmpty());
+
+    Glob().IDpann = 0;
+    apri();
+    w->cmbPannelli->setCurrentIndex(1);
+    daAprire = progetti + QStringLiteral("/Batt.zbt");
+    w->mnuFiOpen_Click();
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+    EXPECT_EQ(richiestaApri.title, Mess(71));
+    EXPECT_EQ(richiestaApri.folder, progetti);
+    EXPECT_EQ(richiestaApri.defaultSuffix, QStringLiteral("zbt"));
+    EXPECT_EQ(Glob().NomeFile, batt);
+    EXPECT_EQ(w->windowTitle(), batt);
+    EXPECT_EQ(Glob().IDpann, 1001);
+    EXPECT_EQ(w->cmbPannelli->currentIndex(), 0);
+    EXPECT_EQ(righe(w->lsvFiles).size(), 4);
+    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
+    EXPECT_EQ(abilitati(), QStringLiteral("0000111"));
+    EXPECT_EQ(entita(), composto);
+    EXPECT_EQ(w->Documenti().size(), 1u);
+    EXPECT_EQ(vlDocGetActive(), w->Documenti()[0]);
+    EXPECT_FALSE(Glob().Modificato);
+}
+
+TEST_F(Finestra, OpenChangesNothingUnlessListAndDrawingBothLoad)
+{
+    batteriaSalvata();
+    const QString batt = Glob().NomeFile;
+    // Another battery, composed but not saved.
+    scegliBatteria(0);
+    w->cmdTogli_Click();
+    w->cmdComponi_Click();
+    ASSERT_TRUE(Glob().Modificato);
+    const int doc0 = w->Documenti()[0];
+    const int n = entita();
+    Glob().Lavoro.Rif = QStringLiteral("in corso");
+    auto intatta = [&](const char* caso) {
+        SCOPED_TRACE(caso);
+        EXPECT_EQ(Glob().NomeFile, batt);
+        EXPECT_TRUE(Glob().Modificato);
+        EXPECT_EQ(Glob().Lavoro.Rif, QStringLiteral("in corso"));
+        EXPECT_EQ(Glob().IDpann, 1001);
+        EXPECT_EQ(Glob().Quadri.size(), 2);
+        EXPECT_EQ(w->Documenti()[0], doc0);
+        EXPECT_EQ(vlDocGetActive(), doc0);
+        EXPECT_EQ(entita(), n);
+        EXPECT_EQ(righe(w->lsvQuadri).size(), 2);
+    };
+
+    // Cancel at the question.
+    daAprire = progetti + QStringLiteral("/Batt.zbt");
+    risposte = {QMessageBox::Cancel};
+    w->mnuFiOpen_Click();
+    EXPECT_EQ(box, QStringList{Mess(72)});
+    intatta("cancel");
+
+    // A battery moved to another folder: its list names the old drawing.
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("spostata")));
+    const QString sp = progetti + QStringLiteral("/spostata/");
+    ASSERT_TRUE(QFile::copy(progetti + QStringLiteral("/Batt.zbt"), sp + QStringLiteral("Batt.zbt")));
+    ASSERT_TRUE(QFile::copy(batt, sp + QStringLiteral("Batt_ZBT.tvx")));
+    daAprire = sp + QStringLiteral("Batt.zbt");
+    risposte = {QMessageBox::No};
+    w->mnuFiOpen_Click();
+    intatta("moved");
+
+    // A drawing that cannot be loaded: reported, and nothing changes.
+    const QByteArray disegno = leggi(batt);
+    scrivi(batt, "rovinato");
+    daAprire = progetti + QStringLiteral("/Batt.zbt");
+    box.clear();
+    risposte = {QMessageBox::No};
+    w->mnuFiOpen_Click();
+    ASSERT_EQ(box.size(), 2);
+    EXPECT_TRUE(box[1].startsWith(Mess(20201))) << box[1].toStdString();
+    EXPECT_TRUE(box[1].contains(QStringLiteral("Batt_ZBT"))) << box[1].toStdString();
+    intatta("unloadable");
+    scrivi(batt, disegno);
+
+    // Yes with a save that is cancelled stops the opening too.
+    Glob().NomeFile.clear();
+    risposte = {QMessageBox::Yes};
+    w->mnuFiOpen_Click();
+    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    EXPECT_EQ(Glob().Quadri.size(), 2);
+    EXPECT_TRUE(Glob().Modificato);
+    Glob().NomeFile = batt;
+
+    // A type no longer allowed: the lists stay, the battery's panels show.
+    db_->execute(QStringLiteral("UPDATE MappaPannelli SET Batteria = 0 WHERE IDpann = 1"));
+    delete w.data();
+    Glob().Modificato = false;
+    apri();
+    ASSERT_EQ(w->cmbPannelli->currentText(), Mess(402));
+    daAprire = progetti + QStringLiteral("/Batt.zbt");
+    w->mnuFiOpen_Click();
+    EXPECT_EQ(Glob().IDpann, 1001);
+    EXPECT_EQ(w->cmbPannelli->currentText(), Mess(402));
+    EXPECT_EQ(righe(w->lsvFiles), QStringList{QStringLiteral("R_PO.tvx")});
+    EXPECT_EQ(righe(w->lsvQuadri).size(), 3);
+}
+
+TEST_F(Finestra, ClosingAsksAboutAnUnsavedComposition)
+{
+    apri();
+    inserisci(QStringLiteral("A_PO.tvx"));
+    w->cmdComponi_Click();
+    risposte = {QMessageBox::Cancel};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(box, QStringList{Mess(72)});
+    risposte = {QMessageBox::Yes};  // the save dialog cancelled: the window stays
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(Glob().Modificato);
+    ASSERT_FALSE(w.isNull());
+    risposte = {QMessageBox::No};
+    Glob().NomeFile = QStringLiteral("qualcosa");
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    EXPECT_EQ(box.size(), 3);
+}
+
+TEST_F(Finestra, ATypeListWithoutAnAllowedRowIsReported)
+{
+    db_->execute(QStringLiteral("UPDATE MappaPannelli SET Batteria = 0"));
+    apri();
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmBatteria.RiempiePannelli"))) << errori[0].toStdString();
+    EXPECT_EQ(w->cmbPannelli->count(), 0);
+}
+
+TEST_F(Finestra, SendNeverSavedAndCancelledSendsNothing)
+{
+    apri();
+    inserisci(QStringLiteral("A_PO.tvx"));
+    int dialoghi = 0;
+    QTimer passo;
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            ++dialoghi;
+            m->close();
+        }
+    });
+    passo.start(20);
+    w->mnuSendTo_Click();
+    EXPECT_EQ(prompts.richieste.size(), 1u);
+    EXPECT_EQ(dialoghi, 0);
+    EXPECT_TRUE(QDir(progetti).entryList({QStringLiteral("*.tvz")}).isEmpty());
+}
+
+TEST_F(Finestra, SendWithTheGeneralDataCancelledBuildsTheArchiveOnly)
+{
+    batteriaSalvata();
+    bool datiVisti = false, mailVista = false;
+    QTimer passo;
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (auto* dg = qobject_cast<dispatch::frmDatigen*>(m)) {
+            datiVisti = true;
+            dg->reject();
+        } else if (qobject_cast<dispatch::frmMail*>(m)) {
+            mailVista = true;
+            m->close();
+        }
+    });
+    passo.start(20);
+    w->mnuSendTo_Click();
+    EXPECT_TRUE(datiVisti);
+    EXPECT_FALSE(mailVista);
+    EXPECT_TRUE(QFileInfo::exists(progetti + QStringLiteral("/Batt_ZBT.tvz")));
+}
+
+TEST_F(Finestra, SendMailsTheArchiveToTheFirm)
+{
+    using tavix::mail::testing::SmtpTestServer;
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    dispatch::ScriviConto(dispatch::ImpostazioniUtente(),
+                          mail::MailAccount{QStringLiteral("127.0.0.1"), server.port(), mail::MailSecurity::None,
+                                            QStringLiteral("mario@rossi.example"), QString()});
+    Glob().MailDitta = QStringLiteral("ordini@zebo.example");
+    Glob().Mittente = {"Mario", "Rossi", "Rossi Impianti", "Via Roma 1", "20100", "Milano", "MI", "Italia",
+                       "02 123", "02 456", "mario@rossi.example"};
+    Glob().Lavoro.Data = QStringLiteral("05/03/2024");
+    batteriaSalvata();
+    int fase = 0;
+    bool inviato = false;
+    QTimer passo;
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (fase == 0) {
+            if (auto* dg = qobject_cast<dispatch::frmDatigen*>(m)) {
+                dg->cmdOk_Click();
+                fase = 1;
+            }
+        } else if (fase == 1) {
+            if (auto* f = qobject_cast<dispatch::frmMail*>(m)) {
+                fase = 2;
+                EXPECT_EQ(f->Allegato, progetti + QStringLiteral("/Batt_ZBT.tvz"));
+                QObject::connect(f, &dispatch::frmMail::invioTerminato, f, [&inviato, f](bool ok) {
+                    inviato = ok;
+                    f->reject();
+                });
+                f->cmdInvia_Click();
+            }
+        }
+    });
+    passo.start(20);
+    QTimer::singleShot(30000, [] {
+        if (QWidget* m = QApplication::activeModalWidget())
+            m->close();
+    });
+    w->mnuSendTo_Click();
+    passo.stop();
+    EXPECT_EQ(fase, 2);
+    EXPECT_TRUE(inviato);
+    ASSERT_EQ(server.messages().size(), 1u);
+    EXPECT_EQ(server.attachment(1, QStringLiteral("Batt_ZBT.tvz")), leggi(progetti + QStringLiteral("/Batt_ZBT.tvz")));
+    Glob().Modificato = false;
+}
+
+TEST_F(Finestra, FolderDialogPreview)
+{
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("Cantiere Nord")));
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("Cantiere Sud")));
+    const auto dialog = NuovoFrmDir(nullptr, progetti);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Cartella progetti"));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Ok"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Reject), QStringLiteral("Annulla"));
+    dialog->resize(640, 420);
+    dialog->show();
+    QCoreApplication::processEvents();
+    QTest::qWait(200);
+    dialog->grab().save(Anteprime() + QStringLiteral("/folder-dialog.png"));
+    // Esc is Annulla; OK takes the folder open in the dialog.
+    SetFolderPresenter({});
+    QTimer::singleShot(100, [] {
+        if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            f->reject();
+    });
+    MostraFrmDir(nullptr);
+    EXPECT_EQ(Glob().PathProgetti, progetti);
+    QTimer::singleShot(100, [this] {
+        if (auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            f->setDirectory(progetti + QStringLiteral("/Cantiere Sud"));
+            static_cast<QDialog*>(f)->accept();
+        }
+    });
+    MostraFrmDir(nullptr);
+    EXPECT_EQ(Glob().PathProgetti, progetti + QStringLiteral("/Cantiere Sud"));
+}
