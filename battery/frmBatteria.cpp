@@ -486,30 +486,22 @@ void frmBatteria::cmdTogli_Click()
 
 void frmBatteria::cmdUp_Click()
 {
-    gestito("cmdUp_Click", [this] {
-        const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
-        if (!scelta || !scelta->isSelected())
-            return;
-        const QString testo = scelta->text(0);
-        Su(Glob(), testo);
-        FillLsvQuadri();
-        comandi_.dopoSpostamento();
-        applicaComandi();
-        const QList<QTreeWidgetItem*> stessi = lsvQuadri->findItems(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (!stessi.isEmpty())
-            lsvQuadri->setCurrentItem(stessi.first());
-        lsvQuadri->setFocus();
-    });
+    sposta("cmdUp_Click", &Su);
 }
 
 void frmBatteria::cmdDn_Click()
 {
-    gestito("cmdDn_Click", [this] {
+    sposta("cmdDn_Click", &Giu);
+}
+
+void frmBatteria::sposta(const char* handler, void (*regola)(VarGlob&, const QString&))
+{
+    gestito(handler, [this, regola] {
         const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
         const QString testo = scelta->text(0);
-        Giu(Glob(), testo);
+        regola(Glob(), testo);
         FillLsvQuadri();
         comandi_.dopoSpostamento();
         applicaComandi();

@@ -99,6 +99,8 @@ private:
     void larghezzeColonne(QTreeWidget* lista);
     bool domandaSalva();
     bool apriBatteria(const QString& scelto);
+    // Up and Down: the rule, then the list again with the same entry chosen.
+    void sposta(const char* handler, void (*regola)(VarGlob&, const QString&));
     template <typename F> void gestito(const char* handler, F&& f);
 
     QWidget* alto_ = nullptr;  // the upper part: folder, type, lists, buttons
