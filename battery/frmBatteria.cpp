@@ -9,8 +9,6 @@
 #include "drawing/FileNames.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "host/About.h"
-#include "host/Help.h"
 #include "host/MessageBoxes.h"
 #include "host/Resources.h"
 #include "core/Errors.h"
@@ -180,11 +178,9 @@ void frmBatteria::costruisciMenu()
     QMenu* opzioni = addMenu(QStringLiteral("&Opzioni"));
     SetMsg(opzioni, 165);
     mnuDatiGen = voce(opzioni, QStringLiteral("&Dati generali"), 3);
-    QMenu* help = addMenu(QStringLiteral("&?"));
-    SetMsg(help, 37);
-    mnuHlp = voce(help, QStringLiteral("&Sommario"), 38);
-    help->addSeparator();
-    mnuAbout = voce(help, QStringLiteral("&Informazioni su"), 39);
+    const QList<QAction*> help = addHelpMenu()->actions();
+    mnuHlp = help.first();
+    mnuAbout = help.last();
 
     mnuFiOpen->setShortcuts(QKeySequence::Open);
     mnuFiSave->setShortcuts(QKeySequence::Save);
@@ -197,24 +193,13 @@ void frmBatteria::costruisciMenu()
     connect(mnuSendTo, &QAction::triggered, this, &frmBatteria::mnuSendTo_Click);
     connect(mnuFiChiudi, &QAction::triggered, this, &frmBatteria::mnuFiChiudi_Click);
     connect(mnuDatiGen, &QAction::triggered, this, &frmBatteria::mnuDatiGen_Click);
-    connect(mnuHlp, &QAction::triggered, this, [this] { ShowHelpContents(this); });
-    connect(mnuAbout, &QAction::triggered, this, [this] {
-        frmAbout box(this);
-        box.exec();
-    });
 }
 
 void frmBatteria::costruisciControlli()
 {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(24, 24));
-    Toolbar1->setMovable(false);
+    Toolbar1 = newToolbar1();
     auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
-        QAction* a = Toolbar1->addAction(icon, Mess(tip));
-        a->setObjectName(key);
-        SetMsgTip(a, tip);
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        addToolbarButton(Toolbar1, key, icon, tip, [this, key] { Toolbar1_ButtonClick(key); });
     };
     Toolbar1->addSeparator();
     bottone(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
@@ -628,14 +613,8 @@ void frmBatteria::mnuFiSave_Click()
 void frmBatteria::mnuFiSaveAs_Click()
 {
     gestito("mnuFiSaveAs_Click", [this] {
-        VarGlob& g = Glob();
-        const QString prima = g.NomeFile;
-        g.NomeFile.clear();
-        Grafica::SalvaBatteria();
-        if (g.NomeFile.isEmpty())
-            g.NomeFile = prima;
-        else
-            setCaption(g.NomeFile);
+        if (Grafica::SalvaConNome(Grafica::SalvaBatteria))
+            setCaption(Glob().NomeFile);
     });
 }
 

@@ -169,4 +169,17 @@ bool SalvaDisegno()
     }
 }
 
+bool SalvaConNome(const std::function<bool()>& salva)
+{
+    VarGlob& g = Glob();
+    const QString prima = g.NomeFile;
+    g.NomeFile.clear();
+    salva();
+    if (g.NomeFile.isEmpty()) {
+        g.NomeFile = prima;
+        return false;
+    }
+    return true;
+}
+
 } // namespace tavix::Grafica

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tavix::Grafica {
@@ -39,5 +41,10 @@ QString ChiediNomeSalvataggio(QWidget* parent, const QString& filtro, const QStr
 // drawing, then the companion data file; NomeFile, the caption and
 // Modificato change only when the drawing was saved. True when saved.
 bool SalvaDisegno();
+
+// Save as, for any window's Save: NomeFile is forgotten so that `salva`
+// asks for a name, and taken back when nothing was saved under a new one.
+// True when saved (NomeFile is then the new name).
+bool SalvaConNome(const std::function<bool()>& salva);
 
 } // namespace tavix::Grafica

@@ -1,7 +1,15 @@
 #include "host/DrawingWindow.h"
 
+#include "host/About.h"
+#include "host/Help.h"
+#include "core/Messages.h"
+
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QToolBar>
+
+#include <utility>
 
 namespace tavix {
 
@@ -15,6 +23,42 @@ QMenu* DrawingWindow::addMenu(const QString& title)
     auto* menu = new QMenu(title, this);
     menus_.append(menu);
     return menu;
+}
+
+QMenu* DrawingWindow::addHelpMenu()
+{
+    QMenu* help = addMenu(QStringLiteral("&?"));
+    SetMsg(help, 37);
+    QAction* contents = help->addAction(QStringLiteral("&Sommario"));
+    SetMsg(contents, 38);
+    help->addSeparator();
+    QAction* about = help->addAction(QStringLiteral("&Informazioni su"));
+    SetMsg(about, 39);
+    connect(contents, &QAction::triggered, this, [this] { ShowHelpContents(this); });
+    connect(about, &QAction::triggered, this, [this] {
+        frmAbout box(this);
+        box.exec();
+    });
+    return help;
+}
+
+QToolBar* DrawingWindow::newToolbar1()
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setIconSize(QSize(24, 24));
+    bar->setMovable(false);
+    return bar;
+}
+
+QAction* DrawingWindow::addToolbarButton(QToolBar* bar, const QString& key, const QIcon& icon, int tip,
+                                         std::function<void()> click)
+{
+    QAction* a = bar->addAction(icon, Mess(tip));
+    a->setObjectName(key);
+    SetMsgTip(a, tip);
+    connect(a, &QAction::triggered, this, std::move(click));
+    return a;
 }
 
 void DrawingWindow::closeEvent(QCloseEvent* event)

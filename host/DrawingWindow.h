@@ -14,7 +14,12 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
+class QIcon;
 class QMenu;
+class QToolBar;
 
 namespace tavix {
 
@@ -33,6 +38,14 @@ signals:
 protected:
     // Adds a menu (created with this window as parent) to the window's bar.
     QMenu* addMenu(const QString& title);
+    // The "?" menu a drawing window ends with: help contents and the about box.
+    QMenu* addHelpMenu();
+
+    // The window's own toolbar (Toolbar1), and one button of it: its key
+    // is its object name, its tooltip the text of message tip.
+    QToolBar* newToolbar1();
+    QAction* addToolbarButton(QToolBar* bar, const QString& key, const QIcon& icon, int tip,
+                              std::function<void()> click);
 
     // The closing questions. True lets the window close; false (the user
     // chose Cancel) keeps it open.

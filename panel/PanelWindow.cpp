@@ -12,8 +12,6 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/DbError.h"
-#include "host/About.h"
-#include "host/Help.h"
 #include "host/MessageBoxes.h"
 #include "host/ShellWindows.h"
 #include "host/Version.h"
@@ -251,29 +249,14 @@ void frmMain::costruisciMenu()
         });
     });
 
-    QMenu* help = addMenu(QStringLiteral("&?"));
-    SetMsg(help, 37);
-    QAction* contents = voce(help, QStringLiteral("&Sommario"), 38);
-    help->addSeparator();
-    QAction* about = voce(help, QStringLiteral("&Informazioni su"), 39);
-    connect(contents, &QAction::triggered, this, [this] { ShowHelpContents(this); });
-    connect(about, &QAction::triggered, this, [this] {
-        frmAbout box(this);
-        box.exec();
-    });
+    addHelpMenu();
 }
 
 void frmMain::costruisciToolbar()
 {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(24, 24));
-    Toolbar1->setMovable(false);
+    Toolbar1 = newToolbar1();
     auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
-        QAction* a = Toolbar1->addAction(icon, Mess(tip));
-        a->setObjectName(key);
-        SetMsgTip(a, tip);
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        addToolbarButton(Toolbar1, key, icon, tip, [this, key] { Toolbar1_ButtonClick(key); });
     };
     Toolbar1->addSeparator();
     bottone(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
@@ -578,14 +561,8 @@ void frmMain::mnuFileSave_Click()
 void frmMain::mnuFileSaveAs_Click()
 {
     gestito("mnuFileSaveAs_Click", [this] {
-        VarGlob& g = Glob();
-        const QString prima = g.NomeFile;
-        g.NomeFile.clear();
-        Grafica::SalvaDisegno();
-        if (g.NomeFile.isEmpty())
-            g.NomeFile = prima;
-        else
-            setCaption(g.NomeFile);
+        if (Grafica::SalvaConNome(Grafica::SalvaDisegno))
+            setCaption(Glob().NomeFile);
     });
 }
 

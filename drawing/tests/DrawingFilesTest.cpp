@@ -282,3 +282,23 @@ TEST_F(GraficaDrawingFilesTest, SaveCutShortIsNeverReportedAsSuccess)
     EXPECT_TRUE(errori[0].contains(q));
     EXPECT_FALSE(errori[0].contains(QStringLiteral("Unknown error")));
 }
+
+// Save as forgets the name for the save and takes it back when nothing was
+// saved under a new one.
+TEST_F(GraficaDrawingFilesTest, SaveAsKeepsTheNameUnlessANewOneWasSaved)
+{
+    VarGlob& g = Glob();
+    g.NomeFile = QStringLiteral("/p/vecchio.tvx");
+    QString vista;
+    EXPECT_FALSE(SalvaConNome([&] {
+        vista = g.NomeFile;
+        return false;
+    }));
+    EXPECT_TRUE(vista.isEmpty());
+    EXPECT_EQ(g.NomeFile, QStringLiteral("/p/vecchio.tvx"));
+    EXPECT_TRUE(SalvaConNome([&] {
+        g.NomeFile = QStringLiteral("/p/nuovo.tvx");
+        return true;
+    }));
+    EXPECT_EQ(g.NomeFile, QStringLiteral("/p/nuovo.tvx"));
+}
