@@ -2,29 +2,16 @@
 
 #include "drawing/DrawingFiles.h"
 #include "drawing/EntityHelpers.h"
+#include "drawing/StiliQuote.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "core/Errors.h"
-#include "core/ProgramPaths.h"
 
 #include <QFileInfo>
 
 namespace tavix::batteria {
 
 namespace {
-
-constexpr int kStileNonCreato = 1004;
-
-const QString& Tratteggio()
-{
-    static const QString nome = QStringLiteral("TratteggioFitto");
-    return nome;
-}
-const QString& TratteggioDef()
-{
-    static const QString def = QStringLiteral("45, 0, 0, 0, 2.0");
-    return def;
-}
 
 // Deletes the temporary documents and makes the battery drawing active again.
 void Ripulisci(std::vector<int>& documenti)
@@ -38,27 +25,18 @@ void Ripulisci(std::vector<int>& documenti)
 
 } // namespace
 
+void AggiungiTratteggio()
+{
+    vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
+}
+
 void SetStileQuote()
 {
-    const int ts = vlStTextIndex(QString(), 0);
-    vlPropPut(cad::prop::TextStyleFont, ts, CurrentPaths().installDir + QStringLiteral("/simplex.shx"));
-    vlPropPutInt(cad::prop::TextStyleByLines, ts, 0);
-    vlPropPutInt(cad::prop::TextStyleFilled, ts, 0);
-    vlStTextReload();
-    // 603, 604, 610, 606, 605, 613: "Big" twice the sizes of "Medium"; no decimals.
-    struct Stile { const char* nome; double v603, v604, v610, v606, v605, v613; };
-    for (const Stile& s : {Stile{"Medium", 25, 12, 15, 10, 10, 7}, Stile{"Big", 50, 25, 30, 20, 20, 15}}) {
-        const int i = vlStDimAdd(QString::fromLatin1(s.nome));
-        if (i < 0)
-            throw Failure(kStileNonCreato, QStringLiteral("Stile di quota non creato: %1").arg(QLatin1String(s.nome)));
-        vlPropPutDbl(cad::prop::DimArrowLength, i, s.v603);
-        vlPropPutDbl(cad::prop::DimArrowHeight, i, s.v604);
-        vlPropPutDbl(cad::prop::DimTextHeight, i, s.v610);
-        vlPropPutDbl(cad::prop::DimExtExtension, i, s.v606);
-        vlPropPutInt(cad::prop::DimDecimals, i, 0);
-        vlPropPutDbl(cad::prop::DimExtOffset, i, s.v605);
-        vlPropPutDbl(cad::prop::DimTextGap, i, s.v613);
-    }
+    Grafica::ImpostaStileTesto();
+    // "Big" twice the sizes of "Medium"; whole millimetres.
+    for (const Grafica::StileQuota& s : {Grafica::StileQuota{"Medium", 25, 12, 15, 10, 10, 7},
+                                         Grafica::StileQuota{"Big", 50, 25, 30, 20, 20, 15}})
+        Grafica::AggiungiStileQuota(s, 0);
 }
 
 QString DisegnoDelPannello(const QString& fileDati)
@@ -86,7 +64,7 @@ void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestr
                 const int doc = vlFileNew(finestra, QString());
                 if (doc > 0) {
                     documenti.push_back(doc);
-                    vlStHatchAdd(Tratteggio(), TratteggioDef());
+                    AggiungiTratteggio();
                     if (Grafica::CaricaFileGrafico(disegno)) {
                         Grafica::EsplodeTuttiIBlocchi();
                         Grafica::SelezionaPerLayer(QStringLiteral("0"));

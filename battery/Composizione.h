@@ -22,6 +22,10 @@ inline constexpr double kQuoteLarghezzaY = -150.0;
 // document; no style is made current. Throws tavix::Failure.
 void SetStileQuote();
 
+// The fine hatch style every battery document is given before a drawing
+// is loaded into it.
+void AggiungiTratteggio();
+
 // The drawing beside a panel's data file: the extension of its file name
 // replaced by "tvx"; "" when the name has no extension (nothing to load).
 QString DisegnoDelPannello(const QString& fileDati);

@@ -561,7 +561,7 @@ bool frmBatteria::apriBatteria(const QString& scelto)
             vlDocSetActive(vecchio);
         return false;
     }
-    vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
+    AggiungiTratteggio();
     if (!Grafica::CaricaFileGrafico(g.NomeFile)) {
         const Grafica::Fallo fallo = Grafica::FalloCaricamento();
         vlDocDelete(nuovo);

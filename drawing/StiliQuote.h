@@ -21,4 +21,11 @@ struct StileQuota {
 // throws tavix::Failure when the engine does not add a style.
 int ImpostaStiliTestoQuote(std::initializer_list<StileQuota> stili);
 
+// The two steps on their own: the text style (font, not filled, not drawn
+// by lines), and one dimension style added with its sizes and the number
+// of decimals (611), nothing else of it set. AggiungiStileQuota answers the
+// new style's index; throws tavix::Failure when the engine does not add it.
+void ImpostaStileTesto();
+int AggiungiStileQuota(const StileQuota& stile, int decimali);
+
 } // namespace tavix::Grafica
