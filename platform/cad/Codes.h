@@ -43,6 +43,11 @@ constexpr int DimStyleFirstValue = 602, DimStyleLastValue = 621;
 constexpr int DimArrowLength = 603, DimArrowHeight = 604;
 constexpr int DimExtOffset = 605, DimExtExtension = 606;  // extension lines: gap from the point, reach past the line
 constexpr int DimTextHeight = 610, DimDecimals = 611, DimTextGap = 613, DimRounding = 621;
+// Zeros left out of the value: 4 the leading zero before the decimal point,
+// 8 trailing zeros after it (DXF's $DIMZIN bits). 0 keeps every zero.
+constexpr int DimZeroSuppression = 614;
+// Decimals of an angle plus one; 0: the same as of a length (611).
+constexpr int DimAngleDecimals = 615;
 
 // ---- hatch style (701-799) ----
 constexpr int HatchStyleName = 701, HatchStyleDefinition = 702;

@@ -45,12 +45,23 @@ void liftIfTooWide(DimLayout& L, Vec2 a, Vec2 b, const DimStyle& s) {
 
 }  // namespace
 
-QString formatDimValue(double v, const DimStyle& s) {
+QString formatDimValue(double v, const DimStyle& s, bool angle) {
     const double r = s.rounding();
     if (r > 0 && std::isfinite(v / r)) v = std::round(v / r) * r;
-    const int dec = std::clamp(s.decimals(), 0, 12);
+    const double angleDecimals = s.get(prop::DimAngleDecimals);
+    const int dec = angle && angleDecimals >= 1 && angleDecimals <= 13 ? static_cast<int>(angleDecimals) - 1 : std::clamp(s.decimals(), 0, 12);
     QString t = QString::number(v, 'f', dec);
     if (t.startsWith(QLatin1Char('-')) && t.count(QLatin1Char('0')) + (dec > 0 ? 2 : 1) == t.size()) t.remove(0, 1);  // "-0.00"
+    const double zin = s.get(prop::DimZeroSuppression);
+    const int zeros = std::isfinite(zin) ? static_cast<int>(std::clamp(zin, 0.0, 15.0)) : 0;
+    if ((zeros & 8) && t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    if (zeros & 4) {
+        const qsizetype at = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+        if (t.mid(at, 2) == QLatin1String("0.")) t.remove(at, 1);
+    }
     return t;
 }
 
@@ -155,7 +166,8 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
         break;
     }
     }
-    const QString value = prefix + formatDimValue(L.value, s);
+    const bool angle = d.type == DimType::Angular;
+    const QString value = prefix + formatDimValue(L.value, s, angle) + (angle ? QString(QChar(0x00B0)) : QString());
     if (d.ownText && !d.text.isEmpty()) {
         QString own = d.text;
         own.replace(QStringLiteral("<>"), value);

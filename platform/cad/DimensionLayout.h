@@ -20,7 +20,8 @@ struct DimLayout {
 };
 
 DimLayout layoutDimension(const DimEnt& d, const DimStyle& s);
-// The measured value as shown: rounded and given the style's decimals.
-QString formatDimValue(double v, const DimStyle& s);
+// The measured value as shown: rounded, given the style's decimals (of an
+// angle, when it has its own) and without the zeros it leaves out.
+QString formatDimValue(double v, const DimStyle& s, bool angle = false);
 
 }  // namespace cad

@@ -20,8 +20,12 @@
 #include <set>
 #include <sstream>
 
+#include "platform/cad/Codes.h"
+#include "platform/cad/DxfBinary.h"
+#include "platform/cad/DxfLegacy.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Shapes.h"
+#include "platform/cad/StrokeFont.h"
 
 namespace cad {
 
@@ -42,12 +46,14 @@ struct FastEntity {
     int aci = 256, rgb = -1;
     bool paper = false;
     double v10 = 0, v20 = 0, v11 = 0, v21 = 0, v40 = 0, v50 = 0, v51 = 0;
+    double ex = 0, ey = 0, ez = 1;  // extrusion
 };
 
 struct ScanResult {
     bool ok = false;
     bool tooLarge = false;
     QString why;
+    double largest = 0;  // magnitude of the largest real placing geometry
     std::string forDxflib;
     std::vector<FastEntity> fast;
 };
@@ -89,14 +95,17 @@ double number(const char* b, const char* e) {
 // Whether a real value is a finite double as a reader of the file would
 // take it: not "inf" or "nan", and not beyond the range of a double ("1e999"
 // would reach dxflib as the largest double and overflow whatever uses it).
-bool finiteReal(const char* b, const char* e) {
+// The largest magnitude seen goes into largest.
+bool finiteReal(const char* b, const char* e, double& largest) {
     if (b < e && *b == '+') ++b;
     std::string t(b, e);
     std::replace(t.begin(), t.end(), ',', '.');
     long double d = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
     if (r.ec == std::errc::invalid_argument) return true;  // no number: read as 0
-    return r.ec == std::errc() && std::fabs(d) <= std::numeric_limits<double>::max();
+    if (r.ec != std::errc() || !(std::fabs(d) <= std::numeric_limits<double>::max())) return false;
+    largest = std::max(largest, static_cast<double>(std::fabs(d)));
+    return true;
 }
 
 // Group codes of the real values that place geometry: points, distances,
@@ -110,10 +119,9 @@ int integer(const char* b, const char* e) {
 
 class Scanner {
 public:
-    Scanner(const QByteArray& data, const DxfLimits& lim) : p_(data.constData()), end_(p_ + data.size()), lim_(lim) {}
+    Scanner(const QByteArray& data, const DxfLimits& lim) : p_(data.constData()), end_(p_ + data.size()), lim_(lim), legacy_(lim.maxVertices) {}
 
     ScanResult run() {
-        if (end_ - p_ >= 18 && std::string_view(p_, 18) == "AutoCAD Binary DXF") return fail(QStringLiteral("binary DXF is not supported"));
         r_.forDxflib.reserve(static_cast<std::size_t>(end_ - p_));
         while (true) {
             const char *cb, *ce, *vb, *ve;
@@ -188,9 +196,37 @@ private:
     // One group; false stops the scan with the error set.
     bool pair(int code, const char* vb, const char* ve) {
         const std::string_view value(vb, static_cast<std::size_t>(ve - vb));
+        if (headerEnded_) {
+            // A section end inside the header, the variables going on after
+            // it: the header goes on too.
+            headerEnded_ = false;
+            if (code == 9) {
+                ++sections_;
+            } else {
+                write(0, "ENDSEC");
+                inHeader_ = false;
+            }
+        }
         if (code == 0) {
             finishFast();
+            hatchSeeds_ = false;
+            if (legacy_.active()) {
+                if (legacy_.continuesWith(value)) {
+                    legacy_.sub(value);
+                    return true;
+                }
+                if (!finishLegacy()) return false;
+            }
+            if (!dimension_.empty()) finishDimension();
             entity_ = QByteArray(vb, static_cast<qsizetype>(ve - vb));
+            if ((inEntities_ || inBlocks_) && DxfLegacyRecord::starts(value)) {
+                legacy_.begin(value);
+                return true;
+            }
+            if ((inEntities_ || inBlocks_) && value == "DIMENSION") {
+                dimension_.push_back({0, std::string(value)});
+                return true;
+            }
             if (value == "SECTION") {
                 if (sections_ > 0) {
                     setFail(QStringLiteral("section not closed before pair %1").arg(pairs_));
@@ -199,13 +235,16 @@ private:
                 ++sections_;
                 sectionNamePending_ = true;
             } else if (value == "ENDSEC") {
-                if (sections_ == 0) {
-                    setFail(QStringLiteral("ENDSEC without SECTION at pair %1").arg(pairs_));
-                    return false;
-                }
+                // A repeated section end closes nothing: it is dropped.
+                if (sections_ == 0) return true;
                 --sections_;
+                if (inHeader_) {
+                    headerEnded_ = true;  // written once the next group shows the header is over
+                    return true;
+                }
                 inEntities_ = inBlocks_ = false;
             } else if (value == "EOF") {
+                inHeader_ = false;
                 if (sections_ != 0) {
                     setFail(QStringLiteral("missing ENDSEC before EOF"));
                     return false;
@@ -233,7 +272,9 @@ private:
             sectionNamePending_ = false;
             inEntities_ = value == "ENTITIES";
             inBlocks_ = value == "BLOCKS";
+            inHeader_ = value == "HEADER";
         }
+        if (inBlocks_ && code == 2 && entity_ == "BLOCK") blockNames_.insert(QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper());
         if (isCountCode(entity_, code)) {
             const long long v = std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
             if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
@@ -248,7 +289,7 @@ private:
                 return false;
             }
         }
-        if ((inEntities_ || inBlocks_) && isGeometryReal(code) && !finiteReal(vb, ve)) {
+        if ((inEntities_ || inBlocks_) && isGeometryReal(code) && !finiteReal(vb, ve, r_.largest)) {
             setFail(QStringLiteral("number out of range at pair %1").arg(pairs_));
             return false;
         }
@@ -266,18 +307,73 @@ private:
             case 40: fast_.v40 = number(vb, ve); break;
             case 50: fast_.v50 = number(vb, ve); break;
             case 51: fast_.v51 = number(vb, ve); break;
+            case 210: fast_.ex = number(vb, ve); break;
+            case 220: fast_.ey = number(vb, ve); break;
+            case 230: fast_.ez = number(vb, ve); break;
             default: break;
             }
             return true;
         }
+        if (legacy_.active()) {
+            legacy_.group(code, value);
+            return true;
+        }
         if (inEntities_ && code == 5) return true;  // replaced by the position
+        // Seed points follow a hatch's boundary paths: they are no vertices.
+        if (entity_ == "HATCH" && (inEntities_ || inBlocks_)) {
+            if (code == 98) hatchSeeds_ = true;
+            if (hatchSeeds_ && (code == 10 || code == 20)) return true;
+        }
         // Groups the import has no use for (subclass markers, owners, z
         // coordinates, extended data) are not handed on: less for dxflib to parse.
         if ((inEntities_ || inBlocks_) && (code == 100 || code == 330 || code == 360 || (code >= 30 && code <= 37) || code >= 1000))
             return true;
-        write(code, vb, ve);
+        if (!dimension_.empty()) dimension_.push_back({code, std::string(value)});
+        else write(code, vb, ve);
         return true;
     }
+
+    // The records standing for a held old-style record, in its place.
+    bool finishLegacy() {
+        const std::vector<DxfRecord> records = legacy_.finish();
+        if (legacy_.tooLarge()) {
+            setFail(QStringLiteral("polyline with more than %1 vertices").arg(lim_.maxVertices), true);
+            return false;
+        }
+        for (const DxfRecord& r : records) writeRecord(r);
+        return true;
+    }
+
+    // A dimension whose drawing the writing program stored as a block is that
+    // block, placed as it was drawn; one without goes on to be rebuilt.
+    void finishDimension() {
+        DxfRecord d;
+        d.swap(dimension_);
+        const auto name = std::find_if(d.begin(), d.end(), [](const DxfPair& p) { return p.code == 2; });
+        if (name == d.end() || !blockNames_.count(QString::fromUtf8(name->value.data(), static_cast<qsizetype>(name->value.size())).toUpper())) {
+            writeRecord(d);
+            return;
+        }
+        DxfRecord insert{{0, "INSERT"}};
+        for (const DxfPair& p : d)
+            if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67) insert.push_back(p);
+        insert.push_back(*name);
+        insert.push_back({10, "0"});
+        insert.push_back({20, "0"});
+        writeRecord(insert);
+    }
+
+    void writeRecord(const DxfRecord& r) {
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            write(r[i].code, r[i].value.data(), r[i].value.data() + r[i].value.size());
+            if (i == 0 && inEntities_) {
+                char h[16];
+                const auto n = std::to_chars(h, h + sizeof h, ++seq_, 16).ptr - h;
+                write(5, h, h + n);
+            }
+        }
+    }
+    void write(int code, const char* s) { write(code, s, s + std::strlen(s)); }
 
     void finishFast() {
         if (!inFast_) return;
@@ -293,6 +389,10 @@ private:
     QByteArray entity_;
     FastEntity fast_;
     bool inFast_ = false, inEntities_ = false, inBlocks_ = false, sectionNamePending_ = false, eof_ = false;
+    bool inHeader_ = false, headerEnded_ = false, hatchSeeds_ = false;
+    DxfLegacyRecord legacy_;
+    DxfRecord dimension_;  // a DIMENSION held until its block is known
+    std::set<QString> blockNames_;
     int sections_ = 0, seq_ = 0;
     std::size_t pairs_ = 0;
 };
@@ -382,6 +482,34 @@ std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vec
     return out;
 }
 
+// A closed spline as the curve runs: when its knots and control points
+// already come back to the start, as read; else its control points wrapped
+// round (the first degree ones again at the end) on uniform knots, which
+// closes it smoothly. The last point, the first again, is left off.
+std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::vector<double>& knots, std::vector<double> w) {
+    std::vector<Vec2> pts = evalSpline(degree, ctrl, knots, w);
+    const int n = static_cast<int>(ctrl.size());
+    const int p = std::clamp(degree, 1, 15);
+    auto closes = [](const std::vector<Vec2>& v) {
+        if (v.size() < 3) return false;
+        Box b;
+        for (Vec2 q : v) b.add(q);
+        return length(v.front() - v.back()) <= 1e-9 * std::max({1.0, b.width(), b.height()});
+    };
+    if (!closes(pts) && n > p) {
+        if (static_cast<int>(w.size()) != n) w.assign(static_cast<std::size_t>(n), 1.0);
+        for (int i = 0; i < p; ++i) {
+            ctrl.push_back(ctrl[static_cast<std::size_t>(i)]);
+            w.push_back(w[static_cast<std::size_t>(i)]);
+        }
+        std::vector<double> uniform(static_cast<std::size_t>(n + 2 * p + 1));
+        for (std::size_t i = 0; i < uniform.size(); ++i) uniform[i] = static_cast<double>(i);
+        pts = evalSpline(p, ctrl, uniform, w);
+    }
+    if (closes(pts)) pts.pop_back();
+    return pts;
+}
+
 // ------------------------------------------------------------------ importer
 
 class Importer : public DL_CreationAdapter {
@@ -410,6 +538,7 @@ public:
 
     DocState s;
     int insUnits = -1;
+    double dimTextHeight = 0;  // $DIMTXT, in the drawing's units
     bool tooLarge = false;
 
     void finish() {
@@ -424,11 +553,27 @@ public:
         };
         for (auto& b : s.blocks) b->entities.erase(std::remove_if(b->entities.begin(), b->entities.end(), dangling), b->entities.end());
         s.store.filter([&](const std::shared_ptr<Entity>& e) { return !dangling(e); });
+        dropUnusedAnonymousBlocks();
         s.curLayer = s.layers.front().id;
         s.curLineStyle = s.lineStyles.front().id;
         s.curTextStyle = s.textStyles.front().id;
         s.curDimStyle = s.dimStyles.front().id;
         if (!s.hatchStyles.empty()) s.curHatchStyle = s.hatchStyles.front().id;
+    }
+
+    // Blocks of a name starting with '*' are drawings of dimensions and the
+    // like, kept only for what inserts them.
+    void dropUnusedAnonymousBlocks() {
+        std::set<int> used;
+        auto note = [&](const EntityPtr& e) {
+            if (const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr) used.insert(in->blockId);
+        };
+        for (const auto& b : s.blocks)
+            for (const EntityPtr& e : b->entities) note(e);
+        for (const auto& e : s.store) note(e);
+        s.blocks.erase(std::remove_if(s.blocks.begin(), s.blocks.end(),
+                                      [&](const auto& b) { return b->name.startsWith(QLatin1Char('*')) && !used.count(b->id); }),
+                       s.blocks.end());
     }
 
     // ---- tables ----
@@ -472,8 +617,7 @@ public:
         flush();
         const QString name = decode(d.name);
         const QString up = name.toUpper();
-        skipBlock_ = name.isEmpty() || up.startsWith(QLatin1String("*MODEL_SPACE")) || up.startsWith(QLatin1String("*PAPER_SPACE")) ||
-                     up.startsWith(QLatin1String("*D"));
+        skipBlock_ = name.isEmpty() || up.startsWith(QLatin1String("*MODEL_SPACE")) || up.startsWith(QLatin1String("*PAPER_SPACE"));
         inBlock_ = true;
         block_.reset();
         if (skipBlock_) return;
@@ -511,13 +655,13 @@ public:
         const double start = normAngle(degToRad(d.angle1));
         const double sweep = normAngle(degToRad(d.angle2) - degToRad(d.angle1));
         if (!(d.radius > 0) || sweep == 0.0) return;
-        output(ArcEnt{{d.cx, d.cy}, d.radius, start, sweep});
+        outputOcs(ArcEnt{{d.cx, d.cy}, d.radius, start, sweep});
     }
 
     void addCircle(const DL_CircleData& d) override {
         flush();
         if (!(d.radius > 0)) return;
-        output(CircleEnt{{d.cx, d.cy}, d.radius});
+        outputOcs(CircleEnt{{d.cx, d.cy}, d.radius});
     }
 
     void addEllipse(const DL_EllipseData& d) override {
@@ -544,8 +688,8 @@ public:
         poly_ = Pending{};
         poly_.active = true;
         poly_.closed = (d.flags & 1) != 0;
-        poly_.skip = (d.flags & (16 | 64)) != 0;  // meshes and polyface meshes
         poly_.header = header();
+        poly_.mirror = mirrored();
     }
 
     void addVertex(const DL_VertexData& d) override {
@@ -567,6 +711,7 @@ public:
         spline_.active = true;
         spline_.degree = static_cast<int>(d.degree);
         spline_.closed = (d.flags & 1) != 0;
+        spline_.periodic = (d.flags & 2) != 0;
         spline_.header = header();
     }
     void addControlPoint(const DL_ControlPointData& d) override {
@@ -595,11 +740,22 @@ public:
         switch (d.hJustification) {
         case 1: h = 1; break;
         case 2: h = 2; break;
-        case 3:  // aligned and fit: centred between the two points
-        case 5:
-            h = 1;
-            t.p = (Vec2{d.ipx, d.ipy} + Vec2{d.apx, d.apy}) * 0.5;
-            break;
+        case 3:  // aligned and fit: between the two points, along them
+        case 5: {
+            const Vec2 a{d.ipx, d.ipy}, dir = Vec2{d.apx, d.apy} - a;
+            const double along = length(dir);
+            const double natural = StrokeFont::simplex().width(t.text) * t.height * t.widthScale;
+            t.p = a;
+            if (along > 0 && natural > 0 && std::isfinite(along / natural)) {
+                t.angle = radToDeg(std::atan2(dir.y, dir.x));
+                // Aligned keeps the text's proportions, fit only its width.
+                if (d.hJustification == 3) t.height *= along / natural;
+                else t.widthScale *= along / natural;
+            }
+            t.styleId = s.textStyles.front().id;
+            outputOcs(std::move(t));
+            return;
+        }
         case 4: h = 1; v = 1; break;
         default: break;
         }
@@ -607,7 +763,7 @@ public:
         else if (d.vJustification == 3) v = 2;
         t.align = h + 3 * v;
         t.styleId = s.textStyles.front().id;
-        output(std::move(t));
+        outputOcs(std::move(t));
     }
 
     void addMTextChunk(const std::string& text) override { mtext_ += text; }
@@ -645,9 +801,7 @@ public:
     void addInsert(const DL_InsertData& d) override {
         flush();
         const QString name = decode(d.name);
-        if (name.isEmpty() || name.startsWith(QLatin1Char('*')) ) {
-            if (name.toUpper().startsWith(QLatin1String("*D")) || name.isEmpty()) return;
-        }
+        if (name.isEmpty()) return;
         const int cols = std::max(1, d.cols), rows = std::max(1, d.rows);
         if (static_cast<long long>(cols) * rows > lim_.maxArrayCount) {
             tooLarge = true;
@@ -659,7 +813,7 @@ public:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
                 const Vec2 off = rot.mapVector({c * d.colSp, r * d.rowSp});
-                output(InsertEnt{{d.ipx + off.x, d.ipy + off.y}, id, d.angle, sx, sy});
+                outputOcs(InsertEnt{{d.ipx + off.x, d.ipy + off.y}, id, d.angle, sx, sy});
             }
     }
 
@@ -758,6 +912,7 @@ public:
         hatch_ = HatchPending{};
         hatch_.active = true;
         hatch_.header = header();
+        hatch_.mirror = mirrored();
         hatch_.h.scale = std::isfinite(d.scale) && d.scale > 0 ? d.scale : 1.0;
         hatch_.h.angle = std::isfinite(d.angle) ? d.angle : 0.0;
         hatch_.h.styleId = hatchStyleFor(d.solid ? QStringLiteral("SOLID") : decode(d.pattern));
@@ -842,6 +997,19 @@ public:
 
     void setVariableInt(const std::string& key, int value, int) override {
         if (key == "$INSUNITS") insUnits = value;
+        DimStyle& d = s.dimStyles.front();
+        if (key == "$DIMZIN") d.set(prop::DimZeroSuppression, value);
+        if (key == "$DIMDEC") {
+            d.set(prop::DimDecimals, value);
+            d.set(prop::DimRounding, 0);  // the file's own rounding, if any, comes as $DIMRND
+        }
+        if (key == "$DIMADEC" && value >= 0) d.set(prop::DimAngleDecimals, value + 1);
+    }
+    void setVariableDouble(const std::string& key, double value, int) override {
+        if (!std::isfinite(value) || value < 0) return;
+        DimStyle& d = s.dimStyles.front();
+        if (key == "$DIMTXT" && value > 0) dimTextHeight = value;
+        if (key == "$DIMRND") d.set(prop::DimRounding, value);
     }
 
 private:
@@ -852,19 +1020,19 @@ private:
         bool paper = false;
     };
     struct Pending {
-        bool active = false, closed = false, skip = false;
+        bool active = false, closed = false, skip = false, mirror = false;
         std::vector<Vertex> v;
         Header header;
     };
     struct SplinePending {
-        bool active = false, closed = false;
+        bool active = false, closed = false, periodic = false;
         int degree = 3;
         std::vector<Vec2> ctrl, fit;
         std::vector<double> knots, w;
         Header header;
     };
     struct HatchPending {
-        bool active = false, open = false;
+        bool active = false, open = false, mirror = false;
         HatchEnt h;
         std::vector<Vertex> loop;
         Header header;
@@ -975,16 +1143,21 @@ private:
             const FastEntity& f = fast_[nextFast_++];
             if (f.paper) continue;
             const Header h = headerOf(f.layer, f.lineType, f.aci, f.rgb, false);
+            const bool mirror = isMirroring(f.ex, f.ey, f.ez);
             switch (f.kind) {
             case 'L': outputWith(h, LineEnt{{f.v10, f.v20}, {f.v11, f.v21}}); break;
             case 'P': outputWith(h, PointEnt{{f.v10, f.v20}}); break;
             case 'C':
-                if (f.v40 > 0) outputWith(h, CircleEnt{{f.v10, f.v20}, f.v40});
+                if (f.v40 > 0) outputWith(h, CircleEnt{{mirror ? -f.v10 : f.v10, f.v20}, f.v40});
                 break;
             default: {
-                const double start = normAngle(degToRad(f.v50));
-                const double sweep = normAngle(degToRad(f.v51) - degToRad(f.v50));
-                if (f.v40 > 0 && sweep != 0.0) outputWith(h, ArcEnt{{f.v10, f.v20}, f.v40, start, sweep});
+                // Mirrored, the arc runs the other way round: from the
+                // image of its end to the image of its start.
+                const double a1 = mirror ? kPi - degToRad(f.v51) : degToRad(f.v50);
+                const double a2 = mirror ? kPi - degToRad(f.v50) : degToRad(f.v51);
+                const double start = normAngle(a1);
+                const double sweep = normAngle(a2 - a1);
+                if (f.v40 > 0 && sweep != 0.0) outputWith(h, ArcEnt{{mirror ? -f.v10 : f.v10, f.v20}, f.v40, start, sweep});
                 break;
             }
             }
@@ -1009,6 +1182,35 @@ private:
     }
 
     void output(Geometry g) { outputWith(header(), std::move(g)); }
+
+    // Whether the entity's extrusion is -Z: its own coordinate system is the
+    // drawing's seen from below, so x turns to -x (the arbitrary-axis rule
+    // for that direction).
+    bool mirrored() {
+        const double* n = getExtrusion()->getDirection();
+        return isMirroring(n[0], n[1], n[2]);
+    }
+    static bool isMirroring(double x, double y, double z) { return z < 0 && std::fabs(x) < 1.0 / 64 && std::fabs(y) < 1.0 / 64; }
+
+    // Geometry given in the entity's own coordinate system.
+    void outputOcs(Geometry g) {
+        const Header h = header();
+        outputWith(h, mirrored() ? mirrorX(std::move(g)) : std::move(g));
+    }
+    static Geometry mirrorX(Geometry g) {
+        if (auto* t = std::get_if<TextEnt>(&g)) {
+            // A mirrored text cannot be drawn: it reads the right way over
+            // the same place, ending where it began.
+            t->p.x = -t->p.x;
+            t->angle = -t->angle;
+            const int h = t->align % 3;
+            if (h != 1) t->align += h == 0 ? 2 : -2;
+            return g;
+        }
+        Entity e;
+        e.g = std::move(g);
+        return transformed(e, Affine::scaling(-1, 1)).g;
+    }
 
     void outputPolylineWith(const Header& h, const std::vector<Vec2>& pts, bool closed) {
         if (pts.size() < 2) return;
@@ -1042,6 +1244,11 @@ private:
         if (poly_.active) {
             Pending p = std::move(poly_);
             poly_ = Pending{};
+            if (p.mirror)
+                for (Vertex& v : p.v) {
+                    v.p.x = -v.p.x;
+                    v.bulge = -v.bulge;
+                }
             if (!p.skip && !p.v.empty()) {
                 const bool bulged = std::any_of(p.v.begin(), p.v.end(), [](const Vertex& v) { return isArcBulge(v.bulge); });
                 if (!bulged) {
@@ -1074,14 +1281,19 @@ private:
         if (spline_.active) {
             SplinePending sp = std::move(spline_);
             spline_ = SplinePending{};
-            std::vector<Vec2> pts = evalSpline(sp.degree, sp.ctrl, sp.knots, sp.w);
+            std::vector<Vec2> pts = sp.closed || sp.periodic ? closedSpline(sp.degree, sp.ctrl, sp.knots, sp.w) : evalSpline(sp.degree, sp.ctrl, sp.knots, sp.w);
             if (pts.size() < 2) pts = sp.fit;
-            outputPolylineWith(sp.header, pts, sp.closed);
+            outputPolylineWith(sp.header, pts, sp.closed || sp.periodic);
         }
         if (hatch_.active) {
             closeLoop();
             HatchPending hp = std::move(hatch_);
             hatch_ = HatchPending{};
+            if (hp.mirror) {
+                Entity e;
+                e.g = std::move(hp.h);
+                hp.h = std::get<HatchEnt>(transformed(e, Affine::scaling(-1, 1)).g);
+            }
             if (!hp.h.loops.empty()) outputWith(hp.header, std::move(hp.h));
         }
     }
@@ -1180,11 +1392,61 @@ QString plainMText(const QString& s) {
     return out;
 }
 
+// Millimetres in one drawing unit of $INSUNITS, and the unit's name; 0 for
+// a drawing without units, millimetres, or a unit no panel is drawn in.
+struct DrawingUnit {
+    double mm;
+    const char* name;
+};
+DrawingUnit drawingUnit(int insUnits) {
+    static const DrawingUnit units[] = {
+        {0, ""},           {25.4, "inches"},     {304.8, "feet"},         {1609344, "miles"},   {0, "millimetres"},
+        {10, "centimetres"}, {1000, "metres"},   {1e6, "kilometres"},    {2.54e-5, "microinches"}, {0.0254, "mils"},
+        {914.4, "yards"},  {1e-7, "angstroms"},  {1e-6, "nanometres"},   {1e-3, "microns"},    {100, "decimetres"},
+        {1e4, "decametres"}, {1e5, "hectometres"}};
+    if (insUnits < 0 || insUnits >= static_cast<int>(std::size(units))) return {0, ""};
+    return units[insUnits];
+}
+
+// Every coordinate and size times k. Blocks are scaled with the rest, so an
+// insert keeps its own scale and only moves.
+void scaleDrawing(DocState& s, double k) {
+    const Affine m = Affine::scaling(k, k);
+    auto scaled = [&](const Entity& e) {
+        if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
+            Entity out = e;
+            std::get<InsertEnt>(out.g).p = in->p * k;
+            return out;
+        }
+        return transformed(e, m);
+    };
+    for (std::size_t i = 0; i < s.store.size(); ++i)
+        if (s.store[i]) s.store.mut(i) = std::make_shared<Entity>(scaled(*s.store[i]));
+    for (auto& b : s.blocks) {
+        b->base = b->base * k;
+        for (EntityPtr& e : b->entities)
+            if (e) e = std::make_shared<Entity>(scaled(*e));
+    }
+    for (LineStyle& l : s.lineStyles) {
+        QStringList dashes = l.description.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        for (QString& d : dashes) d = QString::number(d.toDouble() * k, 'g', 17);
+        l.description = dashes.join(QStringLiteral(", "));
+    }
+}
+
 FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) {
     if (data.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
+    if (isBinaryDxf(data)) {
+        QByteArray asText;
+        QString why;
+        const BinaryDxf b = binaryDxfToText(data, limits.maxFileBytes, asText, why);
+        if (b != BinaryDxf::Read) return fail(FileStatus::Damaged, b == BinaryDxf::TooLarge ? text::DxfTooLarge : text::DxfDamaged, why);
+        return importDxfData(doc, asText, limits);
+    }
     ScanResult sc = Scanner(data, limits).run();
     if (!sc.ok) return fail(FileStatus::Damaged, sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
+    const double largest = sc.largest;
     Importer imp(limits, std::move(sc.fast));
     try {
         std::istringstream in(std::move(sc.forDxflib));
@@ -1198,12 +1460,20 @@ FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits&
     breakBlockCycles(imp.s);
     if (expandedEntityCount(imp.s) > kMaxExpandedEntities)
         return fail(FileStatus::Damaged, text::TooComplex, QStringLiteral("blocks expand beyond the entity limit"));
-    doc.replaceState(std::move(imp.s));
     FileResult r;
-    if (imp.insUnits > 0 && imp.insUnits != 4) {
+    // A unit that would take coordinates beyond what a number holds stays as it is.
+    DrawingUnit unit = drawingUnit(imp.insUnits);
+    if (!(largest * unit.mm < 1e300)) unit.mm = 0;
+    if (imp.dimTextHeight > 0) imp.s.dimStyles.front().set(prop::DimTextHeight, imp.dimTextHeight * (unit.mm > 0 ? unit.mm : 1.0));
+    if (unit.mm > 0) {
+        scaleDrawing(imp.s, unit.mm);
+        r.textId = text::DxfUnitsConverted;
+        r.detail = QString::fromLatin1(unit.name);
+    } else if (imp.insUnits > 0 && imp.insUnits != 4) {
         r.textId = text::DxfUnits;
         r.detail = QStringLiteral("$INSUNITS %1").arg(imp.insUnits);
     }
+    doc.replaceState(std::move(imp.s));
     return r;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Import of ASCII DXF drawings into a document. Model space only; layers,
-// line types, blocks and inserts are kept; ellipses, splines and bulged
-// polylines become polylines, lines and arcs. Malformed, truncated or
-// oversized input gives an error and leaves the document as it was.
+// Import of DXF drawings, text or binary, into a document. Model space
+// only; layers, line types, blocks and inserts are kept; ellipses, splines
+// and bulged polylines become polylines, lines and arcs; old-style polylines,
+// meshes and 3D faces their outlines; a dimension with a stored drawing is
+// that drawing. Malformed, truncated or oversized input gives an error and
+// leaves the document as it was.
 
 #include <QByteArray>
 #include <QString>
@@ -18,9 +20,10 @@ struct DxfLimits {
     int maxArrayCount = 10'000;           // inserts of one array insert
 };
 
-// On success the document's content is replaced (one page). A file whose
-// units are not millimetres is loaded with FileResult::textId set to the
-// units warning.
+// On success the document's content is replaced (one page). A drawing in
+// another unit ($INSUNITS) is scaled to millimetres, with FileResult::textId
+// saying so and the unit's name as the detail; one in a unit that cannot be
+// converted is loaded as it stands, with the units warning.
 FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits = {});
 FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits = {});
 

@@ -151,8 +151,8 @@ const DxfCase kCases[] = {
          EXPECT_EQ(t, QStringLiteral("Café Ø10"));
          EXPECT_NEAR(vlPropGetDbl(prop::TextAngle, e[0]), 90, 1e-9);
          EXPECT_EQ(vlPropGetInt(prop::TextAlign, e[0]), 1);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextX, e[0]), 5.0);  // placed at its alignment point
-         EXPECT_EQ(vlFileStatus().textId, text::DxfUnits);  // inches reported
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextX, e[0]), 5.0 * 25.4);  // placed at its alignment point, in mm
+         EXPECT_EQ(vlFileStatus().textId, text::DxfUnitsConverted);  // inches converted, and said
      }},
     {"mixed_order.dxf", {22, 23, 22, 28, 24, 21}, 0,
      [](const std::vector<int>& e) {
