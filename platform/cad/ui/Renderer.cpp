@@ -63,9 +63,23 @@ struct Batch {
 
 class Painter {
 public:
-    Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, std::size_t budget = kFrameBudget)
-        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget) {
+    Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
+            std::size_t budget = kFrameBudget)
+        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper) {
         clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
+    }
+
+    // A colour as drawn: one that is the paper's own (white on a white
+    // page) would vanish, and takes the paper's contrasting colour instead.
+    QColor onPaper(QColor c) const {
+        if (c.rgb() != paper_.rgb()) return c;
+        return paper_.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+    }
+
+    // Parts of a block on layer 0 belong to the insert's layer, which was
+    // visible to get here.
+    bool hidden(const Entity& e, const Layer* layer, int depth) const {
+        return layer && !layer->visible && !(depth > 0 && doc_.layerIndexOf(e) == 0);
     }
 
     double lineWidthPx(const Layer* layer) const {
@@ -76,9 +90,9 @@ public:
     void entity(const Entity& e, const Affine& m, QColor inherited, int depth) {
         QColor colour = override_.isValid() ? override_ : toQColor(doc_.drawColour(e));
         if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid()) colour = inherited;
-        if (opt_.printing && colour == QColor(Qt::white)) colour = Qt::black;
+        colour = onPaper(colour);
         const Layer* layer = doc_.layerOf(e);
-        if (layer && !layer->visible) return;
+        if (hidden(e, layer, depth)) return;
         const double scale = m.scale();
         const double widthPx = lineWidthPx(layer);
         const int styleId = e.lineStyleId;
@@ -100,11 +114,13 @@ public:
         }
         if (const auto* t = std::get_if<TextEnt>(&e.g)) {
             if (t->height * scale < kGreekPx) {
-                const Box b = StrokeFont::simplex().textBox(*t);
-                if (b.empty()) return;
-                Batch& bt = batch(colour, widthPx, 0);
-                const Vec2 a = m.map({b.x1, (b.y1 + b.y2) / 2}), c = m.map({b.x2, (b.y1 + b.y2) / 2});
-                bt.lines.emplace_back(a.x, a.y, c.x, c.y);
+                // A bar along the text's baseline, half a capital high.
+                const StrokeFont& font = StrokeFont::simplex();
+                const double w = font.width(t->text);
+                if (!(w > 0) || !std::isfinite(w)) return;
+                const Affine place = font.placement(*t);
+                const Vec2 a = m.map(place.map({0, 0.5})), c = m.map(place.map({w, 0.5}));
+                batch(colour, widthPx, 0).lines.emplace_back(a.x, a.y, c.x, c.y);
                 return;
             }
         }
@@ -163,9 +179,9 @@ public:
             }
             QColor c = override_.isValid() ? override_ : toQColor(doc_.drawColour(*part));
             if (!part->ownColour && doc_.layerIndexOf(*part) == 0 && colour.isValid() && !override_.isValid()) c = colour;
-            if (opt_.printing && c == QColor(Qt::white)) c = Qt::black;
+            c = onPaper(c);
             const Layer* layer = doc_.layerOf(*part);
-            if (layer && !layer->visible) continue;
+            if (hidden(*part, layer, depth)) continue;
             addOutline(batch(c, lineWidthPx(layer), part->lineStyleId), it->second[i], &mm);
         }
     }
@@ -379,6 +395,7 @@ private:
     std::map<std::pair<int, int>, std::vector<Outline>> blockCache_;
     std::vector<Vec2> mapped_;
     std::size_t budget_;
+    QColor paper_;
 };
 
 }  // namespace
@@ -458,7 +475,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
                 if (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px) continue;
                 painter.tiny_ = box->width() < 1.5 * px && box->height() < 1.5 * px;
                 if (painter.tiny_ && !std::holds_alternative<InsertEnt>(e->g)) {
-                    painter.dotAt(toQColor(doc_.drawColour(*e)), dev.map({box->x1, box->y1}));
+                    painter.dotAt(painter.onPaper(toQColor(doc_.drawColour(*e))), dev.map({box->x1, box->y1}));
                     continue;
                 }
             } else {
@@ -471,7 +488,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     };
 
     if (bands == 1) {
-        Painter painter(doc_, p, view, opt);
+        Painter painter(doc_, p, view, opt, bg);
         drawRange(painter, vis);
         tally(painter.stats_);
     } else {
@@ -495,7 +512,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
                 bp.setRenderHint(QPainter::Antialiasing, true);
                 bp.translate(0, -y0);
                 if (opt.background) underlay(bp);
-                Painter painter(doc_, bp, view, opt, kFrameBudget / static_cast<std::size_t>(bands));
+                Painter painter(doc_, bp, view, opt, bg, kFrameBudget / static_cast<std::size_t>(bands));
                 painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
                 Box area;
                 area.add(view.unmap(QPointF(0, y0)));
@@ -521,7 +538,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         for (int h : doc_.selection())
             if (const Entity* e = doc_.entity(h); e && e->page == page) sel.push_back(e);
         const QColor highlight(255, 140, 0);
-        Painter top(doc_, p, view, opt);
+        Painter top(doc_, p, view, opt, bg);
         if (sel.size() <= kHaloLimit) {
             // A halo, then the entities again in their own colour so they stay readable.
             paintEntities(p, view, sel, highlight, 5.0, Qt::SolidLine);
