@@ -21,17 +21,7 @@ protected:
         ASSERT_TRUE(r.ok()) << r.detail.toStdString();
     }
     // 2 px per mm around (0, 0): x and y from -100 to 100 mm.
-    QImage render(RenderOptions opt = {}) {
-        QImage img(400, 400, QImage::Format_ARGB32);
-        ViewTransform v;
-        v.size = img.size();
-        v.scale = 2.0;
-        v.centre = {0, 0};
-        QPainter p(&img);
-        Renderer(doc()).paint(p, v, opt);
-        p.end();
-        return img;
-    }
+    QImage render() { return paint(QSize(400, 400), 2.0, {0, 0}); }
     static QPoint px(double x, double y) { return QPoint(200 + int(std::lround(x * 2)), 200 - int(std::lround(y * 2))); }
     static bool white(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
     // Any ink within a pixel of the point.

@@ -19,17 +19,9 @@ class RenderTest : public test::DocFixture {
 protected:
     // 2 px per mm, the drawing's (0,0) at the image's bottom left.
     QImage render(bool useIndex = false) {
-        QImage img(400, 300, QImage::Format_ARGB32);
-        ViewTransform v;
-        v.size = img.size();
-        v.scale = 2.0;
-        v.centre = {100, 75};
-        QPainter p(&img);
         SpatialIndex index;
         index.update(doc());
-        Renderer(doc()).paint(p, v, RenderOptions{}, useIndex ? &index : nullptr);
-        p.end();
-        return img;
+        return paint(QSize(400, 300), 2.0, {100, 75}, useIndex ? &index : nullptr);
     }
     static QPoint px(double x, double y) { return QPoint(int(x * 2), 300 - int(y * 2)); }
     static bool white(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
