@@ -565,12 +565,12 @@ public:
     // like, kept only for what inserts them.
     void dropUnusedAnonymousBlocks() {
         std::set<int> used;
-        auto note = [&](const EntityPtr& e) {
+        auto note = [&](const Entity* e) {
             if (const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr) used.insert(in->blockId);
         };
         for (const auto& b : s.blocks)
-            for (const EntityPtr& e : b->entities) note(e);
-        for (const auto& e : s.store) note(e);
+            for (const EntityPtr& e : b->entities) note(e.get());
+        for (const auto& e : s.store) note(e.get());
         s.blocks.erase(std::remove_if(s.blocks.begin(), s.blocks.end(),
                                       [&](const auto& b) { return b->name.startsWith(QLatin1Char('*')) && !used.count(b->id); }),
                        s.blocks.end());

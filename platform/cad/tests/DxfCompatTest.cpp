@@ -204,6 +204,10 @@ TEST(DxfSections, StrayAndRepeatedSectionEndsAreTolerated) {
     EXPECT_EQ(kinds(doc), std::vector<Kind>{Kind::Line});
     EXPECT_EQ(r.textId, text::DxfUnitsConverted);  // the variable after the stray end was read: centimetres
     expectBox(doc.extents(), 0, 0, 10, 0);
+    // An empty section, its end right after its start.
+    Document empty;
+    load(empty, "0\nSECTION\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n11\n1\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_EQ(kinds(empty), std::vector<Kind>{Kind::Line});
     // A file that ends inside a section is still damaged.
     EXPECT_EQ(importDxfData(doc, data.left(data.indexOf("0\nENDSEC\n0\nENDSEC\n0\nEOF"))).textId, text::DxfDamaged);
 }
