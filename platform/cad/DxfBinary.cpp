@@ -1,5 +1,6 @@
 #include "platform/cad/DxfBinary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -73,7 +74,7 @@ BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& t
     // tells which.
     const bool wideCodes = r.has(2) && r.peek(0) == 0 && r.peek(1) == 0;
     text.clear();
-    text.reserve(data.size() * 2);
+    text.reserve(static_cast<qsizetype>(std::min<qint64>(data.size() * 2LL, maxBytes + 1)));
     std::size_t pairs = 0;
     auto cut = [&] {
         why = QStringLiteral("binary DXF ends inside group %1").arg(pairs + 1);
