@@ -667,7 +667,10 @@ public:
     void addEllipse(const DL_EllipseData& d) override {
         flush();
         const Vec2 c{d.cx, d.cy}, M{d.mx, d.my};
-        const Vec2 m{-M.y * d.ratio, M.x * d.ratio};
+        // The minor axis turns from the major one about the extrusion: the
+        // other way round when it is -Z.
+        const double turn = mirrored() ? -1.0 : 1.0;
+        const Vec2 m{-M.y * d.ratio * turn, M.x * d.ratio * turn};
         if (!std::isfinite(d.angle1) || !std::isfinite(d.angle2) || !(length(M) > 0)) return;
         const double a1 = normAngle(d.angle1);
         double sweep = normAngle(d.angle2 - d.angle1);

@@ -66,7 +66,7 @@ void DxfLegacyRecord::group(int code, std::string_view value) {
         case 20: v.y.assign(value); break;
         case 42: v.bulge.assign(value); break;
         case 70: v.flags = whole(value); break;
-        case 71: case 72: case 73: case 74: v.index[code - 71] = whole(value); break;
+        case 71: case 72: case 73: case 74: v.index[code - 71] = std::clamp(whole(value), -32767, 32767); break;  // 16-bit in the file
         default: break;
         }
         return;

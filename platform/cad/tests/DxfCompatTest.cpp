@@ -229,13 +229,17 @@ TEST(DxfExtrusion, NegativeZMirrorsAcrossTheYAxis) {
         "0|CIRCLE|8|0|10|-50|20|0|40|2|230|-1|"
         "0|LWPOLYLINE|8|0|90|2|70|0|10|-60|20|0|42|1|10|-70|20|0|210|0|220|0|230|-1.0|"
         "0|TEXT|8|0|10|-80|20|0|40|2|1|AB|230|-1|"
-        "0|INSERT|8|0|2|B|10|-100|20|0|230|-1|";
+        "0|INSERT|8|0|2|B|10|-100|20|0|230|-1|"
+        // An ellipse is placed in the drawing's coordinates, but its quarter
+        // from the major axis runs towards the minor one seen from below.
+        "0|ELLIPSE|8|0|10|0|20|0|11|10|21|0|40|0.5|41|0|42|1.5707963267948966|230|-1|";
     const std::string block = "0|BLOCK|8|0|2|B|70|0|10|0|20|0|0|LINE|8|0|10|0|20|0|11|5|21|1|"
                               "0|ARC|8|0|10|-20|20|0|40|5|50|0|51|90|230|-1|0|ENDBLK|";
     Document doc;
     load(doc, dxf({}, block, ents));
     const auto e = entities(doc);
-    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Arc, Kind::Circle, Kind::Arc, Kind::Text, Kind::Insert}));
+    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Arc, Kind::Circle, Kind::Arc, Kind::Text, Kind::Insert, Kind::Polyline}));
+    expectBox(doc.entityBox(*e[5]), 0, -5, 10, 0, 1e-6);
     // The arc from 0 to 90 degrees around (-20, 0) seen from below: around
     // (20, 0), from 90 to 180 degrees.
     expectBox(doc.entityBox(*e[0]), 15, 0, 20, 5);
