@@ -45,9 +45,14 @@ struct FastEntity {
     std::string layer, lineType;
     int aci = 256, rgb = -1;
     bool paper = false;
+    bool mirror = false;  // extrusion -Z
     double v10 = 0, v20 = 0, v11 = 0, v21 = 0, v40 = 0, v50 = 0, v51 = 0;
-    double ex = 0, ey = 0, ez = 1;  // extrusion
 };
+
+// Whether an extrusion is -Z: the entity's own coordinate system is the
+// drawing's seen from below, so x turns to -x (the arbitrary-axis rule for
+// that direction).
+bool isMirroring(double x, double y, double z) { return z < 0 && std::fabs(x) < 1.0 / 64 && std::fabs(y) < 1.0 / 64; }
 
 struct ScanResult {
     bool ok = false;
@@ -307,9 +312,9 @@ private:
             case 40: fast_.v40 = number(vb, ve); break;
             case 50: fast_.v50 = number(vb, ve); break;
             case 51: fast_.v51 = number(vb, ve); break;
-            case 210: fast_.ex = number(vb, ve); break;
-            case 220: fast_.ey = number(vb, ve); break;
-            case 230: fast_.ez = number(vb, ve); break;
+            case 210: extrusion_[0] = number(vb, ve); break;
+            case 220: extrusion_[1] = number(vb, ve); break;
+            case 230: extrusion_[2] = number(vb, ve); break;
             default: break;
             }
             return true;
@@ -378,6 +383,9 @@ private:
     void finishFast() {
         if (!inFast_) return;
         inFast_ = false;
+        fast_.mirror = isMirroring(extrusion_[0], extrusion_[1], extrusion_[2]);
+        extrusion_[0] = extrusion_[1] = 0;
+        extrusion_[2] = 1;
         if (r_.fast.size() < lim_.maxEntities) r_.fast.push_back(std::move(fast_));
         else r_.tooLarge = true;
     }
@@ -390,6 +398,7 @@ private:
     FastEntity fast_;
     bool inFast_ = false, inEntities_ = false, inBlocks_ = false, sectionNamePending_ = false, eof_ = false;
     bool inHeader_ = false, headerEnded_ = false, hatchSeeds_ = false;
+    double extrusion_[3] = {0, 0, 1};  // of the simple entity being read
     DxfLegacyRecord legacy_;
     DxfRecord dimension_;  // a DIMENSION held until its block is known
     std::set<QString> blockNames_;
@@ -1146,7 +1155,7 @@ private:
             const FastEntity& f = fast_[nextFast_++];
             if (f.paper) continue;
             const Header h = headerOf(f.layer, f.lineType, f.aci, f.rgb, false);
-            const bool mirror = isMirroring(f.ex, f.ey, f.ez);
+            const bool mirror = f.mirror;
             switch (f.kind) {
             case 'L': outputWith(h, LineEnt{{f.v10, f.v20}, {f.v11, f.v21}}); break;
             case 'P': outputWith(h, PointEnt{{f.v10, f.v20}}); break;
@@ -1186,14 +1195,11 @@ private:
 
     void output(Geometry g) { outputWith(header(), std::move(g)); }
 
-    // Whether the entity's extrusion is -Z: its own coordinate system is the
-    // drawing's seen from below, so x turns to -x (the arbitrary-axis rule
-    // for that direction).
+    // Whether the entity's extrusion is -Z.
     bool mirrored() {
         const double* n = getExtrusion()->getDirection();
         return isMirroring(n[0], n[1], n[2]);
     }
-    static bool isMirroring(double x, double y, double z) { return z < 0 && std::fabs(x) < 1.0 / 64 && std::fabs(y) < 1.0 / 64; }
 
     // Geometry given in the entity's own coordinate system.
     void outputOcs(Geometry g) {
