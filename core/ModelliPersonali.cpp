@@ -18,9 +18,11 @@ const QStringList& modelTables()
     return t;
 }
 
+} // namespace
+
 // Rows are copied by position, so the column lists must agree in count and
 // order. Checked before anything is deleted.
-void checkSameColumns(db::Database& a, db::Database& b)
+void ControllaStesseColonne(db::Database& a, db::Database& b)
 {
     for (const QString& table : modelTables()) {
         const QStringList ca = a.columnNames(table);
@@ -34,6 +36,8 @@ void checkSameColumns(db::Database& a, db::Database& b)
                                   .arg(table, a.path(), b.path()));
     }
 }
+
+namespace {
 
 // Appends the rows; throws on any failure, leaving the caller's transaction
 // to undo what was added.
@@ -102,7 +106,7 @@ bool AccodaModelli()
         requireOpen(g.DbPersonale);
         db::Database& main = *g.DbPrincipale;
         db::Database& pers = *g.DbPersonale;
-        checkSameColumns(pers, main);
+        ControllaStesseColonne(pers, main);
 
         db::Transaction t(main);
         main.execute(QStringLiteral("DELETE * FROM GraficaModelli WHERE IDmodello >=100000"));
@@ -139,7 +143,7 @@ bool MetteModelliInLoc()
         requireOpen(g.DbPersonale);
         db::Database& main = *g.DbPrincipale;
         db::Database& pers = *g.DbPersonale;
-        checkSameColumns(main, pers);
+        ControllaStesseColonne(main, pers);
 
         db::Transaction t(pers);
         pers.execute(QStringLiteral("DELETE * FROM GraficaModelli"));

@@ -34,6 +34,11 @@ bool MetteModelliInLoc();
 // number of columns, which are copied by position. Failures are shown.
 bool AccodaRecords(db::Database& srcDb, const QString& source, db::Database& dstDb, const QString& dstTable);
 
+// Throws db::DbError (SchemaMismatch, or NoSuchTable for a missing table)
+// unless the model tables of a and b have the same columns in the same
+// order (names without regard to case): rows are copied by position.
+void ControllaStesseColonne(db::Database& a, db::Database& b);
+
 // Copies the current row of src into the row being added or edited in dst,
 // field by field by position, Null staying Null. Copies nothing and returns
 // false when the field counts differ.

@@ -21,6 +21,12 @@ OpenFilePresenter& openPresenter()
     return p;
 }
 
+FolderPresenter& folderPresenter()
+{
+    static FolderPresenter p;
+    return p;
+}
+
 } // namespace
 
 QMessageBox::StandardButton MsgBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
@@ -57,6 +63,8 @@ QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList files = dialog.selectedFiles();
@@ -67,6 +75,20 @@ OpenFilePresenter SetOpenFilePresenter(OpenFilePresenter presenter)
 {
     OpenFilePresenter old = std::move(openPresenter());
     openPresenter() = std::move(presenter);
+    return old;
+}
+
+QString ChooseFolder(QWidget* parent, const FolderRequest& request)
+{
+    if (folderPresenter())
+        return folderPresenter()(request);
+    return QFileDialog::getExistingDirectory(parent, request.title, request.folder);
+}
+
+FolderPresenter SetFolderPresenter(FolderPresenter presenter)
+{
+    FolderPresenter old = std::move(folderPresenter());
+    folderPresenter() = std::move(presenter);
     return old;
 }
 

@@ -38,6 +38,7 @@ struct OpenFileRequest {
     QString folder;         // initial folder
     QString filter;         // "Files Tavix (*.tvx *.TVX)"
     QString defaultSuffix;  // added to a typed name without one
+    QString fileName;       // the name proposed in the name box
 };
 
 // The open dialog: the chosen path, or "" when cancelled. A typed name need
@@ -46,6 +47,17 @@ QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request);
 
 using OpenFilePresenter = std::function<QString(const OpenFileRequest&)>;
 OpenFilePresenter SetOpenFilePresenter(OpenFilePresenter presenter);
+
+struct FolderRequest {
+    QString title;
+    QString folder;  // initial folder
+};
+
+// The folder dialog: the chosen folder, or "" when cancelled.
+QString ChooseFolder(QWidget* parent, const FolderRequest& request);
+
+using FolderPresenter = std::function<QString(const FolderRequest&)>;
+FolderPresenter SetFolderPresenter(FolderPresenter presenter);
 
 // The hourglass for the life of the object.
 class WaitCursor {

@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlcipher-dev sqlcipher
   libdxflib-dev
+  mdbtools-dev
   libzip-dev
   libcurl4-openssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev

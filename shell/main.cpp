@@ -12,6 +12,7 @@
 #include "battery/dispatch/Register.h"
 #include "geometry/Faults.h"
 #include "models/editor/Register.h"
+#include "models/recovery/Register.h"
 #include "panel/PanelWindow.h"
 #include "panel/Register.h"
 #include "platform/cad/ui/Chrome.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     tavix::panel::RegisterPanelWindows(tavix::settings::SettingsStore(options.settingsRoot));
     tavix::modelli::RegisterModelEditor();
     tavix::dispatch::RegisterDispatch(tavix::settings::SettingsStore(options.settingsRoot));
+    tavix::modelli::RegisterRecuperoModelli();
     tavix::panel::frmMain::DatiGenerali() = [](QWidget* parent, bool obbligatoria) {
         tavix::dispatch::MostraDatiGenerali(parent, obbligatoria);
     };

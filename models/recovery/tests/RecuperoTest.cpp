@@ -1,0 +1,333 @@
+// Listing and importing the models of an older database, and every reason
+// an older database is refused, with the main database left as it was.
+
+#include "models/recovery/tests/RecoveryFixture.h"
+
+#include "core/Messages.h"
+#include "models/recovery/Recupero.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <map>
+
+#include <cstring>
+
+using namespace tavix;
+using namespace tavix::modelli;
+using tavix::test::RecoveryTest;
+
+namespace {
+
+std::unique_ptr<DbVecchio> apri(const QString& p, int* rifiutato)
+{
+    return ApriDbVecchio(p, rifiutato);
+}
+
+std::vector<VoceModello> tutte(DbVecchio& v)
+{
+    return ElencaModelli(v.db());
+}
+
+} // namespace
+
+TEST_F(RecoveryTest, ListsOneCheckedEntryPerModelItalianTableFirst)
+{
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v) << r;
+    const auto voci = tutte(*v);
+    const QString generico = dbp().scalar(QStringLiteral("SELECT Descrizione FROM Modelli WHERE ID = 10001")).toText();
+    const std::vector<std::tuple<QString, int, QString>> atteso = {
+        {"Modelli", 100001, "Quadro 3 fori"},
+        {"Modelli", 100002, "Presa 16A 'Schuko'"},
+        {"Modelli", 100003, ""},
+        {"Modelli", 10001, generico},
+        {"Modelli_eng", 100004, "English only"},
+    };
+    ASSERT_EQ(voci.size(), atteso.size());
+    for (size_t i = 0; i < atteso.size(); ++i) {
+        EXPECT_EQ(voci[i].tabella, std::get<0>(atteso[i])) << i;
+        EXPECT_EQ(voci[i].id, std::get<1>(atteso[i])) << i;
+        EXPECT_EQ(voci[i].testo, std::get<2>(atteso[i])) << i;
+    }
+}
+
+TEST_F(RecoveryTest, ImportsAllWithNewIdsAndReplacesTheGenericOnYes)
+{
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    risposte = {QMessageBox::Yes};
+    QStringList chiesti;
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v),
+                             [&](const VoceModello& m) {
+                                 chiesti << m.testo;
+                                 return true;
+                             }),
+              5);
+    EXPECT_EQ(chiesti.size(), 1);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+    // The generic model keeps its ID, takes the older fields, one row, the older drawing.
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID = 10001")), 1);
+    EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT Marca FROM Modelli WHERE ID = 10001")).toText(), QStringLiteral("Vecchia"));
+    EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT Diam FROM Modelli WHERE ID = 10001")).toDouble(), 30.0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10001")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10001 AND dparam1 IN (15, 16)")), 2);
+    // The others in list order from 100000, with every row and drawing row.
+    const struct {
+        const char* table;
+        int id;
+        const char* descr;
+        int righe;
+        double diam;
+    } nuovi[] = {
+        {"Modelli", 100000, "Quadro 3 fori", 3, 8.5},
+        {"Modelli", 100001, "Presa 16A 'Schuko'", 1, 0},
+        {"Modelli", 100002, nullptr, 1, 4},
+        {"Modelli_eng", 100003, "English only", 1, 5},
+    };
+    for (const auto& n : nuovi) {
+        const QString t = QLatin1String(n.table);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(t), {n.id}), n.righe) << n.id;
+        const db::Value d = dbp().scalar(QStringLiteral("SELECT Descrizione FROM %1 WHERE ID = ?").arg(t), {n.id});
+        if (n.descr)
+            EXPECT_EQ(d.toText(), QString::fromUtf8(n.descr)) << n.id;
+        else
+            EXPECT_TRUE(d.isNull()) << n.id;
+        EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT Diam FROM %1 WHERE ID = ?").arg(t), {n.id}).toDouble(), n.diam);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = ?"), {n.id}), n.righe) << n.id;
+    }
+    EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT group_concat(Xc) FROM (SELECT Xc FROM Modelli WHERE ID = 100000 ORDER BY rowid)")).toText(),
+              QStringLiteral("0.0,10.0,20.0"));
+}
+
+TEST_F(RecoveryTest, NewIdIsFreeInBothTablesAndTheDrawings)
+{
+    dbp().execute(QStringLiteral("INSERT INTO Modelli (ID, Descrizione) VALUES (100003, 'Mio')"));
+    dbp().execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, dparam1) VALUES (100003, 24, 99)"));
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    auto voci = tutte(*v);
+    voci.erase(voci.begin(), voci.end() - 1);  // only the Modelli_eng model
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), voci, [](const VoceModello&) { return true; }), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100004")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100003")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT dparam1 FROM GraficaModelli WHERE IDmodello = 100003")), 99);
+}
+
+TEST_F(RecoveryTest, NoToReplaceAndNothingCheckedChangeNothing)
+{
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    const QString prima = dump(dbp());
+    auto voci = tutte(*v);
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), {voci[3]}, [](const VoceModello&) { return false; }), 0);
+    EXPECT_EQ(dump(dbp()), prima);
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), {}, [](const VoceModello&) { return true; }), 0);
+    EXPECT_EQ(dump(dbp()), prima);
+}
+
+TEST_F(RecoveryTest, FailureAtTheSecondModelKeepsTheFirstCompleteAndTheSecondAbsent)
+{
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    dbp().execute(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON GraficaModelli WHEN NEW.IDmodello = 100001 "
+                                 "BEGIN SELECT RAISE(ABORT, 'drawing refused'); END"));
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v), [](const VoceModello&) { return true; }), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID = 100000")), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000")), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID >= 100001")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID >= 100000")), 0);
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Error "))) << errori[0].toStdString();
+    EXPECT_TRUE(errori[0].endsWith(QStringLiteral(") in procedure cmdImporta_Click of Form frmRecuperaModelli")))
+        << errori[0].toStdString();
+    EXPECT_EQ(dbp().transactionDepth(), 0);
+}
+
+TEST_F(RecoveryTest, RefusedDatabasesChangeNothing)
+{
+    const QString prima = dump(dbp());
+    const QString jet = QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.mdb");
+    const QByteArray jetBytes = leggi(jet);
+    ASSERT_GT(jetBytes.size(), 8192);
+    scrivi(path("meta.mdb"), jetBytes.left(jetBytes.size() / 2));
+    QByteArray rovinato = jetBytes;
+    for (qsizetype i = 4096; i < rovinato.size(); ++i)
+        rovinato[i] = static_cast<char>((i * 7919) >> 3);
+    scrivi(path("rovinato.mdb"), rovinato);
+    nuovoDb(path("altrachiave.mdb"), true, QStringLiteral("altra"));
+    scrivi(path("testo.mdb"), "solo testo\n");
+    {
+        auto d = db::Database::create(path("senzaeng.mdb"), QString::fromLatin1(tavix::test::kChiave));
+        d->execute(QStringLiteral("CREATE TABLE Modelli (ID INTEGER, Descrizione TEXT, Marca TEXT, tipo INTEGER, Xc REAL, "
+                                  "Yc REAL, Lc REAL, alfa REAL, Diam REAL, B REAL, B1 REAL, h REAL, Rsm REAL)"));
+        auto e = nuovoDb(path("colonna.mdb"), false);
+        e->execute(QStringLiteral("ALTER TABLE Modelli ADD COLUMN Altro INTEGER"));
+    }
+    const struct {
+        QString file;
+        int rifiuto;
+    } casi[] = {
+        {path("meta.mdb"), rifiuto::JetIllegibile},
+        {path("rovinato.mdb"), rifiuto::JetIllegibile},
+        {path("altrachiave.mdb"), rifiuto::NonDiQuestoProgramma},
+        {path("testo.mdb"), rifiuto::NonDiQuestoProgramma},
+        {path("senzaeng.mdb"), rifiuto::TabelleDiverse},
+        {path("colonna.mdb"), rifiuto::TabelleDiverse},
+        {Glob().PathDb, rifiuto::DiQuestaInstallazione},
+        {Glob().PathDbPersonale, rifiuto::DiQuestaInstallazione},
+        {path("manca.mdb"), rifiuto::FileMancante},
+    };
+    for (const auto& c : casi) {
+        int r = -1;
+        EXPECT_FALSE(apri(c.file, &r)) << c.file.toStdString();
+        EXPECT_EQ(r, c.rifiuto) << c.file.toStdString();
+    }
+    EXPECT_EQ(dump(dbp()), prima);
+}
+
+TEST_F(RecoveryTest, AReaderThatCrashesOrHangsIsARefusal)
+{
+    const QString jet = QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.mdb");
+    const struct {
+        const char* nome;
+        const char* script;
+    } casi[] = {
+        {"crash", "#!/bin/sh\ntouch \"$2\"\nkill -SEGV $$\n"},
+        {"hang", "#!/bin/sh\nexec sleep 30\n"},
+        {"refusal", "#!/bin/sh\nexit 3\n"},
+        {"missing", nullptr},
+    };
+    for (const auto& c : casi) {
+        const QString prog = path(QLatin1String(c.nome));
+        if (c.script) {
+            scrivi(prog, c.script);
+            QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        modelli::LettoreJetCorrente() = {prog, 1500};
+        int r = -1;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(apri(jet, &r)) << c.nome;
+        EXPECT_EQ(r, rifiuto::JetIllegibile) << c.nome;
+        EXPECT_LT(t.elapsed(), 10000) << c.nome;
+    }
+}
+
+namespace {
+
+// One expected row of the fixtures' values file: its table and its values
+// by column name.
+struct RigaAttesa {
+    QString tabella;
+    QList<QPair<QString, QString>> valori;
+};
+
+std::vector<RigaAttesa> valoriAttesi()
+{
+    QFile f(QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.expected.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<RigaAttesa> righe;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parti = line.split(u'\t');
+        RigaAttesa r{parti[0], {}};
+        for (qsizetype i = 1; i < parti.size(); ++i) {
+            const qsizetype eq = parti[i].indexOf(u'=');
+            r.valori.append({parti[i].left(eq), parti[i].mid(eq + 1)});
+        }
+        righe.push_back(r);
+    }
+    return righe;
+}
+
+// Compares a stored value with the file's form of it: NULL, true/false,
+// "<shortest>|0x<bits>" for a double, else the text or the whole number.
+void confronta(const db::Value& v, const QString& atteso, const std::string& dove)
+{
+    if (atteso == QLatin1String("NULL")) {
+        EXPECT_TRUE(v.isNull()) << dove;
+    } else if (atteso == QLatin1String("true") || atteso == QLatin1String("false")) {
+        EXPECT_EQ(v.type(), db::Value::Type::Integer) << dove;
+        EXPECT_EQ(v.toBool(), atteso == QLatin1String("true")) << dove;
+    } else if (const qsizetype bar = atteso.indexOf(QLatin1String("|0x")); bar >= 0) {
+        ASSERT_EQ(v.type(), db::Value::Type::Real) << dove;
+        const double d = v.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        EXPECT_EQ(bits, atteso.mid(bar + 3).toULongLong(nullptr, 16)) << dove;
+    } else if (v.type() == db::Value::Type::Integer) {
+        EXPECT_EQ(QString::number(v.toInt64()), atteso) << dove;
+    } else {
+        EXPECT_EQ(v.type(), db::Value::Type::Text) << dove;
+        EXPECT_EQ(v.textOrEmpty(), atteso) << dove;
+    }
+}
+
+} // namespace
+
+TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
+{
+    const auto attesi = valoriAttesi();
+    ASSERT_EQ(attesi.size(), 27u);
+    const std::vector<std::tuple<QString, int, QString>> elenco = {
+        {"Modelli", 100003, "Presa d'angolo 16A"},  {"Modelli", 10001, QStringLiteral("Foro circolare Ø 22")},
+        {"Modelli", 100004, ""},                    {"Modelli", 100005, QStringLiteral("Interruttore 2P – è")},
+        {"Modelli_eng", 100003, "Corner socket 16A"}, {"Modelli_eng", 100006, "Only in English"},
+    };
+    for (const char* nome : {"modelli.mdb", "modelli_pw.mdb", "modelli_pw_enc.mdb", "modelli_2003.mdb"}) {
+        SCOPED_TRACE(nome);
+        Glob().DbPrincipale->close();
+        QFile::remove(Glob().PathDb);
+        Glob().DbPrincipale = nuovoDb(Glob().PathDb, true);
+        int r = -1;
+        auto v = apri(QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/") + QLatin1String(nome), &r);
+        ASSERT_TRUE(v) << r;
+        EXPECT_TRUE(v->daJet());
+        const auto voci = tutte(*v);
+        ASSERT_EQ(voci.size(), elenco.size());
+        for (size_t i = 0; i < elenco.size(); ++i) {
+            EXPECT_EQ(voci[i].tabella, std::get<0>(elenco[i]));
+            EXPECT_EQ(voci[i].id, std::get<1>(elenco[i]));
+            EXPECT_EQ(voci[i].testo, std::get<2>(elenco[i]));
+        }
+        EXPECT_EQ(ImportaModelli(v->db(), dbp(), voci, [](const VoceModello&) { return true; }), 6);
+        EXPECT_TRUE(errori.isEmpty());
+        // Old ID -> new ID, per model table; the drawings follow the Italian
+        // table's model of each ID, then the English one's.
+        const std::map<std::pair<QString, int>, int> nuovoId = {
+            {{"Modelli", 100003}, 100000}, {{"Modelli", 10001}, 100001},     {{"Modelli", 100004}, 100002},
+            {{"Modelli", 100005}, 100003}, {{"Modelli_eng", 100003}, 100004}, {{"Modelli_eng", 100006}, 100005},
+        };
+        std::map<std::pair<QString, int>, int> letti;  // rows of each new ID compared so far
+        for (const RigaAttesa& a : attesi) {
+            const bool grafica = a.tabella == QLatin1String("GraficaModelli");
+            const int oldId = a.valori[0].second.toInt();
+            std::vector<int> ids;
+            if (grafica) {
+                for (const QString& t : {QStringLiteral("Modelli"), QStringLiteral("Modelli_eng")})
+                    if (auto it = nuovoId.find({t, oldId}); it != nuovoId.end())
+                        ids.push_back(it->second);
+            } else {
+                ids.push_back(nuovoId.at({a.tabella, oldId}));
+            }
+            for (int id : ids) {
+                const int riga = letti[{a.tabella, id}]++;
+                auto rs = dbp().openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1 OFFSET ?")
+                                                  .arg(a.tabella, grafica ? QStringLiteral("IDmodello") : QStringLiteral("ID")),
+                                              db::Kind::Snapshot, db::NoOption, {id, riga});
+                ASSERT_FALSE(rs->eof()) << a.tabella.toStdString() << ' ' << id << ' ' << riga;
+                ASSERT_EQ(rs->fieldCount(), a.valori.size());
+                for (int c = 1; c < rs->fieldCount(); ++c) {
+                    EXPECT_EQ(rs->fieldName(c), a.valori[c].first);
+                    confronta(rs->field(c), a.valori[c].second,
+                              (a.tabella + u' ' + QString::number(id) + u' ' + a.valori[c].first).toStdString());
+                }
+            }
+        }
+    }
+}
