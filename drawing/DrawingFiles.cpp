@@ -76,7 +76,7 @@ int CaricaFileGrafico(const QString& path)
     try {
         const QString ext = path.right(4).toUpper();
         if (ext == QLatin1String(".DXF"))
-            return ExistFile(path) ? Carica(2, path) : Mancante(path);
+            return CaricaFileDxf(path);
         if (ext != QLatin1String(".TVX")) {
             UltimoFallo() = Fallo{path, Mess(cad::text::FileNotThisFormat % 10000)};
             return 0;
@@ -96,6 +96,17 @@ int CaricaFileGrafico(const QString& path)
         return nativo ? 0 : Mancante(path);
     } catch (...) {
         SegnalaEccezione("CaricaFileGrafico");
+        return 0;
+    }
+}
+
+int CaricaFileDxf(const QString& path)
+{
+    UltimoFallo() = Fallo{path, QString()};
+    try {
+        return ExistFile(path) ? Carica(2, path) : Mancante(path);
+    } catch (...) {
+        SegnalaEccezione("CaricaFileDxf");
         return 0;
     }
 }

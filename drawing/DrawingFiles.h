@@ -18,6 +18,10 @@ namespace tavix::Grafica {
 // why. The undo history starts empty after a load.
 int CaricaFileGrafico(const QString& path);
 
+// Loads the DXF file at path into the active document, whatever its name
+// ends with; the same answers as CaricaFileGrafico.
+int CaricaFileDxf(const QString& path);
+
 // Why the last CaricaFileGrafico loaded nothing, for the user's message: the
 // file it read (the one the user picked, or the DXF standing in for a
 // missing ".tvx") and the engine's reason, in the program's language.

@@ -1,0 +1,138 @@
+#include "models/core/ImportaDxf.h"
+
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
+#include "drawing/DrawingFiles.h"
+#include "drawing/EntityHelpers.h"
+#include "drawing/LineStyles.h"
+#include "host/MessageBoxes.h"
+#include "models/core/EditorModelli.h"
+#include "models/core/SalvaModello.h"
+#include "platform/cad/Codes.h"
+#include "platform/cad/vl.h"
+
+namespace tavix::modelli {
+
+namespace {
+
+// The deepest nesting of blocks the engine keeps: one explode pass opens
+// one level, so this many passes leave no insert.
+constexpr int kProfonditaBlocchi = 16;
+
+// The generated outline's layer colour, as the editor's document has it.
+constexpr unsigned kColoreGenerati = 0x80FF0000u;
+
+int insertiPagina()
+{
+    int n = 0;
+    for (int ent : Grafica::EntitaPagina())
+        if (Grafica::TipoEnt(ent) == Grafica::tipo::Blocco)
+            ++n;
+    return n;
+}
+
+QString scegliFile(QWidget* parent)
+{
+    ui::OpenFileRequest r;
+    r.title = Mess(71);
+    r.folder = Glob().PathProgetti;
+    r.filter = QStringLiteral("Files DXF (*.dxf *.DXF)");
+    r.defaultSuffix = QStringLiteral("dxf");
+    return ui::ChooseOpenFile(parent, r);
+}
+
+// The loaded file's document made into the editor's: line styles, the
+// window's dimension styles, the outline page and its generated layer.
+void preparaDocumento(const std::function<void()>& stiliQuote)
+{
+    Grafica::PreparaStiliLinee();
+    Grafica::CaricaStiliLinee();
+    if (stiliQuote)
+        stiliQuote();
+    vlPageAdd(QString(), 0, 1, 0, 0);
+    const int primo = vlLayerIndex(QString(), 0);
+    vlLayerAdd(QStringLiteral("ModelliGenerati"), vlPropGetDbl(cad::prop::LayerWidth, primo),
+               static_cast<int>(kColoreGenerati), 0);
+}
+
+// Everything of page 0 exploded to its parts and moved onto page 1, on
+// layer "0", which is left visible and unlocked: the file's own state of
+// "0" would otherwise hide or lock the whole model.
+void raccogliSuProfilo()
+{
+    vlPageActive(0, 0);
+    for (int passo = 0; passo < kProfonditaBlocchi && insertiPagina() > 0; ++passo)
+        Grafica::EsplodeTuttiIBlocchi();
+    Grafica::SpostaEntitaSuPag(1);
+    vlPageActive(0, 1);
+    Grafica::CambiaLayerEntita(QStringLiteral("0"));
+    Grafica::SetLayActiveByName(QStringLiteral("0"));
+    const int zero = vlLayerIndex(QStringLiteral("0"), 0);
+    vlPropPutInt(cad::prop::LayerVisible, zero, 1);
+    vlPropPutInt(cad::prop::LayerLocked, zero, 0);
+    Grafica::SetStlineaDefault();
+    Grafica::CancellaStliliNonDaDB();
+}
+
+} // namespace
+
+void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::function<void()>& stiliQuote)
+{
+    VarGlob& g = Glob();
+    StatoEditor& s = Editor();
+    try {
+        if (g.Modificato) {
+            const auto r = ui::AskYesNoCancel(parent, Mess(49));
+            if (r == QMessageBox::Cancel)
+                return;
+            // The edits the user asked to keep are not replaced unsaved.
+            if (r == QMessageBox::Yes && !SalvaModello(finestra, parent))
+                return;
+        }
+        g.Modificato = false;
+
+        const QString path = scegliFile(parent);
+        if (path.isEmpty())
+            return;
+        bool letto = false;
+        {
+            ModificheSospese sospese;
+            letto = Grafica::CaricaFileDxf(path) != 0;
+        }
+        if (!letto) {
+            const Grafica::Fallo f = Grafica::FalloCaricamento();
+            QString testo = Mess(20201) + u'\n' + path;
+            if (!f.motivo.isEmpty())
+                testo += u'\n' + f.motivo;
+            ui::MsgBox(parent, QMessageBox::Critical, testo);
+            return;
+        }
+
+        s.DescrCorrente = path;
+        s.modelloMostrato = false;
+        if (finestra)
+            finestra->impostaTitolo(Mess(46) + QLatin1Char(':') + path);
+        {
+            ModificheSospese sospese;
+            g.Primitive.clear();
+            preparaDocumento(stiliQuote);
+            raccogliSuProfilo();
+        }
+        if (finestra) {
+            finestra->abilitaComandi(false, false);
+            finestra->selezionaPaginaProfilo();
+        }
+        vlPropPutInt(cad::prop::GridShow, vlDocGetActive(), 1);
+        g.Modificato = true;
+        // The import is no step to undo: undoing it would bring the file's
+        // inserts back onto the figures page.
+        vlUndoClear();
+        vlExecute(cad::cmd::ZoomAll);
+    } catch (const Failure& e) {
+        g.SospendiModifiche = false;
+        ShowFailure(QStringLiteral("frmModello.mnuFiImport_Click"), e);
+    }
+}
+
+} // namespace tavix::modelli
