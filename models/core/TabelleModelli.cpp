@@ -8,11 +8,7 @@
 
 namespace tavix::modelli {
 
-namespace {
-
-// Table names come only from panel::TabellaModelli; refuse anything else so
-// that a name never becomes part of a statement by accident.
-const QString& tabellaSicura(const QString& t)
+const QString& TabellaModelliSicura(const QString& t)
 {
     static const QString it = QStringLiteral("Modelli"), en = QStringLiteral("Modelli_eng");
     if (t == it)
@@ -21,8 +17,6 @@ const QString& tabellaSicura(const QString& t)
         return en;
     throw db::DbError(db::code::NoSuchTable, QStringLiteral("Not a model table: ") + t);
 }
-
-} // namespace
 
 db::Database& DbModelli()
 {
@@ -62,7 +56,7 @@ Primitiva FiguraDaRiga(const db::Recordset& rs)
 ModelloLetto LeggiModello(db::Database& db, const QString& tabella, int id)
 {
     ModelloLetto m;
-    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + tabellaSicura(tabella)
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + TabellaModelliSicura(tabella)
                                    + QStringLiteral(" WHERE ID = ? ORDER BY rowid"),
                                db::Kind::Snapshot, db::ForwardOnly, {id});
     if (rs->eof())
@@ -77,7 +71,7 @@ ModelloLetto LeggiModello(db::Database& db, const QString& tabella, int id)
 void ScriviModello(db::Database& db, const QString& tabella, int id, const QString& descrizione,
                    const QString& marca, const std::vector<Primitiva>& figure)
 {
-    const QString& t = tabellaSicura(tabella);
+    const QString& t = TabellaModelliSicura(tabella);
     db::Transaction tr(db);
     db.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ID = ?"), {id});
     if (figure.empty()) {
@@ -112,7 +106,7 @@ int NuovoIDModello(db::Database& db)
 
 int CercaModello(db::Database& db, const QString& tabella, const QString& descrizione, const QString& marca)
 {
-    return static_cast<int>(db.scalar(QStringLiteral("SELECT ID FROM ") + tabellaSicura(tabella)
+    return static_cast<int>(db.scalar(QStringLiteral("SELECT ID FROM ") + TabellaModelliSicura(tabella)
                                           + QStringLiteral(" WHERE Descrizione = ? AND Marca = ? ORDER BY rowid LIMIT 1"),
                                       {descrizione, marca})
                                 .intOr(0));

@@ -20,6 +20,10 @@ namespace tavix::modelli {
 // The first ID of the user's own models.
 inline constexpr int PrimoIDPersonale = 100000;
 
+// t itself when it names a model table ("Modelli" or "Modelli_eng"); any
+// other name throws, so that no other text ever becomes part of a statement.
+const QString& TabellaModelliSicura(const QString& t);
+
 // The main database, where every model table lives during a run; throws
 // tavix::Failure when it is not open.
 db::Database& DbModelli();

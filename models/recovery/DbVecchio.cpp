@@ -34,9 +34,7 @@ QString canonico(const QString& path)
 bool diQuestaInstallazione(const QString& path)
 {
     const QString c = canonico(path);
-    const VarGlob& g = Glob();
-    for (const QString& mio : {g.PathDb, g.PathDbPersonale, CurrentPaths().PathDb, CurrentPaths().PathDbPersonale,
-                               CurrentPaths().PathModelli}) {
+    for (const QString& mio : DatabasesInstallazione()) {
         if (!mio.isEmpty() && canonico(mio) == c)
             return true;
     }
@@ -69,6 +67,12 @@ bool esportaJet(const QString& path, const QString& copia)
 }
 
 } // namespace
+
+QStringList DatabasesInstallazione()
+{
+    const VarGlob& g = Glob();
+    return {g.PathDb, g.PathDbPersonale, CurrentPaths().PathDb, CurrentPaths().PathDbPersonale, CurrentPaths().PathModelli};
+}
 
 LettoreJet& LettoreJetCorrente()
 {

@@ -6,6 +6,7 @@
 // and the copy is what is read; it is deleted with this object.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -32,6 +33,9 @@ struct LettoreJet {
     int msLimite = 10000;
 };
 LettoreJet& LettoreJetCorrente();
+
+// The running installation's own databases, which are never an older one.
+QStringList DatabasesInstallazione();
 
 class DbVecchio {
 public:

@@ -11,17 +11,6 @@ namespace tavix::modelli {
 
 namespace {
 
-// Table names come only from this fixed pair, never from a list entry's text.
-const QString& tabellaModelli(const QString& t)
-{
-    static const QString it = QStringLiteral("Modelli"), en = QStringLiteral("Modelli_eng");
-    if (t == it)
-        return it;
-    if (t == en)
-        return en;
-    throw db::DbError(db::code::NoSuchTable, QStringLiteral("Not a model table: ") + t);
-}
-
 // The ID of main's first model of table with this description, or Null.
 db::Value modelloEsistente(db::Database& main, const QString& table, const QString& testo)
 {
@@ -74,7 +63,7 @@ int ImportaModelli(db::Database& old, db::Database& main, const std::vector<Voce
     int importati = 0;
     try {
         for (const VoceModello& v : voci) {
-            const QString& table = tabellaModelli(v.tabella);
+            const QString& table = TabellaModelliSicura(v.tabella);
             const db::Value esistente = modelloEsistente(main, table, v.testo);
             if (!esistente.isNull() && !sostituisci(v))
                 continue;

@@ -1,7 +1,6 @@
 #include "models/recovery/frmRecuperaModelli.h"
 
 #include "core/Messages.h"
-#include "core/ProgramPaths.h"
 #include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
 #include "models/recovery/DbVecchio.h"
@@ -166,10 +165,7 @@ void frmRecuperaModelli::fineRicerca()
     QApplication::restoreOverrideCursor();
     abilita(true);
     stop_ = false;
-    const QString candidato = ScegliCandidato(
-        trovati_, NomiDbModelli(),
-        {Glob().PathDb, Glob().PathDbPersonale, CurrentPaths().PathDb, CurrentPaths().PathDbPersonale,
-         CurrentPaths().PathModelli});
+    const QString candidato = ScegliCandidato(trovati_, NomiDbModelli(), DatabasesInstallazione());
     if (candidato.isEmpty())
         ui::MsgBox(this, QMessageBox::Information, Mess(303));
     else
