@@ -71,15 +71,8 @@ void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
     StatoEditor& s = Editor();
     bool aperto = false, errore = false;
     try {
-        if (g.Modificato) {
-            const auto r = ui::AskYesNoCancel(parent, Mess(49));
-            if (r == QMessageBox::Cancel)
-                return;
-            // The edits the user asked to keep are not dropped: no save, no open.
-            if (r == QMessageBox::Yes && !SalvaModello(finestra, parent))
-                return;
-        }
-        g.Modificato = false;
+        if (!ModificheSalvate(finestra, parent))
+            return;
 
         panel::SceltaModello scelto;
         scelto.IndModello = s.IDCorrente;

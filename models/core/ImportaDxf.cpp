@@ -82,15 +82,8 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
     VarGlob& g = Glob();
     StatoEditor& s = Editor();
     try {
-        if (g.Modificato) {
-            const auto r = ui::AskYesNoCancel(parent, Mess(49));
-            if (r == QMessageBox::Cancel)
-                return;
-            // The edits the user asked to keep are not replaced unsaved.
-            if (r == QMessageBox::Yes && !SalvaModello(finestra, parent))
-                return;
-        }
-        g.Modificato = false;
+        if (!ModificheSalvate(finestra, parent))
+            return;
 
         const QString path = scegliFile(parent);
         if (path.isEmpty())

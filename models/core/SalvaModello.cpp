@@ -5,6 +5,7 @@
 #include "core/ModelliPersonali.h"
 #include "core/VarGlob.h"
 #include "drawing/ModelTable.h"
+#include "host/MessageBoxes.h"
 #include "models/core/EditorModelli.h"
 #include "models/core/TabelleModelli.h"
 #include "models/core/frmDescModello.h"
@@ -101,6 +102,20 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
         ShowFailure(QStringLiteral("frmModello.SalvaModello"), e);
         return false;
     }
+}
+
+bool ModificheSalvate(FinestraModelli* finestra, QWidget* parent)
+{
+    VarGlob& g = Glob();
+    if (g.Modificato) {
+        const auto r = ui::AskYesNoCancel(parent, Mess(49));
+        if (r == QMessageBox::Cancel)
+            return false;
+        if (r == QMessageBox::Yes && !SalvaModello(finestra, parent))
+            return false;
+    }
+    g.Modificato = false;
+    return true;
 }
 
 } // namespace tavix::modelli

@@ -29,4 +29,10 @@ void SetDialogoDescrizione(DialogoDescrizione d);
 // nothing is written and the editor state stays. True when saved.
 bool SalvaModello(FinestraModelli* finestra, QWidget* parent = nullptr);
 
+// Before a command that replaces the model on screen: with unsaved changes
+// asks message 49. False when the command is to stop: Cancel, or Yes and a
+// save that did not happen (the edits the user asked to keep are never
+// dropped). Otherwise clears Modificato and answers true.
+bool ModificheSalvate(FinestraModelli* finestra, QWidget* parent = nullptr);
+
 } // namespace tavix::modelli

@@ -66,7 +66,7 @@ BENCHMARK(BM_TrovaFiles)->Unit(benchmark::kMillisecond);
 
 void BM_ElencoJet(benchmark::State& state)
 {
-    static QTemporaryDir dir;
+    QTemporaryDir dir;
     auto main = db::Database::create(dir.filePath(QStringLiteral("main.db")), QString());
     main->executeScript(leggi("/data/db/models_schema.sql"));
     Glob().DbPrincipale = main;
