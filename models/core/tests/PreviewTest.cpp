@@ -5,6 +5,8 @@
 
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
+#include "models/core/ImportaDxf.h"
+#include "models/core/tests/DxfProva.h"
 #include "models/core/tests/FigureProva.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Renderer.h"
@@ -74,6 +76,23 @@ TEST_F(ModelTest, PreviewsOfBothPages)
     disegna({test::figura(2, 0, 0, 60, 10), test::figura(2, 0, 0, 10, 60)});
     RigeneraProfilo(&finestra);
     EXPECT_GT(renderPng(QStringLiteral("cross-of-two-bars-outline.png")), 100);
+}
+
+TEST_F(ModelTest, PreviewOfAnImportedDxf)
+{
+    using namespace test::dxfprova;
+    test::TabellaStili(dbp());
+    const QString file = dir.filePath(QStringLiteral("annidato.dxf"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxfAnnidato());
+    f.close();
+    ui::SetOpenFilePresenter([&file](const ui::OpenFileRequest&) { return file; });
+    mnuFiImport_Click(&finestra, nullptr, {});
+    ui::SetOpenFilePresenter({});
+    vlPageActive(0, 1);
+    EXPECT_FALSE(Grafica::EntitaPagina().empty());
+    EXPECT_GT(renderPng(QStringLiteral("imported-dxf-outline.png")), 100);
 }
 
 TEST_F(ModelTest, PreviewsOfShippedModels)
