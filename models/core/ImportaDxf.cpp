@@ -85,6 +85,10 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
         if (!ModificheSalvate(finestra, parent))
             return;
 
+        // The page option shows the active page: from the figures page,
+        // selecting the outline page runs the page switch; from the outline
+        // page it is selected already and nothing runs.
+        const bool daFigure = vlPageIndex(QString(), 0) == 0;
         const QString path = scegliFile(parent);
         if (path.isEmpty())
             return;
@@ -114,7 +118,10 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
         }
         if (finestra) {
             finestra->abilitaComandi(false, false);
-            finestra->selezionaPaginaProfilo();
+            if (daFigure)
+                finestra->selezionaPaginaProfilo();
+            else
+                finestra->mostraPaginaAttiva();
         }
         vlPropPutInt(cad::prop::GridShow, vlDocGetActive(), 1);
         g.Modificato = true;

@@ -6,6 +6,7 @@
 #include "drawing/StiliQuote.h"
 #include "models/core/ApriModello.h"
 #include "models/core/Figure.h"
+#include "models/core/ImportaDxf.h"
 #include "models/core/Profilo.h"
 #include "models/core/SalvaModello.h"
 #include "models/core/TabelleModelli.h"
@@ -528,9 +529,7 @@ void frmModello::mnuFiSave_Click()
 
 void frmModello::mnuFiImport_Click()
 {
-    gestito("mnuFiImport_Click", [this] {
-        ui::MsgBox(this, QMessageBox::Information, Mess(20601) + u'\n' + Mess(20110));
-    });
+    gestito("mnuFiImport_Click", [this] { modelli::mnuFiImport_Click(this, this, [this] { SetStileQuote(); }); });
 }
 
 void frmModello::mnuFiChiudi_Click()

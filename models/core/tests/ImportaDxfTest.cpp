@@ -27,19 +27,6 @@ using namespace tavix::test::dxfprova;
 
 namespace {
 
-// The outline window: the page option is a state, so selecting the outline
-// page when it is selected already runs nothing.
-struct FinestraPagine : test::FinestraProva {
-    bool suProfilo = true;
-    void selezionaPaginaProfilo() override
-    {
-        if (suProfilo)
-            return;
-        suProfilo = true;
-        test::FinestraProva::selezionaPaginaProfilo();
-    }
-};
-
 struct Ent {
     int kind;
     QString layer;
@@ -126,7 +113,6 @@ protected:
     }
     static int paginaAttiva() { return cad::Engine::instance().active()->activePage(); }
 
-    FinestraPagine finestra;
     QString scelta;
     QList<ui::OpenFileRequest> richieste;
     int stiliQuote = 0;
@@ -340,7 +326,6 @@ TEST_F(DxfTest, StateAfterAnImportFromEitherPageAndOverAStoredModel)
     };
     for (const auto& c : casi) {
         Glob().Modificato = false;
-        finestra.suProfilo = c.suProfilo;
         finestra.copia = finestra.cancella = -1;
         Editor().IDCorrente = c.id;
         Editor().MarcaCorrente = QStringLiteral("ACME");

@@ -5,6 +5,8 @@
 
 #include "models/editor/tests/EditorFixture.h"
 
+#include "models/core/tests/DxfProva.h"
+
 #include "models/core/frmDescModello.h"
 #include "models/editor/DialoghiFigure.h"
 #include "panel/templates/frmCaricaModello.h"
@@ -173,4 +175,18 @@ TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
     salvaImmagine(sopra, "chooser-over-editor.png");
     Glob().Modificato = false;
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+}
+
+TEST_F(EditorUi, PictureOfTheEditorAfterADxfImport)
+{
+    frmModello* w = apriConFinestra();
+    const QString file = dir.filePath(QStringLiteral("annidato.dxf"));
+    scrivi(file, test::dxfprova::dxfAnnidato());
+    ui::SetOpenFilePresenter([&file](const ui::OpenFileRequest&) { return file; });
+    w->mnuFiImport_Click();
+    ui::SetOpenFilePresenter({});
+    QTest::qWait(30);
+    EXPECT_TRUE(w->optPagina[0]->isChecked());
+    salvaImmagine(w->grab().toImage(), "editor-after-dxf-import.png");
+    Glob().Modificato = false;
 }

@@ -4,6 +4,8 @@
 
 #include "models/editor/tests/EditorFixture.h"
 
+#include "models/core/tests/DxfProva.h"
+
 #include "drawing/Handlers.h"
 #include "models/core/TabelleModelli.h"
 #include "host/About.h"
@@ -386,12 +388,26 @@ TEST_F(EditorTest, AboutIsOneModelessBox)
     delete a;
 }
 
-TEST_F(EditorTest, ImportIsANoteForNow)
+TEST_F(EditorTest, ImportFromTheFiguresPageShowsTheFileOnTheOutlinePage)
 {
     frmModello* w = apri();
+    w->optPagina[1]->setChecked(true);
+    const QString file = dir.filePath(QStringLiteral("annidato.dxf"));
+    scrivi(file, test::dxfprova::dxfAnnidato());
+    ui::SetOpenFilePresenter([&file](const ui::OpenFileRequest&) { return file; });
     boxes.clear();
     w->mnuFiImport_Click();
-    EXPECT_EQ(boxes, QStringList{Mess(20601) + u'\n' + Mess(20110)});
+    ui::SetOpenFilePresenter({});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(w->windowTitle(), Mess(46) + u':' + file);
+    EXPECT_TRUE(w->optPagina[0]->isChecked());
+    EXPECT_EQ(pagina(), 1);
+    EXPECT_EQ(layerAttivo(), QStringLiteral("0"));
+    EXPECT_EQ(figure(), 0);
+    EXPECT_TRUE(Glob().Modificato);
+    // The switch to the outline page ran: Copia on, Cancella off for a new model.
+    EXPECT_EQ(comandi(w), std::make_pair(true, false));
+    EXPECT_EQ(Grafica::EntitaPagina().size(), 7u);
 }
 
 // Properties and Delete on a figure reach the figure list through the handler.
