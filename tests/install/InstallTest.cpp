@@ -64,8 +64,8 @@ QStringList filesUnder(const QString& dir)
 
 TEST(Installation, LaysOutTheProgramsTheLibraryAndTheDesktopFiles)
 {
-    for (const char* file : {"bin/Tavix", "bin/Lintor", "bin/kelvotext-reg", "lib/tavix/Tavix", "lib/tavix/zebo.INI",
-                             "lib/tavix/TavixIta.msg", "lib/tavix/TavixEng.msg", "lib/tavix/TavixIta.html",
+    for (const char* file : {"bin/Tavix", "bin/Lintor", "bin/kelvotext-reg", "lib/tavix/Tavix",
+                             "lib/tavix/tavix-jet-export", "lib/tavix/zebo.INI", "lib/tavix/TavixIta.msg", "lib/tavix/TavixEng.msg", "lib/tavix/TavixIta.html",
                              "lib/tavix/ScTvIta.svg", "lib/tavix/Db/Tavix.mdb", "lib/tavix/Db/Modelli.mdb",
                              "lib/lintor/Lintor", "lib/lintor/zebo.INI", "lib/lintor/Msg/LintorIta.msg",
                              "lib/lintor/PDF/Ita/TabellaSbarre_Ita.csv", "include/kelvotext/MyText.h",
