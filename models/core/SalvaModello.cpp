@@ -63,9 +63,14 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
         if (vlPageIndex(QString(), 0) != 1 && finestra)
             finestra->selezionaPaginaProfilo();
 
+        // A model not stored yet (new, copied or imported) opens the dialog
+        // empty: its description would otherwise be the copied model's, or
+        // an imported file's path.
         Descrizione d;
-        d.Descr = s.DescrCorrente;
-        d.Marca = s.IDCorrente > 0 ? s.MarcaCorrente : QString();
+        if (s.IDCorrente > 0) {
+            d.Descr = s.DescrCorrente;
+            d.Marca = s.MarcaCorrente;
+        }
         d.IDCorrente = s.IDCorrente;
         if (!dialogo()(parent, d))
             return false;

@@ -224,7 +224,8 @@ TEST_F(DxfTest, PaperSpaceEmptyFilesAndOtherUnits)
         EXPECT_EQ(Editor().DescrCorrente, scelta) << c.caso;
     }
     vlPageActive(0, 1);
-    EXPECT_GE(lineaTra(0, 0, 2, 0), 0);  // inches taken as they stand
+    // An inch drawing comes in at its real size: the load converts it to millimetres.
+    EXPECT_GE(lineaTra(0, 0, 2 * 25.4, 0), 0);
 }
 
 TEST_F(DxfTest, ARefusedFileLeavesTheEditorAsItWas)

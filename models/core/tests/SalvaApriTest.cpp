@@ -68,6 +68,27 @@ TEST_F(ModelTest, SaveFromTheFiguresPageRegeneratesFirstAndStoresANewModel)
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000")), 1);
 }
 
+// A model not stored yet keeps no description for the dialog: after a copy
+// it would be the copied model's, after a DXF import the file's path.
+TEST_F(ModelTest, TheDescriptionDialogOpensEmptyForAModelNotStored)
+{
+    figure({rettangolo(0, 0, 60, 10)});
+    Editor().IDCorrente = 0;
+    Editor().DescrCorrente = QStringLiteral("/home/utente/Progetti/foro.dxf");
+    Editor().MarcaCorrente = QStringLiteral("ACME");
+    descrizioni.push_back({QStringLiteral("Foro"), QStringLiteral("ACME"), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    ASSERT_EQ(descrizioniViste.size(), 1u);
+    EXPECT_EQ(descrizioniViste[0].Descr, QString());
+    EXPECT_EQ(descrizioniViste[0].Marca, QString());
+
+    // Once stored, the dialog shows the model's own description and brand.
+    descrizioni.push_back({QStringLiteral("Foro"), QStringLiteral("ACME"), 0, 100000});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    EXPECT_EQ(descrizioniViste[1].Descr, QStringLiteral("Foro"));
+    EXPECT_EQ(descrizioniViste[1].Marca, QStringLiteral("ACME"));
+}
+
 TEST_F(ModelTest, SaveOnTheOutlinePageStoresItAsItIs)
 {
     vlPageActive(0, 1);
