@@ -57,7 +57,7 @@ TEST_F(DxfRenderTest, HatchSeedPointDrawsNoSpike) {
                         "10|0|20|0|10|10|20|0|10|10|20|10|10|0|20|10|97|0|75|0|76|1|98|1|10|80|20|-80|"));
     const QImage img = render();
     EXPECT_FALSE(white(img.pixel(px(5, 5))));  // filled inside
-    for (double t : {0.25, 0.5, 0.75}) EXPECT_FALSE(inkNear(img, 10 + 70 * t, -80 * t)) << t;  // nothing towards the seed
+    for (double t : {0.25, 0.5, 0.75}) EXPECT_FALSE(inkNear(img, 10 + 70 * t, -80 * t)) << t;  // no spike out to (80, -80)
 }
 
 TEST_F(DxfRenderTest, MirroredArcIsDrawnAtPlusX) {
