@@ -37,16 +37,15 @@ FileResult fail(FileStatus s, int id, const QString& detail) { return FileResult
 
 // Simple entities of the model space (LINE, CIRCLE, ARC, POINT) are read by
 // the scan itself: they are most of a panel drawing and dxflib's number
-// parsing is slow. Every other record goes on to dxflib, tagged with its
-// position (as its handle) so both streams merge back in file order.
+// parsing is slow. The scan makes each one an entity as it reads it (no
+// text of it is kept); every other record goes on to dxflib, tagged with its
+// position (as its handle) so both streams merge back in file order. Layer
+// and line type are names by number, resolved once the tables are read.
 struct FastEntity {
     int seq = 0;
-    char kind = 0;  // 'L'ine, 'C'ircle, 'A'rc, 'P'oint
-    std::string layer, lineType;
+    int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
     int aci = 256, rgb = -1;
-    bool paper = false;
-    bool mirror = false;  // extrusion -Z
-    double v10 = 0, v20 = 0, v11 = 0, v21 = 0, v40 = 0, v50 = 0, v51 = 0;
+    std::shared_ptr<Entity> e;      // geometry only, extrusion applied
 };
 
 // Whether an extrusion is -Z: the entity's own coordinate system is the
@@ -61,9 +60,13 @@ struct ScanResult {
     double largest = 0;  // magnitude of the largest real placing geometry
     std::string forDxflib;
     std::vector<FastEntity> fast;
+    std::vector<std::string> names;
+    // Entities left out because a number of theirs could not be read.
+    std::size_t skipped = 0;
+    std::size_t firstSkippedLine = 0;
 };
 
-bool isCountCode(const QByteArray& entity, int code) {
+bool isCountCode(std::string_view entity, int code) {
     if (entity == "LWPOLYLINE") return code == 90;
     if (entity == "SPLINE") return code >= 72 && code <= 74;
     if (entity == "HATCH") return (code >= 91 && code <= 99) || code == 72 || code == 73 || code == 75 || code == 76 || code == 78 || code == 79;
@@ -97,20 +100,26 @@ double number(const char* b, const char* e) {
     return d;
 }
 
-// Whether a real value is a finite double as a reader of the file would
-// take it: not "inf" or "nan", and not beyond the range of a double ("1e999"
-// would reach dxflib as the largest double and overflow whatever uses it).
-// The largest magnitude seen goes into largest.
-bool finiteReal(const char* b, const char* e, double& largest) {
+enum class Real { Number, NotANumber, OutOfRange };
+
+// A real value as a reader of the file would take it, with a comma for a
+// decimal point accepted. Not a number: nothing but a number on the line.
+// Out of range: "inf", "nan" or beyond the range of a double ("1e999" would
+// reach dxflib as the largest double and overflow whatever uses it).
+Real readReal(const char* b, const char* e, double& out) {
+    out = 0;
     if (b < e && *b == '+') ++b;
+    const auto quick = std::from_chars(b, e, out);
+    if (quick.ec == std::errc() && quick.ptr == e && std::isfinite(out)) return Real::Number;
     std::string t(b, e);
     std::replace(t.begin(), t.end(), ',', '.');
     long double d = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (r.ec == std::errc::invalid_argument) return true;  // no number: read as 0
-    if (r.ec != std::errc() || !(std::fabs(d) <= std::numeric_limits<double>::max())) return false;
-    largest = std::max(largest, static_cast<double>(std::fabs(d)));
-    return true;
+    out = 0;
+    if (r.ec == std::errc::invalid_argument || r.ptr != t.data() + t.size()) return Real::NotANumber;
+    if (r.ec != std::errc() || !(std::fabs(d) <= std::numeric_limits<double>::max())) return Real::OutOfRange;
+    out = static_cast<double>(d);
+    return Real::Number;
 }
 
 // Group codes of the real values that place geometry: points, distances,
@@ -215,15 +224,24 @@ private:
         if (code == 0) {
             finishFast();
             hatchSeeds_ = false;
+            skipping_ = false;
             if (legacy_.active()) {
                 if (legacy_.continuesWith(value)) {
                     legacy_.sub(value);
+                    // A vertex that cannot be read leaves its polyline out;
+                    // one already left out takes its vertices with it.
+                    skipping_ = legacyLeftOut_;
+                    skippable_ = value == "VERTEX";
                     return true;
                 }
                 if (!finishLegacy()) return false;
             }
             if (!dimension_.empty()) finishDimension();
-            entity_ = QByteArray(vb, static_cast<qsizetype>(ve - vb));
+            entity_ = value;
+            recordStart_ = r_.forDxflib.size();
+            // A polyline's own point carries nothing and its vertices need
+            // it; blocks and sequence ends hold the structure together.
+            skippable_ = (inEntities_ || inBlocks_) && value != "POLYLINE" && value != "SEQEND" && value != "BLOCK" && value != "ENDBLK";
             if ((inEntities_ || inBlocks_) && DxfLegacyRecord::starts(value)) {
                 legacy_.begin(value);
                 return true;
@@ -259,8 +277,9 @@ private:
                 ++seq_;
                 if (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT") {
                     fast_ = FastEntity{};
+                    fastGeom_ = FastGeometry{};
                     fast_.seq = seq_;
-                    fast_.kind = value[0] == 'L' ? 'L' : value[0] == 'C' ? 'C' : value[0] == 'A' ? 'A' : 'P';
+                    fastGeom_.kind = value[0] == 'L' ? 'L' : value[0] == 'C' ? 'C' : value[0] == 'A' ? 'A' : 'P';
                     inFast_ = true;
                     return true;
                 }
@@ -273,6 +292,7 @@ private:
             write(0, vb, ve);
             return true;
         }
+        if (skipping_) return true;
         if (sectionNamePending_ && code == 2) {
             sectionNamePending_ = false;
             inEntities_ = value == "ENTITIES";
@@ -283,38 +303,49 @@ private:
         if (isCountCode(entity_, code)) {
             const long long v = std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
             if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
-                setFail(QStringLiteral("count %1 out of range in %2").arg(v).arg(QString::fromLatin1(entity_)), v > 0);
+                setFail(QStringLiteral("count %1 out of range in %2").arg(v).arg(entityName()), v > 0);
                 return false;
             }
             // Each counted item takes at least one group ("10\n0\n"): a count
             // beyond what the rest of the file can hold is damage, and
             // dxflib would loop over it all the same.
             if (v > (end_ - p_) / 4 + 1) {
-                setFail(QStringLiteral("count %1 larger than the data in %2").arg(v).arg(QString::fromLatin1(entity_)));
+                setFail(QStringLiteral("count %1 larger than the data in %2").arg(v).arg(entityName()));
                 return false;
             }
         }
-        if ((inEntities_ || inBlocks_) && isGeometryReal(code) && !finiteReal(vb, ve, r_.largest)) {
-            setFail(QStringLiteral("number out of range at pair %1").arg(pairs_));
-            return false;
+        double real = 0;
+        if ((inEntities_ || inBlocks_) && isGeometryReal(code)) {
+            switch (readReal(vb, ve, real)) {
+            case Real::Number: r_.largest = std::max(r_.largest, std::fabs(real)); break;
+            case Real::OutOfRange: setFail(QStringLiteral("number out of range at line %1").arg(2 * pairs_)); return false;
+            case Real::NotANumber:
+                // The entity is left out and counted; anything else holding
+                // it reads as 0, as dxflib reads it.
+                if (skippable_) {
+                    skipRecord();
+                    return true;
+                }
+                break;
+            }
         }
         if (inFast_) {
             switch (code) {
-            case 8: fast_.layer.assign(value); break;
-            case 6: fast_.lineType.assign(value); break;
+            case 8: fast_.layer = nameIndex(value); break;
+            case 6: fast_.lineType = nameIndex(value); break;
             case 62: fast_.aci = integer(vb, ve); break;
             case 420: fast_.rgb = integer(vb, ve); break;
-            case 67: fast_.paper = integer(vb, ve) == 1; break;
-            case 10: fast_.v10 = number(vb, ve); break;
-            case 20: fast_.v20 = number(vb, ve); break;
-            case 11: fast_.v11 = number(vb, ve); break;
-            case 21: fast_.v21 = number(vb, ve); break;
-            case 40: fast_.v40 = number(vb, ve); break;
-            case 50: fast_.v50 = number(vb, ve); break;
-            case 51: fast_.v51 = number(vb, ve); break;
-            case 210: extrusion_[0] = number(vb, ve); break;
-            case 220: extrusion_[1] = number(vb, ve); break;
-            case 230: extrusion_[2] = number(vb, ve); break;
+            case 67: fastGeom_.paper = integer(vb, ve) == 1; break;
+            case 10: fastGeom_.v10 = real; break;
+            case 20: fastGeom_.v20 = real; break;
+            case 11: fastGeom_.v11 = real; break;
+            case 21: fastGeom_.v21 = real; break;
+            case 40: fastGeom_.v40 = real; break;
+            case 50: fastGeom_.v50 = real; break;
+            case 51: fastGeom_.v51 = real; break;
+            case 210: fastGeom_.extrusion[0] = real; break;
+            case 220: fastGeom_.extrusion[1] = real; break;
+            case 230: fastGeom_.extrusion[2] = real; break;
             default: break;
             }
             return true;
@@ -345,7 +376,9 @@ private:
             setFail(QStringLiteral("polyline with more than %1 vertices").arg(lim_.maxVertices), true);
             return false;
         }
-        for (const DxfRecord& r : records) writeRecord(r);
+        if (!legacyLeftOut_)
+            for (const DxfRecord& r : records) writeRecord(r);
+        legacyLeftOut_ = false;
         return true;
     }
 
@@ -380,26 +413,88 @@ private:
     }
     void write(int code, const char* s) { write(code, s, s + std::strlen(s)); }
 
+    QString entityName() const { return QString::fromLatin1(entity_.data(), static_cast<qsizetype>(entity_.size())); }
+
+    // Leave out the record being read: what of it went to dxflib, or is
+    // held for it, is taken back.
+    void skipRecord() {
+        if (inFast_) inFast_ = false;
+        else if (legacy_.active()) legacyLeftOut_ = true;
+        else if (!dimension_.empty()) dimension_.clear();
+        else r_.forDxflib.resize(recordStart_);
+        skipping_ = true;
+        if (r_.skipped++ == 0) r_.firstSkippedLine = 2 * pairs_;
+    }
+
+    int nameIndex(std::string_view name) {
+        if (!r_.names.empty() && r_.names[static_cast<std::size_t>(lastName_)] == name) return lastName_;
+        auto it = nameIds_.find(name);
+        if (it == nameIds_.end()) {
+            r_.names.emplace_back(name);
+            it = nameIds_.emplace(r_.names.back(), static_cast<int>(r_.names.size()) - 1).first;
+        }
+        lastName_ = it->second;
+        return lastName_;
+    }
+
     void finishFast() {
         if (!inFast_) return;
         inFast_ = false;
-        fast_.mirror = isMirroring(extrusion_[0], extrusion_[1], extrusion_[2]);
-        extrusion_[0] = extrusion_[1] = 0;
-        extrusion_[2] = 1;
-        if (r_.fast.size() < lim_.maxEntities) r_.fast.push_back(std::move(fast_));
-        else r_.tooLarge = true;
+        const FastGeometry& f = fastGeom_;
+        if (f.paper) return;
+        const bool mirror = isMirroring(f.extrusion[0], f.extrusion[1], f.extrusion[2]);
+        const double x = mirror ? -f.v10 : f.v10;
+        Geometry g;
+        switch (f.kind) {
+        case 'L': g = LineEnt{{f.v10, f.v20}, {f.v11, f.v21}}; break;
+        case 'P': g = PointEnt{{f.v10, f.v20}}; break;
+        case 'C':
+            if (!(f.v40 > 0)) return;
+            g = CircleEnt{{x, f.v20}, f.v40};
+            break;
+        default: {
+            // Mirrored, the arc runs the other way round: from the
+            // image of its end to the image of its start.
+            const double a1 = mirror ? kPi - degToRad(f.v51) : degToRad(f.v50);
+            const double a2 = mirror ? kPi - degToRad(f.v50) : degToRad(f.v51);
+            const double start = normAngle(a1);
+            const double sweep = normAngle(a2 - a1);
+            if (!(f.v40 > 0) || sweep == 0.0) return;
+            g = ArcEnt{{x, f.v20}, f.v40, start, sweep};
+            break;
+        }
+        }
+        if (r_.fast.size() >= lim_.maxEntities) {
+            r_.tooLarge = true;
+            return;
+        }
+        fast_.e = std::make_shared<Entity>();
+        fast_.e->g = std::move(g);
+        r_.fast.push_back(std::move(fast_));
     }
+
+    struct FastGeometry {
+        char kind = 0;  // 'L'ine, 'C'ircle, 'A'rc, 'P'oint
+        bool paper = false;
+        double v10 = 0, v20 = 0, v11 = 0, v21 = 0, v40 = 0, v50 = 0, v51 = 0;
+        double extrusion[3] = {0, 0, 1};
+    };
 
     const char* p_;
     const char* end_;
     const DxfLimits& lim_;
     ScanResult r_;
-    QByteArray entity_;
+    std::string_view entity_;  // type of the record being read
     FastEntity fast_;
+    FastGeometry fastGeom_;
+    std::map<std::string, int, std::less<>> nameIds_;
+    int lastName_ = 0;
+    std::size_t recordStart_ = 0;
+    bool skippable_ = false, skipping_ = false;
     bool inFast_ = false, inEntities_ = false, inBlocks_ = false, sectionNamePending_ = false, eof_ = false;
     bool inHeader_ = false, headerEnded_ = false, hatchSeeds_ = false;
-    double extrusion_[3] = {0, 0, 1};  // of the simple entity being read
     DxfLegacyRecord legacy_;
+    bool legacyLeftOut_ = false;  // the held record is left out
     DxfRecord dimension_;  // a DIMENSION held until its block is known
     std::set<QString> blockNames_;
     int sections_ = 0, seq_ = 0;
@@ -523,7 +618,8 @@ std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::ve
 
 class Importer : public DL_CreationAdapter {
 public:
-    Importer(const DxfLimits& lim, std::vector<FastEntity> fast) : lim_(lim), fast_(std::move(fast)) {
+    Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names)
+        : lim_(lim), fast_(std::move(fast)), names_(std::move(names)) {
         s.pages = {Page{}};
         Layer zero;
         zero.id = s.nextId++;
@@ -1151,44 +1247,32 @@ private:
 
     // Output the simple entities read by the scan that come before position seq.
     void drainFast(int seq) {
+        static const std::string none;
+        auto name = [this](int i) -> const std::string& { return i >= 0 ? names_[static_cast<std::size_t>(i)] : none; };
         while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
-            const FastEntity& f = fast_[nextFast_++];
-            if (f.paper) continue;
-            const Header h = headerOf(f.layer, f.lineType, f.aci, f.rgb, false);
-            const bool mirror = f.mirror;
-            switch (f.kind) {
-            case 'L': outputWith(h, LineEnt{{f.v10, f.v20}, {f.v11, f.v21}}); break;
-            case 'P': outputWith(h, PointEnt{{f.v10, f.v20}}); break;
-            case 'C':
-                if (f.v40 > 0) outputWith(h, CircleEnt{{mirror ? -f.v10 : f.v10, f.v20}, f.v40});
-                break;
-            default: {
-                // Mirrored, the arc runs the other way round: from the
-                // image of its end to the image of its start.
-                const double a1 = mirror ? kPi - degToRad(f.v51) : degToRad(f.v50);
-                const double a2 = mirror ? kPi - degToRad(f.v50) : degToRad(f.v51);
-                const double start = normAngle(a1);
-                const double sweep = normAngle(a2 - a1);
-                if (f.v40 > 0 && sweep != 0.0) outputWith(h, ArcEnt{{mirror ? -f.v10 : f.v10, f.v20}, f.v40, start, sweep});
-                break;
-            }
-            }
+            FastEntity& f = fast_[nextFast_++];
+            place(headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false), std::move(f.e));
         }
     }
 
     void outputWith(const Header& h, Geometry g) {
+        auto e = std::make_shared<Entity>();
+        e->g = std::move(g);
+        place(h, std::move(e));
+    }
+
+    // An entity with its geometry set into the block being read or the page.
+    void place(const Header& h, std::shared_ptr<Entity> e) {
         if (h.paper || skipBlock_ || (inBlock_ && !block_)) return;
         if (++count_ > lim_.maxEntities) {
             tooLarge = true;
             return;
         }
-        auto e = std::make_shared<Entity>();
         e->layerId = h.layerId;
         e->lineStyleId = h.lineStyleId;
         e->colour = h.colour;
         e->ownColour = h.own;
         e->page = 0;
-        e->g = std::move(g);
         if (block_) block_->entities.push_back(std::move(e));
         else s.store.push_back(std::move(e));
     }
@@ -1312,6 +1396,7 @@ private:
     std::map<int, int> layerLineType_;
     std::vector<double> dashes_;
     std::vector<FastEntity> fast_;
+    std::vector<std::string> names_;
     std::size_t nextFast_ = 0;
     std::string lastLayerRaw_;
     int lastLayerId_ = -1;
@@ -1401,6 +1486,8 @@ QString plainMText(const QString& s) {
     return out;
 }
 
+namespace {
+
 // Millimetres in one drawing unit of $INSUNITS, and the unit's name; 0 for
 // a drawing without units, millimetres, or a unit no panel is drawn in.
 struct DrawingUnit {
@@ -1443,20 +1530,24 @@ void scaleDrawing(DocState& s, double k) {
     }
 }
 
-FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) {
+// The file's bytes are let go once scanned (when the caller hands them
+// over): only what dxflib is to read and the entities already made remain.
+FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits) {
     if (data.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
     if (isBinaryDxf(data)) {
         QByteArray asText;
         QString why;
         const BinaryDxf b = binaryDxfToText(data, limits.maxFileBytes, asText, why);
         if (b != BinaryDxf::Read) return fail(FileStatus::Damaged, b == BinaryDxf::TooLarge ? text::DxfTooLarge : text::DxfDamaged, why);
-        return importDxfData(doc, asText, limits);
+        data = QByteArray();
+        return importDxf(doc, std::move(asText), limits);
     }
     ScanResult sc = Scanner(data, limits).run();
+    data = QByteArray();
     if (!sc.ok) return fail(FileStatus::Damaged, sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
     const double largest = sc.largest;
-    Importer imp(limits, std::move(sc.fast));
+    Importer imp(limits, std::move(sc.fast), std::move(sc.names));
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;
@@ -1482,18 +1573,30 @@ FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits&
         r.textId = text::DxfUnits;
         r.detail = QStringLiteral("$INSUNITS %1").arg(imp.insUnits);
     }
+    if (sc.skipped > 0) {
+        // What was left out matters more than the units.
+        const QString units = r.detail;
+        r.textId = text::DxfSkipped;
+        r.detail = QStringLiteral("%1 entities skipped, the first at line %2").arg(sc.skipped).arg(sc.firstSkippedLine);
+        if (!units.isEmpty()) r.detail += QStringLiteral("; ") + units;
+    }
     doc.replaceState(std::move(imp.s));
     return r;
 }
+
+}  // namespace
+
+FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) { return importDxf(doc, data, limits); }
 
 FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits) {
     if (!QFileInfo::exists(path)) return fail(FileStatus::Missing, text::FileMissing, path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     if (f.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
-    const QByteArray data = f.readAll();
+    QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
-    FileResult r = importDxfData(doc, data, limits);
+    f.close();
+    FileResult r = importDxf(doc, std::move(data), limits);
     if (r.ok()) doc.path = path;
     return r;
 }

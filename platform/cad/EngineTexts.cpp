@@ -120,6 +120,7 @@ constexpr Text kTexts[] = {
     {19909, "The DXF file uses units other than millimetres."},
     {19910, "The drawing is too complex: its blocks stand for more than 10 million objects."},
     {19911, "The disk is full."},
+    {19912, "Some entities of the DXF file hold numbers that cannot be read and were left out."},
     {19913, "The drawing's units were converted to millimetres."},
 };
 

@@ -24,7 +24,7 @@ constexpr int KindPoint = 19040, KindDimension = 19048, Closed = 19049, OwnText 
 // File errors
 constexpr int FileMissing = 19901, FileNotThisFormat = 19902, FileDamaged = 19903, FileUnreadable = 19904,
               FileNotSaved = 19905, FileNewerVersion = 19906, DxfDamaged = 19907, DxfTooLarge = 19908,
-              DxfUnits = 19909, TooComplex = 19910, DiskFull = 19911;
+              DxfUnits = 19909, TooComplex = 19910, DiskFull = 19911, DxfSkipped = 19912;
 // Loaded, with the drawing's unit (the detail) converted to millimetres
 constexpr int DxfUnitsConverted = 19913;
 }  // namespace text

@@ -5,6 +5,7 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
+#include "platform/cad/tests/DxfWriter.h"
 #include "platform/cad/tests/EngineFixture.h"
 #include "tests/support/Bounded.h"
 
@@ -254,4 +255,90 @@ TEST(DxfText, MTextCodesAreStripped) {
 TEST_F(EngineTest, DxfFileThatIsMissingIsReportedAsSuch) {
     EXPECT_EQ(vlFileLoad(2, fixture("no-such-file.dxf")), 0);
     EXPECT_EQ(vlFileStatus().status, FileStatus::Missing);
+}
+
+namespace {
+
+QByteArray fixtureData(const char* name) {
+    QFile f(fixture(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct DamagedCase {
+    const char* name;
+    QByteArray data;
+    int textId;
+    const char* reason;  // expected in the detail
+};
+
+}  // namespace
+
+TEST(DxfDamaged, EachFileGivesItsReason) {
+    const DamagedCase cases[] = {
+        {"truncated", fixtureData("truncated.dxf"), text::DxfDamaged, "file ends inside a section"},
+        {"missing_endsec", fixtureData("missing_endsec.dxf"), text::DxfDamaged, "missing ENDSEC before EOF"},
+        {"garbage", fixtureData("garbage.dxf"), text::DxfDamaged, "invalid group code at pair 1"},
+        {"huge_count", fixtureData("huge_count.dxf"), text::DxfTooLarge, "out of range in"},
+        {"nonfinite_line", fixtureData("nonfinite_line.dxf"), text::DxfDamaged, "number out of range at line 14"},
+        {"nested_blocks", fixtureData("nested_blocks.dxf"), text::TooComplex, "blocks expand beyond the entity limit"},
+        {"no EOF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", text::DxfDamaged, "no EOF marker"},
+        {"section in section", "0\nSECTION\n2\nENTITIES\n0\nSECTION\n", text::DxfDamaged, "section not closed before pair 3"},
+        {"code without value", "0\nSECTION\n2", text::DxfDamaged, "group 1 has no value"},
+        {"count beyond the data", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n500\n0\nENDSEC\n0\nEOF\n", text::DxfDamaged,
+         "count 500 larger than the data in LWPOLYLINE"},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.data.isEmpty());
+        Document doc;
+        const FileResult r = importDxfData(doc, c.data);
+        EXPECT_EQ(r.status, FileStatus::Damaged);
+        EXPECT_EQ(r.textId, c.textId);
+        EXPECT_TRUE(r.detail.contains(QLatin1String(c.reason))) << r.detail.toStdString();
+    }
+}
+
+TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped) {
+    // A line of a block ("1x"), a circle ("NaNx" radius) and a polyline
+    // ("abc" vertex) cannot be read; a comma for a decimal point can.
+    ASSERT_EQ(vlFileLoad(2, fixture("unreadable_numbers.dxf")), 1) << vlFileStatus().detail.toStdString();
+    EXPECT_EQ(vlFileStatus().textId, text::DxfSkipped);
+    EXPECT_EQ(vlFileStatus().detail, QStringLiteral("3 entities skipped, the first at line 24"));
+    EXPECT_FALSE(builtinText(text::DxfSkipped).isEmpty());
+    const std::vector<int> e = walk();
+    std::vector<int> kinds;
+    for (int h : e) kinds.push_back(vlPropGetInt(prop::EntKind, h));
+    ASSERT_EQ(kinds, (std::vector<int>{22, 28, 30, 22}));
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, e[2]), 5.0);  // the block's readable line, (0,0)-(2,2) at (3,4)
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY1, e[3]), 1.5);
+
+    // A file that skipped nothing reports nothing.
+    ASSERT_EQ(vlFileLoad(2, fixture("mixed_order.dxf")), 1);
+    EXPECT_EQ(vlFileStatus().textId, 0);
+}
+
+TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
+    // An old-style polyline with a vertex that cannot be read, a face and a
+    // dimension the same: each left out once, the line after them kept.
+    struct Case {
+        const char* name;
+        std::string record;
+    };
+    const Case cases[] = {
+        {"polyline", "0|POLYLINE|8|0|66|1|70|1|0|VERTEX|8|0|10|0|20|0|0|VERTEX|8|0|10|abc|20|0|"
+                     "0|VERTEX|8|0|10|x|20|10|0|SEQEND|8|0|"},
+        {"face", "0|3DFACE|8|0|10|0|20|0|11|10|21|?|12|10|22|10|13|0|23|10|"},
+        {"dimension", "0|DIMENSION|8|0|2|*D1|10|0|20|0|13|1x|23|0|14|10|24|0|70|0|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        const FileResult r = importDxfData(doc, cad::test::dxf({}, {}, c.record + "0|LINE|8|0|10|20|20|20|11|30|21|20|"));
+        ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+        EXPECT_EQ(r.textId, text::DxfSkipped);
+        EXPECT_TRUE(r.detail.startsWith(QLatin1String("1 entities skipped"))) << r.detail.toStdString();
+        std::vector<Kind> kinds;
+        doc.forEachOnPage([&](int, const Entity& e) { kinds.push_back(e.kind()); });
+        EXPECT_EQ(kinds, std::vector<Kind>{Kind::Line});
+    }
 }
