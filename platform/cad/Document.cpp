@@ -56,8 +56,6 @@ double mappedAngleDeg(const Affine& m, double angleDeg) {
     return radToDeg(normAngle(std::atan2(d.y, d.x)));
 }
 
-bool axisAligned(const Affine& m) { return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0); }
-
 }  // namespace
 
 Kind Entity::kind() const {
@@ -479,6 +477,7 @@ std::shared_ptr<Block> Document::editBlock(int index) {
     auto& sp = st_.blocks[static_cast<std::size_t>(index)];
     if (sp.use_count() > 1) sp = std::make_shared<Block>(*sp);
     touch();
+    ++extentsRevision_;
     return sp;
 }
 
@@ -509,6 +508,7 @@ int Document::defineBlock(const QString& name, Vec2 base, std::vector<EntityPtr>
     b->entities = std::move(entities);
     st_.blocks.push_back(std::move(b));
     touch();
+    ++extentsRevision_;
     return blockCount() - 1;
 }
 
@@ -531,6 +531,7 @@ bool Document::deleteBlock(int index) {
     if (lastDefinedBlock_ == index) lastDefinedBlock_ = -1;
     else if (lastDefinedBlock_ > index) --lastDefinedBlock_;
     touch();
+    ++extentsRevision_;
     return true;
 }
 
@@ -697,14 +698,14 @@ Box Document::blockBox(int blockId, bool geometryOnly) const { return blockBoxIm
 Box Document::blockBoxImpl(int blockId, bool geometryOnly, int depth) const {
     const long long key = static_cast<long long>(blockId) * 2 + (geometryOnly ? 1 : 0);
     auto it = blockBoxCache_.find(key);
-    if (it != blockBoxCache_.end() && it->second.first == revision_) return it->second.second;
+    if (it != blockBoxCache_.end() && it->second.first == extentsRevision_) return it->second.second;
     Box b;
     if (depth <= kMaxBlockDepth) {
         if (const Block* blk = blockById(blockId))
             for (const EntityPtr& e : blk->entities)
                 if (e) b.add(entityBoxImpl(*e, geometryOnly, depth + 1));
     }
-    blockBoxCache_[key] = {revision_, b};
+    blockBoxCache_[key] = {extentsRevision_, b};
     return b;
 }
 
@@ -730,33 +731,13 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
             } else if constexpr (std::is_same_v<T, InsertEnt>) {
                 const Block* blk = blockById(g.blockId);
                 if (blk && depth <= kMaxBlockDepth) {
+                    // The block's cached box through the placement: exact
+                    // for placements that keep the axes, a little larger for
+                    // turned ones.
                     const Affine m = Affine::insert(blk->base, g.p, g.angle, g.sx, g.sy);
-                    if (axisAligned(m)) {
-                        const Box lb = blockBoxImpl(g.blockId, geometryOnly, depth + 1);
-                        if (!lb.empty()) {
-                            b.add(m.map({lb.x1, lb.y1}));
-                            b.add(m.map({lb.x2, lb.y2}));
-                        }
-                    } else {
-                        // Turned off the axes: the block's own geometry exactly,
-                        // nested inserts by the corners of their cached boxes (so
-                        // deep nesting stays linear).
-                        for (const EntityPtr& part : blk->entities) {
-                            if (!part) continue;
-                            if (const auto* in = std::get_if<InsertEnt>(&part->g)) {
-                                const Block* inner = blockById(in->blockId);
-                                const Box lb = inner ? blockBoxImpl(in->blockId, geometryOnly, depth + 1) : Box{};
-                                const Affine im = m * Affine::insert(inner ? inner->base : Vec2{}, in->p, in->angle, in->sx, in->sy);
-                                if (lb.empty()) {
-                                    b.add(m.map(in->p));
-                                    continue;
-                                }
-                                for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x1, lb.y2}, Vec2{lb.x2, lb.y2}}) b.add(im.map(c));
-                                continue;
-                            }
-                            b.add(entityBoxImpl(transformed(*part, m), geometryOnly, depth + 1));
-                        }
-                    }
+                    const Box lb = blockBoxImpl(g.blockId, geometryOnly, depth + 1);
+                    if (!lb.empty())
+                        for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x1, lb.y2}, Vec2{lb.x2, lb.y2}}) b.add(m.map(c));
                 }
                 if (b.empty()) b.add(g.p);
             } else if constexpr (std::is_same_v<T, HatchEnt>) {
@@ -833,6 +814,11 @@ void Document::endUndoStep() {
 }
 
 void Document::restore(const DocState& s) {
+    // Blocks are copied on write while a snapshot shares them: the same
+    // pointers are the same blocks.
+    auto sameStyle = [](const DimStyle& a, const DimStyle& b) { return a.id == b.id && a.v == b.v; };
+    const bool sameExtents = st_.blocks == s.blocks &&
+                             std::equal(st_.dimStyles.begin(), st_.dimStyles.end(), s.dimStyles.begin(), s.dimStyles.end(), sameStyle);
     const std::size_t keep = st_.store.size();
     const int nextId = std::max(st_.nextId, s.nextId);
     st_ = s;
@@ -843,6 +829,7 @@ void Document::restore(const DocState& s) {
     blockOpen_ = false;
     ensureDefaults();
     touch();
+    if (!sameExtents) ++extentsRevision_;
 }
 
 bool Document::undo() {
@@ -883,6 +870,7 @@ void Document::replaceState(DocState s) {
     lastDefinedBlock_ = -1;
     ensureDefaults();
     touch();
+    ++extentsRevision_;
     clearHistory();
 }
 

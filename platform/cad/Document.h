@@ -117,7 +117,10 @@ public:
     std::vector<Layer>& layersRef() { return st_.layers; }
     std::vector<LineStyle>& lineStylesRef() { return st_.lineStyles; }
     std::vector<TextStyle>& textStylesRef() { return st_.textStyles; }
-    std::vector<DimStyle>& dimStylesRef() { return st_.dimStyles; }
+    std::vector<DimStyle>& dimStylesRef() {
+        ++extentsRevision_;  // dimension boxes follow their style
+        return st_.dimStyles;
+    }
     std::vector<HatchStyle>& hatchStylesRef() { return st_.hatchStyles; }
 
     // Current objects, by index (-1 when the table is empty).
@@ -236,6 +239,10 @@ public:
     // A counter that changes with every edit: views and caches compare it.
     quint64 revision() const { return revision_; }
     void touch() { ++revision_; }
+    // A counter that changes when the boxes of entities may change without
+    // the entities themselves changing: a block or a dimension style was
+    // edited, or the whole state replaced. Block boxes are cached against it.
+    quint64 extentsRevision() const { return extentsRevision_; }
 
     QString path;          // file the document was loaded from or saved to
     int currentVertex = 0;  // polyline vertex that vertex properties address
@@ -263,6 +270,7 @@ private:
     struct Step { DocState before, after; };
     std::vector<Step> undo_, redo_;
     quint64 revision_ = 1;
+    quint64 extentsRevision_ = 1;
     // The state at the last history boundary, the start of loose changes.
     DocState base_;
     quint64 baseRevision_ = 1;

@@ -3,6 +3,7 @@
 // that copies of the store share until one of them changes a chunk, so an
 // undo snapshot of a large drawing costs a few pointers per 512 entities.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,23 @@ public:
         for (std::size_t i = 0; i < size_; ++i)
             if (keep((*this)[i])) out.push_back((*this)[i]);
         *this = std::move(out);
+    }
+
+    // Calls f(i) for every slot that holds another entity than the same
+    // slot of other (added, erased or replaced), in order. Chunks both
+    // stores still share are passed over unread.
+    template <class F>
+    void forEachDifference(const EntityStore& other, F f) const {
+        const std::size_t n = std::max(size_, other.size_), common = std::min(size_, other.size_);
+        for (std::size_t c = 0; c * kChunk < n; ++c) {
+            const std::size_t lo = c * kChunk, hi = std::min(n, lo + kChunk);
+            if (hi <= common && chunks_[c] == other.chunks_[c]) continue;
+            for (std::size_t i = lo; i < hi; ++i) {
+                const Entity* a = i < size_ ? (*this)[i].get() : nullptr;
+                const Entity* b = i < other.size_ ? other[i].get() : nullptr;
+                if (a != b) f(i);
+            }
+        }
     }
 
     class const_iterator {

@@ -66,16 +66,63 @@ bool insideRuns(const std::vector<std::vector<Vec2>>& runs, Vec2 p) {
 void SpatialIndex::update(const Document& doc, int page) {
     if (page < 0) page = doc.activePage();
     if (doc_ == &doc && revision_ == doc.revision() && page_ == page) return;
+    if (doc_ != &doc || page_ != page || extentsRevision_ != doc.extentsRevision()) {
+        rebuild(doc, page);
+        return;
+    }
+    std::vector<int> changed;
+    doc.state().store.forEachDifference(seen_, [&](std::size_t i) { changed.push_back(static_cast<int>(i) + 1); });
+    // Past a quarter of the page the grid no longer fits: lay it out again.
+    changes_ += changed.size();
+    if (changes_ > handles_.size() / 4 + 64) {
+        rebuild(doc, page);
+        return;
+    }
+    revision_ = doc.revision();
+    seen_ = doc.state().store;
+    const std::size_t slotTotal = static_cast<std::size_t>(doc.slotCount()) + 1;
+    if (boxes_.size() < slotTotal) {
+        boxes_.resize(slotTotal);
+        in_.resize(slotTotal, 0);
+        stamp_.resize(slotTotal, 0);
+    }
+    bool membership = false;
+    for (int h : changed) {
+        const std::size_t i = static_cast<std::size_t>(h);
+        if (in_[i]) place(h, false);
+        const Entity* e = doc.entity(h);
+        const bool on = e && e->page == page;
+        membership = membership || on != static_cast<bool>(in_[i]);
+        in_[i] = on;
+        boxes_[i] = on ? doc.entityBox(*e) : Box{};
+        if (on) place(h, true);
+    }
+    if (membership) {
+        handles_.clear();
+        for (std::size_t i = 1; i < in_.size(); ++i)
+            if (in_[i]) handles_.push_back(static_cast<int>(i));
+    }
+    // Boxes may have moved or gone: the extents are those of what is there now.
+    extents_ = Box{};
+    for (int h : handles_) extents_.add(boxes_[static_cast<std::size_t>(h)]);
+}
+
+void SpatialIndex::rebuild(const Document& doc, int page) {
     doc_ = &doc;
     revision_ = doc.revision();
+    extentsRevision_ = doc.extentsRevision();
     page_ = page;
+    seen_ = doc.state().store;
+    changes_ = 0;
     handles_.clear();
     boxes_.assign(static_cast<std::size_t>(doc.slotCount()) + 1, Box{});
+    in_.assign(boxes_.size(), 0);
     extents_ = Box{};
     doc.forEachOnPage(
         [&](int h, const Entity& e) {
             Box b = doc.entityBox(e);
             handles_.push_back(h);
+            in_[static_cast<std::size_t>(h)] = 1;
             boxes_[static_cast<std::size_t>(h)] = b;
             extents_.add(b);
         },
@@ -83,32 +130,48 @@ void SpatialIndex::update(const Document& doc, int page) {
     cells_.clear();
     large_.clear();
     nx_ = ny_ = 0;
+    grid_ = extents_;
     stamp_.assign(boxes_.size(), 0);
     stampValue_ = 0;
-    if (handles_.empty() || extents_.empty()) {
-        large_ = handles_;
+    if (!handles_.empty() && !extents_.empty()) {
+        // About two entities per cell, at most 1M cells.
+        const double area = std::max(extents_.width() * extents_.height(), 1e-12);
+        const double target = std::clamp(static_cast<double>(handles_.size()) / 2.0, 1.0, 1e6);
+        cell_ = std::sqrt(area / target);
+        if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = std::max({extents_.width(), extents_.height(), 1.0});
+        nx_ = cellsFor(extents_.width(), cell_);
+        ny_ = cellsFor(extents_.height(), cell_);
+        cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
+    }
+    for (int h : handles_) place(h, true);
+}
+
+void SpatialIndex::cellRange(const Box& b, int& x1, int& x2, int& y1, int& y2) const {
+    x1 = cellOf(b.x1 - grid_.x1, cell_, nx_);
+    x2 = cellOf(b.x2 - grid_.x1, cell_, nx_);
+    y1 = cellOf(b.y1 - grid_.y1, cell_, ny_);
+    y2 = cellOf(b.y2 - grid_.y1, cell_, ny_);
+}
+
+void SpatialIndex::place(int h, bool enter) {
+    const Box& b = boxes_[static_cast<std::size_t>(h)];
+    auto list = [&](std::vector<int>& v) {
+        if (enter) v.push_back(h);
+        else if (auto it = std::find(v.begin(), v.end(), h); it != v.end()) v.erase(it);
+    };
+    if (b.empty()) return;  // meets no query
+    if (nx_ == 0) {
+        list(large_);
         return;
     }
-    // About two entities per cell, at most 1M cells.
-    const double area = std::max(extents_.width() * extents_.height(), 1e-12);
-    const double target = std::clamp(static_cast<double>(handles_.size()) / 2.0, 1.0, 1e6);
-    cell_ = std::sqrt(area / target);
-    if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = std::max({extents_.width(), extents_.height(), 1.0});
-    nx_ = cellsFor(extents_.width(), cell_);
-    ny_ = cellsFor(extents_.height(), cell_);
-    cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
-    for (int h : handles_) {
-        const Box& b = boxes_[static_cast<std::size_t>(h)];
-        if (b.empty()) continue;
-        const int x1 = cellOf(b.x1 - extents_.x1, cell_, nx_), x2 = cellOf(b.x2 - extents_.x1, cell_, nx_);
-        const int y1 = cellOf(b.y1 - extents_.y1, cell_, ny_), y2 = cellOf(b.y2 - extents_.y1, cell_, ny_);
-        if (static_cast<long long>(x2 - x1 + 1) * (y2 - y1 + 1) > 64) {
-            large_.push_back(h);
-            continue;
-        }
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)].push_back(h);
+    int x1, x2, y1, y2;
+    cellRange(b, x1, x2, y1, y2);
+    if (static_cast<long long>(x2 - x1 + 1) * (y2 - y1 + 1) > 64) {
+        list(large_);
+        return;
     }
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) list(cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)]);
 }
 
 void SpatialIndex::query(const Box& q, std::vector<int>& out) const {
@@ -125,9 +188,10 @@ void SpatialIndex::query(const Box& q, std::vector<int>& out) const {
         if (boxesMeet(boxes_[static_cast<std::size_t>(h)], q)) out.push_back(h);
     };
     for (int h : large_) take(h);
+    // Boxes added since the grid was laid out may lie beyond it, in its edge cells.
     if (nx_ > 0 && boxesMeet(q, extents_)) {
-        const int x1 = cellOf(q.x1 - extents_.x1, cell_, nx_), x2 = cellOf(q.x2 - extents_.x1, cell_, nx_);
-        const int y1 = cellOf(q.y1 - extents_.y1, cell_, ny_), y2 = cellOf(q.y2 - extents_.y1, cell_, ny_);
+        int x1, x2, y1, y2;
+        cellRange(q, x1, x2, y1, y2);
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x)
                 for (int h : cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)]) take(h);

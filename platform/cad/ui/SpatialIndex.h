@@ -1,7 +1,10 @@
 #pragma once
 // A uniform grid over the boxes of a page's entities, so picking under the
 // cursor and drawing a zoomed-in view look at the nearby entities only.
-// Rebuilt when the document's revision or the page changes.
+// Kept up to date with the entities an edit, undo or redo changed: the index
+// keeps a copy of the store it indexed (sharing its chunks) and compares.
+// Rebuilt whole when the page, the blocks or the dimension styles change, or
+// after many changes.
 
 #include <vector>
 
@@ -13,7 +16,7 @@ class SpatialIndex {
 public:
     // Bring the index up to date with a page of a document (active if < 0).
     void update(const Document& doc, int page = -1);
-    void invalidate() { revision_ = 0; }
+    void invalidate() { doc_ = nullptr; }
 
     // Handles whose boxes meet b, in handle order.
     void query(const Box& b, std::vector<int>& out) const;
@@ -23,12 +26,21 @@ public:
     const Box& extents() const { return extents_; }
 
 private:
+    void rebuild(const Document& doc, int page);
+    // Enter or leave the cells of handle h with its box.
+    void place(int h, bool enter);
+    void cellRange(const Box& b, int& x1, int& x2, int& y1, int& y2) const;
+
     const Document* doc_ = nullptr;
-    quint64 revision_ = 0;
+    quint64 revision_ = 0, extentsRevision_ = 0;
     int page_ = -2;
+    EntityStore seen_;  // the store as last indexed
+    std::size_t changes_ = 0;  // entities changed since the grid was laid out
     std::vector<int> handles_;
+    std::vector<char> in_;    // by handle: indexed
     std::vector<Box> boxes_;  // by handle
     Box extents_;
+    Box grid_;  // what the cells were laid over; boxes outside fall in its edge cells
     int nx_ = 0, ny_ = 0;
     double cell_ = 1;
     std::vector<std::vector<int>> cells_;
