@@ -53,10 +53,13 @@ struct PenKey {
     }
 };
 
-// Segments and fills collected per pen and drawn in few calls.
+// What one pen draws, collected and drawn in few calls: single segments
+// (lines, dots) as a batch of lines, every longer run (a polyline, a circle,
+// an arc, a stroke of a text) as one subpath, so that a printer or a PDF
+// gets one path per run, not one per segment.
 struct Batch {
     std::vector<QLineF> lines;   // solid pens
-    QPainterPath path;           // dashed pens (the pattern follows each run)
+    QPainterPath path;           // runs; dashed pens put every run here (the pattern follows it)
     QPainterPath fill;
     QVector<qreal> dashes;       // in pen widths
 };
@@ -124,9 +127,38 @@ public:
                 return;
             }
         }
+        if (opt_.printing && curve(e, m, batch(colour, widthPx, styleId))) return;
         out_.clear();
         primitiveOutline(doc_, e, m, kTolerancePx, out_);
         addOutline(batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId), out_, nullptr);
+    }
+
+    // A circle or an arc through a placement that keeps circles round, as
+    // cubic curves of at most a quarter turn each (true to a few millionths
+    // of the radius): a printer draws it at its own resolution from a few
+    // points. False for anything else.
+    bool curve(const Entity& e, const Affine& m, Batch& bt) {
+        ArcGeom a;
+        if (const auto* c = std::get_if<CircleEnt>(&e.g)) a = ArcGeom{c->c, c->r, 0, 2 * kPi};
+        else if (const auto* ar = std::get_if<ArcEnt>(&e.g)) a = ArcGeom{ar->c, ar->r, ar->start, ar->sweep};
+        else return false;
+        if (!m.isConformal() || !(a.r > 0) || !std::isfinite(a.r) || !std::isfinite(a.sweep) || a.sweep == 0) return false;
+        const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(a.sweep) / (kPi / 2) - 1e-9)), 1, 4);
+        const double d = a.sweep / n, k = 4.0 / 3.0 * std::tan(d / 4);
+        Vec2 p = polar(a.c, a.r, a.start);
+        const Vec2 s = m.map(p);
+        bt.path.moveTo(s.x, s.y);
+        for (int i = 1; i <= n; ++i) {
+            const double t0 = a.start + d * (i - 1), t1 = a.start + d * i;
+            const Vec2 q = polar(a.c, a.r, t1);
+            const Vec2 c1 = p + Vec2{-std::sin(t0), std::cos(t0)} * (k * a.r);
+            const Vec2 c2 = q - Vec2{-std::sin(t1), std::cos(t1)} * (k * a.r);
+            const Vec2 mc1 = m.map(c1), mc2 = m.map(c2), mq = m.map(q);
+            bt.path.cubicTo(mc1.x, mc1.y, mc2.x, mc2.y, mq.x, mq.y);
+            p = q;
+        }
+        if (a.sweep >= 2 * kPi) bt.path.closeSubpath();
+        return true;
     }
 
     // An insert: nothing when its box lies off the device, a dot when it is
@@ -136,18 +168,17 @@ public:
         const Box lb = doc_.blockBox(b.id, false);
         if (lb.empty()) return;
         const Affine mm = m * insertPlacement(doc_, in);
-        const std::vector<Vec2> corners = boxRun(lb, mm);
         Box dev;
-        for (Vec2 c : corners) dev.add(c);
-        if (dev.empty() || corners.size() != 5) return;
+        for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x2, lb.y2}, Vec2{lb.x1, lb.y2}}) dev.add(mm.map(c));
+        if (dev.empty()) return;
         if (dev.x2 < clip_.left() || dev.x1 > clip_.right() || dev.y2 < clip_.top() || dev.y1 > clip_.bottom()) return;
         if (dev.width() < kTinyInsertPx && dev.height() < kTinyInsertPx) {
             dotAt(colour, {(dev.x1 + dev.x2) / 2, (dev.y1 + dev.y2) / 2});
             return;
         }
-        if (stats_.parts >= budget_) {
+        if (expanded_ >= budget_) {
             ++stats_.boxed;
-            addRun(batch(colour, opt_.minWidthPx, 0), corners);
+            addRun(batch(colour, opt_.minWidthPx, 0), boxRun(lb, mm));
             return;
         }
         blockParts(b, mm, colour, depth + 1);
@@ -173,6 +204,7 @@ public:
             const EntityPtr& part = b.entities[i];
             if (!part) continue;
             ++stats_.parts;
+            ++expanded_;
             if (!cacheable(*part)) {
                 entity(*part, mm, colour, depth);
                 continue;
@@ -186,7 +218,9 @@ public:
         }
     }
 
-    static bool cacheable(const Entity& e) {
+    bool cacheable(const Entity& e) const {
+        // Printed circles and arcs are curves, drawn through entity().
+        if (opt_.printing && (std::holds_alternative<CircleEnt>(e.g) || std::holds_alternative<ArcEnt>(e.g))) return false;
         return !std::holds_alternative<InsertEnt>(e.g) && !std::holds_alternative<HatchEnt>(e.g) && !std::holds_alternative<TextEnt>(e.g);
     }
 
@@ -231,10 +265,12 @@ public:
                 p_.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
             }
             if (!b.path.isEmpty()) {
-                QPen dashed = pen;
-                dashed.setCapStyle(Qt::FlatCap);
-                if (!b.dashes.isEmpty()) dashed.setDashPattern(b.dashes);
-                p_.strokePath(b.path, dashed);
+                QPen runs = pen;
+                if (!b.dashes.isEmpty()) {
+                    runs.setCapStyle(Qt::FlatCap);
+                    runs.setDashPattern(b.dashes);
+                }
+                p_.strokePath(b.path, runs);
             }
             if (!b.fill.isEmpty()) p_.fillPath(b.fill, QColor::fromRgba(key.colour));
         }
@@ -280,20 +316,21 @@ private:
             b.lines.emplace_back(run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
             return;
         }
-        const bool dashed = !b.dashes.isEmpty();
-        if (dashed) {
-            b.path.moveTo(run[0].x, run[0].y);
-            for (std::size_t i = 1; i < run.size(); ++i) b.path.lineTo(run[i].x, run[i].y);
+        // Runs wholly off the device are left out.
+        double x1 = run[0].x, x2 = x1, y1 = run[0].y, y2 = y1;
+        for (const Vec2& q : run) {
+            x1 = std::min(x1, q.x);
+            x2 = std::max(x2, q.x);
+            y1 = std::min(y1, q.y);
+            y2 = std::max(y2, q.y);
+        }
+        if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom()) return;
+        if (run.size() == 2 && b.dashes.isEmpty()) {
+            b.lines.emplace_back(run[0].x, run[0].y, run[1].x, run[1].y);
             return;
         }
-        for (std::size_t i = 1; i < run.size(); ++i) {
-            const QLineF l(run[i - 1].x, run[i - 1].y, run[i].x, run[i].y);
-            // Skip segments wholly off the device.
-            if (std::max(l.x1(), l.x2()) < clip_.left() || std::min(l.x1(), l.x2()) > clip_.right() ||
-                std::max(l.y1(), l.y2()) < clip_.top() || std::min(l.y1(), l.y2()) > clip_.bottom())
-                continue;
-            b.lines.push_back(l);
-        }
+        b.path.moveTo(run[0].x, run[0].y);
+        for (std::size_t i = 1; i < run.size(); ++i) b.path.lineTo(run[i].x, run[i].y);
     }
 
     void hatch(const HatchEnt& h, const Affine& m, const QColor& colour, double widthPx) {
@@ -396,6 +433,7 @@ private:
     std::vector<Vec2> mapped_;
     std::size_t budget_;
     QColor paper_;
+    std::size_t expanded_ = 0;  // block parts drawn, against the budget
 };
 
 }  // namespace

@@ -34,8 +34,9 @@ struct RenderStats {
     std::size_t boxed = 0;
 };
 
-// Entities and block parts one paint draws before further inserts are
-// drawn as their boxes: nested blocks cannot multiply the work of a frame.
+// Block parts one paint draws before further inserts are drawn as their
+// boxes: nested blocks cannot multiply the work of a frame. The page's own
+// entities do not count against it (they are drawn whatever their number).
 constexpr std::size_t kFrameBudget = 100'000;
 
 class Renderer {

@@ -177,6 +177,12 @@ void SpatialIndex::place(int h, bool enter) {
 void SpatialIndex::query(const Box& q, std::vector<int>& out) const {
     out.clear();
     if (q.empty()) return;
+    if (!extents_.empty() && q.x1 <= extents_.x1 && q.y1 <= extents_.y1 && q.x2 >= extents_.x2 && q.y2 >= extents_.y2) {
+        // Everything (a zoom-all): every handle with a box, already in order.
+        for (int h : handles_)
+            if (!boxes_[static_cast<std::size_t>(h)].empty()) out.push_back(h);
+        return;
+    }
     if (++stampValue_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
         stampValue_ = 1;
