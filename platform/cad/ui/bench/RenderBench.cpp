@@ -1,16 +1,22 @@
-// Redraw of generated drawings at zoom-all into a 1920x1080 image, and
+// Redraw of generated drawings at zoom-all into a 1920x1080 image (and at a
+// zoom where texts can be read), an edit with the repaint after it, and
 // picking under the cursor.
 //   platform_cad_ui_bench [--benchmark_filter=...]
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "platform/cad/Engine.h"
+#include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
 #include "platform/cad/vl.h"
@@ -63,14 +69,72 @@ void BM_Redraw(benchmark::State& state) {
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
     ui::SpatialIndex index;
-    index.update(doc);
     for (auto _ : state) {
+        index.update(doc);  // as the window does before each paint
         QPainter p(&img);
         ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A zoom where the 5 mm texts are some 10 pixels high, as a user reads them.
+void BM_RedrawLegible(benchmark::State& state) {
+    Document& doc = makeDrawing(static_cast<int>(state.range(0)));
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    Box b;
+    b.add(Vec2{500, 500});
+    b.add(Vec2{1460, 1040});
+    const ui::ViewTransform v = ui::ViewTransform::fit(b, img.size());
+    ui::SpatialIndex index;
+    for (auto _ : state) {
+        index.update(doc);
+        QPainter p(&img);
+        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
+    }
+    state.counters["pxPerMm"] = v.scale;
+}
+BENCHMARK(BM_RedrawLegible)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One entity moved in an undo step, then the index brought up to date and
+// the view repainted at zoom-all, as the window does after an edit.
+void BM_EditRepaint(benchmark::State& state) {
+    Document& doc = makeDrawing(static_cast<int>(state.range(0)));
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
+    ui::SpatialIndex index;
+    index.update(doc);
+    const int target = doc.slotCount() / 2;
+    double dx = 1;
+    for (auto _ : state) {
+        doc.beginUndoStep();
+        doc.transform(target, Affine::translate(dx, 0));
+        doc.endUndoStep();
+        dx = -dx;
+        index.update(doc);
+        QPainter p(&img);
+        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
+    }
+}
+BENCHMARK(BM_EditRepaint)->Arg(160000)->Unit(benchmark::kMillisecond);
+
+// The same with the index built afresh, as before it followed the edits.
+void BM_IndexAfterEdit(benchmark::State& state) {
+    Document& doc = makeDrawing(static_cast<int>(state.range(0)));
+    ui::SpatialIndex index;
+    index.update(doc);
+    const int target = doc.slotCount() / 2;
+    double dx = 1;
+    for (auto _ : state) {
+        doc.beginUndoStep();
+        doc.transform(target, Affine::translate(dx, 0));
+        doc.endUndoStep();
+        dx = -dx;
+        index.update(doc);
+        benchmark::DoNotOptimize(index.extents());
+    }
+}
+BENCHMARK(BM_IndexAfterEdit)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawZoomedIn(benchmark::State& state) {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
@@ -105,6 +169,24 @@ void BM_RedrawAllSelected(benchmark::State& state) {
     doc.selectAllOnPage(false);
 }
 BENCHMARK(BM_RedrawAllSelected)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The drawing printed fitted to an A4 PDF: the time and the file's size.
+void BM_Pdf(benchmark::State& state) {
+    const Document& doc = makeDrawing(static_cast<int>(state.range(0)));
+    double mb = 0;
+    for (auto _ : state) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter pdf(&out);
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+            if (ui::printDrawing(doc, pdf, false) != 1) state.SkipWithError("nothing printed");
+        }
+        mb = out.size() / 1e6;
+    }
+    state.counters["MB"] = mb;
+}
+BENCHMARK(BM_Pdf)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Pick(benchmark::State& state) {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
