@@ -8,12 +8,16 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -133,11 +137,22 @@ int integer(const char* b, const char* e) {
 
 class Scanner {
 public:
-    Scanner(const QByteArray& data, const DxfLimits& lim) : p_(data.constData()), end_(p_ + data.size()), lim_(lim), legacy_(lim.maxVertices) {}
+    // release, when given, is told now and then how far the scan has read:
+    // the bytes before that are not read again.
+    Scanner(const QByteArray& data, const DxfLimits& lim, std::function<void(const char*)> release = {})
+        : p_(data.constData()), end_(p_ + data.size()), lim_(lim), release_(std::move(release)), released_(p_), legacy_(lim.maxVertices) {}
 
     ScanResult run() {
         r_.forDxflib.reserve(static_cast<std::size_t>(end_ - p_));
+        // A simple entity takes some 30 bytes at least: room for as many as
+        // the file can hold, touched only as they come.
+        r_.fast.reserve(std::min(static_cast<std::size_t>(end_ - p_) / 32 + 1, lim_.maxEntities));
+        constexpr std::ptrdiff_t kReleaseStep = 8 << 20;
         while (true) {
+            if (release_ && p_ - released_ > kReleaseStep) {
+                released_ = p_;
+                release_(p_);
+            }
             const char *cb, *ce, *vb, *ve;
             if (!line(cb, ce)) break;
             if (cb == ce && p_ >= end_) break;  // trailing newline
@@ -483,6 +498,8 @@ private:
     const char* p_;
     const char* end_;
     const DxfLimits& lim_;
+    std::function<void(const char*)> release_;
+    const char* released_;
     ScanResult r_;
     std::string_view entity_;  // type of the record being read
     FastEntity fast_;
@@ -1532,7 +1549,7 @@ void scaleDrawing(DocState& s, double k) {
 
 // The file's bytes are let go once scanned (when the caller hands them
 // over): only what dxflib is to read and the entities already made remain.
-FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits) {
+FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, std::function<void(const char*)> release = {}) {
     if (data.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
     if (isBinaryDxf(data)) {
         QByteArray asText;
@@ -1542,7 +1559,7 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits) {
         data = QByteArray();
         return importDxf(doc, std::move(asText), limits);
     }
-    ScanResult sc = Scanner(data, limits).run();
+    ScanResult sc = Scanner(data, limits, std::move(release)).run();
     data = QByteArray();
     if (!sc.ok) return fail(FileStatus::Damaged, sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
@@ -1593,6 +1610,27 @@ FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& li
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     if (f.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
+    // Mapped, the file is read in place and the pages the scan has passed
+    // are given back as it goes: a large drawing is not held twice, as
+    // text and as entities.
+    if (f.size() > 0) {
+        if (uchar* map = f.map(0, f.size())) {
+            const char* base = reinterpret_cast<const char*>(map);
+            const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+            std::uintptr_t done = reinterpret_cast<std::uintptr_t>(base);
+            auto release = [&](const char* upTo) {
+                const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(upTo) - page) / page * page;
+                if (end <= done) return;
+                madvise(reinterpret_cast<void*>(done), end - done, MADV_DONTNEED);
+                done = end;
+            };
+            if (done % page != 0) done = (done / page + 1) * page;
+            FileResult r = importDxf(doc, QByteArray::fromRawData(base, static_cast<qsizetype>(f.size())), limits, release);
+            f.unmap(map);
+            if (r.ok()) doc.path = path;
+            return r;
+        }
+    }
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     f.close();

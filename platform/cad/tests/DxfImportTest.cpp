@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -341,4 +342,25 @@ TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
         doc.forEachOnPage([&](int, const Entity& e) { kinds.push_back(e.kind()); });
         EXPECT_EQ(kinds, std::vector<Kind>{Kind::Line});
     }
+}
+
+TEST_F(EngineTest, LargeDxfFileReadInPlaceLoadsEveryEntity) {
+    // Over 8 MB: the pages the scan has passed are given back while it reads.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.dxf"));
+    QByteArray data = "0\nSECTION\n2\nENTITIES\n";
+    const int n = 200'000;
+    for (int i = 0; i < n; ++i) data += QByteArray("0\nLINE\n8\nPANEL\n10\n") + QByteArray::number(i) + "\n20\n0\n11\n" + QByteArray::number(i) + "\n21\n7.5\n";
+    data += "0\nENDSEC\n0\nEOF\n";
+    ASSERT_GT(data.size(), 8 << 20);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+    f.close();
+    ASSERT_EQ(vlFileLoad(2, path), 1) << vlFileStatus().detail.toStdString();
+    const std::vector<int> e = walk();
+    ASSERT_EQ(e.size(), static_cast<std::size_t>(n));
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineX2, e.back()), n - 1.0);
+    EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY2, e.back()), 7.5);
+    EXPECT_EQ(layerName(e.back()), QStringLiteral("PANEL"));
 }

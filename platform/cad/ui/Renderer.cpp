@@ -329,8 +329,20 @@ private:
             b.lines.emplace_back(run[0].x, run[0].y, run[1].x, run[1].y);
             return;
         }
-        b.path.moveTo(run[0].x, run[0].y);
-        for (std::size_t i = 1; i < run.size(); ++i) b.path.lineTo(run[i].x, run[i].y);
+        if (!opt_.printing) {
+            b.path.moveTo(run[0].x, run[0].y);
+            for (std::size_t i = 1; i < run.size(); ++i) b.path.lineTo(run[i].x, run[i].y);
+            return;
+        }
+        // On paper, points on the device's own grid (a printer cannot place
+        // them finer): shorter numbers in the file, and repeats dropped.
+        QPointF last(std::round(run[0].x), std::round(run[0].y));
+        b.path.moveTo(last);
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            const QPointF q(std::round(run[i].x), std::round(run[i].y));
+            if (q != last || i + 1 == run.size()) b.path.lineTo(q);
+            last = q;
+        }
     }
 
     void hatch(const HatchEnt& h, const Affine& m, const QColor& colour, double widthPx) {
