@@ -76,7 +76,7 @@ void BM_Redraw(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A zoom where the 5 mm texts are some 10 pixels high, as a user reads them.
 void BM_RedrawLegible(benchmark::State& state) {
