@@ -565,6 +565,7 @@ Entity* Document::edit(int handle) {
     auto& sp = st_.store.mut(static_cast<std::size_t>(handle - 1));
     if (sp.use_count() > 1) sp = std::make_shared<Entity>(*sp);
     touch();
+    ++entityChanges_;
     return sp.get();
 }
 
@@ -580,6 +581,7 @@ int Document::add(Geometry g) {
 int Document::addEntity(Entity e) {
     st_.store.push_back(std::make_shared<Entity>(std::move(e)));
     touch();
+    ++entityChanges_;
     return slotCount();
 }
 
@@ -588,6 +590,7 @@ bool Document::erase(int handle) {
     select(handle, false);
     st_.store.mut(static_cast<std::size_t>(handle - 1)).reset();
     touch();
+    ++entityChanges_;
     return true;
 }
 

@@ -243,6 +243,10 @@ public:
     // the entities themselves changing: a block or a dimension style was
     // edited, or the whole state replaced. Block boxes are cached against it.
     quint64 extentsRevision() const { return extentsRevision_; }
+    // How many of the revision's changes were changes of single entities
+    // (added, erased or edited): while both counters moved alike, nothing
+    // but entities changed, and a view need only redraw where they were.
+    quint64 entityChanges() const { return entityChanges_; }
 
     QString path;          // file the document was loaded from or saved to
     int currentVertex = 0;  // polyline vertex that vertex properties address
@@ -271,6 +275,7 @@ private:
     std::vector<Step> undo_, redo_;
     quint64 revision_ = 1;
     quint64 extentsRevision_ = 1;
+    quint64 entityChanges_ = 0;
     // The state at the last history boundary, the start of loose changes.
     DocState base_;
     quint64 baseRevision_ = 1;

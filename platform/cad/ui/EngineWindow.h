@@ -106,6 +106,7 @@ private:
     QImage cache_;
     struct CacheKey {
         quint64 revision = 0;
+        quint64 entities = 0;  // the document's entity changes
         int selected = -1;
         int page = -1;
         quint64 stamp = 0;

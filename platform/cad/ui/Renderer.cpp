@@ -494,8 +494,15 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const Affine dev = view.toDevice();
-    const Box vis = view.visible();
+    Box vis = view.visible();
     const double px = 1.0 / view.scale;
+    if (!opt.area.empty()) {
+        vis = Box{};
+        vis.add(Vec2{std::max(opt.area.x1, view.visible().x1), std::max(opt.area.y1, view.visible().y1)});
+        vis.add(Vec2{std::min(opt.area.x2, view.visible().x2), std::min(opt.area.y2, view.visible().y2)});
+        const QPointF a = view.map({vis.x1, vis.y1}), b = view.map({vis.x2, vis.y2});
+        p.setClipRect(QRectF(a, b).normalized().toAlignedRect(), Qt::IntersectClip);  // whole pixels: no blended edge
+    }
     // The entities to draw, with their boxes when the index knows them.
     std::vector<int> hs;
     const bool indexed = index && page == doc_.activePage();
@@ -506,7 +513,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     // thread each, then copied together.
     const bool image = p.device() && p.device()->devType() == QInternal::Image;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int bands = image && indexed && hs.size() > 200 && view.size.height() >= 64 ? std::clamp(cores, 1, 4) : 1;
+    const int bands = image && indexed && opt.area.empty() && hs.size() > 200 && view.size.height() >= 64 ? std::clamp(cores, 1, 4) : 1;
 
     const QColor bg = opt.printing ? QColor(Qt::white) : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
     const bool grid = opt.grid && !opt.printing && doc_.grid().show;

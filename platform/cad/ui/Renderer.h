@@ -25,6 +25,9 @@ struct RenderOptions {
     bool printing = false;     // white paper, no grid, no highlight
     double mmPerUnit = 1.0;    // line widths are in mm; drawing units are mm
     double minWidthPx = 1.0;   // the thinnest line drawn, in device pixels
+    // Only this part of the view (drawing units) is painted, the rest of
+    // the device left as it is; the whole view when empty.
+    Box area;
 };
 
 // What a paint did: entities and block parts drawn, and inserts drawn as

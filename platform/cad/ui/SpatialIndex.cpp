@@ -89,12 +89,14 @@ void SpatialIndex::update(const Document& doc, int page) {
     bool membership = false;
     for (int h : changed) {
         const std::size_t i = static_cast<std::size_t>(h);
+        damage_.add(boxes_[i]);
         if (in_[i]) place(h, false);
         const Entity* e = doc.entity(h);
         const bool on = e && e->page == page;
         membership = membership || on != static_cast<bool>(in_[i]);
         in_[i] = on;
         boxes_[i] = on ? doc.entityBox(*e) : Box{};
+        damage_.add(boxes_[i]);
         if (on) place(h, true);
     }
     if (membership) {
@@ -107,7 +109,17 @@ void SpatialIndex::update(const Document& doc, int page) {
     for (int h : handles_) extents_.add(boxes_[static_cast<std::size_t>(h)]);
 }
 
+bool SpatialIndex::takeDamage(Box& changed) {
+    changed = damage_;
+    const bool known = !damageAll_;
+    damage_ = Box{};
+    damageAll_ = false;
+    return known;
+}
+
 void SpatialIndex::rebuild(const Document& doc, int page) {
+    damageAll_ = true;
+    damage_ = Box{};
     doc_ = &doc;
     revision_ = doc.revision();
     extentsRevision_ = doc.extentsRevision();

@@ -18,6 +18,11 @@ public:
     void update(const Document& doc, int page = -1);
     void invalidate() { doc_ = nullptr; }
 
+    // What the updates since the last call changed, in drawing units: the
+    // old and new boxes of the entities that changed. False when the index
+    // was rebuilt meanwhile (anything may have changed).
+    bool takeDamage(Box& changed);
+
     // Handles whose boxes meet b, in handle order.
     void query(const Box& b, std::vector<int>& out) const;
     // Every indexed handle, in handle order.
@@ -36,6 +41,8 @@ private:
     int page_ = -2;
     EntityStore seen_;  // the store as last indexed
     std::size_t changes_ = 0;  // entities changed since the grid was laid out
+    Box damage_;
+    bool damageAll_ = true;
     std::vector<int> handles_;
     std::vector<char> in_;    // by handle: indexed
     std::vector<Box> boxes_;  // by handle

@@ -97,23 +97,34 @@ void BM_RedrawLegible(benchmark::State& state) {
 BENCHMARK(BM_RedrawLegible)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One entity moved in an undo step, then the index brought up to date and
-// the view repainted at zoom-all, as the window does after an edit.
+// the view repainted at zoom-all where the entity was and is, as the window
+// does after an edit.
 void BM_EditRepaint(benchmark::State& state) {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
     ui::SpatialIndex index;
     index.update(doc);
+    {
+        QPainter p(&img);
+        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
+    }
     const int target = doc.slotCount() / 2;
     double dx = 1;
+    Box changed;
+    index.takeDamage(changed);
     for (auto _ : state) {
         doc.beginUndoStep();
         doc.transform(target, Affine::translate(dx, 0));
         doc.endUndoStep();
         dx = -dx;
         index.update(doc);
+        ui::RenderOptions opt;
+        if (!index.takeDamage(opt.area)) state.SkipWithError("index rebuilt");
+        opt.area.add(Vec2{opt.area.x1 - 8 / v.scale, opt.area.y1 - 8 / v.scale});
+        opt.area.add(Vec2{opt.area.x2 + 8 / v.scale, opt.area.y2 + 8 / v.scale});
         QPainter p(&img);
-        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
+        ui::Renderer(doc).paint(p, v, opt, &index);
     }
 }
 BENCHMARK(BM_EditRepaint)->Arg(160000)->Unit(benchmark::kMillisecond);

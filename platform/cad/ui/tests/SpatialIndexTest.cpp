@@ -1,9 +1,14 @@
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "platform/cad/Document.h"
+#include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/tests/DocFixture.h"
 
 using namespace cad;
 using namespace cad::ui;
@@ -88,4 +93,73 @@ TEST(SpatialIndex, KeptUpToDateThroughEditsUndoAndRedoAsIfBuiltAfresh) {
         index.update(doc);
         ASSERT_NO_FATAL_FAILURE(expectSameAsFresh(doc, index, rng));
     }
+}
+
+namespace {
+
+class PartialRepaint : public cad::ui::test::DocFixture {};
+
+int blocksApart(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int by = 0; by + 4 <= a.height(); by += 4)
+        for (int bx = 0; bx + 4 <= a.width(); bx += 4) {
+            int sa = 0, sb = 0;
+            for (int y = by; y < by + 4; ++y)
+                for (int x = bx; x < bx + 4; ++x) {
+                    sa += qGray(a.pixel(x, y));
+                    sb += qGray(b.pixel(x, y));
+                }
+            n += std::abs(sa - sb) / 16 > 24;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(PartialRepaint, RepaintingWhereEntitiesChangedGivesTheWholePicture) {
+    Document& d = doc();
+    d.layersRef().front().width = 0.5;  // wide lines reach past their boxes
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> X(0, 300);
+    // Few enough entities to be painted in one piece, as the part is.
+    for (int i = 0; i < 180; ++i) d.add(i % 2 ? Geometry{CircleEnt{{X(rng), X(rng)}, 6}} : Geometry{LineEnt{{X(rng), X(rng)}, {X(rng), X(rng)}}});
+    QImage kept(640, 640, QImage::Format_ARGB32_Premultiplied);
+    const ViewTransform v = ViewTransform::fit(d.pageExtents(), kept.size());
+    SpatialIndex index;
+    index.update(d);
+    {
+        QPainter p(&kept);
+        Renderer(d).paint(p, v, RenderOptions{}, &index);
+    }
+    const QImage before = kept.copy();
+    Box changed;
+    index.takeDamage(changed);
+    // A move, an erase and an addition, then the changed area repainted.
+    d.transform(7, Affine::translate(40, -25));
+    d.erase(8);
+    d.add(LineEnt{{10, 10}, {290, 280}});
+    index.update(d);
+    RenderOptions opt;
+    ASSERT_TRUE(index.takeDamage(opt.area));
+    ASSERT_FALSE(opt.area.empty());
+    const double margin = (0.5 * v.scale / 2 + 8) / v.scale;
+    opt.area.add(Vec2{opt.area.x1 - margin, opt.area.y1 - margin});
+    opt.area.add(Vec2{opt.area.x2 + margin, opt.area.y2 + margin});
+    {
+        QPainter p(&kept);
+        Renderer(d).paint(p, v, opt, &index);
+    }
+    QImage whole(kept.size(), kept.format());
+    {
+        QPainter p(&whole);
+        Renderer(d).paint(p, v, RenderOptions{}, &index);
+    }
+    // Lines clipped at another place may fall a fraction of a pixel apart:
+    // compared in blocks of 4 x 4 pixels, what is missing or left over shows.
+    EXPECT_EQ(blocksApart(kept, whole), 0);
+    EXPECT_GT(blocksApart(before, whole), 0);  // as it was, the picture is stale
+    // An index built afresh knows nothing of what changed.
+    SpatialIndex fresh;
+    fresh.update(d);
+    EXPECT_FALSE(fresh.takeDamage(changed));
 }
