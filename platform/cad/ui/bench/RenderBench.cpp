@@ -78,14 +78,27 @@ void BM_Redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// A view of the part of the sheet between two corners.
+ui::ViewTransform viewOver(Vec2 a, Vec2 c, QSize size) {
+    Box b;
+    b.add(a);
+    b.add(c);
+    return ui::ViewTransform::fit(b, size);
+}
+
+// One entity moved in an undo step, by dx (turned back and forth).
+void moveOne(Document& doc, int handle, double& dx) {
+    doc.beginUndoStep();
+    doc.transform(handle, Affine::translate(dx, 0));
+    doc.endUndoStep();
+    dx = -dx;
+}
+
 // A zoom where the 5 mm texts are some 10 pixels high, as a user reads them.
 void BM_RedrawLegible(benchmark::State& state) {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    Box b;
-    b.add(Vec2{500, 500});
-    b.add(Vec2{1460, 1040});
-    const ui::ViewTransform v = ui::ViewTransform::fit(b, img.size());
+    const ui::ViewTransform v = viewOver({500, 500}, {1460, 1040}, img.size());
     ui::SpatialIndex index;
     for (auto _ : state) {
         index.update(doc);
@@ -114,10 +127,7 @@ void BM_EditRepaint(benchmark::State& state) {
     Box changed;
     index.takeDamage(changed);
     for (auto _ : state) {
-        doc.beginUndoStep();
-        doc.transform(target, Affine::translate(dx, 0));
-        doc.endUndoStep();
-        dx = -dx;
+        moveOne(doc, target, dx);
         index.update(doc);
         ui::RenderOptions opt;
         if (!index.takeDamage(opt.area)) state.SkipWithError("index rebuilt");
@@ -129,7 +139,8 @@ void BM_EditRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_EditRepaint)->Arg(160000)->Unit(benchmark::kMillisecond);
 
-// The same with the index built afresh, as before it followed the edits.
+// The index alone brought up to date after a one-entity edit (BM_IndexBuild
+// builds it whole).
 void BM_IndexAfterEdit(benchmark::State& state) {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     ui::SpatialIndex index;
@@ -137,10 +148,7 @@ void BM_IndexAfterEdit(benchmark::State& state) {
     const int target = doc.slotCount() / 2;
     double dx = 1;
     for (auto _ : state) {
-        doc.beginUndoStep();
-        doc.transform(target, Affine::translate(dx, 0));
-        doc.endUndoStep();
-        dx = -dx;
+        moveOne(doc, target, dx);
         index.update(doc);
         benchmark::DoNotOptimize(index.extents());
     }
@@ -150,10 +158,7 @@ BENCHMARK(BM_IndexAfterEdit)->Arg(160000)->Unit(benchmark::kMillisecond);
 void BM_RedrawZoomedIn(benchmark::State& state) {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    Box b;
-    b.add(Vec2{1000, 800});
-    b.add(Vec2{1300, 1000});
-    const ui::ViewTransform v = ui::ViewTransform::fit(b, img.size());
+    const ui::ViewTransform v = viewOver({1000, 800}, {1300, 1000}, img.size());
     ui::SpatialIndex index;
     index.update(doc);
     std::vector<int> shown;
