@@ -370,7 +370,8 @@ private:
             return true;
         }
         if (inEntities_ && code == 5) return true;  // replaced by the position
-        // Seed points follow a hatch's boundary paths: they are no vertices.
+        // After its boundary paths a hatch lists the points its fill starts
+        // from (group 98 and its points): they are no vertices.
         if (entity_ == "HATCH" && (inEntities_ || inBlocks_)) {
             if (code == 98) hatchSeeds_ = true;
             if (hatchSeeds_ && (code == 10 || code == 20)) return true;

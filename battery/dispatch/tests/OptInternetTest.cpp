@@ -6,6 +6,7 @@
 #include "DispatchFixture.h"
 
 #include "core/Inizializzazioni.h"
+#include "tests/support/Files.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -20,17 +21,8 @@ namespace {
 
 class OptInternet : public DispatchFixture {
 protected:
-    void scrivi(const QByteArray& testo)
-    {
-        QFile f(Glob().FileIni);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(testo);
-    }
-    QByteArray leggi() const
-    {
-        QFile f(Glob().FileIni);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void scrivi(const QByteArray& testo) { tavix::test::ScriviFile(Glob().FileIni, testo); }
+    QByteArray leggi() const { return tavix::test::LeggiFile(Glob().FileIni); }
 };
 
 } // namespace

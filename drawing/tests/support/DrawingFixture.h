@@ -18,6 +18,7 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "tests/support/Files.h"
 
 namespace tavix::test {
 
@@ -93,17 +94,8 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    static QByteArray leggi(const QString& p)
-    {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void scrivi(const QString& p, const QByteArray& bytes)
-    {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    static QByteArray leggi(const QString& p) { return LeggiFile(p); }
+    static void scrivi(const QString& p, const QByteArray& bytes) { ScriviFile(p, bytes); }
 
     int doc = -1;
     ScriptedPrompts prompts;

@@ -8,6 +8,7 @@
 #include "host/MessageBoxes.h"
 #include "models/recovery/DbVecchio.h"
 #include "platform/db/Database.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestApp.h"
 
 #include <QFile>
@@ -56,17 +57,8 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    static QByteArray leggi(const QString& p)
-    {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void scrivi(const QString& p, const QByteArray& bytes)
-    {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    static QByteArray leggi(const QString& p) { return LeggiFile(p); }
+    static void scrivi(const QString& p, const QByteArray& bytes) { ScriviFile(p, bytes); }
 
     // A models database keyed like the program's; with the shipped models
     // when dati, else empty.
