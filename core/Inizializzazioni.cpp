@@ -3,6 +3,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/settings/SettingsStore.h"
 #include "core/Errors.h"
+#include "core/FileCopy.h"
 #include "core/Utilities.h"
 
 #include <QDir>
@@ -92,15 +93,11 @@ void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& s
 
     if (!ExistFile(g.PathDbPersonale) && ExistFile(paths.PathModelli)) {
         QDir().mkpath(QFileInfo(g.PathDbPersonale).absolutePath());
-        errno = 0;
-        QFile templ(paths.PathModelli);
-        if (!templ.copy(g.PathDbPersonale)) {
-            report(proc, lastErrno(), templ.errorString());
-        } else {
-            // The template may be installed read-only; the copy is the user's.
-            QFile::setPermissions(g.PathDbPersonale,
-                                  QFile::permissions(g.PathDbPersonale) | QFileDevice::WriteOwner);
-        }
+        // Another copy of Tavix starting now may make it first: then both
+        // use that one.
+        QString why;
+        if (const int number = CopyFileAtomically(paths.PathModelli, g.PathDbPersonale, WhenTargetExists::Keep, &why))
+            report(proc, number, why);
     }
 
     g.CodiceLingua = leadingNumber(store.get(kApp, QStringLiteral("Corrente"), QStringLiteral("Lingua"), QStringLiteral("1")));

@@ -1,5 +1,7 @@
 #include "core/ProgramPaths.h"
 
+#include "core/FileCopy.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,29 +23,6 @@ ProgramPaths& current()
 {
     static ProgramPaths paths;
     return paths;
-}
-
-// Copies src over dst through a temporary file, so that a failed copy never
-// leaves half a database behind, and makes the copy writable by its owner.
-bool copyFile(const QString& src, const QString& dst, QString* error)
-{
-    const QString tmp = dst + QStringLiteral(".part");
-    QFile::remove(tmp);
-    QFile in(src);
-    if (!in.copy(tmp)) {
-        if (error)
-            *error = QStringLiteral("%1 -> %2: %3").arg(src, dst, in.errorString());
-        return false;
-    }
-    QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-    QFile::remove(dst);
-    if (!QFile::rename(tmp, dst)) {
-        if (error)
-            *error = QStringLiteral("Cannot replace %1").arg(dst);
-        QFile::remove(tmp);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -114,7 +93,8 @@ bool PrepareDataRoot(const ProgramRoots& roots, QString* error)
     QString why;
     const QString ini = join(roots.data, QStringLiteral("zebo.INI"));
     const QString installedIni = join(roots.install, QStringLiteral("zebo.INI"));
-    if (!QFileInfo::exists(ini) && QFileInfo(installedIni).isFile() && !copyFile(installedIni, ini, &why))
+    if (!QFileInfo::exists(ini) && QFileInfo(installedIni).isFile()
+        && CopyFileAtomically(installedIni, ini, WhenTargetExists::Keep, &why) != 0)
         fail(why);
 
     const QDir installedDb(join(roots.install, QStringLiteral("Db")));
@@ -126,8 +106,11 @@ bool PrepareDataRoot(const ProgramRoots& roots, QString* error)
         // into the catalogue at every start.
         const bool catalogue = src.fileName().compare(QStringLiteral("Tavix.mdb"), Qt::CaseInsensitive) == 0;
         const bool stale = catalogue && dst.exists() && src.lastModified() > dst.lastModified();
-        if ((!dst.exists() || stale) && !copyFile(src.absoluteFilePath(), dst.absoluteFilePath(), &why))
-            fail(why);
+        if (!dst.exists() || stale) {
+            const WhenTargetExists existing = stale ? WhenTargetExists::Replace : WhenTargetExists::Keep;
+            if (CopyFileAtomically(src.absoluteFilePath(), dst.absoluteFilePath(), existing, &why) != 0)
+                fail(why);
+        }
     }
     return ok;
 }
