@@ -25,12 +25,11 @@ median_ms() {
     printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
 }
 
+# Both run on Qt's offscreen platform: no display, and no display server's
+# start-up counted against either.
+export QT_QPA_PLATFORM=offscreen
 other=()
-if command -v librecad > /dev/null 2>&1; then
-    other=(librecad)
-    # It is a desktop program: without a display, a virtual one.
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null 2>&1; then other=(xvfb-run -a librecad); fi
-fi
+if command -v librecad > /dev/null 2>&1; then other=(librecad); fi
 
 echo "load: $(uptime)"
 for kind in lines mixed; do
@@ -40,8 +39,10 @@ for kind in lines mixed; do
     "$tool" "$dxf" "$work/$kind-tavix.pdf" > /dev/null
     line="$kind $n: tavix ${ours} ms, $(stat -c %s "$work/$kind-tavix.pdf") bytes"
     if [ ${#other[@]} -gt 0 ]; then
-        theirs=$(median_ms "${other[@]}" dxf2pdf -o "$work/$kind-other.pdf" "$dxf")
-        line="$line; librecad ${theirs} ms, $(stat -c %s "$work/$kind-other.pdf" 2> /dev/null || echo '?') bytes"
+        # LibreCAD 2.2's converter takes no output name: it writes the PDF
+        # beside the DXF, under the DXF's name.
+        theirs=$(median_ms "${other[@]}" dxf2pdf "$dxf")
+        line="$line; librecad ${theirs} ms, $(stat -c %s "${dxf%.dxf}.pdf" 2> /dev/null || echo '?') bytes"
         line="$line; librecad/tavix $(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')"
     fi
     echo "$line"
