@@ -52,13 +52,22 @@ QString MotivoMotore()
     return motivo;
 }
 
+QString& UltimaNota()
+{
+    static QString nota;
+    return nota;
+}
+
 int Carica(int tipoFile, const QString& path)
 {
     const int r = vlFileLoad(tipoFile, path);
-    if (r)
+    if (r) {
         vlUndoClear();
-    else
+        if (vlFileStatus().textId)
+            UltimaNota() = MotivoMotore() + u'\n' + path;
+    } else {
         UltimoFallo() = Fallo{path, MotivoMotore()};
+    }
     return r;
 }
 
@@ -73,6 +82,7 @@ int Mancante(const QString& path)
 int CaricaFileGrafico(const QString& path)
 {
     UltimoFallo() = Fallo{path, QString()};
+    UltimaNota().clear();
     try {
         const QString ext = path.right(4).toUpper();
         if (ext == QLatin1String(".DXF"))
@@ -103,6 +113,7 @@ int CaricaFileGrafico(const QString& path)
 int CaricaFileDxf(const QString& path)
 {
     UltimoFallo() = Fallo{path, QString()};
+    UltimaNota().clear();
     try {
         return ExistFile(path) ? Carica(2, path) : Mancante(path);
     } catch (...) {
@@ -114,6 +125,11 @@ int CaricaFileDxf(const QString& path)
 Fallo FalloCaricamento()
 {
     return UltimoFallo();
+}
+
+QString NotaCaricamento()
+{
+    return UltimaNota();
 }
 
 bool SalvaTVX(const QString& path)

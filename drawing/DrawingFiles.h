@@ -31,6 +31,12 @@ struct Fallo {
 };
 Fallo FalloCaricamento();
 
+// What the engine had to tell of the last load that succeeded (entities of
+// a DXF file left out, its units converted or not convertible), as the
+// text of a notice: the engine's reason, its detail, the file read. "" when
+// the load had nothing to tell, and after a failed load.
+QString NotaCaricamento();
+
 // Saves the active document as the native file at path, in one piece: the
 // previous file stays whole when saving fails. False after the error box.
 bool SalvaTVX(const QString& path);

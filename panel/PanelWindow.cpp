@@ -398,6 +398,8 @@ bool frmMain::caricaDisegno()
         ui::MsgBox(this, QMessageBox::Critical, testo);
         return false;
     }
+    if (const QString nota = Grafica::NotaCaricamento(); !nota.isEmpty())
+        ui::MsgBox(this, QMessageBox::Warning, nota);
     Grafica::SetLayActiveByName(QStringLiteral("0"));
     // The templates of a drawing read from a file are checked by their whole box.
     RicostruisciMaschere();

@@ -120,6 +120,29 @@ TEST_F(GraficaDrawingFilesTest, AFailedLoadNamesTheFileReadAndTheEngineReason)
     }
 }
 
+// A load that succeeded with something to tell leaves its notice; a plain
+// load and a failed one leave none.
+TEST_F(GraficaDrawingFilesTest, ALoadThatLeftEntitiesOutSaysSo)
+{
+    const QByteArray linea = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n";
+    scrivi(path(QStringLiteral("Guasto.dxf")),
+           "0\nSECTION\n2\nENTITIES\n" + linea + "0\nCIRCLE\n8\n0\n10\n1\n20\n1\n40\nNaNx\n0\nENDSEC\n0\nEOF\n");
+    scrivi(path(QStringLiteral("Pulito.dxf")), "0\nSECTION\n2\nENTITIES\n" + linea + "0\nENDSEC\n0\nEOF\n");
+    scrivi(path(QStringLiteral("Rotto.dxf")), "0\nSECTION\n2\nENTITIES\n0\nLINE\n");
+
+    ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))), 1);
+    const QString nota = NotaCaricamento();
+    EXPECT_TRUE(nota.startsWith(Mess(cad::text::DxfSkipped % 10000) + u'\n')) << nota.toStdString();
+    EXPECT_TRUE(nota.contains(QStringLiteral("1 entities skipped, the first at line "))) << nota.toStdString();
+    EXPECT_TRUE(nota.endsWith(u'\n' + path(QStringLiteral("Guasto.dxf")))) << nota.toStdString();
+
+    ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Pulito.dxf"))), 1);
+    EXPECT_EQ(NotaCaricamento(), QString());
+    ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))), 1);
+    EXPECT_EQ(CaricaFileDxf(path(QStringLiteral("Rotto.dxf"))), 0);
+    EXPECT_EQ(NotaCaricamento(), QString());
+}
+
 TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
 {
     struct Pan : FinestraPannello {

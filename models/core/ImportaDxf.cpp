@@ -105,6 +105,8 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
             ui::MsgBox(parent, QMessageBox::Critical, testo);
             return;
         }
+        if (const QString nota = Grafica::NotaCaricamento(); !nota.isEmpty())
+            ui::MsgBox(parent, QMessageBox::Warning, nota);
 
         s.DescrCorrente = path;
         s.modelloMostrato = false;

@@ -7,6 +7,7 @@
 #include "models/core/tests/FigureProva.h"
 #include "models/core/tests/ModelFixture.h"
 
+#include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
@@ -14,6 +15,7 @@
 #include "models/core/Profilo.h"
 #include "panel/templates/MaschereDisegno.h"
 #include "platform/cad/Document.h"
+#include "platform/cad/EngineTexts.h"
 #include "platform/cad/Engine.h"
 
 #include <gtest/gtest.h>
@@ -208,16 +210,22 @@ TEST_F(DxfTest, PaperSpaceEmptyFilesAndOtherUnits)
         const char* caso;
         QByteArray file;
         size_t entita;
+        int avviso;  // the engine text of the notice shown, 0 for none
     } casi[] = {
-        {"paper space", dxf({}, {}, linea("0", 0, 0, 1, 0) + linea("0", 5, 5, 6, 6, nullptr, true)), 1},
-        {"no entities", dxf({}, {}, {}), 0},
-        {"inches", dxf({}, {}, linea("0", 0, 0, 2, 0), 1), 1},
+        {"paper space", dxf({}, {}, linea("0", 0, 0, 1, 0) + linea("0", 5, 5, 6, 6, nullptr, true)), 1, 0},
+        {"no entities", dxf({}, {}, {}), 0, 0},
+        {"inches", dxf({}, {}, linea("0", 0, 0, 2, 0), 1), 1, cad::text::DxfUnitsConverted},
     };
     for (const auto& c : casi) {
         boxes.clear();
         Glob().Modificato = false;
         importa(c.file);
-        EXPECT_TRUE(boxes.isEmpty()) << c.caso << ' ' << boxes.join(u'|').toStdString();
+        if (c.avviso) {
+            ASSERT_EQ(boxes.size(), 1) << c.caso;
+            EXPECT_TRUE(boxes[0].contains(Mess(c.avviso % 10000))) << boxes[0].toStdString();
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << c.caso << ' ' << boxes.join(u'|').toStdString();
+        }
         vlPageActive(0, 1);
         EXPECT_EQ(entita(1).size(), c.entita) << c.caso;
         EXPECT_TRUE(Glob().Modificato) << c.caso;
