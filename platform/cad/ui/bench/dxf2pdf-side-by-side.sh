@@ -40,8 +40,9 @@ for kind in lines mixed; do
     line="$kind $n: tavix ${ours} ms, $(stat -c %s "$work/$kind-tavix.pdf") bytes"
     if [ ${#other[@]} -gt 0 ]; then
         # LibreCAD 2.2's converter takes no output name: it writes the PDF
-        # beside the DXF, under the DXF's name.
-        theirs=$(median_ms "${other[@]}" dxf2pdf "$dxf")
+        # beside the DXF, under the DXF's name. Fitted to the same sheet as
+        # ours: A4 landscape, 10 mm margins.
+        theirs=$(median_ms "${other[@]}" dxf2pdf --fit --paper 297x210 --margins 10,10,10,10 "$dxf")
         line="$line; librecad ${theirs} ms, $(stat -c %s "${dxf%.dxf}.pdf" 2> /dev/null || echo '?') bytes"
         line="$line; librecad/tavix $(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')"
     fi
