@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <set>
 #include <sstream>
@@ -45,6 +46,9 @@ FileResult fail(FileStatus s, int id, const QString& detail) { return FileResult
 // text of it is kept); every other record goes on to dxflib, tagged with its
 // position (as its handle) so both streams merge back in file order. Layer
 // and line type are names by number, resolved once the tables are read.
+// LWPOLYLINE and TEXT records are written for dxflib and read beside it;
+// one read here exactly as dxflib reads it is taken back out and kept as
+// its entities (a bulged polyline gives several, of one position).
 struct FastEntity {
     int seq = 0;
     int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
@@ -56,6 +60,116 @@ struct FastEntity {
 // drawing's seen from below, so x turns to -x (the arbitrary-axis rule for
 // that direction).
 bool isMirroring(double x, double y, double z) { return z < 0 && std::fabs(x) < 1.0 / 64 && std::fabs(y) < 1.0 / 64; }
+
+QString decode(const std::string& s);
+
+// Geometry given in a coordinate system seen from below, in the drawing's.
+Geometry mirrorX(Geometry g) {
+    if (auto* t = std::get_if<TextEnt>(&g)) {
+        // A mirrored text cannot be drawn: it reads the right way over
+        // the same place, ending where it began.
+        t->p.x = -t->p.x;
+        t->angle = -t->angle;
+        const int h = t->align % 3;
+        if (h != 1) t->align += h == 0 ? 2 : -2;
+        return g;
+    }
+    Entity e;
+    e.g = std::move(g);
+    return transformed(e, Affine::scaling(-1, 1)).g;
+}
+
+// A circle and an arc of the file, given in their own coordinate system
+// (angles in degrees), in the drawing's; none without a radius or a sweep.
+std::optional<Geometry> circleFrom(double cx, double cy, double r, bool mirror) {
+    if (!(r > 0)) return std::nullopt;
+    return CircleEnt{{mirror ? -cx : cx, cy}, r};
+}
+std::optional<Geometry> arcFrom(double cx, double cy, double r, double a1deg, double a2deg, bool mirror) {
+    // Mirrored, the arc runs the other way round: from the image of its end
+    // to the image of its start, still counter-clockwise.
+    const double a1 = mirror ? kPi - degToRad(a2deg) : degToRad(a1deg);
+    const double a2 = mirror ? kPi - degToRad(a1deg) : degToRad(a2deg);
+    const double start = normAngle(a1);
+    const double sweep = normAngle(a2 - a1);
+    if (!(r > 0) || sweep == 0.0) return std::nullopt;
+    return ArcEnt{{mirror ? -cx : cx, cy}, r, start, sweep};
+}
+
+// A text in its own coordinate system (its style left to the caller).
+TextEnt textFrom(const DL_TextData& d) {
+    TextEnt t;
+    // Justified, a text is placed by its second point; one without it (a
+    // point not a number) by its first.
+    const bool aligned = (d.hJustification != 0 || d.vJustification != 0) && std::isfinite(d.apx) && std::isfinite(d.apy);
+    t.p = aligned ? Vec2{d.apx, d.apy} : Vec2{d.ipx, d.ipy};
+    t.text = decode(d.text);
+    t.height = d.height > 0 ? d.height : 2.5;
+    t.widthScale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
+    t.angle = radToDeg(std::isfinite(d.angle) ? d.angle : 0.0);
+    int h = 0, v = 0;
+    switch (d.hJustification) {
+    case 1: h = 1; break;
+    case 2: h = 2; break;
+    case 3:  // aligned and fit: between the two points, along them
+    case 5: {
+        const Vec2 a{d.ipx, d.ipy}, dir = Vec2{d.apx, d.apy} - a;
+        const double along = length(dir);
+        const double natural = StrokeFont::simplex().width(t.text) * t.height * t.widthScale;
+        t.p = a;
+        if (along > 0 && natural > 0 && std::isfinite(along / natural)) {
+            t.angle = radToDeg(std::atan2(dir.y, dir.x));
+            // Aligned keeps the text's proportions, fit only its width.
+            if (d.hJustification == 3) t.height *= along / natural;
+            else t.widthScale *= along / natural;
+        }
+        return t;
+    }
+    case 4: h = 1; v = 1; break;
+    default: break;
+    }
+    if (d.vJustification == 2) v = 1;
+    else if (d.vJustification == 3) v = 2;
+    t.align = h + 3 * v;
+    return t;
+}
+
+// The entities a polyline's vertices make, handed to out one by one: the
+// polyline itself, or with bulges separate lines and arcs. Mirrored, the
+// vertices are first taken into the drawing's coordinates.
+template <class Out>
+void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out) {
+    if (mirror)
+        for (Vertex& p : v) {
+            p.p.x = -p.p.x;
+            p.bulge = -p.bulge;
+        }
+    if (v.empty()) return;
+    if (std::none_of(v.begin(), v.end(), [](const Vertex& p) { return isArcBulge(p.bulge); })) {
+        PolylineEnt pl;
+        pl.closed = closed;
+        pl.v = std::move(v);
+        out(Geometry(std::move(pl)));
+        return;
+    }
+    const std::size_t n = v.size();
+    const std::size_t segs = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segs; ++i) {
+        const Vertex& a = v[i];
+        const Vec2 b = v[(i + 1) % n].p;
+        if (a.p == b) continue;
+        if (!isArcBulge(a.bulge)) {
+            out(Geometry(LineEnt{a.p, b}));
+        } else {
+            ArcGeom g = arcFromBulge(a.p, b, a.bulge);
+            if (g.sweep < 0) {  // stored counter-clockwise
+                g.start = normAngle(g.start + g.sweep);
+                g.sweep = -g.sweep;
+            }
+            if (std::isfinite(g.r) && g.r > 0 && g.sweep > 0) out(Geometry(ArcEnt{g.c, g.r, g.start, g.sweep}));
+        }
+    }
+}
 
 struct ScanResult {
     bool ok = false;
@@ -104,7 +218,10 @@ double number(const char* b, const char* e) {
     return d;
 }
 
-enum class Real { Number, NotANumber, OutOfRange };
+// Converted: a number only once a comma was taken for the decimal point,
+// or one too small for a double (a reader of the file may take these
+// otherwise than as read here).
+enum class Real { Number, Converted, NotANumber, OutOfRange };
 
 // A real value as a reader of the file would take it, with a comma for a
 // decimal point accepted. Not a number: nothing but a number on the line.
@@ -123,24 +240,41 @@ Real readReal(const char* b, const char* e, double& out) {
     if (r.ec == std::errc::invalid_argument || r.ptr != t.data() + t.size()) return Real::NotANumber;
     if (r.ec != std::errc() || !(std::fabs(d) <= std::numeric_limits<double>::max())) return Real::OutOfRange;
     out = static_cast<double>(d);
-    return Real::Number;
+    return Real::Converted;
 }
 
 // Group codes of the real values that place geometry: points, distances,
 // angles and scales.
 bool isGeometryReal(int code) { return (code >= 10 && code <= 59) || (code >= 140 && code <= 149) || (code >= 210 && code <= 239); }
 
-int integer(const char* b, const char* e) {
-    const double d = number(b, e);
-    return static_cast<int>(std::clamp(d, -2147483648.0, 2147483647.0));
+// A whole number as dxflib reads it: strtol's reading (leading blanks, a
+// sign, the digits, saturated at the range of a long; anything after them
+// ignored), then taken to an int the way a long converts.
+int dxfInteger(const char* b, const char* e) {
+    while (b < e && (*b == ' ' || (*b >= '\t' && *b <= '\r'))) ++b;
+    bool neg = false;
+    if (b < e && (*b == '+' || *b == '-')) neg = *b++ == '-';
+    constexpr unsigned long long kMax = static_cast<unsigned long long>(std::numeric_limits<long>::max());
+    const unsigned long long limit = neg ? kMax + 1 : kMax;
+    unsigned long long v = 0;
+    for (; b < e && *b >= '0' && *b <= '9'; ++b) {
+        const auto d = static_cast<unsigned>(*b - '0');
+        v = v > (limit - d) / 10 ? limit + 1 : v * 10 + d;
+    }
+    v = std::min(v, limit);
+    const long l = neg ? (v == kMax + 1 ? std::numeric_limits<long>::min() : -static_cast<long>(v)) : static_cast<long>(v);
+    return static_cast<int>(l);
 }
 
 class Scanner {
 public:
     // release, when given, is told now and then how far the scan has read:
     // the bytes before that are not read again.
-    Scanner(const QByteArray& data, const DxfLimits& lim, std::function<void(const char*)> release = {})
-        : p_(data.constData()), end_(p_ + data.size()), lim_(lim), release_(std::move(release)), released_(p_), legacy_(lim.maxVertices) {}
+    // fast: whether the scan reads the simple entities itself (else all
+    // go on to dxflib).
+    Scanner(const QByteArray& data, const DxfLimits& lim, bool fast, std::function<void(const char*)> release = {})
+        : p_(data.constData()), end_(p_ + data.size()), lim_(lim), fastScan_(fast), release_(std::move(release)), released_(p_),
+          legacy_(lim.maxVertices) {}
 
     ScanResult run() {
         r_.forDxflib.reserve(static_cast<std::size_t>(end_ - p_));
@@ -205,11 +339,24 @@ private:
         return code <= 1071;
     }
 
+    // dxflib reads each line into a buffer of DL_DXF_MAXLINE and never
+    // gets past a longer one (its stream stays failed short of the end):
+    // a longer value is cut, on a character boundary.
+    static constexpr std::ptrdiff_t kMaxValue = DL_DXF_MAXLINE - 24;
+
     void write(int code, const char* vb, const char* ve) {
-        // dxflib reads each line into a buffer of DL_DXF_MAXLINE and never
-        // gets past a longer one (its stream stays failed short of the end):
-        // a longer value is cut, on a character boundary.
-        constexpr std::ptrdiff_t kMaxValue = DL_DXF_MAXLINE - 24;
+        if (code == 0) {
+            // The LWPOLYLINE record before ends here, in dxflib's hands:
+            // its vertices are the state the next one may read on from.
+            if (lwRecord_ && !lwCounted_) replayLastPolyline();
+            if (lwRecord_) lastPolyline_.valid = false;
+            lwRecord_ = std::string_view(vb, static_cast<std::size_t>(ve - vb)) == "LWPOLYLINE";
+            lwCounted_ = false;
+            lwRecordPos_ = r_.forDxflib.size();
+        } else if (lwRecord_ && !lwCounted_) {
+            if (code == 90) lwCounted_ = true;
+            else if (code == 10 || code == 20 || code == 42) replayLastPolyline();
+        }
         if (ve - vb > kMaxValue) {
             ve = vb + kMaxValue;
             while (ve > vb && (static_cast<unsigned char>(*ve) & 0xC0) == 0x80) --ve;
@@ -238,6 +385,7 @@ private:
         }
         if (code == 0) {
             finishFast();
+            finishCollected();
             hatchSeeds_ = false;
             skipping_ = false;
             if (legacy_.active()) {
@@ -253,6 +401,10 @@ private:
             }
             if (!dimension_.empty()) finishDimension();
             entity_ = value;
+            // Between a block's start and its end dxflib puts entities into
+            // the block, whatever the section.
+            if (value == "BLOCK") blockOpen_ = true;
+            else if (value == "ENDBLK") blockOpen_ = false;
             recordStart_ = r_.forDxflib.size();
             // A polyline's own point carries nothing and its vertices need
             // it; blocks and sequence ends hold the structure together.
@@ -280,6 +432,7 @@ private:
                     headerEnded_ = true;  // written once the next group shows the header is over
                     return true;
                 }
+                if (inEntities_) writeMergePoint(++seq_);
                 inEntities_ = inBlocks_ = false;
             } else if (value == "EOF") {
                 inHeader_ = false;
@@ -290,13 +443,22 @@ private:
                 eof_ = true;
             } else if (inEntities_) {
                 ++seq_;
-                if (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT") {
+                if (value == "BLOCK") writeMergePoint(seq_);
+                if (fastScan_ && !blockOpen_ && (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT")) {
                     fast_ = FastEntity{};
                     fastGeom_ = FastGeometry{};
                     fast_.seq = seq_;
                     fastGeom_.kind = value[0] == 'L' ? 'L' : value[0] == 'C' ? 'C' : value[0] == 'A' ? 'A' : 'P';
                     inFast_ = true;
                     return true;
+                }
+                if (fastScan_ && !blockOpen_ && (value == "LWPOLYLINE" || value == "TEXT")) {
+                    fast_ = FastEntity{};
+                    fast_.seq = seq_;
+                    col_ = Collected{};
+                    col_.kind = value[0] == 'T' ? 'T' : 'W';
+                    text_.clear();
+                    collecting_ = true;
                 }
                 write(0, vb, ve);
                 char h[16];
@@ -332,6 +494,7 @@ private:
         double real = 0;
         if ((inEntities_ || inBlocks_) && isGeometryReal(code)) {
             switch (readReal(vb, ve, real)) {
+            case Real::Converted: col_.plain = false; [[fallthrough]];
             case Real::Number: r_.largest = std::max(r_.largest, std::fabs(real)); break;
             case Real::OutOfRange: setFail(QStringLiteral("number out of range at line %1").arg(2 * pairs_)); return false;
             case Real::NotANumber:
@@ -348,9 +511,9 @@ private:
             switch (code) {
             case 8: fast_.layer = nameIndex(value); break;
             case 6: fast_.lineType = nameIndex(value); break;
-            case 62: fast_.aci = integer(vb, ve); break;
-            case 420: fast_.rgb = integer(vb, ve); break;
-            case 67: fastGeom_.paper = integer(vb, ve) == 1; break;
+            case 62: fast_.aci = dxfInteger(vb, ve); break;
+            case 420: fast_.rgb = dxfInteger(vb, ve); break;
+            case 67: fastGeom_.paper = dxfInteger(vb, ve) != 0; break;
             case 10: fastGeom_.v10 = real; break;
             case 20: fastGeom_.v20 = real; break;
             case 11: fastGeom_.v11 = real; break;
@@ -380,9 +543,153 @@ private:
         // coordinates, extended data) are not handed on: less for dxflib to parse.
         if ((inEntities_ || inBlocks_) && (code == 100 || code == 330 || code == 360 || (code >= 30 && code <= 37) || code >= 1000))
             return true;
-        if (!dimension_.empty()) dimension_.push_back({code, std::string(value)});
-        else write(code, vb, ve);
+        if (!dimension_.empty()) {
+            dimension_.push_back({code, std::string(value)});
+            return true;
+        }
+        if (collecting_) collect(code, vb, ve, real);
+        write(code, vb, ve);
         return true;
+    }
+
+    // A group of a LWPOLYLINE or TEXT record, read as dxflib reads it: the
+    // last of a group counts; a polyline's vertices fill an array sized by
+    // group 90, each 10 starting the next one while there is room (the last
+    // one taken again after that), 20 and 42 going to the one begun.
+    void collect(int code, const char* vb, const char* ve, double real) {
+        Collected& c = col_;
+        if (ve - vb > kMaxValue || code == 9) c.plain = false;  // cut for dxflib; a record start for it
+        switch (code) {
+        case 8: fast_.layer = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); return;
+        case 6: fast_.lineType = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); return;
+        case 62: fast_.aci = dxfInteger(vb, ve); return;
+        case 420: fast_.rgb = dxfInteger(vb, ve); return;
+        case 67: c.paper = dxfInteger(vb, ve) != 0; return;
+        case 210: c.extrusion[0] = real; return;
+        case 220: c.extrusion[1] = real; return;
+        case 230: c.extrusion[2] = real; return;
+        default: break;
+        }
+        if (c.kind == 'T') {
+            switch (code) {
+            case 1: text_.assign(vb, ve); break;
+            case 10: c.ip.x = real; break;
+            case 20: c.ip.y = real; break;
+            case 11: c.ap.x = real; break;
+            case 21: c.ap.y = real; break;
+            case 40: c.height = real; break;
+            case 41: c.xScale = real; break;
+            case 50: c.angle = real; break;
+            case 72: c.h = dxfInteger(vb, ve); break;
+            case 73: c.v = dxfInteger(vb, ve); break;
+            default: break;
+            }
+            return;
+        }
+        switch (code) {
+        case 70: c.flags = dxfInteger(vb, ve); break;
+        case 90:
+            c.counted = true;
+            c.count = dxfInteger(vb, ve);
+            c.last = -1;
+            if (c.count > 0) verts_.assign(static_cast<std::size_t>(c.count), Vertex{});
+            else c.plain = false;
+            break;
+        case 10:
+        case 20:
+        case 42: {
+            // Read before a count, vertices build on the polyline before:
+            // dxflib's to read.
+            if (!c.counted || c.count <= 0) {
+                c.plain = false;
+                break;
+            }
+            if (code == 10 && c.last < c.count - 1) ++c.last;
+            if (c.last < 0) {  // before the first vertex
+                c.plain = false;
+                break;
+            }
+            Vertex& v = verts_[static_cast<std::size_t>(c.last)];
+            (code == 10 ? v.p.x : code == 20 ? v.p.y : v.bulge) = real;
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // Everything the scan read before position seq is placed before what
+    // follows (the tables or blocks after the entities would otherwise take
+    // their ids first): a point in paper space, never drawn, at seq in the
+    // merge order.
+    void writeMergePoint(int seq) {
+        if (!fastScan_) return;
+        char h[16];
+        const auto n = std::to_chars(h, h + sizeof h, seq, 16).ptr - h;
+        write(0, "POINT");
+        write(5, h, h + n);
+        write(67, "1");
+    }
+
+    // The record collected, when read here as dxflib would read it, is
+    // taken back from what dxflib reads and kept as entities; anything
+    // else stays with dxflib.
+    void finishCollected() {
+        if (!collecting_) return;
+        collecting_ = false;
+        const Collected& c = col_;
+        if (!c.plain || c.paper || (c.kind == 'W' && c.count <= 0)) return;
+        r_.forDxflib.resize(recordStart_);
+        const bool mirror = isMirroring(c.extrusion[0], c.extrusion[1], c.extrusion[2]);
+        auto keep = [this](Geometry g) {
+            if (r_.fast.size() >= lim_.maxEntities) {
+                r_.tooLarge = true;
+                return;
+            }
+            FastEntity f = fast_;
+            f.e = std::make_shared<Entity>();
+            f.e->g = std::move(g);
+            r_.fast.push_back(std::move(f));
+        };
+        if (c.kind == 'T') {
+            const DL_TextData d(c.ip.x, c.ip.y, 0, c.ap.x, c.ap.y, 0, c.height, c.xScale, 0, c.h, c.v, text_, std::string(),
+                                c.angle * 2 * M_PI / 360.0);
+            TextEnt t = textFrom(d);
+            keep(mirror ? mirrorX(std::move(t)) : Geometry(std::move(t)));
+            return;
+        }
+        // Out of dxflib's stream, the polyline is no longer the one a
+        // later polyline without a count would read on from.
+        const auto n = static_cast<std::ptrdiff_t>(c.last + 1);
+        lwRecord_ = false;
+        lastPolyline_.valid = true;
+        lastPolyline_.count = c.count;
+        lastPolyline_.v.assign(verts_.begin(), verts_.begin() + n);
+        polylinePieces(lastPolyline_.v, (c.flags & 1) != 0, mirror, keep);
+    }
+
+    // Before a LWPOLYLINE record that reads on from the polyline before it,
+    // when that one was taken out of dxflib's stream: a copy of it in paper
+    // space (read, and not drawn), for dxflib to read on from.
+    void replayLastPolyline() {
+        if (!lastPolyline_.valid) return;
+        lastPolyline_.valid = false;
+        std::string r = "0\nLWPOLYLINE\n90\n" + std::to_string(lastPolyline_.count) + "\n";
+        auto real = [&r](int code, double x) {
+            char buf[64];
+            r += std::to_string(code);
+            r += '\n';
+            r.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, x).ptr - buf));
+            r += '\n';
+        };
+        for (const Vertex& v : lastPolyline_.v) {
+            real(10, v.p.x);
+            real(20, v.p.y);
+            real(42, v.bulge);
+        }
+        r += "67\n1\n";
+        r_.forDxflib.insert(lwRecordPos_, r);
+        if (recordStart_ >= lwRecordPos_) recordStart_ += r.size();
+        lwRecordPos_ += r.size();
     }
 
     // The records standing for a held old-style record, in its place.
@@ -434,10 +741,17 @@ private:
     // Leave out the record being read: what of it went to dxflib, or is
     // held for it, is taken back.
     void skipRecord() {
-        if (inFast_) inFast_ = false;
-        else if (legacy_.active()) legacyLeftOut_ = true;
-        else if (!dimension_.empty()) dimension_.clear();
-        else r_.forDxflib.resize(recordStart_);
+        collecting_ = false;
+        if (inFast_) {
+            inFast_ = false;
+        } else if (legacy_.active()) {
+            legacyLeftOut_ = true;
+        } else if (!dimension_.empty()) {
+            dimension_.clear();
+        } else {
+            r_.forDxflib.resize(recordStart_);
+            lwRecord_ = false;
+        }
         skipping_ = true;
         if (r_.skipped++ == 0) r_.firstSkippedLine = 2 * pairs_;
     }
@@ -459,33 +773,20 @@ private:
         const FastGeometry& f = fastGeom_;
         if (f.paper) return;
         const bool mirror = isMirroring(f.extrusion[0], f.extrusion[1], f.extrusion[2]);
-        const double x = mirror ? -f.v10 : f.v10;
-        Geometry g;
+        std::optional<Geometry> g;
         switch (f.kind) {
         case 'L': g = LineEnt{{f.v10, f.v20}, {f.v11, f.v21}}; break;
         case 'P': g = PointEnt{{f.v10, f.v20}}; break;
-        case 'C':
-            if (!(f.v40 > 0)) return;
-            g = CircleEnt{{x, f.v20}, f.v40};
-            break;
-        default: {
-            // Mirrored, the arc runs the other way round: from the
-            // image of its end to the image of its start.
-            const double a1 = mirror ? kPi - degToRad(f.v51) : degToRad(f.v50);
-            const double a2 = mirror ? kPi - degToRad(f.v50) : degToRad(f.v51);
-            const double start = normAngle(a1);
-            const double sweep = normAngle(a2 - a1);
-            if (!(f.v40 > 0) || sweep == 0.0) return;
-            g = ArcEnt{{x, f.v20}, f.v40, start, sweep};
-            break;
+        case 'C': g = circleFrom(f.v10, f.v20, f.v40, mirror); break;
+        default: g = arcFrom(f.v10, f.v20, f.v40, f.v50, f.v51, mirror); break;
         }
-        }
+        if (!g) return;
         if (r_.fast.size() >= lim_.maxEntities) {
             r_.tooLarge = true;
             return;
         }
         fast_.e = std::make_shared<Entity>();
-        fast_.e->g = std::move(g);
+        fast_.e->g = std::move(*g);
         r_.fast.push_back(std::move(fast_));
     }
 
@@ -496,15 +797,43 @@ private:
         double extrusion[3] = {0, 0, 1};
     };
 
+    // A LWPOLYLINE ('W') or TEXT ('T') record being read beside dxflib.
+    struct Collected {
+        char kind = 0;
+        bool plain = true;  // read here as dxflib reads it
+        bool paper = false, counted = false;
+        int flags = 0, h = 0, v = 0;
+        int count = 0, last = -1;  // vertices of the array (group 90), the last one begun
+        Vec2 ip{}, ap{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};  // dxflib's defaults
+        double height = 2.5, xScale = 1, angle = 0;
+        double extrusion[3] = {0, 0, 1};
+    };
+    // The vertices of the last LWPOLYLINE taken out of dxflib's stream, as
+    // dxflib would have held them after it.
+    struct LastPolyline {
+        bool valid = false;
+        int count = 0;
+        std::vector<Vertex> v;
+    };
+
     const char* p_;
     const char* end_;
     const DxfLimits& lim_;
+    bool fastScan_;
     std::function<void(const char*)> release_;
     const char* released_;
     ScanResult r_;
     std::string_view entity_;  // type of the record being read
     FastEntity fast_;
     FastGeometry fastGeom_;
+    Collected col_;
+    bool collecting_ = false;
+    std::vector<Vertex> verts_;
+    std::string text_;
+    LastPolyline lastPolyline_;
+    bool blockOpen_ = false;
+    bool lwRecord_ = false, lwCounted_ = false;  // a LWPOLYLINE being written for dxflib, its count seen
+    std::size_t lwRecordPos_ = 0;
     std::map<std::string, int, std::less<>> nameIds_;
     int lastName_ = 0;
     std::size_t recordStart_ = 0;
@@ -775,16 +1104,12 @@ public:
 
     void addArc(const DL_ArcData& d) override {
         flush();
-        const double start = normAngle(degToRad(d.angle1));
-        const double sweep = normAngle(degToRad(d.angle2) - degToRad(d.angle1));
-        if (!(d.radius > 0) || sweep == 0.0) return;
-        outputOcs(ArcEnt{{d.cx, d.cy}, d.radius, start, sweep});
+        if (auto g = arcFrom(d.cx, d.cy, d.radius, d.angle1, d.angle2, mirrored())) output(std::move(*g));
     }
 
     void addCircle(const DL_CircleData& d) override {
         flush();
-        if (!(d.radius > 0)) return;
-        outputOcs(CircleEnt{{d.cx, d.cy}, d.radius});
+        if (auto g = circleFrom(d.cx, d.cy, d.radius, mirrored())) output(std::move(*g));
     }
 
     void addEllipse(const DL_EllipseData& d) override {
@@ -855,39 +1180,7 @@ public:
 
     void addText(const DL_TextData& d) override {
         flush();
-        TextEnt t;
-        const bool aligned = d.hJustification != 0 || d.vJustification != 0;
-        t.p = aligned ? Vec2{d.apx, d.apy} : Vec2{d.ipx, d.ipy};
-        t.text = decode(d.text);
-        t.height = d.height > 0 ? d.height : 2.5;
-        t.widthScale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
-        t.angle = radToDeg(std::isfinite(d.angle) ? d.angle : 0.0);
-        int h = 0, v = 0;
-        switch (d.hJustification) {
-        case 1: h = 1; break;
-        case 2: h = 2; break;
-        case 3:  // aligned and fit: between the two points, along them
-        case 5: {
-            const Vec2 a{d.ipx, d.ipy}, dir = Vec2{d.apx, d.apy} - a;
-            const double along = length(dir);
-            const double natural = StrokeFont::simplex().width(t.text) * t.height * t.widthScale;
-            t.p = a;
-            if (along > 0 && natural > 0 && std::isfinite(along / natural)) {
-                t.angle = radToDeg(std::atan2(dir.y, dir.x));
-                // Aligned keeps the text's proportions, fit only its width.
-                if (d.hJustification == 3) t.height *= along / natural;
-                else t.widthScale *= along / natural;
-            }
-            t.styleId = s.textStyles.front().id;
-            outputOcs(std::move(t));
-            return;
-        }
-        case 4: h = 1; v = 1; break;
-        default: break;
-        }
-        if (d.vJustification == 2) v = 1;
-        else if (d.vJustification == 3) v = 2;
-        t.align = h + 3 * v;
+        TextEnt t = textFrom(d);
         t.styleId = s.textStyles.front().id;
         outputOcs(std::move(t));
     }
@@ -1269,6 +1562,7 @@ private:
         auto name = [this](int i) -> const std::string& { return i >= 0 ? names_[static_cast<std::size_t>(i)] : none; };
         while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
             FastEntity& f = fast_[nextFast_++];
+            if (auto* t = std::get_if<TextEnt>(&f.e->g)) t->styleId = s.textStyles.front().id;
             place(headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false), std::move(f.e));
         }
     }
@@ -1308,21 +1602,6 @@ private:
         const Header h = header();
         outputWith(h, mirrored() ? mirrorX(std::move(g)) : std::move(g));
     }
-    static Geometry mirrorX(Geometry g) {
-        if (auto* t = std::get_if<TextEnt>(&g)) {
-            // A mirrored text cannot be drawn: it reads the right way over
-            // the same place, ending where it began.
-            t->p.x = -t->p.x;
-            t->angle = -t->angle;
-            const int h = t->align % 3;
-            if (h != 1) t->align += h == 0 ? 2 : -2;
-            return g;
-        }
-        Entity e;
-        e.g = std::move(g);
-        return transformed(e, Affine::scaling(-1, 1)).g;
-    }
-
     void outputPolylineWith(const Header& h, const std::vector<Vec2>& pts, bool closed) {
         if (pts.size() < 2) return;
         PolylineEnt p;
@@ -1355,39 +1634,7 @@ private:
         if (poly_.active) {
             Pending p = std::move(poly_);
             poly_ = Pending{};
-            if (p.mirror)
-                for (Vertex& v : p.v) {
-                    v.p.x = -v.p.x;
-                    v.bulge = -v.bulge;
-                }
-            if (!p.skip && !p.v.empty()) {
-                const bool bulged = std::any_of(p.v.begin(), p.v.end(), [](const Vertex& v) { return isArcBulge(v.bulge); });
-                if (!bulged) {
-                    PolylineEnt pl;
-                    pl.closed = p.closed;
-                    pl.v = std::move(p.v);
-                    outputWith(p.header, std::move(pl));
-                } else {
-                    // Bulges become separate lines and arcs.
-                    const std::size_t n = p.v.size();
-                    const std::size_t segs = p.closed ? n : n - 1;
-                    for (std::size_t i = 0; i < segs; ++i) {
-                        const Vertex& a = p.v[i];
-                        const Vec2 b = p.v[(i + 1) % n].p;
-                        if (a.p == b) continue;
-                        if (!isArcBulge(a.bulge)) {
-                            outputWith(p.header, LineEnt{a.p, b});
-                        } else {
-                            ArcGeom g = arcFromBulge(a.p, b, a.bulge);
-                            if (g.sweep < 0) {  // store counter-clockwise
-                                g.start = normAngle(g.start + g.sweep);
-                                g.sweep = -g.sweep;
-                            }
-                            if (std::isfinite(g.r) && g.r > 0 && g.sweep > 0) outputWith(p.header, ArcEnt{g.c, g.r, g.start, g.sweep});
-                        }
-                    }
-                }
-            }
+            if (!p.skip) polylinePieces(std::move(p.v), p.closed, p.mirror, [&](Geometry g) { outputWith(p.header, std::move(g)); });
         }
         if (spline_.active) {
             SplinePending sp = std::move(spline_);
@@ -1550,7 +1797,7 @@ void scaleDrawing(DocState& s, double k) {
 
 // The file's bytes are let go once scanned (when the caller hands them
 // over): only what dxflib is to read and the entities already made remain.
-FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, std::function<void(const char*)> release = {}) {
+FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bool fast, std::function<void(const char*)> release = {}) {
     if (data.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
     if (isBinaryDxf(data)) {
         QByteArray asText;
@@ -1558,9 +1805,9 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, st
         const BinaryDxf b = binaryDxfToText(data, limits.maxFileBytes, asText, why);
         if (b != BinaryDxf::Read) return fail(FileStatus::Damaged, b == BinaryDxf::TooLarge ? text::DxfTooLarge : text::DxfDamaged, why);
         data = QByteArray();
-        return importDxf(doc, std::move(asText), limits);
+        return importDxf(doc, std::move(asText), limits, fast);
     }
-    ScanResult sc = Scanner(data, limits, std::move(release)).run();
+    ScanResult sc = Scanner(data, limits, fast, std::move(release)).run();
     data = QByteArray();
     if (!sc.ok) return fail(FileStatus::Damaged, sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
@@ -1604,7 +1851,11 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, st
 
 }  // namespace
 
-FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) { return importDxf(doc, data, limits); }
+FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) { return importDxf(doc, data, limits, true); }
+
+FileResult importDxfDataThroughReader(Document& doc, const QByteArray& data, const DxfLimits& limits) {
+    return importDxf(doc, data, limits, false);
+}
 
 FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits) {
     if (!QFileInfo::exists(path)) return fail(FileStatus::Missing, text::FileMissing, path);
@@ -1626,7 +1877,7 @@ FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& li
                 done = end;
             };
             if (done % page != 0) done = (done / page + 1) * page;
-            FileResult r = importDxf(doc, QByteArray::fromRawData(base, static_cast<qsizetype>(f.size())), limits, release);
+            FileResult r = importDxf(doc, QByteArray::fromRawData(base, static_cast<qsizetype>(f.size())), limits, true, release);
             f.unmap(map);
             if (r.ok()) doc.path = path;
             return r;
@@ -1635,7 +1886,7 @@ FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& li
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     f.close();
-    FileResult r = importDxf(doc, std::move(data), limits);
+    FileResult r = importDxf(doc, std::move(data), limits, true);
     if (r.ok()) doc.path = path;
     return r;
 }

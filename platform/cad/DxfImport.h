@@ -29,6 +29,9 @@ struct DxfLimits {
 // the detail.
 FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits = {});
 FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits = {});
+// The same import with every entity read by the general reader, none by the
+// import's own quicker reading: what that reading is checked against.
+FileResult importDxfDataThroughReader(Document& doc, const QByteArray& data, const DxfLimits& limits = {});
 
 // ACI colour number (1..255) as a COLORREF with the 0x80 flag byte.
 Colour aciColour(int aci);

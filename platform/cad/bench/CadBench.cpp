@@ -1,5 +1,5 @@
 // Speed of the drawing engine on generated drawings of 1,000 to 100,000
-// entities: DXF import (all lines, and a mix that goes through dxflib),
+// entities: DXF import (all lines, and a mix of lines, polylines and texts),
 // native save and load, extents and a page walk.
 // Run a Release build: cad_bench --benchmark_counters_tabular=true
 

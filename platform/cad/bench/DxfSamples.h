@@ -29,8 +29,7 @@ inline QByteArray dxfOfLines(int n) {
     return out;
 }
 
-// A DXF of n entities in equal parts lines, 4-vertex polylines and texts
-// (the polylines and texts go through dxflib, the lines do not).
+// A DXF of n entities in equal parts lines, 4-vertex polylines and texts.
 inline QByteArray dxfMixed(int n) {
     QByteArray out = "0\nSECTION\n2\nENTITIES\n";
     char buf[512];

@@ -287,6 +287,24 @@ TEST(DxfText, FitAndAlignedFillTheSpanBetweenTheirPoints) {
     EXPECT_NEAR(up.y2, 40, 1.0);
 }
 
+TEST(DxfText, JustifiedWithoutItsSecondPointSitsAtItsFirst) {
+    // Read by the scan and by the general reader alike; neither gives a
+    // position that is not a number.
+    for (bool reader : {false, true}) {
+        SCOPED_TRACE(reader);
+        Document doc;
+        const QByteArray data = dxf({}, {}, "0|TEXT|8|0|10|3|20|4|40|2|1|MID|72|1|73|2|0|TEXT|8|0|10|3|20|4|40|2|1|X|72|1|11|9|");
+        ASSERT_TRUE((reader ? importDxfDataThroughReader(doc, data) : importDxfData(doc, data)).ok());
+        const auto e = entities(doc);
+        ASSERT_EQ(e.size(), 2u);
+        for (const Entity* t : e) {
+            EXPECT_DOUBLE_EQ(std::get<TextEnt>(t->g).p.x, 3.0);
+            EXPECT_DOUBLE_EQ(std::get<TextEnt>(t->g).p.y, 4.0);
+        }
+        EXPECT_EQ(std::get<TextEnt>(e[0]->g).align, 4);  // middle centre
+    }
+}
+
 TEST(DxfSpline, ClosedPeriodicSplineClosesSmoothly) {
     Document doc;
     // Cubic, closed and periodic, four control points on a square, uniform knots.
