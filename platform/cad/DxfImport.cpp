@@ -53,7 +53,7 @@ struct FastEntity {
     int seq = 0;
     int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
     int aci = 256, rgb = -1;
-    std::shared_ptr<Entity> e;      // geometry only, extrusion applied
+    std::shared_ptr<Entity> e;      // geometry only, extrusion applied; none in paper space
 };
 
 // Whether an extrusion is -Z: the entity's own coordinate system is the
@@ -295,6 +295,7 @@ public:
             int code = 0;
             if (!groupCode(cb, ce, code)) return fail(QStringLiteral("invalid group code at pair %1").arg(pairs_));
             if (ve - vb > 4096) return fail(QStringLiteral("value too long at pair %1").arg(pairs_));
+            codeLine_ = cb;
             if (!pair(code, vb, ve)) return std::move(r_);
             if (eof_) break;
         }
@@ -345,12 +346,13 @@ private:
     static constexpr std::ptrdiff_t kMaxValue = DL_DXF_MAXLINE - 24;
 
     void write(int code, const char* vb, const char* ve) {
-        if (code == 0) {
-            // The LWPOLYLINE record before ends here, in dxflib's hands:
-            // its vertices are the state the next one may read on from.
+        if (code == 0 || code == 9) {
+            // The LWPOLYLINE record before ends here (a group 9 ends a
+            // record for dxflib too), in dxflib's hands: its vertices are
+            // the state the next one may read on from.
             if (lwRecord_ && !lwCounted_) replayLastPolyline();
             if (lwRecord_) lastPolyline_.valid = false;
-            lwRecord_ = std::string_view(vb, static_cast<std::size_t>(ve - vb)) == "LWPOLYLINE";
+            lwRecord_ = code == 0 && std::string_view(vb, static_cast<std::size_t>(ve - vb)) == "LWPOLYLINE";
             lwCounted_ = false;
             lwRecordPos_ = r_.forDxflib.size();
         } else if (lwRecord_ && !lwCounted_) {
@@ -371,7 +373,7 @@ private:
 
     // One group; false stops the scan with the error set.
     bool pair(int code, const char* vb, const char* ve) {
-        const std::string_view value(vb, static_cast<std::size_t>(ve - vb));
+        std::string_view value(vb, static_cast<std::size_t>(ve - vb));
         if (headerEnded_) {
             // A section end inside the header, the variables going on after
             // it: the header goes on too.
@@ -443,16 +445,21 @@ private:
                 eof_ = true;
             } else if (inEntities_) {
                 ++seq_;
-                if (value == "BLOCK") writeMergePoint(seq_);
-                if (fastScan_ && !blockOpen_ && (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT")) {
+                // Records that make tables' entries without being placed.
+                if (value == "BLOCK" || value == "LAYER" || value == "LTYPE") writeMergePoint(seq_);
+                const bool fast = fastScan_ && !blockOpen_ && !rereading_;
+                rereading_ = false;
+                if (fast && (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT")) {
                     fast_ = FastEntity{};
                     fastGeom_ = FastGeometry{};
                     fast_.seq = seq_;
+                    fastStart_ = codeLine_;
+                    fastPairs_ = pairs_ - 1;
                     fastGeom_.kind = value[0] == 'L' ? 'L' : value[0] == 'C' ? 'C' : value[0] == 'A' ? 'A' : 'P';
                     inFast_ = true;
                     return true;
                 }
-                if (fastScan_ && !blockOpen_ && (value == "LWPOLYLINE" || value == "TEXT")) {
+                if (fast && (value == "LWPOLYLINE" || value == "TEXT")) {
                     fast_ = FastEntity{};
                     fast_.seq = seq_;
                     col_ = Collected{};
@@ -492,22 +499,39 @@ private:
             }
         }
         double real = 0;
+        static constexpr char kZero[] = "0";
+        if (vb == ve && !(inEntities_ || inBlocks_) && (isGeometryReal(code) || (code >= 110 && code <= 149))) {
+            // dxflib reads an empty real as whatever its variable held
+            // before: it is 0.
+            vb = kZero;
+            ve = kZero + 1;
+            value = std::string_view(vb, 1);
+        }
         if ((inEntities_ || inBlocks_) && isGeometryReal(code)) {
             switch (readReal(vb, ve, real)) {
-            case Real::Converted: col_.plain = false; [[fallthrough]];
+            case Real::Converted:
+                col_.plain = false;
+                if (inFast_) return rereadForDxflib();
+                [[fallthrough]];
             case Real::Number: r_.largest = std::max(r_.largest, std::fabs(real)); break;
             case Real::OutOfRange: setFail(QStringLiteral("number out of range at line %1").arg(2 * pairs_)); return false;
-            case Real::NotANumber:
+            case Real::NotANumber: {
                 // The entity is left out and counted; anything else holding
-                // it reads as 0, as dxflib reads it.
+                // it reads as 0 (dxflib reads an empty field as whatever
+                // its variable held before).
                 if (skippable_) {
                     skipRecord();
                     return true;
                 }
+                vb = kZero;
+                ve = kZero + 1;
+                value = std::string_view(vb, 1);
                 break;
+            }
             }
         }
         if (inFast_) {
+            if (code == 9 || ve - vb > kMaxValue) return rereadForDxflib();
             switch (code) {
             case 8: fast_.layer = nameIndex(value); break;
             case 6: fast_.lineType = nameIndex(value); break;
@@ -532,7 +556,9 @@ private:
             legacy_.group(code, value);
             return true;
         }
-        if (inEntities_ && code == 5) return true;  // replaced by the position
+        // Handles order the merge: in the entities they are replaced by the
+        // position, elsewhere they are dropped.
+        if (code == 5 && !inHeader_) return true;
         // After its boundary paths a hatch lists the points its fill starts
         // from (group 98 and its points): they are no vertices.
         if (entity_ == "HATCH" && (inEntities_ || inBlocks_)) {
@@ -617,6 +643,19 @@ private:
         }
     }
 
+    // A simple entity that dxflib would read otherwise than the scan (a
+    // group 9 ends a record for it, a value too long is cut, a number read
+    // only by taking a comma for its decimal point): the scan goes back to
+    // its start and hands the record to dxflib.
+    bool rereadForDxflib() {
+        inFast_ = false;
+        rereading_ = true;
+        p_ = fastStart_;
+        pairs_ = fastPairs_;
+        --seq_;
+        return true;
+    }
+
     // Everything the scan read before position seq is placed before what
     // follows (the tables or blocks after the entities would otherwise take
     // their ids first): a point in paper space, never drawn, at seq in the
@@ -641,7 +680,7 @@ private:
         r_.forDxflib.resize(recordStart_);
         const bool mirror = isMirroring(c.extrusion[0], c.extrusion[1], c.extrusion[2]);
         auto keep = [this](Geometry g) {
-            if (r_.fast.size() >= lim_.maxEntities) {
+            if (placed_++ >= lim_.maxEntities) {
                 r_.tooLarge = true;
                 return;
             }
@@ -664,7 +703,10 @@ private:
         lastPolyline_.valid = true;
         lastPolyline_.count = c.count;
         lastPolyline_.v.assign(verts_.begin(), verts_.begin() + n);
+        const std::size_t before = r_.fast.size();
         polylinePieces(lastPolyline_.v, (c.flags & 1) != 0, mirror, keep);
+        // One that draws nothing still makes its layer and line type.
+        if (r_.fast.size() == before) r_.fast.push_back(fast_);
     }
 
     // Before a LWPOLYLINE record that reads on from the polyline before it,
@@ -771,7 +813,6 @@ private:
         if (!inFast_) return;
         inFast_ = false;
         const FastGeometry& f = fastGeom_;
-        if (f.paper) return;
         const bool mirror = isMirroring(f.extrusion[0], f.extrusion[1], f.extrusion[2]);
         std::optional<Geometry> g;
         switch (f.kind) {
@@ -781,7 +822,13 @@ private:
         default: g = arcFrom(f.v10, f.v20, f.v40, f.v50, f.v51, mirror); break;
         }
         if (!g) return;
-        if (r_.fast.size() >= lim_.maxEntities) {
+        // One in paper space is not drawn, but its layer and line type are
+        // made all the same.
+        if (f.paper) {
+            r_.fast.push_back(std::move(fast_));
+            return;
+        }
+        if (placed_++ >= lim_.maxEntities) {
             r_.tooLarge = true;
             return;
         }
@@ -832,6 +879,10 @@ private:
     std::string text_;
     LastPolyline lastPolyline_;
     bool blockOpen_ = false;
+    const char* codeLine_ = nullptr;  // the group code line being read
+    const char* fastStart_ = nullptr;  // where the simple entity being read starts
+    std::size_t fastPairs_ = 0;
+    bool rereading_ = false;  // the record starting is read again, for dxflib
     bool lwRecord_ = false, lwCounted_ = false;  // a LWPOLYLINE being written for dxflib, its count seen
     std::size_t lwRecordPos_ = 0;
     std::map<std::string, int, std::less<>> nameIds_;
@@ -846,6 +897,7 @@ private:
     std::set<QString> blockNames_;
     int sections_ = 0, seq_ = 0;
     std::size_t pairs_ = 0;
+    std::size_t placed_ = 0;  // entities made by the scan to be drawn
 };
 
 // ------------------------------------------------------------------ text
@@ -1226,13 +1278,18 @@ public:
             tooLarge = true;
             return;
         }
+        // The entities before it are placed (their layers made) before
+        // the block it names is.
+        const Header h = header();
+        const bool mirror = mirrored();
         const int id = blockIdFor(name);
         const double sx = d.sx == 0 ? 1.0 : d.sx, sy = d.sy == 0 ? 1.0 : d.sy;
         const Affine rot = Affine::rotate(degToRad(d.angle));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
                 const Vec2 off = rot.mapVector({c * d.colSp, r * d.rowSp});
-                outputOcs(InsertEnt{{d.ipx + off.x, d.ipy + off.y}, id, d.angle, sx, sy});
+                const InsertEnt in{{d.ipx + off.x, d.ipy + off.y}, id, d.angle, sx, sy};
+                outputWith(h, mirror ? mirrorX(in) : Geometry(in));
             }
     }
 
@@ -1562,8 +1619,10 @@ private:
         auto name = [this](int i) -> const std::string& { return i >= 0 ? names_[static_cast<std::size_t>(i)] : none; };
         while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
             FastEntity& f = fast_[nextFast_++];
+            const Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
+            if (!f.e) continue;
             if (auto* t = std::get_if<TextEnt>(&f.e->g)) t->styleId = s.textStyles.front().id;
-            place(headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false), std::move(f.e));
+            place(h, std::move(f.e));
         }
     }
 

@@ -258,3 +258,16 @@ TEST(DxfFastScan, LargeMixedFileReadInPlaceAsTheReader) {
     EXPECT_EQ(fast.slotCount(), 66'000);
     EXPECT_TRUE(writeNative(fast) == writeNative(slow));
 }
+
+TEST(DxfEmptyNumbers, ReadAsZero) {
+    // dxflib would read an empty real as whatever its variable last held:
+    // the block's base point came out different from one load to the next.
+    for (int i = 0; i < 3; ++i) {
+        Document doc;
+        const QByteArray data = dxf({}, "0|BLOCK|2|B|10||20|5|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK|", "0|INSERT|2|B|10|0|20|0|");
+        ASSERT_TRUE(importDxfData(doc, data).ok());
+        ASSERT_EQ(doc.state().blocks.size(), 1u);
+        EXPECT_EQ(doc.state().blocks[0]->base.x, 0.0);
+        EXPECT_EQ(doc.state().blocks[0]->base.y, 5.0);
+    }
+}
