@@ -388,7 +388,7 @@ private:
         if (code == 0) {
             finishFast();
             finishCollected();
-            hatchSeeds_ = false;
+            hatchFillPoints_ = false;
             skipping_ = false;
             if (legacy_.active()) {
                 if (legacy_.continuesWith(value)) {
@@ -562,8 +562,8 @@ private:
         // After its boundary paths a hatch lists the points its fill starts
         // from (group 98 and its points): they are no vertices.
         if (entity_ == "HATCH" && (inEntities_ || inBlocks_)) {
-            if (code == 98) hatchSeeds_ = true;
-            if (hatchSeeds_ && (code == 10 || code == 20)) return true;
+            if (code == 98) hatchFillPoints_ = true;
+            if (hatchFillPoints_ && (code == 10 || code == 20)) return true;
         }
         // Groups the import has no use for (subclass markers, owners, z
         // coordinates, extended data) are not handed on: less for dxflib to parse.
@@ -890,7 +890,7 @@ private:
     std::size_t recordStart_ = 0;
     bool skippable_ = false, skipping_ = false;
     bool inFast_ = false, inEntities_ = false, inBlocks_ = false, sectionNamePending_ = false, eof_ = false;
-    bool inHeader_ = false, headerEnded_ = false, hatchSeeds_ = false;
+    bool inHeader_ = false, headerEnded_ = false, hatchFillPoints_ = false;
     DxfLegacyRecord legacy_;
     bool legacyLeftOut_ = false;  // the held record is left out
     DxfRecord dimension_;  // a DIMENSION held until its block is known
