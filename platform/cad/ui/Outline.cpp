@@ -18,19 +18,9 @@ std::vector<Vec2> mapped(std::vector<Vec2> pts, const Affine& m) {
     return pts;
 }
 
-// Points of an arc by rotating one vector: no sine or cosine per point.
 void arcRun(const ArcGeom& a, const Affine& m, double tol, Outline& out) {
-    const int n = arcSegments(a, tol / std::max(m.scale(), 1e-12));
     std::vector<Vec2> pts;
-    pts.reserve(static_cast<std::size_t>(n) + 1);
-    const double d = a.sweep / n, cd = std::cos(d), sd = std::sin(d);
-    double x = a.r * std::cos(a.start), y = a.r * std::sin(a.start);
-    for (int i = 0; i <= n; ++i) {
-        pts.push_back(m.map(Vec2{a.c.x + x, a.c.y + y}));
-        const double nx = x * cd - y * sd;
-        y = x * sd + y * cd;
-        x = nx;
-    }
+    arcPoints(a, m, tol, pts);
     out.strokes.push_back(std::move(pts));
 }
 
@@ -51,6 +41,21 @@ void textRuns(const TextEnt& t, const Affine& m, Outline& out) {
 }
 
 }  // namespace
+
+// By rotating one vector: no sine or cosine per point.
+void arcPoints(const ArcGeom& a, const Affine& m, double tol, std::vector<Vec2>& pts) {
+    const int n = arcSegments(a, tol / std::max(m.scale(), 1e-12));
+    pts.clear();
+    pts.reserve(static_cast<std::size_t>(n) + 1);
+    const double d = a.sweep / n, cd = std::cos(d), sd = std::sin(d);
+    double x = a.r * std::cos(a.start), y = a.r * std::sin(a.start);
+    for (int i = 0; i <= n; ++i) {
+        pts.push_back(m.map(Vec2{a.c.x + x, a.c.y + y}));
+        const double nx = x * cd - y * sd;
+        y = x * sd + y * cd;
+        x = nx;
+    }
+}
 
 Affine insertPlacement(const Document& doc, const InsertEnt& in) {
     const Block* b = doc.blockById(in.blockId);

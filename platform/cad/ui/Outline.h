@@ -21,6 +21,9 @@ struct Outline {
 // (in the units after m). Inserts are not expanded here: the caller decides
 // how to walk into blocks. Hatches give their boundary loops.
 void primitiveOutline(const Document& doc, const Entity& e, const Affine& m, double tolerance, Outline& out);
+// The run primitiveOutline gives an arc or a circle, into pts (replacing
+// what it held, keeping its storage).
+void arcPoints(const ArcGeom& a, const Affine& m, double tolerance, std::vector<Vec2>& pts);
 // Block parts one fullOutline call expands by default; past its budget,
 // inserts met give the outline of their box, so nested blocks cannot
 // multiply the work.

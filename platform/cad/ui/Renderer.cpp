@@ -1,6 +1,7 @@
 #include "platform/cad/ui/Renderer.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -53,16 +54,43 @@ struct PenKey {
     }
 };
 
+// Pens up to this width (tenths of a pixel) are hairlines, drawn by Qt's
+// cosmetic stroker.
+constexpr int kHairlineTenths = 12;
+// The runs of a hairline on screen are drawn every this many points, so that
+// the batch stays small and in the cache instead of growing with the drawing.
+constexpr std::size_t kRunChunk = 4096;
+
 // What one pen draws, collected and drawn in few calls: single segments
 // (lines, dots) as a batch of lines, every longer run (a polyline, a circle,
 // an arc, a stroke of a text) as one subpath, so that a printer or a PDF
-// gets one path per run, not one per segment.
+// gets one path per run, not one per segment. On screen a solid hairline
+// draws each run as a polyline, a few thousand points at a time: the same
+// pixels as the path, without building it and Qt copying it again.
 struct Batch {
     std::vector<QLineF> lines;   // solid pens
     QPainterPath path;           // runs; dashed pens put every run here (the pattern follows it)
     QPainterPath fill;
     QVector<qreal> dashes;       // in pen widths
+    QPen pen;
+    bool polylines = false;      // runs go into points, drawn every kRunChunk
+    std::vector<QPointF> points;
+    std::vector<std::size_t> runEnds;  // where each run in points ends
 };
+
+QPen penFor(const PenKey& key) {
+    QPen pen{QColor::fromRgba(key.colour)};
+    pen.setWidthF(key.widthTenths / 10.0);
+    // Hairlines go through Qt's cosmetic stroker: anti-aliased and
+    // many times faster than the general path stroker.
+    if (key.widthTenths <= kHairlineTenths) {
+        pen.setWidthF(1.0);
+        pen.setCosmetic(true);
+    }
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
 
 class Painter {
 public:
@@ -123,14 +151,44 @@ public:
                 if (!(w > 0) || !std::isfinite(w)) return;
                 const Affine place = font.placement(*t);
                 const Vec2 a = m.map(place.map({0, 0.5})), c = m.map(place.map({w, 0.5}));
-                batch(colour, widthPx, 0).lines.emplace_back(a.x, a.y, c.x, c.y);
+                segment(batch(colour, widthPx, 0), a.x, a.y, c.x, c.y);
                 return;
             }
         }
         if (opt_.printing && curve(e, m, batch(colour, widthPx, styleId))) return;
+        if (!opt_.printing && simpleRun(e, m)) {
+            addRun(batch(colour, widthPx, styleId), run_);
+            return;
+        }
         out_.clear();
         primitiveOutline(doc_, e, m, kTolerancePx, out_);
         addOutline(batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId), out_, nullptr);
+    }
+
+    // The one run of a line, a circle, an arc or a polyline of straight
+    // segments into run_, the points primitiveOutline gives, without
+    // allocating. False for anything else.
+    bool simpleRun(const Entity& e, const Affine& m) {
+        if (const auto* l = std::get_if<LineEnt>(&e.g)) {
+            run_.assign({m.map(l->a), m.map(l->b)});
+            return true;
+        }
+        if (const auto* c = std::get_if<CircleEnt>(&e.g)) {
+            arcPoints(ArcGeom{c->c, c->r, 0, 2 * kPi}, m, kTolerancePx, run_);
+            return true;
+        }
+        if (const auto* a = std::get_if<ArcEnt>(&e.g)) {
+            arcPoints(ArcGeom{a->c, a->r, a->start, a->sweep}, m, kTolerancePx, run_);
+            return true;
+        }
+        const auto* pl = std::get_if<PolylineEnt>(&e.g);
+        // Rounded corners and bulges are flattened the general way.
+        if (!pl || pl->v.empty() || pl->smooth == 7 || pl->smooth == 8) return false;
+        if (pl->smooth == 9 && std::any_of(pl->v.begin(), pl->v.end(), [](const Vertex& v) { return isArcBulge(v.bulge); })) return false;
+        run_.clear();
+        for (const Vertex& v : pl->v) run_.push_back(m.map(v.p));
+        if (pl->closed) run_.push_back(run_.front());
+        return true;
     }
 
     // A circle or an arc through a placement that keeps circles round, as
@@ -243,29 +301,14 @@ public:
         }
     }
 
-    void dotAt(const QColor& c, Vec2 p) {
-        Batch& bt = batch(c, opt_.minWidthPx, 0);
-        bt.lines.emplace_back(p.x, p.y, p.x + 0.5, p.y);
-    }
+    void dotAt(const QColor& c, Vec2 p) { segment(batch(c, opt_.minWidthPx, 0), p.x, p.y, p.x + 0.5, p.y); }
 
     void flush() {
         for (auto& [key, b] : batches_) {
-            QPen pen{QColor::fromRgba(key.colour)};
-            pen.setWidthF(key.widthTenths / 10.0);
-            // Hairlines go through Qt's cosmetic stroker: anti-aliased and
-            // many times faster than the general path stroker.
-            if (key.widthTenths <= 12) {
-                pen.setWidthF(1.0);
-                pen.setCosmetic(true);
-            }
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            if (!b.lines.empty()) {
-                p_.setPen(pen);
-                p_.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
-            }
+            drawLines(b);
+            drawRuns(b);
             if (!b.path.isEmpty()) {
-                QPen runs = pen;
+                QPen runs = b.pen;
                 if (!b.dashes.isEmpty()) {
                     runs.setCapStyle(Qt::FlatCap);
                     runs.setDashPattern(b.dashes);
@@ -302,7 +345,13 @@ private:
         double total = 0;
         for (double x : d) total += x * unit;
         if (total < 4.0) styleId = 0;
-        Batch& b = batches_[PenKey{c.rgba(), tenths, styleId}];
+        const PenKey key{c.rgba(), tenths, styleId};
+        auto [it, added] = batches_.try_emplace(key);
+        Batch& b = it->second;
+        if (added) {
+            b.pen = penFor(key);
+            b.polylines = !opt_.printing && styleId == 0 && tenths <= kHairlineTenths;
+        }
         if (styleId != 0 && b.dashes.isEmpty()) {
             const double w = tenths / 10.0;
             for (double x : d) b.dashes << std::max(x * unit / w, 0.05);
@@ -310,10 +359,34 @@ private:
         return b;
     }
 
+    void drawLines(Batch& b) {
+        if (b.lines.empty()) return;
+        p_.setPen(b.pen);
+        p_.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
+        b.lines.clear();
+    }
+
+    void drawRuns(Batch& b) {
+        if (b.runEnds.empty()) return;
+        p_.setPen(b.pen);
+        std::size_t start = 0;
+        for (std::size_t end : b.runEnds) {
+            p_.drawPolyline(b.points.data() + start, static_cast<int>(end - start));
+            start = end;
+        }
+        b.points.clear();
+        b.runEnds.clear();
+    }
+
+    void segment(Batch& b, double x1, double y1, double x2, double y2) {
+        b.lines.emplace_back(x1, y1, x2, y2);
+        if (b.polylines && b.lines.size() >= kRunChunk) drawLines(b);
+    }
+
     void addRun(Batch& b, const std::vector<Vec2>& run) {
         if (run.empty()) return;
         if (run.size() == 1) {
-            b.lines.emplace_back(run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
+            segment(b, run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
             return;
         }
         // Runs wholly off the device are left out.
@@ -326,7 +399,13 @@ private:
         }
         if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom()) return;
         if (run.size() == 2 && b.dashes.isEmpty()) {
-            b.lines.emplace_back(run[0].x, run[0].y, run[1].x, run[1].y);
+            segment(b, run[0].x, run[0].y, run[1].x, run[1].y);
+            return;
+        }
+        if (b.polylines) {
+            for (const Vec2& q : run) b.points.emplace_back(q.x, q.y);
+            b.runEnds.push_back(b.points.size());
+            if (b.points.size() >= kRunChunk) drawRuns(b);
             return;
         }
         if (!opt_.printing) {
@@ -443,10 +522,17 @@ private:
     std::map<int, std::vector<double>> dashCache_;
     std::map<std::pair<int, int>, std::vector<Outline>> blockCache_;
     std::vector<Vec2> mapped_;
+    std::vector<Vec2> run_;
     std::size_t budget_;
     QColor paper_;
     std::size_t expanded_ = 0;  // block parts drawn, against the budget
 };
+
+// Formats a band can paint in place (those of the window's picture and of
+// images made for printing or saving).
+bool bandable(QImage::Format f) {
+    return f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
+}
 
 }  // namespace
 
@@ -510,8 +596,10 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     else doc_.forEachOnPage([&](int h, const Entity&) { hs.push_back(h); }, page);
 
     // Large drawings into an image are painted in horizontal bands, one
-    // thread each, then copied together.
-    const bool image = p.device() && p.device()->devType() == QInternal::Image;
+    // thread each, each putting its rows into the image: only when the
+    // painter maps the view onto the image as it is (no transform, no clip).
+    const bool image = p.device() && p.device()->devType() == QInternal::Image && p.transform().isIdentity() && !p.hasClipping() &&
+                       bandable(static_cast<const QImage*>(p.device())->format());
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const int bands = image && indexed && opt.area.empty() && hs.size() > 200 && view.size.height() >= 64 ? std::clamp(cores, 1, 4) : 1;
 
@@ -550,26 +638,30 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         tally(painter.stats_);
     } else {
         StrokeFont::simplex();  // built once, before the threads read it
-        const qreal dpr = p.device()->devicePixelRatioF();
-        std::vector<QImage> parts(static_cast<std::size_t>(bands));
-        std::vector<int> tops(static_cast<std::size_t>(bands) + 1);
-        for (int b = 0; b <= bands; ++b) tops[static_cast<std::size_t>(b)] = view.size.height() * b / bands;
+        // Each thread paints the whole image clipped to its own rows, through
+        // an image of its own over the same pixels: the threads write to
+        // separate rows, and lines are clipped to the image as in a single
+        // pass (Qt's line drawing depends on where a line is cut), so the
+        // seams do not show. A band draws what comes near its rows.
+        QImage& target = *static_cast<QImage*>(p.device());
+        const qreal dpr = target.devicePixelRatioF();
+        const int rows = std::min(target.height(), static_cast<int>(std::ceil(view.size.height() * dpr)));
+        // The painter has the image's buffer detached already: painting
+        // through constBits() reaches the same pixels it paints.
+        uchar* const bits = const_cast<uchar*>(target.constBits());
         std::vector<std::thread> threads;
         std::vector<RenderStats> bandStats(static_cast<std::size_t>(bands));
         for (int b = 0; b < bands; ++b) {
             threads.emplace_back([&, b] {
-                // Each band overlaps its neighbours so that lines crossing a
-                // seam are drawn away from the band's own edges.
-                const int y0 = tops[static_cast<std::size_t>(b)] - kBandOverlap, y1 = tops[static_cast<std::size_t>(b) + 1] + kBandOverlap;
-                QImage& img = parts[static_cast<std::size_t>(b)];
-                img = QImage(QSize(view.size.width(), y1 - y0) * dpr, QImage::Format_ARGB32_Premultiplied);
+                const double top = rows * b / bands / dpr, bottom = rows * (b + 1) / bands / dpr;
+                QImage img(bits, target.width(), target.height(), target.bytesPerLine(), target.format());
                 img.setDevicePixelRatio(dpr);
-                img.fill(Qt::transparent);
                 QPainter bp(&img);
                 bp.setRenderHint(QPainter::Antialiasing, true);
-                bp.translate(0, -y0);
+                bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
                 if (opt.background) underlay(bp);
                 Painter painter(doc_, bp, view, opt, bg, kFrameBudget / static_cast<std::size_t>(bands));
+                const double y0 = top - kBandOverlap, y1 = bottom + kBandOverlap;
                 painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
                 Box area;
                 area.add(view.unmap(QPointF(0, y0)));
@@ -580,14 +672,6 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         }
         for (std::thread& t : threads) t.join();
         for (const RenderStats& s : bandStats) tally(s);
-        // Opaque bands are copied, not blended.
-        if (opt.background) p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int b = 0; b < bands; ++b) {
-            const int top = tops[static_cast<std::size_t>(b)], h = tops[static_cast<std::size_t>(b) + 1] - top;
-            p.drawImage(QRectF(0, top, view.size.width(), h), parts[static_cast<std::size_t>(b)],
-                        QRectF(0, kBandOverlap * dpr, view.size.width() * dpr, h * dpr));
-        }
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 
     if (opt.selection && !opt.printing && doc_.selectionCount() > 0) {

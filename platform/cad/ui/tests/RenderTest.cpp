@@ -191,5 +191,48 @@ TEST_F(RenderTest, BandedPaintingMatchesASinglePass) {
     EXPECT_LT(differ, 10);
 }
 
+// Long lines and large circles cross the seams between the bands: each must
+// be drawn there as a single pass draws it, also on a high-density image
+// and over what the image held.
+TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass) {
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i * 37) % 190, y = (i * 53) % 140;
+        if (i % 3 == 0) vlAddCircle(x, y, 10 + i % 40);
+        else vlAddLine(x, y, 200 - x, 150 - y + (i % 7));
+    }
+    SpatialIndex index;
+    index.update(doc());
+    struct Case {
+        double dpr;
+        bool background;
+    };
+    for (const Case c : {Case{1.0, true}, Case{1.5, true}, Case{2.0, true}, Case{1.0, false}}) {
+        SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << (c.background ? "" : ", no background"));
+        RenderOptions opt;
+        opt.background = c.background;
+        auto draw = [&](const SpatialIndex* idx) {
+            QImage img(QSize(400, 300) * c.dpr, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(c.dpr);
+            img.fill(QColor(250, 240, 200));
+            ViewTransform v;
+            v.size = QSize(400, 300);
+            v.scale = 2.0;
+            v.centre = {100, 75};
+            QPainter p(&img);
+            Renderer(doc()).paint(p, v, opt, idx);
+            return img;
+        };
+        // With the index the picture is painted in bands; without, in one pass.
+        const QImage banded = draw(&index), single = draw(nullptr);
+        int worst = 0;
+        for (int y = 0; y < banded.height(); ++y)
+            for (int x = 0; x < banded.width(); ++x) {
+                const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 3);
+    }
+}
+
 }  // namespace
 }  // namespace cad::ui
