@@ -24,6 +24,8 @@ constexpr int kMaxDepth = 16;
 constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
+// A band draws the entities that come within this many pixels of its rows
+// (wide lines and their ends reach into it from beyond).
 constexpr int kBandOverlap = 16;
 // Up to this many selected entities get a halo.
 constexpr std::size_t kHaloLimit = 2000;
@@ -119,11 +121,11 @@ public:
     }
 
     void entity(const Entity& e, const Affine& m, QColor inherited, int depth) {
+        const Layer* layer = doc_.layerOf(e);
+        if (hidden(e, layer, depth)) return;
         QColor colour = override_.isValid() ? override_ : toQColor(doc_.drawColour(e));
         if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid()) colour = inherited;
         colour = onPaper(colour);
-        const Layer* layer = doc_.layerOf(e);
-        if (hidden(e, layer, depth)) return;
         const double scale = m.scale();
         const double widthPx = lineWidthPx(layer);
         const int styleId = e.lineStyleId;
@@ -132,10 +134,6 @@ public:
         if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
             const Block* b = doc_.blockById(in->blockId);
             if (!b || depth >= kMaxDepth) return;
-            if (depth == 0 && tiny_) {
-                dotAt(colour, m.map(in->p));
-                return;
-            }
             insert(*in, *b, m, colour, depth);
             return;
         }
@@ -301,6 +299,12 @@ public:
         }
     }
 
+    // An entity smaller than a pixel or so, as a dot at p (device).
+    void speck(const Entity& e, Vec2 p) {
+        if (hidden(e, doc_.layerOf(e), 0)) return;
+        dotAt(onPaper(toQColor(doc_.drawColour(e))), p);
+    }
+
     void dotAt(const QColor& c, Vec2 p) { segment(batch(c, opt_.minWidthPx, 0), p.x, p.y, p.x + 0.5, p.y); }
 
     void flush() {
@@ -320,7 +324,6 @@ public:
         batches_.clear();
     }
 
-    bool tiny_ = false;
     QColor override_;  // one colour for everything (large highlights)
     RenderStats stats_;
     void setClip(const QRectF& r) { clip_ = r; }
@@ -613,18 +616,16 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
 
     auto drawRange = [&](Painter& painter, const Box& area) {
         for (int h : hs) {
+            const Box* box = indexed ? &index->box(h) : nullptr;
+            if (box && !box->empty() && (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px))
+                continue;
             const Entity* e = doc_.entity(h);
             if (!e) continue;
-            const Box* box = indexed ? &index->box(h) : nullptr;
-            if (box && !box->empty()) {
-                if (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px) continue;
-                painter.tiny_ = box->width() < 1.5 * px && box->height() < 1.5 * px;
-                if (painter.tiny_ && !std::holds_alternative<InsertEnt>(e->g)) {
-                    painter.dotAt(painter.onPaper(toQColor(doc_.drawColour(*e))), dev.map({box->x1, box->y1}));
-                    continue;
-                }
-            } else {
-                painter.tiny_ = false;
+            // Under a pixel and a half across: a dot in the middle of what
+            // it draws (a block's parts may lie far from its insertion point).
+            if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px) {
+                painter.speck(*e, dev.map({(box->x1 + box->x2) / 2, (box->y1 + box->y2) / 2}));
+                continue;
             }
             ++painter.stats_.parts;
             painter.entity(*e, dev, QColor(), 0);

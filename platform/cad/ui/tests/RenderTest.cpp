@@ -124,6 +124,40 @@ TEST_F(RenderTest, NestedInsertsAreDrawn) {
     EXPECT_TRUE(white(img.pixel(px(100, 95))));
 }
 
+// Entities smaller than a pixel are drawn as a dot where they lie (a block
+// far from its base point included), and not at all on a hidden layer.
+TEST_F(RenderTest, SubPixelEntitiesAreDotsWhereTheyLie) {
+    vlBlockBegin();
+    vlAddCircle(60, 40, 0.2);
+    vlBlockAdd(QStringLiteral("Speck"), 0, 0);
+    vlAddBlockIns(0, 20, 20, 0, 1, 1);  // the speck at (80, 60)
+    vlAddCircle(120, 30, 0.2);
+    const int off = vlLayerAdd(QStringLiteral("Off"), 0, 0xFF0000, 0);
+    ASSERT_GE(off, 0);
+    vlLayerActive(off);
+    const int hidden = vlAddCircle(150, 100, 0.2);
+    vlBlockBegin();
+    vlAddCircle(0, 0, 0.2);
+    vlBlockAdd(QStringLiteral("HiddenSpeck"), 0, 0);
+    vlAddBlockIns(1, 40, 120, 0, 1, 1);
+    vlLayerActive(0);
+    ASSERT_EQ(vlPropPutInt(prop::LayerVisible, vlPropGetInt(prop::EntLayer, hidden), 0), 1);
+    // At 2 px per mm the specks are under a pixel wide: drawn the cheap way.
+    const QImage img = render(true);
+    auto inkNear = [&](double x, double y) {
+        const QPoint c = px(x, y);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (!white(img.pixel(c + QPoint(dx, dy)))) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkNear(80, 60));
+    EXPECT_FALSE(inkNear(20, 20));  // the insertion point: nothing there
+    EXPECT_TRUE(inkNear(120, 30));
+    EXPECT_FALSE(inkNear(150, 100));
+    EXPECT_FALSE(inkNear(40, 120));
+}
+
 TEST_F(RenderTest, TextCircleArcDimensionAndSelection) {
     vlSetTextParam(2, 10.0);
     vlAddText(20, 20, QStringLiteral("HELLO"));
