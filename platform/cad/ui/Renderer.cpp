@@ -24,9 +24,6 @@ constexpr int kMaxDepth = 16;
 constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
-// A band draws the entities that come within this many pixels of its rows
-// (wide lines and their ends reach into it from beyond).
-constexpr int kBandOverlap = 16;
 // Up to this many selected entities get a halo.
 constexpr std::size_t kHaloLimit = 2000;
 // An insert whose box is smaller than this many pixels is drawn as a dot.
@@ -59,6 +56,8 @@ struct PenKey {
 // Pens up to this width (tenths of a pixel) are hairlines, drawn by Qt's
 // cosmetic stroker.
 constexpr int kHairlineTenths = 12;
+// The widest pen drawn, in pixels.
+constexpr double kWidestPx = 200.0;
 // The runs of a hairline on screen are drawn every this many points, so that
 // the batch stays small and in the cache instead of growing with the drawing.
 constexpr std::size_t kRunChunk = 4096;
@@ -331,7 +330,7 @@ public:
 private:
     Batch& batch(const QColor& c, double widthPx, int styleId) {
         const double w10 = std::round(widthPx * 10);
-        const int tenths = std::isnan(w10) ? 10 : static_cast<int>(std::clamp(w10, 1.0, 2000.0));
+        const int tenths = std::isnan(w10) ? 10 : static_cast<int>(std::clamp(w10, 1.0, kWidestPx * 10));
         std::vector<double> d;
         if (styleId != 0) {
             auto it = dashCache_.find(styleId);
@@ -643,7 +642,12 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         // an image of its own over the same pixels: the threads write to
         // separate rows, and lines are clipped to the image as in a single
         // pass (Qt's line drawing depends on where a line is cut), so the
-        // seams do not show. A band draws what comes near its rows.
+        // seams do not show. A band draws what comes near enough to its rows
+        // for the widest pen (and anti-aliasing) to reach into them.
+        double widest = opt.minWidthPx;
+        for (const Layer& l : doc_.layers())
+            if (std::isfinite(l.width)) widest = std::max(widest, l.width * opt.mmPerUnit * view.scale);
+        const double reach = std::min(widest, kWidestPx) / 2 + 2;
         QImage& target = *static_cast<QImage*>(p.device());
         const qreal dpr = target.devicePixelRatioF();
         const int rows = std::min(target.height(), static_cast<int>(std::ceil(view.size.height() * dpr)));
@@ -662,7 +666,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
                 bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
                 if (opt.background) underlay(bp);
                 Painter painter(doc_, bp, view, opt, bg, kFrameBudget / static_cast<std::size_t>(bands));
-                const double y0 = top - kBandOverlap, y1 = bottom + kBandOverlap;
+                const double y0 = top - reach, y1 = bottom + reach;
                 painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
                 Box area;
                 area.add(view.unmap(QPointF(0, y0)));

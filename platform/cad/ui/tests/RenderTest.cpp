@@ -226,22 +226,31 @@ TEST_F(RenderTest, BandedPaintingMatchesASinglePass) {
 }
 
 // Long lines and large circles cross the seams between the bands: each must
-// be drawn there as a single pass draws it, also on a high-density image
-// and over what the image held.
+// be drawn there as a single pass draws it, also on a high-density image,
+// over what the image held, and with lines so wide that they reach into a
+// band from far beyond it.
 TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass) {
     for (int i = 0; i < 300; ++i) {
         const double x = (i * 37) % 190, y = (i * 53) % 140;
         if (i % 3 == 0) vlAddCircle(x, y, 10 + i % 40);
         else vlAddLine(x, y, 200 - x, 150 - y + (i % 7));
     }
+    // Level lines 20 pixels above the seams (rows 75, 150 and 225), on a
+    // layer of their own.
+    ASSERT_EQ(vlLayerActive(vlLayerAdd(QStringLiteral("Level"), 0, 0xFF, 0)), 1);
+    int level = 0;
+    for (double seamY : {112.5, 75.0, 37.5}) level = vlAddLine(10, seamY + 10, 190, seamY + 10);
+    const int layer = vlPropGetInt(prop::EntLayer, level);
     SpatialIndex index;
     index.update(doc());
     struct Case {
         double dpr;
         bool background;
+        double widthMm;
     };
-    for (const Case c : {Case{1.0, true}, Case{1.5, true}, Case{2.0, true}, Case{1.0, false}}) {
-        SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << (c.background ? "" : ", no background"));
+    for (const Case c : {Case{1.0, true, 0}, Case{1.5, true, 0}, Case{2.0, true, 0}, Case{1.0, false, 0}, Case{1.0, true, 25}}) {
+        SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << (c.background ? "" : ", no background") << ", width " << c.widthMm);
+        ASSERT_EQ(vlPropPutDbl(prop::LayerWidth, layer, c.widthMm), 1);
         RenderOptions opt;
         opt.background = c.background;
         auto draw = [&](const SpatialIndex* idx) {
