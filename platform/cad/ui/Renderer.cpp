@@ -401,6 +401,16 @@ private:
         }
         if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom()) return;
         if (run.size() == 2 && b.dashes.isEmpty()) {
+            if (opt_.printing) {
+                // On the device's grid, as runs below, unless that would
+                // shrink the line to a point.
+                const double ax = std::round(run[0].x), ay = std::round(run[0].y);
+                const double bx = std::round(run[1].x), by = std::round(run[1].y);
+                if (ax != bx || ay != by) {
+                    segment(b, ax, ay, bx, by);
+                    return;
+                }
+            }
             segment(b, run[0].x, run[0].y, run[1].x, run[1].y);
             return;
         }

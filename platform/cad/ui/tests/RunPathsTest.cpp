@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/tests/DocFixture.h"
 #include "platform/cad/vl.h"
@@ -35,9 +38,13 @@ public:
                 curves += t == QPainterPath::CurveToElement;
             }
         }
-        void drawLines(const QLineF*, int n) override { lines += n; }
+        void drawLines(const QLineF* l, int n) override {
+            lines += n;
+            received.insert(received.end(), l, l + n);
+        }
         bool stroking = true;
         int paths = 0, moves = 0, lineTos = 0, curves = 0, lines = 0;
+        std::vector<QLineF> received;
     };
     Engine engine;
     QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine); }
@@ -87,6 +94,20 @@ TEST_F(RunPaths, EachStrokeOfATextIsOneRun) {
     ASSERT_EQ(printPages(doc(), t, false, [] { return true; }), 1);
     EXPECT_GE(t.engine.moves, 1);
     EXPECT_GT(t.engine.lineTos, 10);
+}
+
+// Lines go to paper on the device's grid, as runs do (shorter numbers in a
+// PDF), unless the grid would shrink one to a point.
+TEST_F(RunPaths, PrintedLinesLieOnTheDeviceGrid) {
+    vlAddLine(0.013, 0.027, 100.31, 50.77);
+    vlAddLine(300, 300, 300.001, 300.001);  // far below a device pixel
+    Recorder r;
+    ASSERT_EQ(printPages(doc(), r, false, [] { return true; }), 1);
+    ASSERT_EQ(r.engine.received.size(), 2u);
+    const QLineF& line = r.engine.received[0].length() > 1 ? r.engine.received[0] : r.engine.received[1];
+    const QLineF& tiny = r.engine.received[0].length() > 1 ? r.engine.received[1] : r.engine.received[0];
+    for (double v : {line.x1(), line.y1(), line.x2(), line.y2()}) EXPECT_EQ(v, std::round(v));
+    EXPECT_GT(tiny.length(), 0.0);
 }
 
 }  // namespace
