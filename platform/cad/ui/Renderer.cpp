@@ -93,6 +93,32 @@ QPen penFor(const PenKey& key) {
     return pen;
 }
 
+// A block part flattened once per zoom level, with its box and what it
+// costs of a frame's budget beyond the one every part costs: a curve
+// flattened finely at a deep zoom spends it as the work it takes, one more
+// for every 4 of its points past the first 64 (what a part of an ordinary
+// drawing never reaches on screen).
+constexpr std::size_t kPointsInAPart = 64;
+
+struct CachedPart {
+    Outline outline;
+    Box box;
+    std::size_t extraCost = 0;
+
+    static CachedPart of(const Document& doc, const Entity& e, double tolerance) {
+        CachedPart part;
+        primitiveOutline(doc, e, Affine{}, tolerance, part.outline);
+        std::size_t points = 0;
+        for (const auto* runs : {&part.outline.strokes, &part.outline.fills})
+            for (const auto& run : *runs) {
+                points += run.size();
+                for (Vec2 q : run) part.box.add(q);
+            }
+        part.extraCost = points > kPointsInAPart ? (points - kPointsInAPart) / 4 : 0;
+        return part;
+    }
+};
+
 class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
@@ -249,10 +275,10 @@ public:
         auto key = std::make_pair(b.id, level);
         auto it = blockCache_.find(key);
         if (it == blockCache_.end()) {
-            std::vector<Outline> parts(b.entities.size());
+            std::vector<CachedPart> parts(b.entities.size());
             const double tol = kTolerancePx / std::ldexp(1.0, level);
             for (std::size_t i = 0; i < b.entities.size(); ++i)
-                if (b.entities[i] && cacheable(*b.entities[i])) primitiveOutline(doc_, *b.entities[i], Affine{}, tol, parts[i]);
+                if (b.entities[i] && cacheable(*b.entities[i])) parts[i] = CachedPart::of(doc_, *b.entities[i], tol);
             it = blockCache_.emplace(key, std::move(parts)).first;
         }
         for (std::size_t i = 0; i < b.entities.size(); ++i) {
@@ -264,13 +290,26 @@ public:
                 entity(*part, mm, colour, depth);
                 continue;
             }
+            const CachedPart& cached = it->second[i];
+            expanded_ += cached.extraCost;
+            if (offDevice(cached.box, mm)) continue;
             QColor c = override_.isValid() ? override_ : toQColor(doc_.drawColour(*part));
             if (!part->ownColour && doc_.layerIndexOf(*part) == 0 && colour.isValid() && !override_.isValid()) c = colour;
             c = onPaper(c);
             const Layer* layer = doc_.layerOf(*part);
             if (hidden(*part, layer, depth)) continue;
-            addOutline(batch(c, lineWidthPx(layer), part->lineStyleId), it->second[i], &mm);
+            addOutline(batch(c, lineWidthPx(layer), part->lineStyleId), cached.outline, &mm);
         }
+    }
+
+    // A part lying wholly off the device once placed: left out before its
+    // points are mapped one by one.
+    bool offDevice(const Box& local, const Affine& mm) const {
+        if (local.empty()) return true;
+        Box dev;
+        for (Vec2 c : {Vec2{local.x1, local.y1}, Vec2{local.x2, local.y1}, Vec2{local.x2, local.y2}, Vec2{local.x1, local.y2}})
+            dev.add(mm.map(c));
+        return dev.x2 < clip_.left() || dev.x1 > clip_.right() || dev.y2 < clip_.top() || dev.y1 > clip_.bottom();
     }
 
     bool cacheable(const Entity& e) const {
@@ -532,7 +571,7 @@ private:
     Outline out_;
     std::map<PenKey, Batch> batches_;
     std::map<int, std::vector<double>> dashCache_;
-    std::map<std::pair<int, int>, std::vector<Outline>> blockCache_;
+    std::map<std::pair<int, int>, std::vector<CachedPart>> blockCache_;
     std::vector<Vec2> mapped_;
     std::vector<Vec2> run_;
     std::size_t budget_;

@@ -67,6 +67,42 @@ TEST_F(BoundedWork, BlocksOnOneSpotPaintWithinTheFrameBudget) {
     EXPECT_LE(sel.parts, 2 * (kFrameBudget + kSlack));
 }
 
+TEST_F(BoundedWork, FinelyFlattenedCurvesSpendTheBudgetAsTheirPoints) {
+    // 150 x 150 inserts of one circle, all on one spot: fewer parts than the
+    // budget, but zoomed deep each circle is hundreds of points.
+    vlBlockBegin();
+    vlAddCircle(0, 0, 1);
+    const int circle = vlBlockAdd(QStringLiteral("Circle"), 0, 0);
+    vlBlockBegin();
+    for (int i = 0; i < 150; ++i) vlAddBlockIns(circle, 0, 0, 0, 1, 1);
+    const int row = vlBlockAdd(QStringLiteral("Row"), 0, 0);
+    for (int i = 0; i < 150; ++i) vlAddBlockIns(row, 0, 0, 0, 1, 1);
+    ViewTransform v;
+    v.size = QSize(96, 64);
+    v.scale = 1e4;
+    v.centre = {1, 0};  // on the circles' edge
+    const RenderStats deep = paint(v);
+    EXPECT_LT(deep.parts, 150u * 150u);
+    EXPECT_GT(deep.boxed, 0u);
+}
+
+TEST_F(BoundedWork, AnArrayOfSmallCirclesIsDrawnWhole) {
+    // 100 x 100 circles 3 mm apart at zoom-all: a few points each, within
+    // the budget however they are counted.
+    vlBlockBegin();
+    vlAddCircle(0, 0, 1);
+    const int circle = vlBlockAdd(QStringLiteral("Circle"), 0, 0);
+    vlBlockBegin();
+    for (int i = 0; i < 100; ++i) vlAddBlockIns(circle, i * 3.0, 0, 0, 1, 1);
+    const int row = vlBlockAdd(QStringLiteral("Row"), 0, 0);
+    for (int i = 0; i < 100; ++i) vlAddBlockIns(row, 0, i * 3.0, 0, 1, 1);
+    QImage img;
+    const RenderStats all = paint(ViewTransform::fit(doc().pageExtents(), QSize(960, 640)), &img);
+    EXPECT_GE(all.parts, 100u * 100u);
+    EXPECT_EQ(all.boxed, 0u);
+    EXPECT_GT(inked(img), 10000);
+}
+
 TEST_F(BoundedWork, TinyBlocksAreDotsAndBlocksOffTheViewAreSkipped) {
     // Side by side, each level 30 times wider: at zoom-all all but the top
     // levels are smaller than a pixel.
