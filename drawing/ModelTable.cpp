@@ -267,85 +267,111 @@ void ScandisceDisegno(int pagina)
     }
 }
 
+namespace {
+
+// One row of the recordset as its kind reads it; a Null in a column the kind
+// reads throws.
+RigaGrafica rigaCorrente(db::Recordset& rs, int idModello)
+{
+    const auto D = [&](const char* c) { return rs.field(c).toDouble(); };
+    const auto I = [&](const char* c) { return static_cast<int>(rs.field(c).toInt32()); };
+    RigaGrafica r;
+    r.IDmodello = idModello;
+    r.TipoEnt = rs.field("TipoEnt").toInt16();
+    r.Lay = rs.field("Lay").textOrEmpty();
+    r.HaColore = rs.field("HaColore").toBool();
+    if (r.HaColore)
+        r.Colore = I("Colore");
+    r.idStileLinea = static_cast<int>(rs.field("idStileLinea").intOr(0));
+    switch (r.TipoEnt) {
+    case tipo::Linea:
+    case tipo::QuotaDiametrale:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2");
+        break;
+    case tipo::Polilinea:
+        r.iparam4 = I("iparam4");
+        if (r.iparam4 == -1) {
+            r.IndEnt = I("IndEnt");
+            r.dparam1 = D("dparam1");
+            r.iparam2 = I("iparam2");
+            r.Iparam3 = I("Iparam3");
+        } else {
+            // A vertex row without an entity number belongs to no polyline.
+            r.IndEnt = static_cast<int>(rs.field("IndEnt").intOr(std::numeric_limits<int>::min()));
+            if (r.iparam4 >= 0) {
+                r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
+            }
+        }
+        break;
+    case tipo::Cerchio:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
+        break;
+    case tipo::Arco:
+    case tipo::Arco2:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
+        r.dparam3 = D("dparam3");
+        break;
+    case tipo::Testo:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
+        r.dparam3 = D("dparam3"); r.iparam1 = I("iparam1");
+        r.testo = rs.field("testo").toText();
+        break;
+    case tipo::Rettangolo:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
+        r.dparam3 = D("dparam3"); r.dparam4 = D("dparam4");
+        break;
+    case tipo::QuotaLineare:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
+        r.iparam1 = I("iparam1");
+        break;
+    case tipo::QuotaAngolare:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.X3 = D("X3"); r.Y3 = D("Y3");
+        r.dparam1 = D("dparam1");
+        break;
+    case tipo::QuotaRadiale:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
+        break;
+    case tipo::QuotaOrdinata:
+        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X3 = D("X3"); r.Y3 = D("Y3"); r.Iparam3 = I("Iparam3");
+        break;
+    default:
+        break;
+    }
+    if (tipo::EQuota(r.TipoEnt)) {
+        // A dimension with its own text keeps it.
+        r.iparam2 = static_cast<int>(rs.field("iparam2").intOr(0));
+        if (r.iparam2 != 0)
+            r.testo = rs.field("testo").textOrEmpty();
+    }
+    return r;
+}
+
+} // namespace
+
+void PercorriRigheModello(db::Database& db, int idModello, const std::function<void(const RigaGrafica&)>& riga)
+{
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello = ? ORDER BY rowid"),
+                               db::Kind::Snapshot, db::ForwardOnly, {idModello});
+    for (; !rs->eof(); rs->moveNext())
+        riga(rigaCorrente(*rs, idModello));
+}
+
 std::vector<RigaGrafica> LeggiRigheModello(db::Database& db, int idModello)
 {
     std::vector<RigaGrafica> righe;
-    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello = ? ORDER BY rowid"),
-                               db::Kind::Snapshot, db::ForwardOnly, {idModello});
-    for (; !rs->eof(); rs->moveNext()) {
-        const auto D = [&](const char* c) { return rs->field(c).toDouble(); };
-        const auto I = [&](const char* c) { return static_cast<int>(rs->field(c).toInt32()); };
-        RigaGrafica r;
-        r.IDmodello = idModello;
-        r.TipoEnt = rs->field("TipoEnt").toInt16();
-        r.Lay = rs->field("Lay").textOrEmpty();
-        r.HaColore = rs->field("HaColore").toBool();
-        if (r.HaColore)
-            r.Colore = I("Colore");
-        r.idStileLinea = static_cast<int>(rs->field("idStileLinea").intOr(0));
-        switch (r.TipoEnt) {
-        case tipo::Linea:
-        case tipo::QuotaDiametrale:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2");
-            break;
-        case tipo::Polilinea:
-            r.iparam4 = I("iparam4");
-            if (r.iparam4 == -1) {
-                r.IndEnt = I("IndEnt");
-                r.dparam1 = D("dparam1");
-                r.iparam2 = I("iparam2");
-                r.Iparam3 = I("Iparam3");
-            } else {
-                // A vertex row without an entity number belongs to no polyline.
-                r.IndEnt = static_cast<int>(rs->field("IndEnt").intOr(std::numeric_limits<int>::min()));
-                if (r.iparam4 >= 0) {
-                    r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
-                }
-            }
-            break;
-        case tipo::Cerchio:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
-            break;
-        case tipo::Arco:
-        case tipo::Arco2:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-            r.dparam3 = D("dparam3");
-            break;
-        case tipo::Testo:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-            r.dparam3 = D("dparam3"); r.iparam1 = I("iparam1");
-            r.testo = rs->field("testo").toText();
-            break;
-        case tipo::Rettangolo:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-            r.dparam3 = D("dparam3"); r.dparam4 = D("dparam4");
-            break;
-        case tipo::QuotaLineare:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
-            r.iparam1 = I("iparam1");
-            break;
-        case tipo::QuotaAngolare:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.X3 = D("X3"); r.Y3 = D("Y3");
-            r.dparam1 = D("dparam1");
-            break;
-        case tipo::QuotaRadiale:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
-            break;
-        case tipo::QuotaOrdinata:
-            r.X1 = D("X1"); r.Y1 = D("Y1"); r.X3 = D("X3"); r.Y3 = D("Y3"); r.Iparam3 = I("Iparam3");
-            break;
-        default:
-            break;
-        }
-        if (tipo::EQuota(r.TipoEnt)) {
-            // A dimension with its own text keeps it.
-            r.iparam2 = static_cast<int>(rs->field("iparam2").intOr(0));
-            if (r.iparam2 != 0)
-                r.testo = rs->field("testo").textOrEmpty();
-        }
-        righe.push_back(std::move(r));
-    }
+    PercorriRigheModello(db, idModello, [&righe](const RigaGrafica& r) { righe.push_back(r); });
     return righe;
+}
+
+std::vector<RigaGrafica> VerticiPolilinea(db::Database& db, int idModello, int indEnt)
+{
+    std::vector<RigaGrafica> vertici;
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello = ? AND TipoEnt = ?"
+                                              " AND IndEnt = ? AND iparam4 >= 0 ORDER BY iparam4, rowid"),
+                               db::Kind::Snapshot, db::ForwardOnly, {idModello, tipo::Polilinea, indEnt});
+    for (; !rs->eof(); rs->moveNext())
+        vertici.push_back(rigaCorrente(*rs, idModello));
+    return vertici;
 }
 
 } // namespace tavix::Grafica

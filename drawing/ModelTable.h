@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,5 +46,14 @@ void ScandisceDisegno(int pagina);
 // kind needs them (Lay for every row; a dimension's own text when it has
 // one). A Null in a column the kind reads throws tavix::Failure.
 std::vector<RigaGrafica> LeggiRigheModello(db::Database& db, int idModello);
+
+// The same rows handed to riga one at a time as each is read: a row with a
+// Null in a column its kind reads throws tavix::Failure after every row
+// before it was handed over, and ends the walk.
+void PercorriRigheModello(db::Database& db, int idModello, const std::function<void(const RigaGrafica&)>& riga);
+
+// The vertex rows (iparam4 0 or more) of the polyline whose header has
+// IndEnt indEnt, in iparam4 order, read as the walk reads them.
+std::vector<RigaGrafica> VerticiPolilinea(db::Database& db, int idModello, int indEnt);
 
 } // namespace tavix::Grafica

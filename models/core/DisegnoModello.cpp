@@ -11,8 +11,6 @@
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
 
-#include <algorithm>
-
 namespace tavix::modelli {
 
 namespace {
@@ -35,22 +33,17 @@ void attivaLayer(const QString& lay)
     Grafica::SetLayActiveByName(vlLayerIndex(nome, 0) >= 0 ? nome : QStringLiteral("0"));
 }
 
-int polilinea(const RigaGrafica& h, const std::vector<RigaGrafica>& righe)
+int polilinea(db::Database& db, const RigaGrafica& h)
 {
-    std::vector<const RigaGrafica*> vertici;
-    for (const RigaGrafica& r : righe)
-        if (r.TipoEnt == tipo::Polilinea && r.IndEnt == h.IndEnt && r.iparam4 >= 0)
-            vertici.push_back(&r);
-    std::stable_sort(vertici.begin(), vertici.end(),
-                     [](const RigaGrafica* a, const RigaGrafica* b) { return a->iparam4 < b->iparam4; });
+    const std::vector<RigaGrafica> vertici = Grafica::VerticiPolilinea(db, h.IDmodello, h.IndEnt);
     vlPolylineBegin();
-    for (const RigaGrafica* v : vertici) {
+    for (const RigaGrafica& v : vertici) {
         if (h.Iparam3 == PolilineaRaccordata)
-            vlVertexR(v->X1, v->Y1, v->dparam1);  // each corner its own radius, as stored
+            vlVertexR(v.X1, v.Y1, v.dparam1);  // each corner its own radius, as stored
         else if (h.Iparam3 == PolilineaRaggio)
-            vlVertexR(v->X1, v->Y1, h.dparam1);
+            vlVertexR(v.X1, v.Y1, h.dparam1);
         else
-            vlVertex(v->X1, v->Y1);
+            vlVertex(v.X1, v.Y1);
     }
     const int ent = vlAddPolyline(h.Iparam3, h.iparam2 != 0 ? -1 : 0);
     if (ent > 0 && h.Iparam3 == PolilineaRaggio)
@@ -58,11 +51,11 @@ int polilinea(const RigaGrafica& h, const std::vector<RigaGrafica>& righe)
     return ent;
 }
 
-int entita(const RigaGrafica& r, const std::vector<RigaGrafica>& righe)
+int entita(db::Database& db, const RigaGrafica& r)
 {
     switch (r.TipoEnt) {
     case tipo::Linea: return vlAddLine(r.X1, r.Y1, r.X2, r.Y2);
-    case tipo::Polilinea: return r.iparam4 == -1 ? polilinea(r, righe) : 0;
+    case tipo::Polilinea: return r.iparam4 == -1 ? polilinea(db, r) : 0;
     case tipo::Cerchio: return vlAddCircle(r.X1, r.Y1, r.dparam1);
     case tipo::Arco:
     case tipo::Arco2: {
@@ -97,12 +90,14 @@ int entita(const RigaGrafica& r, const std::vector<RigaGrafica>& righe)
 bool LeggiModelloGrafico(int id)
 {
     try {
-        const std::vector<RigaGrafica> righe = Grafica::LeggiRigheModello(DbModelli(), id);
-        if (righe.empty())
-            return true;
-        for (const RigaGrafica& r : righe) {
+        db::Database& db = DbModelli();
+        bool righe = false;
+        // Each row is drawn as soon as it is read: a faulty row stops the
+        // reading with what came before it on the page.
+        Grafica::PercorriRigheModello(db, id, [&db, &righe](const RigaGrafica& r) {
+            righe = true;
             attivaLayer(r.Lay);
-            const int ent = entita(r, righe);
+            const int ent = entita(db, r);
             if (ent > 0) {
                 if (r.HaColore) {
                     vlPropPutInt(cad::prop::EntOwnColour, ent, 1);
@@ -116,7 +111,9 @@ bool LeggiModelloGrafico(int id)
                 }
             }
             vlUpdate();
-        }
+        });
+        if (!righe)
+            return true;
         Grafica::SetLayActiveByName(QStringLiteral("0"));
         return false;
     } catch (const Failure& e) {

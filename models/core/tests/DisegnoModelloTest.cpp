@@ -112,6 +112,54 @@ TEST_F(ModelTest, ANullTextStopsWithTheBox)
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmModello.LeggiModelloGrafico")));
 }
 
+// A faulty row ends the reading where it stands: the rows before it stay
+// drawn, the rows after it are not read.
+TEST_F(ModelTest, AFaultyRowKeepsWhatCameBefore)
+{
+    dbp().executeScript(
+        QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, Lay, X1, Y1, X2, Y2, dparam1, testo) VALUES"
+                       " (502, 22, '0', 0, 0, 10, 0, 0, NULL),"
+                       " (502, 24, '0', 5, 5, 0, 0, 3, NULL),"
+                       " (502, 28, '0', 1, 1, 0, 0, 2.5, NULL),"
+                       " (502, 22, '0', 0, 10, 10, 10, 0, NULL);"));
+    vlPageActive(0, 1);
+    EXPECT_FALSE(LeggiModelloGrafico(502));
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmModello.LeggiModelloGrafico")));
+    const std::vector<int> disegnate = Grafica::EntitaPagina();
+    ASSERT_EQ(disegnate.size(), 2u);
+    EXPECT_EQ(Grafica::TipoEnt(disegnate[0]), Grafica::tipo::Linea);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::LineX2, disegnate[0]), 10);
+    EXPECT_EQ(Grafica::TipoEnt(disegnate[1]), Grafica::tipo::Cerchio);
+    EXPECT_EQ(vlPropGetDbl(cad::prop::CircleRadius, disegnate[1]), 3);
+}
+
+// A polyline's vertices are its own rows whatever stands between them and
+// their header in the table.
+TEST_F(ModelTest, PolylineVerticesFollowTheirHeader)
+{
+    dbp().executeScript(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, IndEnt, TipoEnt, Lay, X1, Y1, dparam1, "
+                                       "iparam2, Iparam3, iparam4) VALUES"
+                                       " (503, 4, 23, '0', 20, 0, 0, 0, 0, 1),"
+                                       " (503, 4, 23, '0', 0, 0, 0, 1, 0, -1),"
+                                       " (503, 5, 23, '0', 99, 99, 0, 0, 0, 0),"
+                                       " (503, 0, 22, '0', 0, 0, 0, 0, 0, 0),"
+                                       " (503, 4, 23, '0', 0, 0, 0, 0, 0, 0),"
+                                       " (503, 4, 23, '0', 20, 20, 0, 0, 0, 2);"));
+    vlPageActive(0, 1);
+    EXPECT_FALSE(LeggiModelloGrafico(503));
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+    const auto poli = perTipo(Grafica::tipo::Polilinea);
+    ASSERT_EQ(poli.size(), 1u);
+    const auto righe = Grafica::RigheEntita(poli[0], 1);
+    ASSERT_EQ(righe.size(), 4u);
+    EXPECT_EQ(righe[1].X1, 0);
+    EXPECT_EQ(righe[2].X1, 20);
+    EXPECT_EQ(righe[2].Y1, 0);
+    EXPECT_EQ(righe[3].Y1, 20);
+    EXPECT_NE(righe[0].iparam2, 0);
+}
+
 // Read, write, read: every shipped model and the every-kind fixture come
 // back as the same template.
 TEST_F(ModelTest, StoredDrawingsRoundTrip)
