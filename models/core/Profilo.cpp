@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/SharedGeometry.h"
 #include "core/VarGlob.h"
+#include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/ModelTable.h"
 #include "geometry/Georut.h"
@@ -91,6 +92,35 @@ private:
     bool cursore_ = false;
 };
 
+// The engine's progress indicator on the editor's window (silent when the
+// editor has no window). Removed at the latest when the generation ends.
+class IndicatoreMotore : public Georut::ProgressIndicator {
+public:
+    IndicatoreMotore() = default;
+    IndicatoreMotore(const IndicatoreMotore&) = delete;
+    IndicatoreMotore& operator=(const IndicatoreMotore&) = delete;
+    ~IndicatoreMotore() override
+    {
+        if (mostrato_)
+            vlIndicDestroy();
+    }
+    void create(const QString& text) override
+    {
+        vlIndicCreate(Grafica::Finestre().hVecWindowModelli, text);
+        mostrato_ = true;
+    }
+    void setRange(int low, int high) override { vlIndicSetRange(low, high); }
+    void step() override { vlIndicStep(); }
+    void destroy() override
+    {
+        vlIndicDestroy();
+        mostrato_ = false;
+    }
+
+private:
+    bool mostrato_ = false;
+};
+
 void impostaComandi(FinestraModelli* f)
 {
     if (f)
@@ -132,7 +162,8 @@ void GenModello(FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
         g.Poligoni.clear();
         for (int i = 1; i <= g.Primitive.size(); ++i)
             Georut::GeneraPoligono(i);
-        Georut::EliminaLatiInterni(progresso, [](int n) { return Mess(n); });
+        IndicatoreMotore motore;
+        Georut::EliminaLatiInterni(progresso ? progresso : &motore, [](int n) { return Mess(n); });
         const int modello = vlBlockIndex(QStringLiteral("Modello"), 0);
         if (modello >= 0)
             vlBlockDelete(modello);

@@ -26,10 +26,12 @@ std::vector<EntitaProfilo> CostruisciProfilo(Georut::PolygonList polys, Georut::
 void DisegnaProfilo(const std::vector<EntitaProfilo>& entita);
 
 // GenModello over the shared state: polygons of every figure, inner sides
-// removed (with progress when given), the block "Modello" deleted, the
-// outline drawn, the user's inserts on page 1 exploded, the command states
-// set. Changes no page or layer. The suspension flag is always cleared
-// again; a failure shows the box "frmModello.GenModello".
+// removed, the block "Modello" deleted, the outline drawn, the user's
+// inserts on page 1 exploded, the command states set. Changes no page or
+// layer. The suspension flag is always cleared again; a failure shows the
+// box "frmModello.GenModello". With two or more figures the removal shows
+// message 219 and its progress on progresso, without one on the engine's
+// indicator in the editor's window; the indicator is gone when it returns.
 class FinestraModelli;
 void GenModello(FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);
 

@@ -7,14 +7,19 @@
 
 #include "models/core/tests/DxfProva.h"
 
+#include "models/core/TabelleModelli.h"
 #include "models/core/frmDescModello.h"
 #include "models/editor/DialoghiFigure.h"
 #include "panel/templates/frmCaricaModello.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
 
+#include <QAction>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -117,6 +122,54 @@ TEST_F(EditorUi, DrawingCommandsOnlyOnTheOutlinePage)
     EXPECT_EQ(Grafica::LayerOfEnt(Grafica::EntitaPagina()[0]), QStringLiteral("0"));
     EXPECT_TRUE(Glob().Modificato);
     cad::EngineWindow::snapModes() = snaps;
+    Glob().Modificato = false;
+}
+
+// An outline of many figures shows its progress in the editor's status bar:
+// message 219, a bar that advances to its end, both gone afterwards.
+TEST_F(EditorUi, AnOutlineShowsItsProgress)
+{
+    frmModello* w = apriConFinestra();
+    cad::ui::StatusBar* barra = cad::ui::statusBarOf(w);
+    ASSERT_NE(barra, nullptr);
+    QProgressBar* progresso = barra->progressBar();
+    w->optPagina[1]->setChecked(true);
+    constexpr int n = 12;
+    for (int i = 0; i < n; ++i) {
+        figure_.cerchi.push_back({20, 15.0 * i, 0});
+        w->Toolbar1_ButtonClick(QStringLiteral("Cerchio"));
+    }
+    ASSERT_EQ(figure(), n);
+
+    auto testoMostrato = [barra] {
+        for (QLabel* l : barra->findChildren<QLabel*>())
+            if (l->isVisibleTo(barra) && l->text() == Mess(219))
+                return true;
+        return false;
+    };
+    // Each step, as the bar advances.
+    std::vector<int> valori;
+    int conTesto = 0, visibile = 0;
+    QObject::connect(progresso, &QProgressBar::valueChanged, progresso, [&](int v) {
+        if (v <= 0)
+            return;
+        valori.push_back(v);
+        conTesto += testoMostrato() ? 1 : 0;
+        visibile += progresso->isVisibleTo(barra) ? 1 : 0;
+    });
+    w->optPagina[0]->setChecked(true);
+    QObject::disconnect(progresso, nullptr, progresso, nullptr);
+
+    ASSERT_FALSE(valori.empty());
+    EXPECT_EQ(conTesto, static_cast<int>(valori.size()));
+    EXPECT_EQ(visibile, static_cast<int>(valori.size()));
+    EXPECT_EQ(progresso->maximum(), n * n);
+    EXPECT_EQ(valori.size(), static_cast<size_t>(n * n));
+    EXPECT_EQ(valori.back(), n * n);
+    EXPECT_TRUE(std::is_sorted(valori.begin(), valori.end()));
+    EXPECT_FALSE(progresso->isVisibleTo(barra));
+    EXPECT_FALSE(testoMostrato());
+    EXPECT_FALSE(Grafica::EntitaPagina().empty());
     Glob().Modificato = false;
 }
 
