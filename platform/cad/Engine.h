@@ -54,6 +54,9 @@ public:
     virtual void redraw() = 0;
     virtual void setFocus() = 0;
     virtual std::unique_ptr<ProgressIndicator> createIndicator(EngineWindow* w, const QString& text) = 0;
+    // Brings the box of the active page into the view of the window that
+    // shows the active document; true when the view changed.
+    virtual bool bringIntoView(const Box&) { return false; }
 };
 
 class Engine {

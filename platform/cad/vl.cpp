@@ -692,6 +692,14 @@ int vlSetFocus() {
     return 1;
 }
 
+int vlBringIntoView(double x1, double y1, double x2, double y2) {
+    Box b;
+    b.add(Vec2{x1, y1});
+    b.add(Vec2{x2, y2});
+    Frontend* f = E().frontend();
+    return f && !b.empty() && f->bringIntoView(b) ? 1 : 0;
+}
+
 void vlSetMsgHandler(MsgHandler handler) { E().setMsgHandler(std::move(handler)); }
 
 // ---------------------------------------------------------------- progress

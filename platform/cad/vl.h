@@ -137,6 +137,11 @@ int vlExecute(int code);
 int vlUpdate();
 int vlRedraw();
 int vlSetFocus();
+// Makes the drawing box (x1, y1)-(x2, y2) of the active page visible in the
+// window of the active document: a box already wholly in view changes
+// nothing, else the window shows the whole drawing as zoom all does.
+// 1 when the view changed, 0 when not (also headless or for an empty box).
+int vlBringIntoView(double x1, double y1, double x2, double y2);
 void vlSetMsgHandler(cad::MsgHandler handler);
 
 // ---- progress ----

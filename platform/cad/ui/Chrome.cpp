@@ -323,6 +323,10 @@ public:
     void setFocus() override {
         if (EngineWindow* w = windowOf(Engine::instance().activeHandle())) w->setFocus();
     }
+    bool bringIntoView(const Box& b) override {
+        EngineWindow* w = windowOf(Engine::instance().activeHandle());
+        return w && w->bringIntoView(b);
+    }
     std::unique_ptr<ProgressIndicator> createIndicator(EngineWindow* w, const QString& text) override {
         StatusBar* s = w ? statusBarOf(w->parentWidget()) : nullptr;
         if (!s) return nullptr;

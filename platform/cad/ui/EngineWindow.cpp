@@ -109,7 +109,17 @@ void EngineWindow::zoomAll() {
         b.add(Vec2{0, 0});
         b.add(Vec2{297, 210});
     }
-    setView(ui::ViewTransform::fit(b, size()));
+    setView(ui::ViewTransform::fitWithMargin(b, size(), kZoomAllMargin));
+}
+
+bool EngineWindow::bringIntoView(const Box& b) {
+    if (b.empty()) return false;
+    if (viewSet_) {
+        const Box vis = view_.visible();
+        if (b.x1 >= vis.x1 && b.x2 <= vis.x2 && b.y1 >= vis.y1 && b.y2 <= vis.y2) return false;
+    }
+    zoomAll();
+    return true;
 }
 
 void EngineWindow::zoomIn() { zoomAbout(QPointF(width() / 2.0, height() / 2.0), kZoomStep); }

@@ -38,7 +38,12 @@ public:
     // ---- the view ----
     const ui::ViewTransform& view() const { return view_; }
     void setView(const ui::ViewTransform& v, bool remember = true);
+    // The whole drawing of the page, with a margin of kZoomAllMargin of the
+    // window on the side that limits the scale (an empty page: an A4 sheet).
     void zoomAll();
+    static constexpr double kZoomAllMargin = 0.04;
+    // Zoom all when the box is not wholly in view; true when the view changed.
+    bool bringIntoView(const Box& b);
     void zoomIn();
     void zoomOut();
     void zoomPrevious();

@@ -553,6 +553,59 @@ TEST_F(ViewTest, ZoomAllAndZoomWindowShowWhatTheyShould) {
     EXPECT_NEAR(win->view().scale, scale, 1e-9);
 }
 
+// Zoom all leaves a margin of a few percent of the window round the drawing:
+// on the side that limits the scale exactly kZoomAllMargin, on the other at
+// least that.
+TEST_F(ViewTest, ZoomAllLeavesAMarginRoundTheDrawing) {
+    const double m = EngineWindow::kZoomAllMargin;
+    EXPECT_GE(m, 0.02);
+    EXPECT_LE(m, 0.06);
+    struct Caso {
+        double x1, y1, x2, y2;
+        bool larghezzaLimita;  // the drawing is wider than the window's shape
+    };
+    for (const Caso c : {Caso{1000, 1000, 3000, 2000, true}, Caso{-50, -400, 50, 400, false}}) {
+        const int linea = vlAddLine(c.x1, c.y1, c.x2, c.y2);
+        vlExecute(cmd::ZoomAll);
+        const QPointF a = win->toDevice({c.x1, c.y2}), b = win->toDevice({c.x2, c.y1});
+        const double sinistra = a.x(), destra = kW - b.x(), sopra = a.y(), sotto = kH - b.y();
+        if (c.larghezzaLimita) {
+            EXPECT_NEAR(sinistra, m * kW, 0.5);
+            EXPECT_NEAR(destra, m * kW, 0.5);
+            EXPECT_GE(sopra, m * kH - 0.5);
+            EXPECT_NEAR(sopra, sotto, 0.5);
+        } else {
+            EXPECT_NEAR(sopra, m * kH, 0.5);
+            EXPECT_NEAR(sotto, m * kH, 0.5);
+            EXPECT_GE(sinistra, m * kW - 0.5);
+            EXPECT_NEAR(sinistra, destra, 0.5);
+        }
+        vlErase(linea);
+    }
+}
+
+// A box wholly in view leaves the view as it is; one partly or wholly out of
+// it brings the whole drawing into view.
+TEST_F(ViewTest, BringIntoViewOnlyWhenOutOfView) {
+    vlAddLine(100, 100, 200, 150);
+    const ViewTransform start = win->view();
+    EXPECT_EQ(vlBringIntoView(100, 100, 200, 150), 0);
+    EXPECT_EQ(win->view(), start);
+
+    vlAddLine(300, -200, 500, 50);  // below the window's bottom edge
+    EXPECT_EQ(vlBringIntoView(300, -200, 500, 50), 1);
+    const Box vis = win->view().visible();
+    EXPECT_LE(vis.x1, 100);
+    EXPECT_GE(vis.x2, 500);
+    EXPECT_LE(vis.y1, -200);
+    EXPECT_GE(vis.y2, 150);
+    const ViewTransform fitted = win->view();
+    EXPECT_EQ(vlBringIntoView(300, -200, 500, 50), 0);
+    EXPECT_EQ(win->view(), fitted);
+    vlExecute(cmd::ZoomPrevious);
+    EXPECT_EQ(win->view().scale, start.scale);
+}
+
 TEST_F(ViewTest, MiddleButtonPans) {
     const Vec2 before = win->view().centre;
     QTest::mousePress(win, Qt::MiddleButton, {}, QPoint(300, 300));
