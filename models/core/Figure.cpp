@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/VarGlob.h"
+#include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 
 #include <exception>
@@ -76,6 +77,16 @@ int trovaFigura(int ent)
         if (g.Primitive[i].EntIns == ent)
             return i;
     return 0;
+}
+
+// A new figure that the view does not show wholly is brought into view.
+void mostraFigura(int i)
+{
+    const int ent = Glob().Primitive[i].EntIns;
+    if (ent <= 0)
+        return;
+    vlBringIntoView(vlPropGetDbl(cad::prop::EntBoxMinX, ent), vlPropGetDbl(cad::prop::EntBoxMinY, ent),
+                    vlPropGetDbl(cad::prop::EntBoxMaxX, ent), vlPropGetDbl(cad::prop::EntBoxMaxY, ent));
 }
 
 void segnala(const char* procedura)
@@ -178,7 +189,9 @@ void InsCerchio()
         p.Diam = d.Diam;
         p.Xc = d.Xc;
         p.Yc = d.Yc;
-        DisegnaPrimitiva(Glob().Primitive.push_back(p));
+        const int i = Glob().Primitive.push_back(p);
+        DisegnaPrimitiva(i);
+        mostraFigura(i);
     } catch (...) {
         segnala("Grafica.InsCerchio");
     }
@@ -191,7 +204,9 @@ void insRettangolo(int smuss)
         d.Smuss = smuss;
         if (!dialoghi->rettangolo(d))
             return;
-        GeneraRettangolo(smuss, Glob().Primitive.push_back(Primitiva{}), d);
+        const int i = Glob().Primitive.push_back(Primitiva{});
+        GeneraRettangolo(smuss, i, d);
+        mostraFigura(i);
         vlRedraw();
     } catch (...) {
         segnala("Grafica.insRettangolo");
@@ -205,7 +220,9 @@ void insTrapezio(int smuss)
         d.Smuss = smuss;
         if (!dialoghi->trapezio(d))
             return;
-        GeneraTrapezio(smuss, Glob().Primitive.push_back(Primitiva{}), d);
+        const int i = Glob().Primitive.push_back(Primitiva{});
+        GeneraTrapezio(smuss, i, d);
+        mostraFigura(i);
         vlRedraw();
     } catch (...) {
         segnala("Grafica.insTrapezio");

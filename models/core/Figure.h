@@ -45,7 +45,8 @@ void DisegnaPrimitiva(int i);
 void GeneraRettangolo(int smuss, int i, const DatiRettangolo& d);
 void GeneraTrapezio(int smuss, int i, const DatiTrapezio& d);
 
-// Insertion from the menu: a dialog, then a new figure at the end.
+// Insertion from the menu: a dialog, then a new figure at the end, brought
+// into the editor's view when the view does not show it wholly.
 void InsCerchio();
 void insRettangolo(int smuss);
 void insTrapezio(int smuss);

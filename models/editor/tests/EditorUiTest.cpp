@@ -173,6 +173,38 @@ TEST_F(EditorUi, AnOutlineShowsItsProgress)
     Glob().Modificato = false;
 }
 
+// A new figure the view does not show is brought into view; one already in
+// view leaves the view as it was.
+TEST_F(EditorUi, ANewFigureComesIntoView)
+{
+    frmModello* w = apriConFinestra();
+    cad::EngineWindow* ew = Grafica::Finestre().hVecWindowModelli;
+    ASSERT_NE(ew, nullptr);
+    w->optPagina[1]->setChecked(true);
+    QTest::qWait(20);
+    auto inVista = [ew](double x1, double y1, double x2, double y2) {
+        const cad::Box v = ew->view().visible();
+        return x1 >= v.x1 && x2 <= v.x2 && y1 >= v.y1 && y2 <= v.y2;
+    };
+    // Centred on the origin: half of it lies below the empty page's view.
+    ASSERT_FALSE(inVista(-30, -20, 30, 20));
+    rettangoloRaccordato(w, 60, 40, 5);
+    EXPECT_TRUE(inVista(-30, -20, 30, 20));
+
+    const cad::ui::ViewTransform prima = ew->view();
+    figure_.cerchi.push_back({10, 0, 0});
+    w->Toolbar1_ButtonClick(QStringLiteral("Cerchio"));
+    EXPECT_EQ(figure(), 2);
+    EXPECT_EQ(ew->view(), prima);
+
+    // Far away, from the menu: the view shows it and the first one.
+    figure_.cerchi.push_back({20, 500, 300});
+    w->mnuInsFB_Click(0);
+    EXPECT_TRUE(inVista(490, 290, 510, 310));
+    EXPECT_TRUE(inVista(-30, -20, 30, 20));
+    Glob().Modificato = false;
+}
+
 TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
 {
     frmModello* w = apriConFinestra();
