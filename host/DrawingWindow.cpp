@@ -61,6 +61,19 @@ QAction* DrawingWindow::addToolbarButton(QToolBar* bar, const QString& key, cons
     return a;
 }
 
+// Redo also answers Ctrl+Y, which users of every desktop CAD program expect
+// even where the platform names only Ctrl+Shift+Z.
+void DrawingWindow::addStandardKeys(QAction* action, QKeySequence::StandardKey key)
+{
+    if (key == QKeySequence::UnknownKey)
+        return;
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (key == QKeySequence::Redo && !keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        keys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    action->setShortcuts(keys);
+    addAction(action);
+}
+
 void DrawingWindow::closeEvent(QCloseEvent* event)
 {
     if (!queryUnload()) {

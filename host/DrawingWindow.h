@@ -11,6 +11,7 @@
 // deleted; the main window then brings back its own menus, toolbar and
 // home picture.
 
+#include <QKeySequence>
 #include <QList>
 #include <QWidget>
 
@@ -46,6 +47,11 @@ protected:
     QToolBar* newToolbar1();
     QAction* addToolbarButton(QToolBar* bar, const QString& key, const QIcon& icon, int tip,
                               std::function<void()> click);
+
+    // Gives a command the platform's keys for a standard command (redo
+    // also answers Ctrl+Y) and makes them work anywhere in the window,
+    // whichever bar shows its menus; the menu shows the keys.
+    void addStandardKeys(QAction* action, QKeySequence::StandardKey key);
 
     // The closing questions. True lets the window close; false (the user
     // chose Cancel) keeps it open.

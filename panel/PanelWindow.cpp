@@ -87,19 +87,6 @@ QAction* voce(QMenu* menu, const QString& testo, int msg)
     return a;
 }
 
-// The platform's keys for a standard command; redo also answers Ctrl+Y, which
-// users of every desktop CAD program expect even where the platform names
-// only Ctrl+Shift+Z.
-void Scorciatoia(QAction* a, QKeySequence::StandardKey tasto)
-{
-    if (tasto == QKeySequence::UnknownKey)
-        return;
-    QList<QKeySequence> tasti = QKeySequence::keyBindings(tasto);
-    if (tasto == QKeySequence::Redo && !tasti.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
-        tasti << QKeySequence(Qt::CTRL | Qt::Key_Y);
-    a->setShortcuts(tasti);
-}
-
 QString appName()
 {
     return ProgramTitle();
@@ -172,12 +159,9 @@ void frmMain::costruisciMenu()
     mnuFileSend = voce(file, QStringLiteral("I&nvia"), 114);
     file->addSeparator();
     mnuFileExit = voce(file, QStringLiteral("&Esci"), 33);
-    Scorciatoia(mnuFileOpen, QKeySequence::Open);
-    Scorciatoia(mnuFileSave, QKeySequence::Save);
-    Scorciatoia(mnuFilePrint, QKeySequence::Print);
-    addAction(mnuFileOpen);
-    addAction(mnuFileSave);
-    addAction(mnuFilePrint);
+    addStandardKeys(mnuFileOpen, QKeySequence::Open);
+    addStandardKeys(mnuFileSave, QKeySequence::Save);
+    addStandardKeys(mnuFilePrint, QKeySequence::Print);
     connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
     connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
     connect(mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
@@ -195,10 +179,7 @@ void frmMain::costruisciMenu()
             }
             QAction* a = voce(menu, QString::fromUtf8(c->testo), c->msg);
             a->setProperty("codice", c->codice);
-            if (c->tasto != QKeySequence::UnknownKey) {
-                Scorciatoia(a, c->tasto);
-                addAction(a);  // the keys work in the window itself, wherever its menus stand
-            }
+            addStandardKeys(a, c->tasto);
             const int codice = c->codice;
             const char* handler = c->handler;
             connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });

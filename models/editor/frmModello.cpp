@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QRadioButton>
 #include <QStyle>
@@ -77,6 +78,20 @@ const Comando kArco[] = {
     {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
     {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
     {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd}};
+// The engine's undo, redo and erase, with their keys. Undo and redo are
+// refused on the base-figures page, and an erase there removes the figures
+// it erases (the engine handler's rules).
+struct ComandoTasto {
+    const char* handler;
+    const char* testo;
+    int msg;
+    int codice;
+    QKeySequence::StandardKey tasto;
+};
+const ComandoTasto kModifica[] = {{"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
+                                  {"mnuRedo_Click", "&Ripeti", 160, cad::cmd::Redo, QKeySequence::Redo},
+                                  {nullptr, nullptr, 0, 0, QKeySequence::UnknownKey},
+                                  {"mnuCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete}};
 const Comando kRettangolo[] = {{"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}};
 const Comando kTestiQuote[] = {
     {"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
@@ -175,6 +190,9 @@ void frmModello::costruisciMenu()
     mnuFiImport = voce(file, QStringLiteral("&Importa un modello DXF"), 279);
     file->addSeparator();
     mnuFiChiudi = voce(file, QStringLiteral("&Chiudi"), 25);
+    addStandardKeys(mnuFileNew, QKeySequence::New);
+    addStandardKeys(mnuFileOpen, QKeySequence::Open);
+    addStandardKeys(mnuFiSave, QKeySequence::Save);
     connect(mnuFileNew, &QAction::triggered, this, &frmModello::mnuFileNew_Click);
     connect(mnuFileOpen, &QAction::triggered, this, &frmModello::mnuFileOpen_Click);
     connect(mnuFiSave, &QAction::triggered, this, &frmModello::mnuFiSave_Click);
@@ -183,6 +201,19 @@ void frmModello::costruisciMenu()
 
     QMenu* modifica = addMenu(QStringLiteral("&Modifica"));
     SetMsg(modifica, 34);
+    for (const ComandoTasto& c : kModifica) {
+        if (!c.testo) {
+            modifica->addSeparator();
+            continue;
+        }
+        QAction* a = voce(modifica, QString::fromUtf8(c.testo), c.msg);
+        a->setProperty("codice", c.codice);
+        addStandardKeys(a, c.tasto);
+        const int codice = c.codice;
+        const char* handler = c.handler;
+        connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
+    }
+    modifica->addSeparator();
     mnuModCopy = voce(modifica, QStringLiteral("Copia"), 223);
     mnuModCancella = voce(modifica, QStringLiteral("Cancella"), 224);
     connect(mnuModCopy, &QAction::triggered, this, &frmModello::mnuModCopy_Click);

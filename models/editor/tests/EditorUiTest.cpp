@@ -173,6 +173,108 @@ TEST_F(EditorUi, AnOutlineShowsItsProgress)
     Glob().Modificato = false;
 }
 
+// New, Open, Save, Undo, Redo and Delete carry the platform's keys in the
+// editor's menus, and the keys work in the window: Undo and Redo on the
+// outline page only, Delete erasing the selection by the engine's rules on
+// either page.
+TEST_F(EditorUi, KeysOfTheEditor)
+{
+    frmModello* w = apriConFinestra();
+    cad::EngineWindow* ew = Grafica::Finestre().hVecWindowModelli;
+    ASSERT_NE(ew, nullptr);
+    auto codice = [w](int c) -> QAction* {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->property("codice").toInt() == c)
+                return a;
+        return nullptr;
+    };
+    auto inMenu = [w](QAction* a) {
+        for (QMenu* m : w->menus())
+            if (m->actions().contains(a))
+                return true;
+        return false;
+    };
+    const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {
+        {w->mnuFileNew, QKeySequence::New},           {w->mnuFileOpen, QKeySequence::Open},
+        {w->mnuFiSave, QKeySequence::Save},           {codice(cad::cmd::Undo), QKeySequence::Undo},
+        {codice(cad::cmd::Redo), QKeySequence::Redo}, {codice(cad::cmd::Erase), QKeySequence::Delete}};
+    for (const auto& [a, key] : voci) {
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(inMenu(a)) << a->text().toStdString();
+        EXPECT_FALSE(a->shortcuts().isEmpty()) << a->text().toStdString();
+        for (const QKeySequence& k : QKeySequence::keyBindings(key))
+            EXPECT_TRUE(a->shortcuts().contains(k)) << a->text().toStdString() << " " << k.toString().toStdString();
+    }
+    EXPECT_TRUE(codice(cad::cmd::Redo)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    // Delete the selection, never the stored model.
+    EXPECT_TRUE(w->mnuModCancella->shortcuts().isEmpty());
+
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ew->setFocus();
+    auto tasto = [ew](Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier) {
+        QTest::keyClick(ew, k, m);
+        QCoreApplication::processEvents();
+    };
+    const unsigned snaps = cad::EngineWindow::snapModes();
+    cad::EngineWindow::snapModes() = 0;
+
+    // Outline page: a line of the user's, taken back and put back again.
+    w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
+    for (const QPoint p : {QPoint(300, 300), QPoint(500, 350)}) {
+        QTest::mouseMove(ew, p);
+        QTest::mouseClick(ew, Qt::LeftButton, Qt::NoModifier, p);
+    }
+    QTest::keyClick(ew, Qt::Key_Escape);
+    QTest::keyClick(ew, Qt::Key_Escape);
+    cad::EngineWindow::snapModes() = snaps;
+    ASSERT_EQ(Grafica::EntitaPagina().size(), 1u);
+    tasto(Qt::Key_Z);
+    EXPECT_TRUE(Grafica::EntitaPagina().empty());
+    tasto(Qt::Key_Y);
+    ASSERT_EQ(Grafica::EntitaPagina().size(), 1u);
+    // Delete erases the selected line.
+    vlSelect(1, Grafica::EntitaPagina()[0]);
+    tasto(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(Grafica::EntitaPagina().empty());
+
+    // Figures page: undo is refused, Delete removes the selected figure.
+    w->optPagina[1]->setChecked(true);
+    rettangoloRaccordato(w, 60, 40, 5);
+    ASSERT_EQ(figure(), 1);
+    const std::vector<int> pagina0 = Grafica::EntitaPagina();
+    ASSERT_EQ(pagina0.size(), 1u);
+    tasto(Qt::Key_Z);
+    EXPECT_EQ(figure(), 1);
+    EXPECT_EQ(Grafica::EntitaPagina(), pagina0);
+    Glob().Modificato = false;
+    vlSelect(1, pagina0[0]);
+    tasto(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(figure(), 0);
+    EXPECT_TRUE(Grafica::EntitaPagina().empty());
+    EXPECT_TRUE(Glob().Modificato);
+
+    // Ctrl+S saves, Ctrl+N starts a new model, Ctrl+O opens one.
+    rettangoloRaccordato(w, 60, 40, 5);
+    descrizioni.push_back({QStringLiteral("Tasti"), QStringLiteral("ACME"), 0, 0});
+    tasto(Qt::Key_S);
+    EXPECT_EQ(descrizioniViste.size(), 1u);
+    const int salvato = Editor().IDCorrente;
+    EXPECT_GE(salvato, PrimoIDPersonale);
+    EXPECT_FALSE(Glob().Modificato);
+    tasto(Qt::Key_N);
+    EXPECT_EQ(Editor().IDCorrente, 0);
+    EXPECT_EQ(figure(), 0);
+    EXPECT_EQ(w->windowTitle(), Mess(221));
+    scelte.push_back(salvato);
+    tasto(Qt::Key_O);
+    EXPECT_TRUE(scelte.empty());
+    EXPECT_EQ(Editor().IDCorrente, salvato);
+    EXPECT_EQ(figure(), 1);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+    Glob().Modificato = false;
+}
+
 // A new figure the view does not show is brought into view; one already in
 // view leaves the view as it was.
 TEST_F(EditorUi, ANewFigureComesIntoView)
