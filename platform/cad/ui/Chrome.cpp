@@ -64,6 +64,7 @@ void StatusBar::startProgress(const QString& text) {
     progressText_->show();
     progress_->setRange(0, 100);
     progress_->setValue(0);
+    paintedPercent_ = 0;
     progress_->show();
     repaint();
 }
@@ -72,12 +73,22 @@ void StatusBar::setProgressRange(int low, int high) {
     if (high < low) std::swap(low, high);
     progress_->setRange(low, high);
     progress_->setValue(low);
+    paintedPercent_ = percentShown();
     progress_->repaint();
+}
+
+int StatusBar::percentShown() const {
+    const qint64 span = qint64(progress_->maximum()) - progress_->minimum();
+    if (span <= 0) return 100;
+    return static_cast<int>((qint64(progress_->value()) - progress_->minimum()) * 100 / span);
 }
 
 void StatusBar::stepProgress() {
     if (progress_->value() < progress_->maximum()) progress_->setValue(progress_->value() + 1);
     // Painted now: the program's loop processes no events meanwhile.
+    const int percent = percentShown();
+    if (percent == paintedPercent_) return;
+    paintedPercent_ = percent;
     progress_->repaint();
 }
 

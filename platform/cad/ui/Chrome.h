@@ -41,7 +41,9 @@ public:
     void setCoordinates(double x, double y);
     QString promptText() const;
     QString coordinatesText() const;
-    // Progress without processing events: painted at once.
+    // Progress without processing events: painted at once, a step only
+    // when the bar shows another whole percent (a long loop steps far more
+    // often than the bar can change).
     void startProgress(const QString& text);
     void setProgressRange(int low, int high);
     void stepProgress();
@@ -51,6 +53,8 @@ public:
 private:
     QLabel *prompt_, *typed_, *coords_, *progressText_;
     QProgressBar* progress_;
+    int paintedPercent_ = -1;
+    int percentShown() const;
 };
 
 // Make the vl window calls work (idempotent; installs it again after

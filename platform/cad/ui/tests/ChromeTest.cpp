@@ -2,6 +2,7 @@
 // indicator.
 
 #include <QAction>
+#include <QApplication>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -128,6 +129,33 @@ TEST_F(ChromeTest, ProgressIndicatorAdvancesWithoutAnEventLoop) {
     EXPECT_EQ(s->progressBar()->value(), 3);
     vlIndicDestroy();
     EXPECT_FALSE(s->progressBar()->isVisibleTo(s));
+}
+
+// Many steps paint the bar only as often as it shows another percent, and
+// it still ends full.
+TEST_F(ChromeTest, ProgressPaintsOnlyWhenTheBarChanges) {
+    vlIndicCreate(win, QStringLiteral("Working"));
+    StatusBar* s = statusBarOf(form.get());
+    ASSERT_NE(s, nullptr);
+    // The engine window above the status bar, as the program lays them out.
+    win->setGeometry(0, 0, kW, s->y());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    s->progressBar()->installEventFilter(&paints);
+    constexpr int kSteps = 5000;
+    vlIndicSetRange(0, kSteps);
+    for (int i = 0; i < kSteps; ++i) vlIndicStep();
+    EXPECT_EQ(s->progressBar()->value(), kSteps);
+    EXPECT_GE(paints.n, 100);
+    EXPECT_LE(paints.n, 102);
+    s->progressBar()->removeEventFilter(&paints);
+    vlIndicDestroy();
 }
 
 TEST_F(ChromeTest, WindowSizeAndResize) {
