@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "core/Errors.h"
+#include "core/Messages.h"
 #include "core/VarGlob.h"
 
 namespace tavix {
@@ -41,9 +42,10 @@ namespace {
 
 // Appends the rows; throws on any failure, leaving the caller's transaction
 // to undo what was added.
-void appendRows(db::Database& srcDb, const QString& source, db::Database& dstDb, const QString& dstTable)
+void appendRows(db::Database& srcDb, const QString& source, db::Database& dstDb, const QString& dstTable,
+                const db::Params& params = {})
 {
-    auto in = srcDb.openRecordset(source, db::Kind::Snapshot, db::ForwardOnly);
+    auto in = srcDb.openRecordset(source, db::Kind::Snapshot, db::ForwardOnly, params);
     auto out = dstDb.openRecordset(dstTable, db::Kind::Dynaset, db::AppendOnly);
     if (in->fieldCount() != out->fieldCount())
         throw db::DbError(db::code::SchemaMismatch,
@@ -73,6 +75,77 @@ void requireOpen(const std::shared_ptr<db::Database>& d)
 }
 
 } // namespace
+
+namespace {
+
+// Makes model id's rows of tabella and its drawing rows in pers what they
+// are in main, in one transaction of pers; throws, pers left as it was.
+void copiaModello(db::Database& main, db::Database& pers, const QString& tabella, int id)
+{
+    ControllaStesseColonne(main, pers);
+    db::Transaction t(pers);
+    pers.execute(QStringLiteral("DELETE FROM ") + tabella + QStringLiteral(" WHERE ID = ?"), {id});
+    pers.execute(QStringLiteral("DELETE FROM GraficaModelli WHERE IDmodello = ?"), {id});
+    appendRows(main, QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" WHERE ID = ? ORDER BY rowid"), pers,
+               tabella, {id});
+    appendRows(main, QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello = ? ORDER BY rowid"), pers,
+               QStringLiteral("GraficaModelli"), {id});
+    t.commit();
+}
+
+// The reason of a failed write: in the user's words when it is one a user
+// can act on (the number in the box still tells the engine's code), else
+// the engine's own text.
+QString motivo(const Failure& e)
+{
+    switch (e.number() & 0xff) {
+    case db::engine::ReadOnly: return Mess(MsgFileSolaLettura);
+    case db::engine::Full: return Mess(MsgDiscoPieno);
+    case db::engine::Busy: return Mess(MsgFileBloccato);
+    default: return e.description();
+    }
+}
+
+} // namespace
+
+void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QString& tabella, int id)
+{
+    VarGlob& g = Glob();
+    const QStringList& tables = modelTables();
+    if (tabella != tables[0] && tabella != tables[1]) {
+        t.rollback();
+        throw db::DbError(db::code::NoSuchTable, QStringLiteral("Not a model table: ") + tabella);
+    }
+    if (id < 100000 || !g.DbPersonale) {
+        t.commit();
+        return;
+    }
+    db::Database& pers = *g.DbPersonale;
+    if (g.FusioneModelliFallita) {
+        // The main database lacks the personal models, and its new ids may
+        // be theirs: a copy could overwrite another model.
+        t.rollback();
+        throw Failure(ErrModelliNonUniti, Mess(MsgModelliNonCaricati) + u'\n' + pers.path());
+    }
+    try {
+        copiaModello(main, pers, tabella, id);
+    } catch (const Failure& e) {
+        t.rollback();
+        throw Failure(e.number(), Mess(MsgPersonaleNonScritto) + u'\n' + pers.path() + u'\n' + motivo(e));
+    }
+    try {
+        t.commit();
+    } catch (const Failure& e) {
+        // Main is back as it was (a failed commit undoes itself); so must the
+        // personal copy be, or the next start would bring the change in.
+        try {
+            copiaModello(main, pers, tabella, id);
+        } catch (const Failure&) {
+            throw Failure(e.number(), e.description() + u'\n' + Mess(MsgPersonaleGiaCambiato));
+        }
+        throw;
+    }
+}
 
 bool CopyRec(const db::Recordset& src, db::Recordset& dst)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // The user's own cut-out models (ids from 100000) are kept in the personal
 // database between runs and live in the main database during a run: merged
-// in at start-up, written back at normal exit. Both moves are all or
-// nothing, so that a failure never leaves either database with part of the
-// user's models.
+// in at start-up, written back at normal exit, and each change to one of
+// them made in both at once. Every move is all or nothing, so that a
+// failure never leaves either database with part of the user's models.
 
 #include <QString>
 
@@ -12,6 +12,7 @@ namespace tavix {
 namespace db {
 class Database;
 class Recordset;
+class Transaction;
 } // namespace db
 
 // Reported when the write-back at exit is skipped after a failed merge.
@@ -28,6 +29,28 @@ bool AccodaModelli();
 // the start-up merge failed; on failure the personal database is left as
 // it was and the error is shown. Returns true on success.
 bool MetteModelliInLoc();
+
+// Messages of a change that the personal database cannot take.
+inline constexpr int MsgPersonaleNonScritto = 21410;  // then the file and the reason
+inline constexpr int MsgFileSolaLettura = 21411;
+inline constexpr int MsgDiscoPieno = 21412;
+inline constexpr int MsgFileBloccato = 21413;
+inline constexpr int MsgModelliNonCaricati = 21414;  // then the file
+inline constexpr int MsgPersonaleGiaCambiato = 21415;
+
+// Ends a change to model id of tabella ("Modelli" or "Modelli_eng") made
+// in t, the main database's open outermost transaction: a change that only
+// counts when both databases have it. For a user's model (id from 100000)
+// the personal database first takes the same change in a transaction of
+// its own (the model's rows of tabella and its drawing rows made equal to
+// main's as t sees them); only then is t committed. When the personal
+// database cannot take it (a read-only file, a full disk, a lock held past
+// the wait, the start-up merge failed), t is rolled back, so that neither
+// database changed, and tavix::Failure is thrown whose text names the
+// personal database's file and the reason. When main then refuses its own
+// commit, the personal copy is put back as main has it. Other ids, or no
+// personal database open: t is committed alone.
+void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QString& tabella, int id);
 
 // Appends every row of source (a table name or a SELECT statement) of
 // srcDb to dstTable of dstDb, all rows or none. The two must have the same

@@ -318,3 +318,67 @@ TEST_F(ModelliPersonaliTest, ClosedDatabasesAreReportedNotCrashed)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("in procedure AccodaModelli of Modulo Module1"));
 }
+
+// A change to one model: a user's model goes into the personal database with
+// it, rows and drawing as main has them and the other models untouched; a
+// firm's model stays the main database's alone.
+TEST_F(ModelliPersonaliTest, AModelChangeReachesThePersonalDatabaseForUsersModelsOnly)
+{
+    addModel(main(), 10001);
+    addModel(main(), 100000);
+    addModel(pers(), 100000);
+    addModel(pers(), 100001);
+    {
+        db::Transaction t(main());
+        main().execute("UPDATE Modelli SET Descrizione = 'Cambiato' WHERE ID = 100000");
+        main().execute("DELETE FROM GraficaModelli WHERE IDmodello = 100000 AND iparam4 = 1");
+        addModel(main(), 100002);
+        ConfermaModificaModello(t, main(), "Modelli", 100000);
+    }
+    EXPECT_EQ(content(pers()), "Modelli:100001,100000 Modelli_eng:100000,100001 "
+                               "GraficaModelli:100001/-1,100001/1,100001/0,100000/-1,100000/0");
+    EXPECT_EQ(pers().scalar("SELECT Descrizione FROM Modelli WHERE ID = 100000").toText(), "Cambiato");
+    EXPECT_EQ(main().scalar("SELECT count(*) FROM Modelli WHERE ID = 100002").toInt32(), 1);  // committed too
+    const QString personal = content(pers());
+    {
+        db::Transaction t(main());
+        main().execute("DELETE FROM Modelli WHERE ID = 10001");
+        ConfermaModificaModello(t, main(), "Modelli", 10001);
+    }
+    EXPECT_EQ(main().scalar("SELECT count(*) FROM Modelli WHERE ID = 10001").toInt32(), 0);
+    EXPECT_EQ(content(pers()), personal);
+    EXPECT_EQ(main().transactionDepth(), 0);
+    EXPECT_EQ(pers().transactionDepth(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// When the main database refuses its own commit after the personal one took
+// the change (here another program reads it past the wait), the personal
+// copy is put back: neither database changed, and the next start brings
+// nothing of the change in.
+TEST_F(ModelliPersonaliTest, AMainCommitRefusedAfterThePersonalCopyPutsItBack)
+{
+    addModel(main(), 100000);
+    addModel(pers(), 100000);
+    const QString mainPath = main().path();
+    Glob().DbPrincipale->close();
+    Database::setBusyTimeout(100);
+    Glob().DbPrincipale = Database::open(mainPath);
+    Database::setBusyTimeout(5000);
+    auto lettore = Database::open(mainPath, QString(), true);
+    const QString mainPrima = content(main()), persPrima = content(pers());
+    {
+        db::Transaction t(main());
+        main().execute("DELETE FROM Modelli WHERE ID = 100000");
+        main().execute("DELETE FROM GraficaModelli WHERE IDmodello = 100000");
+        lettore->begin();
+        ASSERT_EQ(lettore->scalar("SELECT count(*) FROM Modelli").toInt32(), 1);  // holds its read lock
+        EXPECT_THROW(ConfermaModificaModello(t, main(), "Modelli", 100000), Failure);
+        lettore->rollback();
+    }
+    EXPECT_EQ(content(main()), mainPrima);
+    EXPECT_EQ(content(pers()), persPrima);
+    EXPECT_EQ(main().transactionDepth(), 0);
+    ASSERT_TRUE(AccodaModelli());
+    EXPECT_EQ(content(main()), mainPrima);
+}

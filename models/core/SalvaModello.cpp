@@ -78,7 +78,9 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
         const QString marca = d.Marca.isEmpty() ? MarcaGenerica() : d.Marca;
         db::Database& main = DbModelli();
 
-        // Rows and drawing together, or neither.
+        // Rows and drawing together, in both databases, or nothing: a user's
+        // model that only the main database held would be gone at the next
+        // start, whose merge takes the personal database's models.
         int id = d.ID;
         {
             db::Transaction t(main);
@@ -87,7 +89,7 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
             ScriviModello(main, s.TabellaModelli, id, d.Descr, marca, figureCorrenti());
             if (!Grafica::RegistraDisegnoModello(1, id))
                 return false;  // its own box was shown; the rows roll back
-            t.commit();
+            ConfermaModificaModello(t, main, TabellaModelliSicura(s.TabellaModelli), id);
         }
 
         s.MarcaCorrente = marca;
@@ -97,11 +99,6 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
         g.Modificato = false;
         if (finestra)
             finestra->impostaTitolo(Mess(46) + QLatin1Char(':') + s.DescrCorrente);
-
-        // A user's model is copied to the personal database at once, so that
-        // it survives a run that ends without the write-back at exit.
-        if (id >= PrimoIDPersonale && g.DbPersonale && !g.FusioneModelliFallita)
-            MetteModelliInLoc();
         return true;
     } catch (const Failure& e) {
         ShowFailure(QStringLiteral("frmModello.SalvaModello"), e);

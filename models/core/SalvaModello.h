@@ -26,7 +26,9 @@ void SetDialogoDescrizione(DialogoDescrizione d);
 // Saves the model on screen. From the figures page the outline page is
 // shown (and regenerated) first. The rows, the stored drawing and the
 // personal copy of a user's model are written in one go; on any failure
-// nothing is written and the editor state stays. True when saved.
+// (the personal database not writable included) nothing is written in
+// either database, the error is shown and the editor state stays. True
+// when saved.
 bool SalvaModello(FinestraModelli* finestra, QWidget* parent = nullptr);
 
 // Before a command that replaces the model on screen: with unsaved changes

@@ -581,7 +581,6 @@ void frmModello::mnuModCopy_Click()
 void frmModello::mnuModCancella_Click()
 {
     gestito("mnuModCancella_Click", [this] {
-        VarGlob& g = Glob();
         StatoEditor& s = Editor();
         // Only the user's own model, as it is on screen: a stale button never
         // deletes a model that is not shown, nor a delivered one.
@@ -591,17 +590,17 @@ void frmModello::mnuModCancella_Click()
             return;
         const int id = s.IDCorrente;
         {
+            // Gone from both databases or from neither: a model left in the
+            // personal database would come back at the next start. On a
+            // failure the model stays on screen as it was.
             db::Database& main = DbModelli();
             db::Transaction t(main);
-            main.execute(QStringLiteral("DELETE FROM ") + s.TabellaModelli + QStringLiteral(" WHERE ID = ?"), {id});
+            const QString& tabella = TabellaModelliSicura(s.TabellaModelli);
+            main.execute(QStringLiteral("DELETE FROM ") + tabella + QStringLiteral(" WHERE ID = ?"), {id});
             main.execute(QStringLiteral("DELETE FROM GraficaModelli WHERE IDmodello = ?"), {id});
-            t.commit();
+            ConfermaModificaModello(t, main, tabella, id);
         }
         s.modelloMostrato = false;
-        // The personal database follows at once, as after a save: a run that
-        // ends without the write-back must not bring the model back.
-        if (g.DbPersonale && !g.FusioneModelliFallita)
-            MetteModelliInLoc();
         nuovo();
     });
 }

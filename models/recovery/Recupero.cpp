@@ -80,7 +80,9 @@ int ImportaModelli(db::Database& old, db::Database& main, const std::vector<Voce
                        v.id, main, table, "ID", id);
             copiaRighe(old, QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello = ? ORDER BY rowid"), v.id,
                        main, QStringLiteral("GraficaModelli"), "IDmodello", id);
-            tr.commit();
+            // In the personal database at once, as a saved model is: the
+            // next start keeps only the models the personal database holds.
+            ConfermaModificaModello(tr, main, table, id);
             ++importati;
         }
     } catch (const Failure& e) {

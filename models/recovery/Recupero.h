@@ -34,10 +34,12 @@ using ChiediSostituzione = std::function<bool(const VoceModello&)>;
 // (without regard to case; Null read as "") is held by the same table of
 // main replaces that model, under its ID, after sostituisci agrees;
 // otherwise it takes a new personal ID. Either way its rows and drawing
-// rows are copied by position with the ID set. On a failure the model in
-// hand is rolled back, the error shown (shape (b), cmdImporta_Click of
-// frmRecuperaModelli) and the import ends. Gives the number of models
-// imported.
+// rows are copied by position with the ID set, and a user's model (ID from
+// 100000) goes into the personal database in the same step. On a failure
+// (the personal database not writable included) the model in hand is
+// rolled back in both databases, the error shown (shape (b),
+// cmdImporta_Click of frmRecuperaModelli) and the import ends; the models
+// imported before it are in both. Gives the number of models imported.
 int ImportaModelli(db::Database& old, db::Database& main, const std::vector<VoceModello>& voci,
                    const ChiediSostituzione& sostituisci);
 

@@ -15,7 +15,8 @@ namespace tavix::db {
 class Connection {
 public:
     sqlite3* h = nullptr;
-    int depth = 0;  // open savepoints
+    int depth = 0;   // open transaction levels: the transaction, then savepoints
+    int busyMs = 0;  // how long this connection waits for another one's lock
     QString path;
 
     ~Connection() { close(); }
@@ -169,7 +170,8 @@ std::shared_ptr<Connection> connect(const QString& path, int flags, const QStrin
     }
     // Another instance may be writing: wait for its lock instead of failing
     // at once, from the very first read on.
-    sqlite3_busy_timeout(c->h, busyTimeoutMs());
+    c->busyMs = busyTimeoutMs();
+    sqlite3_busy_timeout(c->h, c->busyMs);
     // The key is checked by the first read; do it now, so that a wrong key
     // fails here and not somewhere later.
     if (sqlite3_exec(c->h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -367,11 +369,43 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Kind k
     return rs;
 }
 
+namespace {
+
+// Called while handling e. The engine's "database is locked" says neither
+// which file nor why: another program kept its lock for the whole wait.
+[[noreturn]] void rethrowLocked(const DbError& e, const Connection& c)
+{
+    if ((e.number() & 0xff) == SQLITE_BUSY)
+        throw DbError(e.number(), QStringLiteral("The database %1 is locked by another program, "
+                                                 "which kept it for longer than the wait of %2 ms (%3)")
+                                      .arg(c.path)
+                                      .arg(c.busyMs)
+                                      .arg(e.description()));
+    throw;  // the failure being handled, as it is
+}
+
+} // namespace
+
 void Database::begin()
 {
     Connection& c = *conn_;
-    execute(QStringLiteral("SAVEPOINT tavix_%1").arg(c.depth + 1));
-    ++c.depth;
+    if (c.depth > 0) {
+        execute(QStringLiteral("SAVEPOINT tavix_%1").arg(c.depth + 1));
+        ++c.depth;
+        return;
+    }
+    // A writer takes the write lock at the start, where the engine waits the
+    // busy timeout for another connection's write to end. Taken later, at the
+    // first write after a read, the engine refuses at once instead (waiting
+    // there could deadlock two readers that both want to write). A connection
+    // that cannot write only reads.
+    const bool readOnly = sqlite3_db_readonly(c.handle(), "main") == 1;
+    try {
+        execute(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const DbError& e) {
+        rethrowLocked(e, c);
+    }
+    c.depth = 1;
 }
 
 void Database::commit()
@@ -385,13 +419,13 @@ void Database::commit()
         throw DbError(SQLITE_ABORT, QStringLiteral("The transaction was rolled back by the database engine"));
     }
     try {
-        execute(QStringLiteral("RELEASE tavix_%1").arg(c.depth));
-    } catch (const DbError&) {
+        execute(c.depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tavix_%1").arg(c.depth));
+    } catch (const DbError& e) {
         // The engine refused the commit (another connection kept its lock past
         // the busy timeout, the disk is full): undo this level so that the
         // connection holds no lock and no half transaction, then report.
         abandonLevel(c);
-        throw;
+        rethrowLocked(e, c);
     }
     --c.depth;
 }
@@ -403,7 +437,7 @@ void Database::abandonLevel(Connection& c)
         return;
     }
     const QByteArray undo = QStringLiteral("ROLLBACK TO tavix_%1; RELEASE tavix_%1").arg(c.depth).toUtf8();
-    if (sqlite3_exec(c.handle(), undo.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (c.depth > 1 && sqlite3_exec(c.handle(), undo.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
         --c.depth;
         return;
     }
@@ -421,8 +455,12 @@ void Database::rollback()
         c.depth = 0;
         return;
     }
-    execute(QStringLiteral("ROLLBACK TO tavix_%1").arg(c.depth));
-    execute(QStringLiteral("RELEASE tavix_%1").arg(c.depth));
+    if (c.depth == 1) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO tavix_%1").arg(c.depth));
+        execute(QStringLiteral("RELEASE tavix_%1").arg(c.depth));
+    }
     --c.depth;
 }
 

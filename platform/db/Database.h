@@ -163,8 +163,12 @@ public:
     QStringList tableNames();
     QStringList columnNames(const QString& table);  // in table order; NoSuchTable when absent
 
-    // Transactions nest: each begin() opens a savepoint, commit() releases
-    // the innermost, rollback() undoes it. Prefer the Transaction guard.
+    // Transactions nest: the outermost begin() starts the transaction, each
+    // inner one opens a savepoint; commit() ends or releases the innermost
+    // level, rollback() undoes it. Prefer the Transaction guard. A writable
+    // connection takes the write lock when the transaction starts, waiting up
+    // to the busy timeout for another connection's write to end; when the
+    // lock stays taken, begin() throws (SQLITE_BUSY) naming the file.
     void begin();
     void commit();
     void rollback();

@@ -28,6 +28,14 @@ inline constexpr int SchemaMismatch = 3367;     // two tables that must match do
 inline constexpr int NotSupported = 3251;       // a statement form the layer does not run
 } // namespace code
 
+// Primary engine result codes (a failure's number & 0xff) that callers tell
+// apart to say why a write failed.
+namespace engine {
+inline constexpr int Busy = 5;      // another connection kept its lock past the wait
+inline constexpr int ReadOnly = 8;  // the file cannot be written
+inline constexpr int Full = 13;     // the disk is full
+} // namespace engine
+
 } // namespace tavix::db
 
 namespace tavix {

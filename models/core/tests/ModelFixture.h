@@ -4,6 +4,7 @@
 // with the shipped models, a clean editor state, scripted description
 // dialog and chooser, and a window that records what the core asks of it.
 
+#include "core/ModelliPersonali.h"
 #include "drawing/tests/support/DrawingFixture.h"
 #include "host/MessageBoxes.h"
 #include "models/core/ApriModello.h"
@@ -12,11 +13,27 @@
 #include "models/core/SalvaModello.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "platform/db/Database.h"
+#include "platform/db/tests/support/FaultyDisk.h"
+
+#include <QTextStream>
 
 #include <deque>
 #include <optional>
 
 namespace tavix::test {
+
+// The ways the personal database refuses a write, with the message that
+// names the reason in the error box.
+struct RifiutoPersonale {
+    const char* nome;
+    db::test::RefusingDatabase::Kind tipo;
+    int motivo;
+};
+inline const RifiutoPersonale kRifiutiPersonale[] = {
+    {"read-only file", db::test::RefusingDatabase::ReadOnlyFile, MsgFileSolaLettura},
+    {"disk full", db::test::RefusingDatabase::DiskFull, MsgDiscoPieno},
+    {"locked by another program", db::test::RefusingDatabase::Locked, MsgFileBloccato},
+};
 
 struct FinestraProva : modelli::FinestraModelli {
     int copia = -1, cancella = -1, rigenerazioni = 0, mostrata = 0;
@@ -89,6 +106,49 @@ protected:
     }
     static db::Database& dbp() { return *Glob().DbPrincipale; }
     static int conta(const QString& sql) { return dbp().scalar(sql).toInt32(); }
+
+    // The personal database, empty, keyed like the main one and open as
+    // the program holds it.
+    QString creaPersonale()
+    {
+        const QString p = path(QStringLiteral("pers.db"));
+        auto d = db::Database::create(p, QStringLiteral("prova"));
+        d->executeScript(QString::fromUtf8(leggi(QStringLiteral(TAVIX_SOURCE_DIR "/data/db/models_schema.sql"))));
+        Glob().DbPersonale = std::move(d);
+        return p;
+    }
+    // The next start: both databases opened again from their files and the
+    // personal models merged into the main one.
+    bool riavvia()
+    {
+        const QString main = dbp().path(), pers = Glob().DbPersonale->path();
+        Glob().DbPersonale.reset();
+        Glob().DbPrincipale.reset();
+        Glob().DbPrincipale = db::Database::open(main, QStringLiteral(";PWD=prova"));
+        Glob().DbPersonale = db::Database::open(pers, QStringLiteral(";PWD=prova"));
+        return AccodaModelli();
+    }
+    // Every row of the model tables, values by position, in stored order.
+    static QString contenuto(db::Database& d)
+    {
+        QString out;
+        QTextStream s(&out);
+        for (const char* t : {"Modelli", "Modelli_eng", "GraficaModelli"}) {
+            auto rs = d.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
+            for (; !rs->eof(); rs->moveNext()) {
+                s << t;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    s << '|' << rs->field(i).textOrEmpty();
+                s << '\n';
+            }
+        }
+        return out;
+    }
+    // The personal database's content, read through a connection of its own.
+    static QString contenutoFile(const QString& p)
+    {
+        return contenuto(*db::Database::open(p, QStringLiteral(";PWD=prova")));
+    }
 
     FinestraProva finestra;
     std::deque<modelli::Descrizione> descrizioni;

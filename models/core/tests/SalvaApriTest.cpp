@@ -229,3 +229,95 @@ TEST_F(ModelTest, ASavedUsersModelSurvivesACrash)
     EXPECT_EQ(CercaModello(*fresco, QStringLiteral("Modelli_eng"), QStringLiteral("Salvato"), QStringLiteral("acme")),
               100000);
 }
+
+// A save that the personal database refuses is no save: neither database
+// changes, the box names the file and the reason, the editor keeps its
+// unsaved state, and the next start shows the library as it was. Once the
+// file takes writes again, the same save goes through and survives a start.
+TEST_F(ModelTest, ASaveThePersonalDatabaseRefusesChangesNeitherDatabase)
+{
+    const QString pers = creaPersonale();
+    figure({rettangolo(0, 0, 10, 10)});
+    descrizioni.push_back({QStringLiteral("Primo"), QStringLiteral("ACME"), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    ASSERT_EQ(Editor().IDCorrente, 100000);
+    figure({rettangolo(30, 0, 10, 20)});
+
+    struct Salvataggio {
+        const char* nome;
+        int id;  // the model on screen: new, or the stored one saved again
+        const char* descr;
+    };
+    for (const test::RifiutoPersonale& r : test::kRifiutiPersonale) {
+        for (const Salvataggio& sv :
+             {Salvataggio{"new model", 0, "Secondo"}, Salvataggio{"saved again", 100000, "Primo"}}) {
+            SCOPED_TRACE(std::string(r.nome) + ", " + sv.nome);
+            errori.clear();
+            Editor().IDCorrente = sv.id;
+            Editor().DescrCorrente = QStringLiteral("Primo");
+            Glob().Modificato = true;
+            finestra.titolo = QStringLiteral("prima");
+            const QString mainPrima = contenuto(dbp()), persPrima = contenutoFile(pers);
+            {
+                db::test::RefusingDatabase rifiuto(pers, QStringLiteral(";PWD=prova"), r.tipo);
+                Glob().DbPersonale = rifiuto.connection();
+                descrizioni.push_back({QString::fromUtf8(sv.descr), QStringLiteral("ACME"), 0, sv.id});
+                EXPECT_FALSE(SalvaModello(&finestra));
+                EXPECT_EQ(contenuto(dbp()), mainPrima);
+                EXPECT_EQ(dbp().transactionDepth(), 0);
+            }
+            EXPECT_EQ(contenutoFile(pers), persPrima);
+            ASSERT_EQ(errori.size(), 1);
+            EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmModello.SalvaModello\r\n"))) << errori[0].toStdString();
+            for (const QString& parte : {Mess(MsgPersonaleNonScritto), pers, Mess(r.motivo)})
+                EXPECT_TRUE(errori[0].contains(parte)) << errori[0].toStdString();
+            EXPECT_TRUE(Glob().Modificato);
+            EXPECT_EQ(Editor().IDCorrente, sv.id);
+            EXPECT_EQ(Editor().DescrCorrente, QStringLiteral("Primo"));
+            EXPECT_EQ(finestra.titolo, QStringLiteral("prima"));
+
+            ASSERT_TRUE(riavvia());
+            EXPECT_EQ(contenuto(dbp()), mainPrima);
+        }
+    }
+
+    // Writable again: the new model goes into both and is there after a start.
+    Editor().IDCorrente = 0;
+    descrizioni.push_back({QStringLiteral("Secondo"), QStringLiteral("ACME"), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    const int id = Editor().IDCorrente;
+    EXPECT_EQ(id, 100001);
+    ASSERT_TRUE(riavvia());
+    EXPECT_EQ(CercaModello(dbp(), QStringLiteral("Modelli_eng"), QStringLiteral("Secondo"), QStringLiteral("ACME")),
+              id);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = %1").arg(id)), 2);
+    EXPECT_GT(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = %1").arg(id)), 0);
+}
+
+// After a failed start-up merge the main database lacks the personal
+// models, and a new ID there may be one of theirs: a user's model is not
+// saved, rather than saved where the next start drops it.
+TEST_F(ModelTest, AfterAFailedMergeAUsersModelIsNotSaved)
+{
+    const QString pers = creaPersonale();
+    Glob().FusioneModelliFallita = true;
+    figure({rettangolo(0, 0, 10, 10)});
+    Glob().Modificato = true;
+    const QString mainPrima = contenuto(dbp());
+    descrizioni.push_back({QStringLiteral("Nuovo"), QStringLiteral("ACME"), 0, 0});
+    EXPECT_FALSE(SalvaModello(&finestra));
+    EXPECT_EQ(contenuto(dbp()), mainPrima);
+    EXPECT_TRUE(Glob().Modificato);
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori[0].contains(Mess(MsgModelliNonCaricati) + u'\n' + pers)) << errori[0].toStdString();
+
+    // A delivered model is the main database's alone: it is saved.
+    const int generico = conta(QStringLiteral("SELECT min(ID) FROM Modelli_eng"));
+    ASSERT_GT(generico, 0);
+    Editor().IDCorrente = generico;
+    descrizioni.push_back({QStringLiteral("Generico"), QStringLiteral("ACME"), 0, generico});
+    EXPECT_TRUE(SalvaModello(&finestra));
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = %1 AND Descrizione = 'Generico'")
+                        .arg(generico)),
+              1);
+}

@@ -347,6 +347,70 @@ TEST_F(EditorTest, ADeletedUsersModelStaysDeletedAfterACrash)
     EXPECT_EQ(CercaModello(*fresco, QStringLiteral("Modelli_eng"), QStringLiteral("Effimero"), QStringLiteral("ACME")), 0);
 }
 
+// Save and Delete that the personal database refuses leave both databases
+// and the window as they were: the model on screen, its caption, its
+// commands and its unsaved changes. The next start shows the model stored
+// before, once.
+TEST_F(EditorTest, SaveAndDeleteThePersonalDatabaseRefusesChangeNothing)
+{
+    const QString pers = creaPersonale();
+    frmModello* w = apri();
+    rettangoloRaccordato(w, 60, 40, 5);
+    salva(w, "Tenuto", "ACME");
+    const int id = Editor().IDCorrente;
+    ASSERT_EQ(id, 100000);
+    w->optPagina[1]->setChecked(true);
+    w->optPagina[0]->setChecked(true);
+    ASSERT_TRUE(w->mnuModCancella->isEnabled());
+    rettangoloRaccordato(w, 20, 20, 2);
+    w->optPagina[0]->setChecked(true);
+    ASSERT_TRUE(Glob().Modificato);
+    const QString titolo = w->windowTitle();
+
+    for (const test::RifiutoPersonale& r : test::kRifiutiPersonale) {
+        SCOPED_TRACE(r.nome);
+        const QString mainPrima = contenuto(dbp()), persPrima = contenutoFile(pers);
+        {
+            db::test::RefusingDatabase rifiuto(pers, QStringLiteral(";PWD=prova"), r.tipo);
+            Glob().DbPersonale = rifiuto.connection();
+            errori.clear();
+            salva(w, "Tenuto", "ACME", id);
+            ASSERT_EQ(errori.size(), 1);
+            EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmModello.SalvaModello\r\n")));
+            EXPECT_TRUE(errori[0].contains(Mess(r.motivo))) << errori[0].toStdString();
+
+            errori.clear();
+            risposteBox = {QMessageBox::Yes};
+            w->mnuModCancella_Click();
+            ASSERT_EQ(errori.size(), 1);
+            EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmModello.mnuModCancella_Click\r\n")));
+            for (const QString& parte : {Mess(MsgPersonaleNonScritto), pers, Mess(r.motivo)})
+                EXPECT_TRUE(errori[0].contains(parte)) << errori[0].toStdString();
+            EXPECT_EQ(contenuto(dbp()), mainPrima);
+        }
+        EXPECT_EQ(contenutoFile(pers), persPrima);
+        EXPECT_EQ(Editor().IDCorrente, id);
+        EXPECT_EQ(Editor().DescrCorrente, QStringLiteral("Tenuto"));
+        EXPECT_TRUE(Editor().modelloMostrato);
+        EXPECT_TRUE(Glob().Modificato);
+        EXPECT_EQ(w->windowTitle(), titolo);
+        EXPECT_EQ(figure(), 2);
+        EXPECT_EQ(comandi(w), std::make_pair(true, true));
+
+        ASSERT_TRUE(riavvia());
+        EXPECT_EQ(contenuto(dbp()), mainPrima);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = %1").arg(id)), 1);
+    }
+
+    // Writable again: the delete goes through, and the next start agrees.
+    risposteBox = {QMessageBox::Yes, QMessageBox::No};  // delete: Yes; save the changes: No
+    w->mnuModCancella_Click();
+    EXPECT_EQ(righe(id), 0);
+    EXPECT_FALSE(Editor().modelloMostrato);
+    ASSERT_TRUE(riavvia());
+    EXPECT_EQ(righe(id), 0);
+}
+
 TEST_F(EditorTest, ClosingAsksOnlyWhenChangedAndAFailedSaveKeepsTheEditor)
 {
     frmModello* w = apri();

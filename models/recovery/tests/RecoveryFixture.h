@@ -4,6 +4,7 @@
 // and the boxes and error texts the recovery shows, captured.
 
 #include "core/Errors.h"
+#include "core/ModelliPersonali.h"
 #include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
 #include "models/recovery/DbVecchio.h"
@@ -116,6 +117,38 @@ protected:
     }
     static db::Database& dbp() { return *Glob().DbPrincipale; }
     static int conta(const QString& sql, const db::Params& p = {}) { return dbp().scalar(sql, p).toInt32(); }
+
+    static QString connessione() { return QStringLiteral(";PWD=") + QLatin1String(kChiave); }
+    // The personal database (empty) open as the program holds it.
+    static void apriPersonale() { Glob().DbPersonale = db::Database::open(Glob().PathDbPersonale, connessione()); }
+    // The next start: both databases opened again from their files and the
+    // personal models merged into the main one.
+    static bool riavvia()
+    {
+        Glob().DbPersonale.reset();
+        Glob().DbPrincipale.reset();
+        Glob().DbPrincipale = db::Database::open(Glob().PathDb, connessione());
+        apriPersonale();
+        return AccodaModelli();
+    }
+    // The rows of the user's models (IDs from 100000) in d, in stored order.
+    static QString personali(db::Database& d)
+    {
+        QString out;
+        QTextStream s(&out);
+        for (const auto& [t, col] :
+             {std::pair{"Modelli", "ID"}, {"Modelli_eng", "ID"}, {"GraficaModelli", "IDmodello"}}) {
+            auto rs = d.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 >= 100000 ORDER BY rowid")
+                                          .arg(QLatin1String(t), QLatin1String(col)));
+            for (; !rs->eof(); rs->moveNext()) {
+                s << t;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    s << '|' << static_cast<int>(rs->field(i).type()) << ':' << rs->field(i).textOrEmpty();
+                s << '\n';
+            }
+        }
+        return out;
+    }
 
     QTemporaryDir dir;
     QStringList boxes, errori;

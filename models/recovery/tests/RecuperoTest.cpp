@@ -5,6 +5,7 @@
 
 #include "core/Messages.h"
 #include "models/recovery/Recupero.h"
+#include "platform/db/tests/support/FaultyDisk.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -147,6 +148,92 @@ TEST_F(RecoveryTest, FailureAtTheSecondModelKeepsTheFirstCompleteAndTheSecondAbs
     EXPECT_TRUE(errori[0].endsWith(QStringLiteral(") in procedure cmdImporta_Click of Form frmRecuperaModelli")))
         << errori[0].toStdString();
     EXPECT_EQ(dbp().transactionDepth(), 0);
+}
+
+// Recovered models of the user are in the personal database as soon as the
+// import ends, rows and drawings alike, so that a run that ends without the
+// write-back at exit keeps them; a delivered model replaced stays the main
+// database's alone.
+TEST_F(RecoveryTest, RecoveredModelsAreInThePersonalDatabaseAtOnce)
+{
+    apriPersonale();
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v), [](const VoceModello&) { return true; }), 5);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+    const QString importati = personali(dbp());
+    EXPECT_EQ(importati.count(u'\n'), 5 + 1 + 6);  // Modelli 3+1+1 rows, Modelli_eng 1, drawings 3+1+1+1
+    EXPECT_EQ(personali(*db::Database::open(Glob().PathDbPersonale, connessione())), importati);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10001")), 2);
+    EXPECT_EQ(Glob()
+                  .DbPersonale->scalar(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello < 100000"))
+                  .toInt32(),
+              0);
+
+    ASSERT_TRUE(riavvia());
+    EXPECT_EQ(personali(dbp()), importati);
+}
+
+// A recovery that the personal database refuses brings nothing in: the
+// error names the file and the reason, and the next start finds the
+// libraries as they were.
+TEST_F(RecoveryTest, ARecoveryThePersonalDatabaseRefusesBringsNothingIn)
+{
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    const struct {
+        const char* nome;
+        db::test::RefusingDatabase::Kind tipo;
+        int motivo;
+    } casi[] = {
+        {"read-only file", db::test::RefusingDatabase::ReadOnlyFile, MsgFileSolaLettura},
+        {"disk full", db::test::RefusingDatabase::DiskFull, MsgDiscoPieno},
+        {"locked by another program", db::test::RefusingDatabase::Locked, MsgFileBloccato},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        errori.clear();
+        const QString prima = dump(dbp());
+        {
+            db::test::RefusingDatabase rifiuto(Glob().PathDbPersonale, connessione(), c.tipo);
+            Glob().DbPersonale = rifiuto.connection();
+            auto voci = tutte(*v);
+            EXPECT_EQ(ImportaModelli(v->db(), dbp(), voci, [](const VoceModello&) { return true; }), 0);
+        }
+        EXPECT_EQ(dump(dbp()), prima);
+        EXPECT_EQ(dbp().transactionDepth(), 0);
+        ASSERT_EQ(errori.size(), 1);
+        for (const QString& parte : {Mess(MsgPersonaleNonScritto), Glob().PathDbPersonale, Mess(c.motivo)})
+            EXPECT_TRUE(errori[0].contains(parte)) << errori[0].toStdString();
+        EXPECT_TRUE(errori[0].endsWith(QStringLiteral(") in procedure cmdImporta_Click of Form frmRecuperaModelli")));
+        ASSERT_TRUE(riavvia());
+        EXPECT_EQ(dump(dbp()), prima);
+    }
+}
+
+// The personal database refusing the second model: the first is in both
+// databases, the second in neither, and the next start agrees.
+TEST_F(RecoveryTest, APersonalRefusalAtTheSecondModelKeepsTheFirstInBoth)
+{
+    apriPersonale();
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    Glob().DbPersonale->execute(
+        QStringLiteral("CREATE TEMP TRIGGER pieno BEFORE INSERT ON GraficaModelli "
+                       "WHEN NEW.IDmodello = 100001 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v), [](const VoceModello&) { return true; }), 1);
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID = 100000")), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID >= 100001")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello >= 100001")), 0);
+    const QString importati = personali(dbp());
+    EXPECT_EQ(personali(*db::Database::open(Glob().PathDbPersonale, connessione())), importati);
+    ASSERT_TRUE(riavvia());
+    EXPECT_EQ(personali(dbp()), importati);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000")), 3);
 }
 
 TEST_F(RecoveryTest, RefusedDatabasesChangeNothing)

@@ -428,7 +428,7 @@ TEST_F(DbTest, AFailedCommitIsReportedAndTheNextWriteLands)
     makeDb()->close();
     Database::setBusyTimeout(100);
     auto writer = Database::open(path("t.db"), ";PWD=Vandel");
-    auto reader = Database::open(path("t.db"), ";PWD=Vandel");
+    auto reader = Database::open(path("t.db"), ";PWD=Vandel", true);
     reader->begin();
     ASSERT_EQ(reader->scalar("SELECT count(*) FROM T").toInt32(), 3);  // holds a read lock
 
@@ -452,6 +452,86 @@ TEST_F(DbTest, AFailedCommitIsReportedAndTheNextWriteLands)
     auto check = Database::open(path("t.db"), ";PWD=Vandel");
     EXPECT_EQ(check->scalar("SELECT count(*) FROM T WHERE ID = 50").toInt32(), 0);
     EXPECT_EQ(check->scalar("SELECT count(*) FROM T WHERE ID = 51").toInt32(), 1);
+}
+
+// Two instances saving at once: the second one's transaction, which reads
+// before it writes (a new ID from the highest one), waits for the first
+// one's write to end instead of failing at once, and then sees it.
+TEST_F(DbTest, AWriteTransactionWaitsForAnotherConnectionsWrite)
+{
+    makeDb()->close();
+    Database::setBusyTimeout(5000);
+    auto first = Database::open(path("t.db"), ";PWD=Vandel");
+    auto second = Database::open(path("t.db"), ";PWD=Vandel");
+    first->begin();
+    first->execute("INSERT INTO T (ID) VALUES (70)");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        first->commit();
+    });
+    int next = 0;
+    EXPECT_NO_THROW({
+        Transaction t(*second);
+        next = second->scalar("SELECT max(ID) FROM T").toInt32() + 1;
+        second->execute("INSERT INTO T (ID) VALUES (?)", {next});
+        t.commit();
+    });
+    release.join();
+    EXPECT_EQ(next, 71);
+    EXPECT_EQ(second->scalar("SELECT count(*) FROM T WHERE ID IN (70, 71)").toInt32(), 2);
+    EXPECT_EQ(second->transactionDepth(), 0);
+}
+
+// When the other writer keeps its lock past the wait, the error says which
+// database is locked, and nothing is left open.
+TEST_F(DbTest, AWriteLockHeldPastTheWaitIsAClearError)
+{
+    makeDb()->close();
+    Database::setBusyTimeout(100);
+    auto first = Database::open(path("t.db"), ";PWD=Vandel");
+    auto second = Database::open(path("t.db"), ";PWD=Vandel");
+    Database::setBusyTimeout(5000);
+    first->begin();
+    first->execute("INSERT INTO T (ID) VALUES (70)");
+    try {
+        Transaction t(*second);
+        const int next = second->scalar("SELECT max(ID) FROM T").toInt32() + 1;
+        second->execute("INSERT INTO T (ID) VALUES (?)", {next});
+        t.commit();
+        FAIL() << "wrote past another connection's lock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(primary(e.number()), 5);  // busy
+        EXPECT_TRUE(e.description().contains(path("t.db"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("another program")) << e.description().toStdString();
+    }
+    EXPECT_EQ(second->transactionDepth(), 0);
+    first->commit();
+    {
+        Transaction t(*second);  // the lock is free again
+        second->execute("INSERT INTO T (ID) VALUES (72)");
+        t.commit();
+    }
+    EXPECT_EQ(second->scalar("SELECT count(*) FROM T WHERE ID IN (70, 72)").toInt32(), 2);
+}
+
+// A connection that cannot write (opened read-only, or a write-protected
+// file) still reads inside a transaction, also while another one writes.
+TEST_F(DbTest, AReadOnlyConnectionReadsInATransaction)
+{
+    makeDb()->close();
+    auto writer = Database::open(path("t.db"), ";PWD=Vandel");
+    auto reader = Database::open(path("t.db"), ";PWD=Vandel", true);
+    writer->begin();
+    writer->execute("INSERT INTO T (ID) VALUES (80)");
+    {
+        Transaction t(*reader);
+        EXPECT_EQ(reader->scalar("SELECT count(*) FROM T").toInt32(), 3);
+        EXPECT_THROW(reader->execute("INSERT INTO T (ID) VALUES (81)"), DbError);
+        t.commit();
+    }
+    EXPECT_EQ(reader->transactionDepth(), 0);
+    writer->commit();
+    EXPECT_EQ(reader->scalar("SELECT count(*) FROM T").toInt32(), 4);
 }
 
 // The key check is the first read: with another connection writing, opening
