@@ -219,10 +219,15 @@ TEST_F(MailDialog, FailuresOfTheServerAreNamedByTheirStep)
         const char* caso;
         QStringList args;
         const char* inizio;
+        int messaggio;  // what the user reads first, then the server's reply or the library's text
     } casi[] = {
-        {"recipient refused", {"--refuse-rcpt", "ordini@zebo.example"}, "frmMail.SendEmail Line:16\r\nErrore: 550\r\n"},
-        {"message refused", {"--refuse-data"}, "frmMail.SendEmail Line:17\r\nErrore: 554\r\n"},
-        {"log-on required", {"--user", "mario"}, "frmMail.SendEmail Line:4\r\nErrore: 530\r\n"},
+        {"recipient refused",
+         {"--refuse-rcpt", "ordini@zebo.example"},
+         "frmMail.SendEmail Line:16\r\nErrore: 550\r\n",
+         21618},
+        {"message refused", {"--refuse-data"}, "frmMail.SendEmail Line:17\r\nErrore: 554\r\n", 21619},
+        {"log-on required", {"--user", "mario"}, "frmMail.SendEmail Line:4\r\nErrore: 530\r\n", 21616},
+        {"connection lost after the data", {"--drop-data"}, "frmMail.SendEmail Line:17\r\nErrore: 56\r\n", 21620},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -233,19 +238,35 @@ TEST_F(MailDialog, FailuresOfTheServerAreNamedByTheirStep)
         conto(server.port());
         auto f = dialogo();
         ASSERT_TRUE(invia(*f));
-        expectErrore(QString::fromUtf8(c.inizio));
+        expectErrore(QString::fromUtf8(c.inizio) + Mess(c.messaggio) + QStringLiteral("\r\n"));
         EXPECT_TRUE(f->pannello1()->text().isEmpty());
         EXPECT_TRUE(server.messages().empty());
         DimenticaAccesso();
     }
 }
 
+// The error box keeps its shape (step, number), and what the user reads is
+// in the program's language, with the library's own text only after it.
 TEST_F(MailDialog, AServerThatIsDownFailsAtStepFour)
 {
-    conto(ClosedPort());
-    auto f = dialogo();
-    ASSERT_TRUE(invia(*f));
-    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 7\r\n");
+    for (int l : {1, 2}) {
+        SCOPED_TRACE(l == 1 ? "Italian" : "English");
+        lingua(l);
+        errori.clear();
+        DimenticaAccesso();
+        conto(ClosedPort());
+        auto f = dialogo();
+        ASSERT_TRUE(invia(*f));
+        expectErrore("frmMail.SendEmail Line:4\r\nErrore: 7\r\n" + Mess(21610) + "\r\n");
+        // The library's text follows as detail, never in place of the message.
+        const QStringList righe = errori.value(0).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(righe.size(), 4) << errori.value(0).toStdString();
+        EXPECT_FALSE(righe[3].isEmpty());
+    }
+    lingua(1);
+    const QString it = Mess(21610);
+    lingua(2);
+    EXPECT_NE(Mess(21610), it);
 }
 
 TEST_F(MailDialog, AWrongPasswordFailsAtStepFourAndIsAskedAgain)
@@ -259,7 +280,7 @@ TEST_F(MailDialog, AWrongPasswordFailsAtStepFourAndIsAskedAgain)
     auto f = dialogo();
     ASSERT_TRUE(invia(*f));
     EXPECT_EQ(richiesteAccesso, 1);
-    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 535\r\n");
+    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 535\r\n" + Mess(21615) + "\r\n535");
     EXPECT_FALSE(errori[0].contains(QStringLiteral("sbagliata")));
     EXPECT_TRUE(PasswordDellaSessione().isEmpty());
 
@@ -315,7 +336,7 @@ TEST_F(MailDialog, StartTlsMissingOrNotTrustedFailsAtStepFour)
                                        QStringLiteral("mario@rossi.example"), {}});
     auto f = dialogo();
     ASSERT_TRUE(invia(*f));
-    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 60\r\n");
+    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 60\r\n" + Mess(21613) + "\r\n");
     EXPECT_TRUE(server.messages().empty());
 }
 
@@ -327,11 +348,13 @@ TEST_F(MailDialog, AMissingAttachmentFailsAtStepFifteenBeforeTheServer)
     QFile::remove(allegato);
     auto f = dialogo();
     EXPECT_FALSE(invia(*f));
-    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(ENOENT));
+    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(ENOENT) + Mess(21623) + u' '
+                 + allegato + QStringLiteral("\r\n"));
     f->Allegato = dir.path();  // a folder is not a file to send
     errori.clear();
     EXPECT_FALSE(invia(*f));
-    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(EISDIR));
+    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(EISDIR) + Mess(21623) + u' '
+                 + dir.path() + QStringLiteral("\r\n"));
     EXPECT_TRUE(server.messages().empty());
 }
 
