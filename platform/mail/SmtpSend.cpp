@@ -26,6 +26,7 @@ namespace {
 struct SessionTrace {
     QByteArray lastCommand;
     bool authSent = false;
+    bool quitSent = false;
     QByteArray lastRefusal;
 };
 
@@ -49,6 +50,8 @@ int TraceSession(CURL*, curl_infotype type, char* data, size_t size, void* user)
         if (verbs.contains(verb)) {
             trace->lastCommand = verb;
             if (verb == "AUTH") trace->authSent = true;
+            if (verb == "QUIT")
+                trace->quitSent = true;
         }
     } else if (type == CURLINFO_HEADER_IN) {
         // The last refusal: libcurl still says QUIT after one, and the
@@ -59,6 +62,15 @@ int TraceSession(CURL*, curl_infotype type, char* data, size_t size, void* user)
         }
     }
     return 0;
+}
+
+// The QUIT that closes a session is sent when the session is over, whether
+// the message went or not: its reply tells nothing, so it is not awaited (a
+// server that went silent would otherwise hold the send for a second full
+// reply wait).
+int StopAtQuit(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const SessionTrace*>(user)->quitSent ? 1 : 0;
 }
 
 SmtpPhase PhaseOfCommand(const QByteArray& verb)
@@ -275,6 +287,9 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(limits.stallSeconds));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // The connection is closed (with its QUIT) before curl_easy_perform
+    // returns, under the callbacks below, not kept for a later transfer.
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
 
     // The session is followed through the debug stream, which is never
     // written anywhere (it holds the log-on).
@@ -284,6 +299,9 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &TraceSession);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &trace);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopAtQuit);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &trace);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode code = curl_easy_perform(c);
 

@@ -29,6 +29,7 @@ struct OutgoingMail {
 struct SendLimits {
     int connectSeconds = 20;     // connection, TLS handshake and the server's greeting
     int stallSeconds = 60;       // a transfer under 1 byte/s, or a reply awaited, for this long fails
+                                 // (the closing QUIT's reply is not awaited beyond a second)
     QString caFile;              // certificate authorities; empty = the system's roots
 };
 

@@ -228,6 +228,7 @@ TEST_F(MailDialog, FailuresOfTheServerAreNamedByTheirStep)
         {"message refused", {"--refuse-data"}, "frmMail.SendEmail Line:17\r\nErrore: 554\r\n", 21619},
         {"log-on required", {"--user", "mario"}, "frmMail.SendEmail Line:4\r\nErrore: 530\r\n", 21616},
         {"connection lost after the data", {"--drop-data"}, "frmMail.SendEmail Line:17\r\nErrore: 56\r\n", 21620},
+        {"silent after the data", {"--silent-after-data"}, "frmMail.SendEmail Line:17\r\nErrore: 28\r\n", 21612},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -267,6 +268,15 @@ TEST_F(MailDialog, AServerThatIsDownFailsAtStepFour)
     const QString it = Mess(21610);
     lingua(2);
     EXPECT_NE(Mess(21610), it);
+}
+
+// The dialog sends with the documented limits: 20 s to connect, 60 s for
+// a stalled transfer or an awaited reply.
+TEST_F(MailDialog, TheDialogSendsWithTheDocumentedLimits)
+{
+    const frmMail f(ImpostazioniUtente());
+    EXPECT_EQ(f.limiti.connectSeconds, 20);
+    EXPECT_EQ(f.limiti.stallSeconds, 60);
 }
 
 TEST_F(MailDialog, AWrongPasswordFailsAtStepFourAndIsAskedAgain)

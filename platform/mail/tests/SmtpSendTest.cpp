@@ -246,6 +246,35 @@ TEST(SmtpSend, SilentServerTimesOutWithinTheLimit)
     ExpectFailure(r, SmtpPhase::Connect, curl_codes::kOperationTimedOut, false, SmtpFailure::TimedOut);
 }
 
+// A server that takes the whole message and then never answers (nor answers
+// the QUIT that follows) is given up once the reply wait has run out, not
+// after a second wait for the QUIT.
+TEST(SmtpSend, ServerSilentAfterTheMessageIsGivenUpAfterOneWait)
+{
+    SmtpTestServer server({QStringLiteral("--silent-after-data")});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SendLimits limits = ShortLimits();
+    limits.stallSeconds = 4;
+    QElapsedTimer clock;
+    clock.start();
+    const SendResult r = SendSmtp(LocalAccount(server.port()), Password(), Message(), limits);
+    const qint64 waited = clock.elapsed();
+    ExpectFailure(r, SmtpPhase::Data, curl_codes::kOperationTimedOut, false, SmtpFailure::TimedOut);
+    EXPECT_GE(waited, limits.stallSeconds * 1000 - 500);
+    EXPECT_LT(waited, limits.stallSeconds * 1000 + 2500);  // twice the wait before
+    EXPECT_TRUE(server.messages().empty());
+}
+
+// The program's own limits are the ones documented: 20 s to connect, 60 s
+// for a stalled transfer or an awaited reply.
+TEST(SmtpSend, DefaultLimitsAreTheDocumentedOnes)
+{
+    const SendLimits limits;
+    EXPECT_EQ(limits.connectSeconds, 20);
+    EXPECT_EQ(limits.stallSeconds, 60);
+    EXPECT_TRUE(limits.caFile.isEmpty());
+}
+
 TEST(SmtpSend, StartTlsMissingIsUnsupported)
 {
     SmtpTestServer server;
