@@ -403,6 +403,66 @@ TEST_F(MailDialog, TheLogOnDialogRefusesUnsafeAccounts)
     EXPECT_EQ(boxes.size(), 2u);
 }
 
+// OK with a required box empty or wrong says which one, in the program's
+// language, and puts the focus there; nothing is taken.
+TEST_F(MailDialog, TheLogOnDialogNamesWhatIsMissing)
+{
+    const struct {
+        const char* caso;
+        const char* server;
+        const char* porta;
+        const char* mittente;
+        int messaggio;
+        const char* dopo;     // appended to the message, after a blank
+        const char* casella;  // the box that takes the focus
+    } casi[] = {
+        {"empty sender", "smtp.example.com", "587", "", 21603, nullptr, "txtMittente"},
+        {"blank sender", "smtp.example.com", "587", "   ", 21603, nullptr, "txtMittente"},
+        {"empty server", "", "587", "a@b.example", 21601, nullptr, "txtServer"},
+        {"empty port", "smtp.example.com", "", "a@b.example", 21602, nullptr, "txtPorta"},
+        {"port 0", "smtp.example.com", "0", "a@b.example", 21602, nullptr, "txtPorta"},
+        {"port too high", "smtp.example.com", "65536", "a@b.example", 21602, nullptr, "txtPorta"},
+        {"everything empty", "", "", "", 21601, nullptr, "txtServer"},
+        {"server with a slash", "smtp.example.com/x", "587", "a@b.example", 21604, "smtp.example.com/x", "txtServer"},
+    };
+    for (int l : {1, 2}) {
+        lingua(l);
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(c.caso) + (l == 1 ? " (it)" : " (en)"));
+            boxes.clear();
+            frmAccessoPosta d;
+            d.Conto = {QStringLiteral("smtp.example.com"),
+                       587,
+                       mail::MailSecurity::StartTls,
+                       QStringLiteral("a@b.example"),
+                       {}};
+            d.Form_Load();
+            d.txtServer->setText(QString::fromUtf8(c.server));
+            d.txtPorta->setText(QString::fromUtf8(c.porta));
+            d.txtMittente->setText(QString::fromUtf8(c.mittente));
+            d.txtPassword->setText(QStringLiteral("segreto"));
+            d.cmdOk_Click();
+            EXPECT_FALSE(d.Ok);
+            ASSERT_EQ(boxes.size(), 1u);
+            const QString atteso = c.dopo ? Mess(c.messaggio) + u' ' + QString::fromUtf8(c.dopo) : Mess(c.messaggio);
+            EXPECT_EQ(boxes[0].text, atteso);
+            EXPECT_FALSE(boxes[0].text.isEmpty());
+            EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
+            const QWidget* casella = d.findChild<QWidget*>(QString::fromUtf8(c.casella));
+            ASSERT_NE(casella, nullptr);
+            QWidget* fuoco = d.focusWidget();
+            EXPECT_TRUE(fuoco && (fuoco == casella || casella->isAncestorOf(fuoco)))
+                << (fuoco ? fuoco->objectName().toStdString() : "none");
+            EXPECT_EQ(d.txtPassword->text(), QStringLiteral("segreto"));  // nothing lost
+        }
+    }
+    // In Italian and English the texts differ: each language has its own.
+    lingua(1);
+    const QString it = Mess(21603);
+    lingua(2);
+    EXPECT_NE(Mess(21603), it);
+}
+
 TEST_F(MailDialog, LogOnPreviewsInItalianAndEnglish)
 {
     for (int l : {1, 2}) {
