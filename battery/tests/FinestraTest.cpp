@@ -552,3 +552,70 @@ TEST_F(Finestra, FolderDialogPreview)
     MostraFrmDir(nullptr);
     EXPECT_EQ(Glob().PathProgetti, progetti + QStringLiteral("/Cantiere Sud"));
 }
+
+// The folder typed in the dialog's folder box is taken like a folder opened
+// in it; a typed folder that does not exist, or a file, is named in a box
+// and the dialog stays open. A folder only highlighted in the list is not
+// taken.
+TEST_F(Finestra, FolderTypedInTheFolderDialog)
+{
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("Cantiere Nord")));
+    const QString altrove = path(QStringLiteral("Altrove"));
+    ASSERT_TRUE(QDir().mkpath(altrove));
+    const QString file = progetti + QStringLiteral("/Nota.txt");
+    scrivi(file, "nota");
+    const struct {
+        const char* caso;
+        QString digitato;   // typed in the folder box
+        QString cartella;   // PathProgetti afterwards
+        QString messaggio;  // the box shown, empty for none
+    } casi[] = {
+        {"absolute path of an existing folder", altrove, altrove, {}},
+        {"name of a folder in the open one",
+         QStringLiteral("Cantiere Nord"),
+         progetti + QStringLiteral("/Cantiere Nord"),
+         {}},
+        {"trailing slash", altrove + u'/', altrove, {}},
+        {"folder that does not exist", path(QStringLiteral("Manca")), progetti,
+         Mess(21605) + u'\n' + path(QStringLiteral("Manca"))},
+        {"a file", file, progetti, Mess(21606) + u'\n' + file},
+    };
+    SetFolderPresenter({});
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Glob().PathProgetti = progetti;
+        box.clear();
+        bool apertoDopoOk = false;
+        QTimer::singleShot(100, [&] {
+            auto* f = qobject_cast<FrmDir*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            auto* casella = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(casella, nullptr);
+            // As the user would: the dialog active, the folder box with the focus.
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            casella->setFocus();
+            ASSERT_TRUE(casella->hasFocus());
+            QTest::keyClicks(casella, c.digitato);
+            QTest::keyClick(casella, Qt::Key_Return);
+            apertoDopoOk = f->isVisible();
+            if (apertoDopoOk)
+                f->reject();
+        });
+        MostraFrmDir(nullptr);
+        EXPECT_EQ(Glob().PathProgetti, c.cartella);
+        EXPECT_EQ(apertoDopoOk, !c.messaggio.isEmpty());
+        EXPECT_EQ(box, c.messaggio.isEmpty() ? QStringList() : QStringList{c.messaggio});
+    }
+
+    // Highlighted only: the folder open in the dialog is taken.
+    Glob().PathProgetti = progetti;
+    QTimer::singleShot(100, [] {
+        auto* f = qobject_cast<FrmDir*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->selectFile(QStringLiteral("Cantiere Nord"));
+        f->accept();
+    });
+    MostraFrmDir(nullptr);
+    EXPECT_EQ(Glob().PathProgetti, progetti);
+}
