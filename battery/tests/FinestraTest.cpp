@@ -2,22 +2,22 @@
 // edits, composition, the file commands, closing, the folder dialog and
 // Send; with previews in build/battery-previews/.
 
-#include "battery/frmBatteria.h"
-#include "battery/frmDir.h"
-
-#include "battery/tests/BatteryFixture.h"
 #include "SmtpTestServer.h"
-
 #include "battery/dispatch/ContoPosta.h"
 #include "battery/dispatch/Invio.h"
 #include "battery/dispatch/frmDatigen.h"
 #include "battery/dispatch/frmMail.h"
+#include "battery/frmBatteria.h"
+#include "battery/frmDir.h"
+#include "battery/tests/BatteryFixture.h"
 #include "drawing/BatteryFiles.h"
+#include "host/MessageBoxes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
-#include "host/MessageBoxes.h"
+#include "platform/cad/ui/EngineWindow.h"
 #include "tests/support/TestApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -618,4 +618,36 @@ TEST_F(Finestra, FolderTypedInTheFolderDialog)
     });
     MostraFrmDir(nullptr);
     EXPECT_EQ(Glob().PathProgetti, progetti);
+}
+
+// Open and Save carry the platform's keys, shown in the File menu, and the
+// keys work wherever the focus is in the window: the folder box, a list or
+// the drawing.
+TEST_F(Finestra, OpenAndSaveAnswerTheirKeys)
+{
+    cad::ui::installFrontend();
+    apri();
+    const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {{w->mnuFiOpen, QKeySequence::Open},
+                                                                   {w->mnuFiSave, QKeySequence::Save}};
+    for (const auto& [a, tasto] : voci) {
+        ASSERT_FALSE(QKeySequence::keyBindings(tasto).isEmpty());
+        for (const QKeySequence& k : QKeySequence::keyBindings(tasto))
+            EXPECT_TRUE(a->shortcuts().contains(k)) << a->text().toStdString() << " " << k.toString().toStdString();
+        EXPECT_TRUE(w->actions().contains(a));  // the keys work in the window, wherever its menus stand
+    }
+    QWidget* disegno = Grafica::Finestre().hVecWindowBatteria;
+    ASSERT_NE(disegno, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (QWidget* fuoco : {static_cast<QWidget*>(w->txtCartella), static_cast<QWidget*>(w->lsvFiles), disegno}) {
+        SCOPED_TRACE(fuoco->metaObject()->className());
+        fuoco->setFocus();
+        richiestaApri = {};
+        QTest::keyClick(fuoco, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(richiestaApri.title, Mess(71));
+        const size_t salvataggi = prompts.richieste.size();
+        QTest::keyClick(fuoco, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompts.richieste.size(), salvataggi + 1);  // the battery has no name yet: asked
+    }
+    w->close();
 }
