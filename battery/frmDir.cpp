@@ -4,9 +4,13 @@
 #include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace tavix::batteria {
 
@@ -28,15 +32,34 @@ FrmDir::FrmDir(QWidget* parent, const QString& start) : QFileDialog(parent, QStr
     setFileMode(QFileDialog::Directory);
     setLabelText(QFileDialog::Accept, QStringLiteral("Ok"));
     setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+    casella_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (const auto* pulsanti = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        ok_ = pulsanti->button(QDialogButtonBox::Open);
+    // Qt's dialog disables OK for a typed folder that does not exist, which
+    // would leave the user without a word: OK stays enabled and says why.
+    if (ok_)
+        ok_->installEventFilter(this);
+}
+
+bool FrmDir::digitata() const
+{
+    // The dialog sets the box itself (not "modified") for a folder highlighted in its list.
+    return casella_ && casella_->isModified() && !casella_->text().trimmed().isEmpty();
+}
+
+bool FrmDir::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ok_ && event->type() == QEvent::EnabledChange && !ok_->isEnabled() && digitata())
+        QTimer::singleShot(0, ok_, [this] {
+            if (digitata())
+                ok_->setEnabled(true);
+        });
+    return QFileDialog::eventFilter(watched, event);
 }
 
 void FrmDir::accept()
 {
-    // The folder box holds what the user typed, or the name of a folder
-    // only highlighted in the list, which the dialog put there itself.
-    const QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    const bool digitata = box && box->isModified() && !box->text().trimmed().isEmpty();
-    if (!digitata) {
+    if (!digitata()) {
         cartella_ = QDir::cleanPath(directory().absolutePath());
         QDialog::accept();
         return;

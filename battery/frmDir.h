@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+class QEvent;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace tavix::batteria {
@@ -29,7 +32,8 @@ FolderPresenter SetFolderPresenter(FolderPresenter presenter);
 // folders only, caption "Cartella progetti", buttons "Ok" and "Annulla".
 // OK takes the folder typed in its folder box when the user typed one, else
 // the folder open in it. A typed folder that does not exist, or a typed
-// file, is named in a message box and the dialog stays open.
+// file, is named in a message box and the dialog stays open; OK stays
+// enabled while the box holds typed text, so that its click always answers.
 class FrmDir : public QFileDialog {
     Q_OBJECT
 public:
@@ -40,7 +44,16 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The folder box holds text the user typed (not a name the dialog put
+    // there for a folder highlighted in its list).
+    bool digitata() const;
+
+    QLineEdit* casella_ = nullptr;  // the dialog's folder box
+    QPushButton* ok_ = nullptr;
     QString cartella_;
 };
 

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -597,15 +598,25 @@ TEST_F(Finestra, FolderTypedInTheFolderDialog)
             casella->setFocus();
             ASSERT_TRUE(casella->hasFocus());
             QTest::keyClicks(casella, c.digitato);
-            QTest::keyClick(casella, Qt::Key_Return);
+            QTest::qWait(50);
+            // OK answers a click whatever was typed.
+            auto* ok = f->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
             apertoDopoOk = f->isVisible();
+            if (apertoDopoOk) {
+                // Enter in the box answers the same.
+                QTest::keyClick(casella, Qt::Key_Return);
+                EXPECT_TRUE(f->isVisible());
+            }
             if (apertoDopoOk)
                 f->reject();
         });
         MostraFrmDir(nullptr);
         EXPECT_EQ(Glob().PathProgetti, c.cartella);
         EXPECT_EQ(apertoDopoOk, !c.messaggio.isEmpty());
-        EXPECT_EQ(box, c.messaggio.isEmpty() ? QStringList() : QStringList{c.messaggio});
+        EXPECT_EQ(box, c.messaggio.isEmpty() ? QStringList() : (QStringList{c.messaggio, c.messaggio}));
     }
 
     // Highlighted only: the folder open in the dialog is taken.
