@@ -1,5 +1,8 @@
 #include "drawing/BatteryFiles.h"
 
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EngineWindows.h"
@@ -7,14 +10,20 @@
 #include "drawing/Report.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/Errors.h"
-#include "core/VarGlob.h"
-
-#include <QFile>
 
 #include <cerrno>
 
 namespace tavix::Grafica {
+
+namespace {
+
+// The message for data files refused as too large, each path on its own line.
+QString TroppoGrandi(const QStringList& percorsi)
+{
+    return Mess(21600) + QStringLiteral("\r\n") + percorsi.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
 
 bool SalvaBatteria()
 {
@@ -48,12 +57,19 @@ bool LeggiFileBatteria()
     VarGlob& g = Glob();
     try {
         const QString path = FileBatteria(g.NomeFile);
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw Failure(ENOENT, QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-        if (!LeggiListaBatteria(f.readAll(), {g.NomeFile, FileDXF(g.NomeFile)}, g))
+        QByteArray lista;
+        QString motivo;
+        switch (LeggiFileDati(path, lista, &motivo)) {
+        case Lettura::Letto: break;
+        case Lettura::TroppoGrande: throw Failure(EFBIG, TroppoGrandi({path}));
+        case Lettura::NonLeggibile: throw Failure(ENOENT, QStringLiteral("Cannot read %1: %2").arg(path, motivo));
+        }
+        QStringList troppoGrandi;
+        if (!LeggiListaBatteria(lista, {g.NomeFile, FileDXF(g.NomeFile)}, g, &troppoGrandi))
             return false;
         g.Modificato = false;
+        if (!troppoGrandi.isEmpty())
+            Segnala("LeggiFileBatteria", EFBIG, TroppoGrandi(troppoGrandi));
         return true;
     } catch (...) {
         SegnalaEccezione("LeggiFileBatteria");

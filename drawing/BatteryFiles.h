@@ -16,9 +16,10 @@ bool SalvaBatteria();
 // IDpann and Quadri, and clears Modificato. False without a message for a
 // foreign header or a list written for another drawing path (line 2 must be
 // NomeFile or its .dxf name exactly); false after the error box when the
-// list is missing or malformed. Nothing is changed unless the whole list
-// reads. A panel whose companion file cannot be read keeps its place and
-// its path, with IDpann 0.
+// list is missing, malformed or too large to be a list. Nothing is changed
+// unless the whole list reads. A panel whose companion file cannot be read
+// keeps its place and its path, with IDpann 0; the companion files too
+// large to be read are named in one error box, and the list is still read.
 bool LeggiFileBatteria();
 
 } // namespace tavix::Grafica

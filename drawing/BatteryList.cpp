@@ -35,7 +35,7 @@ QByteArray ScriviListaBatteria(const VarGlob& g)
     return w.bytes();
 }
 
-bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g)
+bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g, QStringList* troppoGrandi)
 {
     LetturaDati r(bytes);
     if (!LeggiIntestazione(r.testo(), false))
@@ -74,8 +74,11 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     g.Quadri.resize(n);
     for (int i = 1; i <= n; ++i) {
         DatiPannello& q = g.Quadri[i];
-        LeggiDatiPannello(percorsi[static_cast<size_t>(i - 1)], q);
-        q.FileDati = percorsi[static_cast<size_t>(i - 1)];
+        const QString& percorso = percorsi[static_cast<size_t>(i - 1)];
+        if (LeggiDatiPannello(percorso, q) == Lettura::TroppoGrande && troppoGrandi
+            && !troppoGrandi->contains(percorso))
+            troppoGrandi->append(percorso);
+        q.FileDati = percorso;
     }
     return true;
 }

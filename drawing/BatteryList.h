@@ -19,7 +19,9 @@ QByteArray ScriviListaBatteria(const VarGlob& g);
 // Quadri of g (each panel from its companion data file, IDpann 0 when that
 // cannot be read). False, with nothing changed, for a foreign header or a
 // list written for a drawing path not in disegni; throws tavix::Failure,
-// with nothing changed, for a list that is malformed or cut short.
-bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g);
+// with nothing changed, for a list that is malformed or cut short. The
+// companion files refused as too large, unread, are added to troppoGrandi.
+bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g,
+                        QStringList* troppoGrandi = nullptr);
 
 } // namespace tavix::Grafica

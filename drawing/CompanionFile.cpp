@@ -1,16 +1,19 @@
 #include "drawing/CompanionFile.h"
 
-#include "drawing/DataFile.h"
 #include "core/Errors.h"
 #include "core/Utilities.h"
 #include "core/VarGlob.h"
+#include "drawing/DataFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavix::Grafica {
 
@@ -89,26 +92,59 @@ void ScriviFile(const QString& path, const QByteArray& bytes)
         throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
 }
 
-namespace {
-
-// The whole file, or nothing when it is missing or unreadable.
-bool LeggiTutto(const QString& path, QByteArray& out)
+Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo)
 {
-    if (!ExistFile(path))
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    out = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    out.clear();
+    int errore = ENOENT;
+    const auto fallito = [&](int e) {
+        errore = e;
+        return Lettura::NonLeggibile;
+    };
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int fd =
+        path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (motivo)
+            *motivo = QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno));
+        return Lettura::NonLeggibile;
+    }
+    const auto esito = [&] {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return fallito(errno);
+        if (!S_ISREG(st.st_mode))
+            return fallito(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        if (st.st_size > kMaxFileDati)
+            return Lettura::TroppoGrande;
+        out.reserve(static_cast<qsizetype>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0)
+                return Lettura::Letto;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fallito(errno);
+            }
+            // A file that grows while it is read stops at the limit too.
+            if (out.size() + n > kMaxFileDati)
+                return Lettura::TroppoGrande;
+            out.append(buffer, n);
+        }
+    }();
+    ::close(fd);
+    if (esito != Lettura::Letto)
+        out.clear();
+    if (esito == Lettura::NonLeggibile && motivo)
+        *motivo = QString::fromLocal8Bit(std::strerror(errore));
+    return esito;
 }
-
-} // namespace
 
 int LeggiFileAssociato(const QString& path)
 {
     QByteArray bytes;
-    if (!LeggiTutto(path, bytes))
+    if (LeggiFileDati(path, bytes) != Lettura::Letto)
         return -1;
     try {
         LetturaDati r(bytes);
@@ -148,16 +184,16 @@ int LeggiFileAssociato(const QString& path)
     }
 }
 
-void LeggiDatiPannello(const QString& path, DatiPannello& rec)
+Lettura LeggiDatiPannello(const QString& path, DatiPannello& rec)
 {
     rec.IDpann = 0;
     QByteArray bytes;
-    if (!LeggiTutto(path, bytes))
-        return;
+    if (const Lettura esito = LeggiFileDati(path, bytes); esito != Lettura::Letto)
+        return esito;
     try {
         LetturaDati r(bytes);
         if (!LeggiIntestazione(r.testo(), false))
-            return;
+            return Lettura::Letto;
         rec.FileDati = path;
         rec.FileDisegno = r.testo();
         for (int i = 3; i <= 15; ++i)
@@ -184,6 +220,7 @@ void LeggiDatiPannello(const QString& path, DatiPannello& rec)
         rec.OrigineY = r.reale();
     } catch (const Failure&) {
     }
+    return Lettura::Letto;
 }
 
 } // namespace tavix::Grafica

@@ -31,6 +31,22 @@ struct DatiAssociati {
 // The file's bytes for the drawing at nomeFile.
 QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& dati);
 
+// The largest data file read (companion data file, battery list): real ones
+// hold a few kilobytes, so a bigger one is no data file of this program and
+// is refused before it is read.
+inline constexpr qint64 kMaxFileDati = 16 * 1024 * 1024;
+
+enum class Lettura {
+    Letto,
+    NonLeggibile,  // missing, unreadable, or no regular file (a folder, a pipe, a device)
+    TroppoGrande,  // more than kMaxFileDati bytes
+};
+
+// Reads the whole data file at path into out (emptied otherwise). Never
+// waits on a pipe or a device and never reads more than kMaxFileDati bytes.
+// For a file not read, *motivo (when given) gets the system's reason.
+Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo = nullptr);
+
 // Writes the file at path in one piece (the old file stays when writing
 // fails); throws tavix::Failure.
 void ScriviFile(const QString& path, const QByteArray& bytes);
@@ -46,7 +62,8 @@ int LeggiFileAssociato(const QString& path);
 
 // Fills one battery record from the file at path: IDpann 0 first, then,
 // after the header check, FileDati, and lines 2, 16, 17, 19-21, 28-31, 36,
-// 37, 39, 40 as far as they read. Line 2 is not compared. No message.
-void LeggiDatiPannello(const QString& path, DatiPannello& record);
+// 37, 39, 40 as far as they read. Line 2 is not compared. No message; the
+// answer says whether the file's bytes could be read at all.
+Lettura LeggiDatiPannello(const QString& path, DatiPannello& record);
 
 } // namespace tavix::Grafica

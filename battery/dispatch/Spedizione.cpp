@@ -86,6 +86,32 @@ bool DataValida(const QString& testo, const QLocale& locale)
     return false;
 }
 
+int MessaggioDelFallimento(mail::SmtpFailure tipo)
+{
+    using mail::SmtpFailure;
+    switch (tipo) {
+    case SmtpFailure::AccountUnusable: return 21621;
+    case SmtpFailure::ClearTextPassword: return 20712;
+    case SmtpFailure::RecipientUnusable: return 20711;
+    case SmtpFailure::ServerNotFound: return 21611;
+    case SmtpFailure::CannotConnect: return 21610;
+    case SmtpFailure::TimedOut: return 21612;
+    case SmtpFailure::CertificateRefused: return 21613;
+    case SmtpFailure::TlsNotOffered:
+    case SmtpFailure::TlsFailed: return 21614;
+    case SmtpFailure::LogOnRefused: return 21615;
+    case SmtpFailure::LogOnUnsupported:
+    case SmtpFailure::LogOnRequired: return 21616;
+    case SmtpFailure::SenderRefused: return 21617;
+    case SmtpFailure::RecipientRefused: return 21618;
+    case SmtpFailure::MessageRefused: return 21619;
+    case SmtpFailure::ConnectionLost: return 21620;
+    case SmtpFailure::None:
+    case SmtpFailure::Other: break;
+    }
+    return 21622;
+}
+
 InvioFallito FallimentoDelTrasporto(const mail::SendResult& r)
 {
     InvioFallito f;
@@ -97,7 +123,9 @@ InvioFallito FallimentoDelTrasporto(const mail::SendResult& r)
     }
     f.nonSupportato = r.unsupported;
     f.numero = r.replyCode != 0 ? r.replyCode : r.curlCode;
-    f.descrizione = r.description;
+    f.descrizione = Mess(MessaggioDelFallimento(r.failure));
+    if (r.phase != mail::SmtpPhase::Prepare && !r.description.isEmpty())
+        f.descrizione += kCrLf + r.description;
     return f;
 }
 

@@ -48,8 +48,14 @@ struct InvioFallito {
     QString descrizione;
 };
 
+// The message that says what kind of failure stopped the session.
+int MessaggioDelFallimento(mail::SmtpFailure tipo);
+
 // Where a transport failure is named: the session's phase as a step, the
-// server's reply code or else libcurl's code as its number.
+// server's reply code or else libcurl's code as its number; the description
+// is the message of its kind, then, on the next line, the server's reply or
+// the mail library's own text as detail (none for a refusal before
+// connecting, which the message says whole).
 InvioFallito FallimentoDelTrasporto(const mail::SendResult& r);
 
 // The error box's text for a failed step.

@@ -101,32 +101,27 @@ void frmAccessoPosta::cmdOk_Click()
     c.security = static_cast<mail::MailSecurity>(cboSicurezza->currentData().toInt());
     c.sender = txtMittente->text().trimmed();
     c.user = txtUtente->text();
+    const auto rifiuta = [this](const QString& testo, QWidget* casella) {
+        ui::MsgBox(this, QMessageBox::Information, testo);
+        casella->setFocus();
+    };
 
     switch (mail::CheckAccount(c)) {
     case mail::AccountIssue::None:
         break;
     case mail::AccountIssue::Incomplete:
-    case mail::AccountIssue::InvalidServer:
-        // The empty or wrong box takes the focus.
-        if (c.port < 1 || c.port > 65535)
-            txtPorta->setFocus();
-        else if (c.sender.isEmpty())
-            txtMittente->setFocus();
+        // The first empty or wrong box, in the dialog's order, is named and takes the focus.
+        if (c.server.isEmpty())
+            rifiuta(Mess(21601), txtServer);
+        else if (c.port < 1 || c.port > 65535)
+            rifiuta(Mess(21602), txtPorta);
         else
-            txtServer->setFocus();
+            rifiuta(Mess(21603), txtMittente);
         return;
-    case mail::AccountIssue::UnsafeSender:
-        ui::MsgBox(this, QMessageBox::Information, Mess(20711) + u' ' + c.sender);
-        txtMittente->setFocus();
-        return;
-    case mail::AccountIssue::UnsafeUser:
-        ui::MsgBox(this, QMessageBox::Information, Mess(20711) + u' ' + c.user);
-        txtUtente->setFocus();
-        return;
-    case mail::AccountIssue::ClearTextPassword:
-        ui::MsgBox(this, QMessageBox::Information, Mess(20712));
-        cboSicurezza->setFocus();
-        return;
+    case mail::AccountIssue::InvalidServer: rifiuta(Mess(21604) + u' ' + c.server, txtServer); return;
+    case mail::AccountIssue::UnsafeSender: rifiuta(Mess(20711) + u' ' + c.sender, txtMittente); return;
+    case mail::AccountIssue::UnsafeUser: rifiuta(Mess(20711) + u' ' + c.user, txtUtente); return;
+    case mail::AccountIssue::ClearTextPassword: rifiuta(Mess(20712), cboSicurezza); return;
     }
     Conto = c;
     PasswordData = mail::Password(txtPassword->text());

@@ -30,7 +30,8 @@ namespace tavix::dispatch {
 
 namespace {
 
-// Reads the whole regular file at path; on failure the errno and its text.
+// Reads the whole regular file at path; on failure the errno, and a text
+// naming the file with the system's reason as detail.
 struct Lettura {
     QByteArray dati;
     int errore = 0;
@@ -42,7 +43,7 @@ Lettura leggiAllegato(const QString& path)
     Lettura l;
     auto fallito = [&](int e) {
         l.errore = e;
-        l.descrizione = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e));
+        l.descrizione = Mess(21623) + u' ' + path + QStringLiteral("\r\n") + QString::fromLocal8Bit(std::strerror(e));
         l.dati.clear();
         return l;
     };

@@ -2,24 +2,25 @@
 // edits, composition, the file commands, closing, the folder dialog and
 // Send; with previews in build/battery-previews/.
 
-#include "battery/frmBatteria.h"
-#include "battery/frmDir.h"
-
-#include "battery/tests/BatteryFixture.h"
 #include "SmtpTestServer.h"
-
 #include "battery/dispatch/ContoPosta.h"
 #include "battery/dispatch/Invio.h"
 #include "battery/dispatch/frmDatigen.h"
 #include "battery/dispatch/frmMail.h"
+#include "battery/frmBatteria.h"
+#include "battery/frmDir.h"
+#include "battery/tests/BatteryFixture.h"
 #include "drawing/BatteryFiles.h"
+#include "host/MessageBoxes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
-#include "host/MessageBoxes.h"
+#include "platform/cad/ui/EngineWindow.h"
 #include "tests/support/TestApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -551,4 +552,113 @@ TEST_F(Finestra, FolderDialogPreview)
     });
     MostraFrmDir(nullptr);
     EXPECT_EQ(Glob().PathProgetti, progetti + QStringLiteral("/Cantiere Sud"));
+}
+
+// The folder typed in the dialog's folder box is taken like a folder opened
+// in it; a typed folder that does not exist, or a file, is named in a box
+// and the dialog stays open. A folder only highlighted in the list is not
+// taken.
+TEST_F(Finestra, FolderTypedInTheFolderDialog)
+{
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("Cantiere Nord")));
+    const QString altrove = path(QStringLiteral("Altrove"));
+    ASSERT_TRUE(QDir().mkpath(altrove));
+    const QString file = progetti + QStringLiteral("/Nota.txt");
+    scrivi(file, "nota");
+    const struct {
+        const char* caso;
+        QString digitato;   // typed in the folder box
+        QString cartella;   // PathProgetti afterwards
+        QString messaggio;  // the box shown, empty for none
+    } casi[] = {
+        {"absolute path of an existing folder", altrove, altrove, {}},
+        {"name of a folder in the open one",
+         QStringLiteral("Cantiere Nord"),
+         progetti + QStringLiteral("/Cantiere Nord"),
+         {}},
+        {"trailing slash", altrove + u'/', altrove, {}},
+        {"folder that does not exist", path(QStringLiteral("Manca")), progetti,
+         Mess(21605) + u'\n' + path(QStringLiteral("Manca"))},
+        {"a file", file, progetti, Mess(21606) + u'\n' + file},
+    };
+    SetFolderPresenter({});
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Glob().PathProgetti = progetti;
+        box.clear();
+        bool apertoDopoOk = false;
+        QTimer::singleShot(100, [&] {
+            auto* f = qobject_cast<FrmDir*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            auto* casella = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(casella, nullptr);
+            // As the user would: the dialog active, the folder box with the focus.
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            casella->setFocus();
+            ASSERT_TRUE(casella->hasFocus());
+            QTest::keyClicks(casella, c.digitato);
+            QTest::qWait(50);
+            // OK answers a click whatever was typed.
+            auto* ok = f->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            apertoDopoOk = f->isVisible();
+            if (apertoDopoOk) {
+                // Enter in the box answers the same.
+                QTest::keyClick(casella, Qt::Key_Return);
+                EXPECT_TRUE(f->isVisible());
+            }
+            if (apertoDopoOk)
+                f->reject();
+        });
+        MostraFrmDir(nullptr);
+        EXPECT_EQ(Glob().PathProgetti, c.cartella);
+        EXPECT_EQ(apertoDopoOk, !c.messaggio.isEmpty());
+        EXPECT_EQ(box, c.messaggio.isEmpty() ? QStringList() : (QStringList{c.messaggio, c.messaggio}));
+    }
+
+    // Highlighted only: the folder open in the dialog is taken.
+    Glob().PathProgetti = progetti;
+    QTimer::singleShot(100, [] {
+        auto* f = qobject_cast<FrmDir*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->selectFile(QStringLiteral("Cantiere Nord"));
+        f->accept();
+    });
+    MostraFrmDir(nullptr);
+    EXPECT_EQ(Glob().PathProgetti, progetti);
+}
+
+// Open and Save carry the platform's keys, shown in the File menu, and the
+// keys work wherever the focus is in the window: the folder box, a list or
+// the drawing.
+TEST_F(Finestra, OpenAndSaveAnswerTheirKeys)
+{
+    cad::ui::installFrontend();
+    apri();
+    const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {{w->mnuFiOpen, QKeySequence::Open},
+                                                                   {w->mnuFiSave, QKeySequence::Save}};
+    for (const auto& [a, tasto] : voci) {
+        ASSERT_FALSE(QKeySequence::keyBindings(tasto).isEmpty());
+        for (const QKeySequence& k : QKeySequence::keyBindings(tasto))
+            EXPECT_TRUE(a->shortcuts().contains(k)) << a->text().toStdString() << " " << k.toString().toStdString();
+        EXPECT_TRUE(w->actions().contains(a));  // the keys work in the window, wherever its menus stand
+    }
+    QWidget* disegno = Grafica::Finestre().hVecWindowBatteria;
+    ASSERT_NE(disegno, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (QWidget* fuoco : {static_cast<QWidget*>(w->txtCartella), static_cast<QWidget*>(w->lsvFiles), disegno}) {
+        SCOPED_TRACE(fuoco->metaObject()->className());
+        fuoco->setFocus();
+        richiestaApri = {};
+        QTest::keyClick(fuoco, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(richiestaApri.title, Mess(71));
+        const size_t salvataggi = prompts.richieste.size();
+        QTest::keyClick(fuoco, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompts.richieste.size(), salvataggi + 1);  // the battery has no name yet: asked
+    }
+    w->close();
 }

@@ -1,10 +1,26 @@
 #include "drawing/BatteryFiles.h"
+
 #include "drawing/CompanionFile.h"
 #include "drawing/FileNames.h"
 #include "drawing/tests/Fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tavix;
 using namespace tavix::Grafica;
+
+namespace {
+
+// A file of `size` bytes that takes no room on disk.
+void FileSparso(const QString& p, qint64 size)
+{
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(size));
+}
+
+}  // namespace
 
 class GraficaBatteryFilesTest : public test::BridgeTest {
 protected:
@@ -188,4 +204,75 @@ TEST_F(GraficaBatteryFilesTest, NonLatinPathSurvives)
     ASSERT_TRUE(LeggiFileBatteria());
     EXPECT_EQ(Glob().Quadri.size(), 1);
     EXPECT_EQ(Glob().Quadri[1].IDpann, 4);
+}
+
+// A list naming a companion file far larger than any panel's: that file is
+// refused before it is read and named in one box; the rest of the battery
+// opens. A pipe or a device in its place is not read either.
+TEST_F(GraficaBatteryFilesTest, OversizedCompanionFilesAreRefusedUnreadAndNamed)
+{
+    Batteria(4);
+    Glob().NomeFile = path(QStringLiteral("B_ZBT.tvx"));
+    ASSERT_TRUE(SalvaBatteria());
+    FileSparso(path(QStringLiteral("P2.tvd")), 300LL * 1024 * 1024);
+    QFile::remove(path(QStringLiteral("P3.tvd")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("P3.tvd"))).constData(), 0600), 0);
+    QFile::remove(path(QStringLiteral("P4.tvd")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("P4.tvd"))));
+
+    Glob() = VarGlob{};
+    Glob().NomeFile = path(QStringLiteral("B_ZBT.tvx"));
+    Glob().Modificato = true;
+    ASSERT_TRUE(LeggiFileBatteria());
+    ASSERT_EQ(Glob().Quadri.size(), 4);
+    EXPECT_EQ(Glob().Quadri[1].IDpann, 4);
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_EQ(Glob().Quadri[i].IDpann, 0) << i;
+        EXPECT_EQ(Glob().Quadri[i].FileDati, path(QStringLiteral("P%1.tvd").arg(i))) << i;
+    }
+    EXPECT_FALSE(Glob().Modificato);
+    ASSERT_EQ(errori.size(), 1) << errori.join(u'|').toStdString();
+    EXPECT_EQ(errori[0], QStringLiteral("Grafica.LeggiFileBatteria\r\nErrore: %1\r\n").arg(EFBIG) + Mess(21600)
+                             + QStringLiteral("\r\n") + path(QStringLiteral("P2.tvd")));
+}
+
+// A list file that is too large, a pipe or a device is refused without
+// being read, and nothing changes.
+TEST_F(GraficaBatteryFilesTest, AListThatIsTooLargeOrNoFileIsRefusedUnread)
+{
+    const QString lista = path(QStringLiteral("B.zbt"));
+    const struct {
+        const char* caso;
+        int numero;
+        bool nominato;  // the box names the list with message 21600
+    } casi[] = {
+        {"sparse 300 MB", EFBIG, true},
+        {"pipe", ENOENT, false},
+        {"link to /dev/zero", ENOENT, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(lista);
+        if (c.numero == EFBIG)
+            FileSparso(lista, 300LL * 1024 * 1024);
+        else if (QLatin1String(c.caso) == QLatin1String("pipe"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lista).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), lista));
+        Glob() = VarGlob{};
+        Glob().NomeFile = path(QStringLiteral("B_ZBT.tvx"));
+        Glob().Mittente.Nome = QStringLiteral("before");
+        Glob().Quadri.resize(2);
+        Glob().Modificato = true;
+        errori.clear();
+        EXPECT_FALSE(LeggiFileBatteria());
+        ASSERT_EQ(errori.size(), 1);
+        const QString inizio = QStringLiteral("Grafica.LeggiFileBatteria\r\nErrore: %1\r\n").arg(c.numero);
+        EXPECT_TRUE(errori[0].startsWith(inizio)) << errori[0].toStdString();
+        EXPECT_EQ(errori[0] == inizio + Mess(21600) + QStringLiteral("\r\n") + lista, c.nominato)
+            << errori[0].toStdString();
+        EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("before"));
+        EXPECT_EQ(Glob().Quadri.size(), 2);
+        EXPECT_TRUE(Glob().Modificato);
+    }
 }

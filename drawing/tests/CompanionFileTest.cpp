@@ -1,9 +1,12 @@
 #include "drawing/CompanionFile.h"
+
 #include "drawing/DataFile.h"
 #include "drawing/tests/Fixture.h"
 
 #include <csignal>
+
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace tavix;
 using namespace tavix::Grafica;
@@ -294,4 +297,55 @@ TEST_F(GraficaCompanionFileTest, WriteCutShortKeepsTheOldFile)
     EXPECT_TRUE(fallito);
     EXPECT_EQ(leggi(p), QByteArray("old data"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Q.tvd")});
+}
+
+// Data files are read whole only up to the limit, and only regular files:
+// a pipe, a device or a folder is never read.
+TEST_F(GraficaCompanionFileTest, OnlyRegularFilesUpToTheLimitAreRead)
+{
+    const auto sparso = [this](const char* nome, qint64 size) {
+        QFile f(path(QString::fromLatin1(nome)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(size));
+        return f.fileName();
+    };
+    const QString pipe = path(QStringLiteral("pipe.tvd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = path(QStringLiteral("zero.tvd"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    scrivi(path(QStringLiteral("g.tvd")), Golden());
+    const struct {
+        const char* caso;
+        QString path;
+        Lettura esito;
+        qint64 letti;
+    } casi[] = {
+        {"golden", path(QStringLiteral("g.tvd")), Lettura::Letto, Golden().size()},
+        {"at the limit", sparso("limite.tvd", kMaxFileDati), Lettura::Letto, kMaxFileDati},
+        {"one byte over", sparso("oltre.tvd", kMaxFileDati + 1), Lettura::TroppoGrande, 0},
+        {"300 MB", sparso("grande.tvd", 300LL * 1024 * 1024), Lettura::TroppoGrande, 0},
+        {"pipe", pipe, Lettura::NonLeggibile, 0},
+        {"/dev/zero", zero, Lettura::NonLeggibile, 0},
+        {"folder", dir.path(), Lettura::NonLeggibile, 0},
+        {"missing", path(QStringLiteral("none.tvd")), Lettura::NonLeggibile, 0},
+        {"no path", QString(), Lettura::NonLeggibile, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QByteArray out("old");
+        QString motivo;
+        EXPECT_EQ(LeggiFileDati(c.path, out, &motivo), c.esito);
+        EXPECT_EQ(out.size(), c.letti);
+        EXPECT_EQ(motivo.isEmpty(), c.esito != Lettura::NonLeggibile) << motivo.toStdString();
+
+        // The readers built on it refuse the same files.
+        DatiPannello rec;
+        rec.IDpann = 9;
+        EXPECT_EQ(LeggiDatiPannello(c.path, rec), c.esito);
+        if (c.esito != Lettura::Letto) {
+            EXPECT_EQ(rec.IDpann, 0);
+            Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
+            EXPECT_EQ(LeggiFileAssociato(c.path), -1);
+        }
+    }
 }

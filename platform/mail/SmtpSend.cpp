@@ -26,6 +26,7 @@ namespace {
 struct SessionTrace {
     QByteArray lastCommand;
     bool authSent = false;
+    bool quitSent = false;
     QByteArray lastRefusal;
 };
 
@@ -49,6 +50,8 @@ int TraceSession(CURL*, curl_infotype type, char* data, size_t size, void* user)
         if (verbs.contains(verb)) {
             trace->lastCommand = verb;
             if (verb == "AUTH") trace->authSent = true;
+            if (verb == "QUIT")
+                trace->quitSent = true;
         }
     } else if (type == CURLINFO_HEADER_IN) {
         // The last refusal: libcurl still says QUIT after one, and the
@@ -59,6 +62,15 @@ int TraceSession(CURL*, curl_infotype type, char* data, size_t size, void* user)
         }
     }
     return 0;
+}
+
+// The QUIT that closes a session is sent when the session is over, whether
+// the message went or not: its reply tells nothing, so it is not awaited (a
+// server that went silent would otherwise hold the send for a second full
+// reply wait).
+int StopAtQuit(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const SessionTrace*>(user)->quitSent ? 1 : 0;
 }
 
 SmtpPhase PhaseOfCommand(const QByteArray& verb)
@@ -146,13 +158,48 @@ void Append(SlistPtr& list, const QByteArray& line)
     }
 }
 
-SendResult Refused(SmtpPhase phase, int curlCode, const QString& why)
+SendResult Refused(SmtpFailure failure, int curlCode, const QString& why)
 {
     SendResult r;
-    r.phase = phase;
+    r.phase = SmtpPhase::Prepare;
     r.curlCode = curlCode;
     r.description = why;
+    r.failure = failure;
     return r;
+}
+
+// The kind of a failure of the session, from where it stopped, libcurl's
+// code and the server's refusing reply.
+SmtpFailure KindOfFailure(CURLcode code, SmtpPhase phase, int replyCode, bool authSent)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST: return SmtpFailure::ServerNotFound;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_NOT_BUILT_IN: return SmtpFailure::CannotConnect;
+    case CURLE_OPERATION_TIMEDOUT: return SmtpFailure::TimedOut;
+    case CURLE_USE_SSL_FAILED: return SmtpFailure::TlsNotOffered;
+    case CURLE_PEER_FAILED_VERIFICATION: return SmtpFailure::CertificateRefused;
+    case CURLE_LOGIN_DENIED: return authSent ? SmtpFailure::LogOnRefused : SmtpFailure::LogOnUnsupported;
+    default: break;
+    }
+    if (IsTlsFailure(code))
+        return SmtpFailure::TlsFailed;
+    if (replyCode >= 400) {
+        switch (phase) {
+        case SmtpPhase::Connect: return SmtpFailure::CannotConnect;
+        case SmtpPhase::Tls: return SmtpFailure::TlsNotOffered;
+        case SmtpPhase::Login: return SmtpFailure::LogOnRefused;
+        // 530: authentication required.
+        case SmtpPhase::MailFrom: return replyCode == 530 ? SmtpFailure::LogOnRequired : SmtpFailure::SenderRefused;
+        case SmtpPhase::Recipient: return replyCode == 530 ? SmtpFailure::LogOnRequired : SmtpFailure::RecipientRefused;
+        case SmtpPhase::Data: return SmtpFailure::MessageRefused;
+        default: return SmtpFailure::Other;
+        }
+    }
+    if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING)
+        return SmtpFailure::ConnectionLost;
+    return SmtpFailure::Other;
 }
 
 } // namespace
@@ -169,18 +216,19 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     case AccountIssue::None:
         break;
     case AccountIssue::ClearTextPassword:
-        return Refused(SmtpPhase::Prepare, CURLE_LOGIN_DENIED,
+        return Refused(SmtpFailure::ClearTextPassword, CURLE_LOGIN_DENIED,
                        QStringLiteral("A password is not sent without encryption to another computer."));
     default:
-        return Refused(SmtpPhase::Prepare, CURLE_BAD_FUNCTION_ARGUMENT,
+        return Refused(SmtpFailure::AccountUnusable, CURLE_BAD_FUNCTION_ARGUMENT,
                        QStringLiteral("The mail account is incomplete or holds characters that are not allowed."));
     }
     if (recipient.isEmpty() || !IsSafeMailText(recipient))
-        return Refused(SmtpPhase::Prepare, CURLE_BAD_FUNCTION_ARGUMENT,
+        return Refused(SmtpFailure::RecipientUnusable, CURLE_BAD_FUNCTION_ARGUMENT,
                        QStringLiteral("The recipient's address is empty or holds characters that are not allowed."));
 
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) return Refused(SmtpPhase::Prepare, CURLE_FAILED_INIT, QStringLiteral("libcurl could not start."));
+    if (!curl)
+        return Refused(SmtpFailure::Other, CURLE_FAILED_INIT, QStringLiteral("libcurl could not start."));
     CURL* c = curl.get();
 
     const QByteArray url = (account.security == MailSecurity::Tls ? QByteArray("smtps://") : QByteArray("smtp://")) +
@@ -239,6 +287,9 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(limits.stallSeconds));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // The connection is closed (with its QUIT) before curl_easy_perform
+    // returns, under the callbacks below, not kept for a later transfer.
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
 
     // The session is followed through the debug stream, which is never
     // written anywhere (it holds the log-on).
@@ -248,6 +299,9 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &TraceSession);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &trace);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopAtQuit);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &trace);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode code = curl_easy_perform(c);
 
@@ -257,6 +311,7 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     result.curlCode = code;
     if (code == CURLE_OK) {
         result.accepted = true;
+        result.failure = SmtpFailure::None;
         result.phase = SmtpPhase::Done;
         result.replyCode = static_cast<int>(response);
         return result;
@@ -273,6 +328,7 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     }
     result.unsupported = code == CURLE_USE_SSL_FAILED || code == CURLE_UNSUPPORTED_PROTOCOL ||
                          code == CURLE_NOT_BUILT_IN || (code == CURLE_LOGIN_DENIED && !trace.authSent);
+    result.failure = KindOfFailure(code, result.phase, result.replyCode, trace.authSent);
     result.description = result.replyLine.isEmpty() ? error : result.replyLine;
     // A server could echo what it was sent: the password never leaves here.
     if (password.occursIn(result.description)) result.description = curl_easy_strerror(code);

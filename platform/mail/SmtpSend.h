@@ -29,6 +29,7 @@ struct OutgoingMail {
 struct SendLimits {
     int connectSeconds = 20;     // connection, TLS handshake and the server's greeting
     int stallSeconds = 60;       // a transfer under 1 byte/s, or a reply awaited, for this long fails
+                                 // (the closing QUIT's reply is not awaited beyond a second)
     QString caFile;              // certificate authorities; empty = the system's roots
 };
 
@@ -44,6 +45,28 @@ enum class SmtpPhase {
     Done,       // the server accepted the message
 };
 
+// What kind of failure stopped a session, for the user's message.
+enum class SmtpFailure {
+    None,                // the server accepted the message
+    AccountUnusable,     // refused before connecting: the account is incomplete or holds unsafe text
+    ClearTextPassword,   // refused before connecting: a password without encryption to another computer
+    RecipientUnusable,   // refused before connecting: the recipient is empty or holds unsafe text
+    ServerNotFound,      // the server's name is not known
+    CannotConnect,       // no connection, or the server refused the session at its greeting
+    TimedOut,            // the server did not answer, or the transfer stalled, within the limits
+    TlsNotOffered,       // encryption required and the server does not offer it
+    CertificateRefused,  // the server's certificate is not valid or not trusted
+    TlsFailed,           // any other failure of the encrypted connection
+    LogOnRefused,        // the server refused the user name or the password
+    LogOnUnsupported,    // no log-on method in common with the server
+    LogOnRequired,       // the server wants a log-on the account does not give
+    SenderRefused,       // MAIL FROM refused
+    RecipientRefused,    // RCPT TO refused
+    MessageRefused,      // the server refused the message after its data
+    ConnectionLost,      // the connection broke without a refusal
+    Other,               // anything else
+};
+
 struct SendResult {
     bool accepted = false;       // true only after the server's 250 for the message
     SmtpPhase phase = SmtpPhase::Prepare;
@@ -52,6 +75,7 @@ struct SendResult {
     QString replyLine;           // the server's last reply line when it refused (code ≥ 400)
     QString description;         // the reply line, else libcurl's error text; never the password
     bool unsupported = false;    // TLS not offered, no common log-on method, protocol not built in
+    SmtpFailure failure = SmtpFailure::Other;  // None when accepted
 };
 
 // libcurl's codes the result may carry, by name.

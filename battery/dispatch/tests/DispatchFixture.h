@@ -11,13 +11,25 @@
 #include "host/MessageBoxes.h"
 #include "tests/support/TestApp.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavix::dispatch::test {
 
@@ -58,12 +70,77 @@ protected:
                         (codice == 2 ? QStringLiteral("TavixEng.msg") : QStringLiteral("TavixIta.msg")));
     }
 
-    // Saves a picture of w in build/dispatch-previews/ for review.
+    // Saves a picture of the shown window w in build/dispatch-previews/ for
+    // review, and checks what it shows: not a blank picture; every control
+    // (label, button, box, list) whole inside it and clear of the others;
+    // every label and button with a text that fits its width and is drawn.
     static void anteprima(QWidget& w, const QString& nome)
     {
+        QCoreApplication::processEvents();
+        const QImage foto = w.grab().toImage();
         const QString cartella = QStringLiteral(TAVIX_PROGRAM_DIR "/../dispatch-previews");
         QDir().mkpath(cartella);
-        w.grab().save(cartella + u'/' + nome);
+        EXPECT_TRUE(foto.save(cartella + u'/' + nome));
+        ASSERT_FALSE(foto.isNull());
+        EXPECT_EQ(foto.size(), w.size() * foto.devicePixelRatio());
+        EXPECT_GE(colori(foto, foto.rect()), 8) << "blank picture";
+
+        std::vector<std::pair<QWidget*, QRect>> controlli;
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w) || !controllo(c))
+                continue;
+            // Parts of a control (a combo box's own box) are the control's.
+            bool parte = false;
+            for (QWidget* p = c->parentWidget(); p && p != &w; p = p->parentWidget())
+                parte = parte || controllo(p);
+            if (parte)
+                continue;
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            const std::string chi = (c->metaObject()->className() + (" " + c->objectName())).toStdString();
+            EXPECT_TRUE(w.rect().contains(r)) << chi << " cut off at the window's edge";
+            EXPECT_FALSE(r.isEmpty()) << chi;
+            for (const auto& [altro, ra] : controlli)
+                EXPECT_FALSE(r.intersects(ra)) << chi << " overlaps " << altro->objectName().toStdString();
+            controlli.emplace_back(c, r);
+
+            QString testo;
+            int spazio = 0;
+            if (auto* l = qobject_cast<QLabel*>(c)) {
+                testo = l->text();
+                EXPECT_FALSE(testo.isEmpty()) << chi << " has no text";
+                spazio = l->wordWrap() ? INT_MAX : l->contentsRect().width();
+            } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                testo = b->text();
+                testo.remove(u'&');
+                EXPECT_FALSE(testo.isEmpty()) << chi << " has no text";
+                spazio = b->width() - 8;  // the button's frame
+            }
+            if (testo.isEmpty())
+                continue;
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(testo), spazio) << chi << " text cut: " << testo.toStdString();
+            const QRect fotoR(r.topLeft() * foto.devicePixelRatio(), r.size() * foto.devicePixelRatio());
+            EXPECT_GE(colori(foto, fotoR), 2) << chi << " text not drawn";
+        }
+        EXPECT_GE(controlli.size(), 3u);
+    }
+
+    // The widgets the user reads or uses.
+    static bool controllo(const QWidget* c)
+    {
+        return qobject_cast<const QLabel*>(c) || qobject_cast<const QAbstractButton*>(c)
+               || qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c)
+               || qobject_cast<const QAbstractScrollArea*>(c) || c->inherits("kelvo::MyText");
+    }
+
+    // How many colours the picture has inside r (counted up to 64).
+    static int colori(const QImage& foto, const QRect& r)
+    {
+        QSet<QRgb> visti;
+        const QRect dentro = r.intersected(foto.rect());
+        for (int y = dentro.top(); y <= dentro.bottom() && visti.size() < 64; ++y)
+            for (int x = dentro.left(); x <= dentro.right() && visti.size() < 64; ++x)
+                visti.insert(foto.pixel(x, y));
+        return static_cast<int>(visti.size());
     }
 
     QStringList testiBox() const

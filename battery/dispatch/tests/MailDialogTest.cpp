@@ -219,10 +219,16 @@ TEST_F(MailDialog, FailuresOfTheServerAreNamedByTheirStep)
         const char* caso;
         QStringList args;
         const char* inizio;
+        int messaggio;  // what the user reads first, then the server's reply or the library's text
     } casi[] = {
-        {"recipient refused", {"--refuse-rcpt", "ordini@zebo.example"}, "frmMail.SendEmail Line:16\r\nErrore: 550\r\n"},
-        {"message refused", {"--refuse-data"}, "frmMail.SendEmail Line:17\r\nErrore: 554\r\n"},
-        {"log-on required", {"--user", "mario"}, "frmMail.SendEmail Line:4\r\nErrore: 530\r\n"},
+        {"recipient refused",
+         {"--refuse-rcpt", "ordini@zebo.example"},
+         "frmMail.SendEmail Line:16\r\nErrore: 550\r\n",
+         21618},
+        {"message refused", {"--refuse-data"}, "frmMail.SendEmail Line:17\r\nErrore: 554\r\n", 21619},
+        {"log-on required", {"--user", "mario"}, "frmMail.SendEmail Line:4\r\nErrore: 530\r\n", 21616},
+        {"connection lost after the data", {"--drop-data"}, "frmMail.SendEmail Line:17\r\nErrore: 56\r\n", 21620},
+        {"silent after the data", {"--silent-after-data"}, "frmMail.SendEmail Line:17\r\nErrore: 28\r\n", 21612},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -233,19 +239,44 @@ TEST_F(MailDialog, FailuresOfTheServerAreNamedByTheirStep)
         conto(server.port());
         auto f = dialogo();
         ASSERT_TRUE(invia(*f));
-        expectErrore(QString::fromUtf8(c.inizio));
+        expectErrore(QString::fromUtf8(c.inizio) + Mess(c.messaggio) + QStringLiteral("\r\n"));
         EXPECT_TRUE(f->pannello1()->text().isEmpty());
         EXPECT_TRUE(server.messages().empty());
         DimenticaAccesso();
     }
 }
 
+// The error box keeps its shape (step, number), and what the user reads is
+// in the program's language, with the library's own text only after it.
 TEST_F(MailDialog, AServerThatIsDownFailsAtStepFour)
 {
-    conto(ClosedPort());
-    auto f = dialogo();
-    ASSERT_TRUE(invia(*f));
-    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 7\r\n");
+    for (int l : {1, 2}) {
+        SCOPED_TRACE(l == 1 ? "Italian" : "English");
+        lingua(l);
+        errori.clear();
+        DimenticaAccesso();
+        conto(ClosedPort());
+        auto f = dialogo();
+        ASSERT_TRUE(invia(*f));
+        expectErrore("frmMail.SendEmail Line:4\r\nErrore: 7\r\n" + Mess(21610) + "\r\n");
+        // The library's text follows as detail, never in place of the message.
+        const QStringList righe = errori.value(0).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(righe.size(), 4) << errori.value(0).toStdString();
+        EXPECT_FALSE(righe[3].isEmpty());
+    }
+    lingua(1);
+    const QString it = Mess(21610);
+    lingua(2);
+    EXPECT_NE(Mess(21610), it);
+}
+
+// The dialog sends with the documented limits: 20 s to connect, 60 s for
+// a stalled transfer or an awaited reply.
+TEST_F(MailDialog, TheDialogSendsWithTheDocumentedLimits)
+{
+    const frmMail f(ImpostazioniUtente());
+    EXPECT_EQ(f.limiti.connectSeconds, 20);
+    EXPECT_EQ(f.limiti.stallSeconds, 60);
 }
 
 TEST_F(MailDialog, AWrongPasswordFailsAtStepFourAndIsAskedAgain)
@@ -259,7 +290,7 @@ TEST_F(MailDialog, AWrongPasswordFailsAtStepFourAndIsAskedAgain)
     auto f = dialogo();
     ASSERT_TRUE(invia(*f));
     EXPECT_EQ(richiesteAccesso, 1);
-    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 535\r\n");
+    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 535\r\n" + Mess(21615) + "\r\n535");
     EXPECT_FALSE(errori[0].contains(QStringLiteral("sbagliata")));
     EXPECT_TRUE(PasswordDellaSessione().isEmpty());
 
@@ -315,7 +346,7 @@ TEST_F(MailDialog, StartTlsMissingOrNotTrustedFailsAtStepFour)
                                        QStringLiteral("mario@rossi.example"), {}});
     auto f = dialogo();
     ASSERT_TRUE(invia(*f));
-    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 60\r\n");
+    expectErrore("frmMail.SendEmail Line:4\r\nErrore: 60\r\n" + Mess(21613) + "\r\n");
     EXPECT_TRUE(server.messages().empty());
 }
 
@@ -327,11 +358,13 @@ TEST_F(MailDialog, AMissingAttachmentFailsAtStepFifteenBeforeTheServer)
     QFile::remove(allegato);
     auto f = dialogo();
     EXPECT_FALSE(invia(*f));
-    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(ENOENT));
+    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(ENOENT) + Mess(21623) + u' '
+                 + allegato + QStringLiteral("\r\n"));
     f->Allegato = dir.path();  // a folder is not a file to send
     errori.clear();
     EXPECT_FALSE(invia(*f));
-    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(EISDIR));
+    expectErrore(QStringLiteral("frmMail.SendEmail Line:15\r\nErrore: %1\r\n").arg(EISDIR) + Mess(21623) + u' '
+                 + dir.path() + QStringLiteral("\r\n"));
     EXPECT_TRUE(server.messages().empty());
 }
 
@@ -368,6 +401,66 @@ TEST_F(MailDialog, TheLogOnDialogRefusesUnsafeAccounts)
     EXPECT_FALSE(d.PasswordData.isEmpty());
     EXPECT_TRUE(d.txtPassword->text().isEmpty());
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+// OK with a required box empty or wrong says which one, in the program's
+// language, and puts the focus there; nothing is taken.
+TEST_F(MailDialog, TheLogOnDialogNamesWhatIsMissing)
+{
+    const struct {
+        const char* caso;
+        const char* server;
+        const char* porta;
+        const char* mittente;
+        int messaggio;
+        const char* dopo;     // appended to the message, after a blank
+        const char* casella;  // the box that takes the focus
+    } casi[] = {
+        {"empty sender", "smtp.example.com", "587", "", 21603, nullptr, "txtMittente"},
+        {"blank sender", "smtp.example.com", "587", "   ", 21603, nullptr, "txtMittente"},
+        {"empty server", "", "587", "a@b.example", 21601, nullptr, "txtServer"},
+        {"empty port", "smtp.example.com", "", "a@b.example", 21602, nullptr, "txtPorta"},
+        {"port 0", "smtp.example.com", "0", "a@b.example", 21602, nullptr, "txtPorta"},
+        {"port too high", "smtp.example.com", "65536", "a@b.example", 21602, nullptr, "txtPorta"},
+        {"everything empty", "", "", "", 21601, nullptr, "txtServer"},
+        {"server with a slash", "smtp.example.com/x", "587", "a@b.example", 21604, "smtp.example.com/x", "txtServer"},
+    };
+    for (int l : {1, 2}) {
+        lingua(l);
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(c.caso) + (l == 1 ? " (it)" : " (en)"));
+            boxes.clear();
+            frmAccessoPosta d;
+            d.Conto = {QStringLiteral("smtp.example.com"),
+                       587,
+                       mail::MailSecurity::StartTls,
+                       QStringLiteral("a@b.example"),
+                       {}};
+            d.Form_Load();
+            d.txtServer->setText(QString::fromUtf8(c.server));
+            d.txtPorta->setText(QString::fromUtf8(c.porta));
+            d.txtMittente->setText(QString::fromUtf8(c.mittente));
+            d.txtPassword->setText(QStringLiteral("segreto"));
+            d.cmdOk_Click();
+            EXPECT_FALSE(d.Ok);
+            ASSERT_EQ(boxes.size(), 1u);
+            const QString atteso = c.dopo ? Mess(c.messaggio) + u' ' + QString::fromUtf8(c.dopo) : Mess(c.messaggio);
+            EXPECT_EQ(boxes[0].text, atteso);
+            EXPECT_FALSE(boxes[0].text.isEmpty());
+            EXPECT_EQ(boxes[0].icon, QMessageBox::Information);
+            const QWidget* casella = d.findChild<QWidget*>(QString::fromUtf8(c.casella));
+            ASSERT_NE(casella, nullptr);
+            QWidget* fuoco = d.focusWidget();
+            EXPECT_TRUE(fuoco && (fuoco == casella || casella->isAncestorOf(fuoco)))
+                << (fuoco ? fuoco->objectName().toStdString() : "none");
+            EXPECT_EQ(d.txtPassword->text(), QStringLiteral("segreto"));  // nothing lost
+        }
+    }
+    // In Italian and English the texts differ: each language has its own.
+    lingua(1);
+    const QString it = Mess(21603);
+    lingua(2);
+    EXPECT_NE(Mess(21603), it);
 }
 
 TEST_F(MailDialog, LogOnPreviewsInItalianAndEnglish)

@@ -118,31 +118,63 @@ TEST_F(Spedizione, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
 
 TEST_F(Spedizione, TransportFailuresAreNamedByTheirStep)
 {
+    using mail::SmtpFailure;
     using mail::SmtpPhase;
-    const struct { SmtpPhase fase; int curl; int risposta; bool nonSupportato; int passo; int numero; } casi[] = {
-        {SmtpPhase::Prepare, 43, 0, false, 4, 43},
-        {SmtpPhase::Connect, 7, 0, false, 4, 7},
-        {SmtpPhase::Tls, 60, 0, false, 4, 60},
-        {SmtpPhase::Tls, 64, 0, true, 4, 64},
-        {SmtpPhase::Login, 67, 535, false, 4, 535},
-        {SmtpPhase::MailFrom, 55, 530, false, 4, 530},
-        {SmtpPhase::Recipient, 55, 550, false, 16, 550},
-        {SmtpPhase::Data, 8, 554, false, 17, 554},
-        {SmtpPhase::Data, 56, 0, false, 17, 56},
+    const struct {
+        SmtpPhase fase;
+        int curl;
+        int risposta;
+        bool nonSupportato;
+        SmtpFailure tipo;
+        int passo;
+        int numero;
+        int messaggio;
+    } casi[] = {
+        {SmtpPhase::Prepare, 43, 0, false, SmtpFailure::AccountUnusable, 4, 43, 21621},
+        {SmtpPhase::Prepare, 67, 0, false, SmtpFailure::ClearTextPassword, 4, 67, 20712},
+        {SmtpPhase::Prepare, 43, 0, false, SmtpFailure::RecipientUnusable, 4, 43, 20711},
+        {SmtpPhase::Connect, 6, 0, false, SmtpFailure::ServerNotFound, 4, 6, 21611},
+        {SmtpPhase::Connect, 7, 0, false, SmtpFailure::CannotConnect, 4, 7, 21610},
+        {SmtpPhase::Connect, 28, 0, false, SmtpFailure::TimedOut, 4, 28, 21612},
+        {SmtpPhase::Tls, 60, 0, false, SmtpFailure::CertificateRefused, 4, 60, 21613},
+        {SmtpPhase::Tls, 35, 0, false, SmtpFailure::TlsFailed, 4, 35, 21614},
+        {SmtpPhase::Tls, 64, 0, true, SmtpFailure::TlsNotOffered, 4, 64, 0},
+        {SmtpPhase::Login, 67, 535, false, SmtpFailure::LogOnRefused, 4, 535, 21615},
+        {SmtpPhase::MailFrom, 55, 530, false, SmtpFailure::LogOnRequired, 4, 530, 21616},
+        {SmtpPhase::MailFrom, 55, 553, false, SmtpFailure::SenderRefused, 4, 553, 21617},
+        {SmtpPhase::Recipient, 55, 550, false, SmtpFailure::RecipientRefused, 16, 550, 21618},
+        {SmtpPhase::Data, 8, 554, false, SmtpFailure::MessageRefused, 17, 554, 21619},
+        {SmtpPhase::Data, 56, 0, false, SmtpFailure::ConnectionLost, 17, 56, 21620},
+        {SmtpPhase::Data, 28, 0, false, SmtpFailure::TimedOut, 17, 28, 21612},
+        {SmtpPhase::Data, 99, 0, false, SmtpFailure::Other, 17, 99, 21622},
     };
-    for (const auto& c : casi) {
-        mail::SendResult r;
-        r.phase = c.fase;
-        r.curlCode = c.curl;
-        r.replyCode = c.risposta;
-        r.unsupported = c.nonSupportato;
-        r.description = QStringLiteral("motivo");
-        const InvioFallito f = FallimentoDelTrasporto(r);
-        EXPECT_EQ(f.passo, c.passo);
-        EXPECT_EQ(f.numero, c.numero);
-        EXPECT_EQ(f.nonSupportato, c.nonSupportato);
-        EXPECT_EQ(TestoInvioFallito(f),
-                  c.nonSupportato ? QStringLiteral("frmMail.SendEmail Line:%1\r\nImpossibile inviare il messaggio").arg(c.passo)
-                                  : QStringLiteral("frmMail.SendEmail Line:%1\r\nErrore: %2\r\nmotivo").arg(c.passo).arg(c.numero));
+    for (int l : {1, 2}) {
+        lingua(l);
+        for (const auto& c : casi) {
+            SCOPED_TRACE(static_cast<int>(c.tipo));
+            mail::SendResult r;
+            r.phase = c.fase;
+            r.curlCode = c.curl;
+            r.replyCode = c.risposta;
+            r.unsupported = c.nonSupportato;
+            r.failure = c.tipo;
+            r.description = QStringLiteral("motivo");
+            const InvioFallito f = FallimentoDelTrasporto(r);
+            EXPECT_EQ(f.passo, c.passo);
+            EXPECT_EQ(f.numero, c.numero);
+            EXPECT_EQ(f.nonSupportato, c.nonSupportato);
+            if (c.nonSupportato) {
+                EXPECT_EQ(TestoInvioFallito(f),
+                          QStringLiteral("frmMail.SendEmail Line:%1\r\nImpossibile inviare il messaggio").arg(c.passo));
+                continue;
+            }
+            EXPECT_FALSE(Mess(c.messaggio).isEmpty());
+            // A refusal before connecting is said whole by its message; after
+            // that, the library's or the server's text follows as detail.
+            const QString dettaglio = c.fase == SmtpPhase::Prepare ? QString() : QStringLiteral("\r\nmotivo");
+            EXPECT_EQ(TestoInvioFallito(f),
+                      QStringLiteral("frmMail.SendEmail Line:%1\r\nErrore: %2\r\n").arg(c.passo).arg(c.numero)
+                          + Mess(c.messaggio) + dettaglio);
+        }
     }
 }

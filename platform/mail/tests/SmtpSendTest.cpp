@@ -67,9 +67,10 @@ void ExpectNoSecret(const SendResult& r)
 }
 
 // A refusal: where, with which code, and no secret in its texts.
-void ExpectFailure(const SendResult& r, SmtpPhase phase, int curlCode, bool unsupported)
+void ExpectFailure(const SendResult& r, SmtpPhase phase, int curlCode, bool unsupported, SmtpFailure kind)
 {
     EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.failure, kind);
     EXPECT_EQ(r.phase, phase);
     EXPECT_EQ(r.curlCode, curlCode);
     EXPECT_EQ(r.unsupported, unsupported);
@@ -99,6 +100,7 @@ TEST(SmtpSend, MessageReadsBackWithItsPartsAndAttachment)
         m.body = QStringLiteral("Data: 01-10-2024\nSociet\u00E0: Rossi\r\n.\r\nriga con blank \r\nfine\r\n");
         const SendResult r = SendSmtp(LocalAccount(server.port()), Password(), m, ShortLimits());
         ASSERT_TRUE(r.accepted) << r.description.toStdString();
+        EXPECT_EQ(r.failure, SmtpFailure::None);
         EXPECT_EQ(r.phase, SmtpPhase::Done);
         EXPECT_EQ(r.replyCode, 250);
         ++n;
@@ -156,25 +158,69 @@ TEST(SmtpSend, FailuresNameTheirPhaseAndCode)
         int curlCode;
         bool unsupported;
         const char* text;
+        SmtpFailure kind;
     } cases[] = {
-        {"recipient refused", {"--refuse-rcpt", "ordini@zebo.example"}, {}, SmtpPhase::Recipient, 550,
-         curl_codes::kSendError, false, "550 5.1.1 Mailbox unavailable"},
-        {"message refused after the data", {"--refuse-data"}, {}, SmtpPhase::Data, 554, curl_codes::kWeirdServerReply,
-         false, "554 5.6.0 Message refused"},
-        {"connection lost after the data", {"--drop-data"}, {}, SmtpPhase::Data, 0, curl_codes::kRecvError,
-         false, ""},
-        {"wrong password", {"--user", "mario"}, "luigi", SmtpPhase::Login, 535, curl_codes::kLoginDenied, false, "535"},
-        {"log-on required, none given", {"--user", "mario"}, {}, SmtpPhase::MailFrom, 530, curl_codes::kSendError,
-         false, "530"},
-        {"no common log-on method", {"--unknown-auth-only"}, "mario", SmtpPhase::Login, 0, curl_codes::kLoginDenied,
-         true, ""},
+        {"recipient refused",
+         {"--refuse-rcpt", "ordini@zebo.example"},
+         {},
+         SmtpPhase::Recipient,
+         550,
+         curl_codes::kSendError,
+         false,
+         "550 5.1.1 Mailbox unavailable",
+         SmtpFailure::RecipientRefused},
+        {"message refused after the data",
+         {"--refuse-data"},
+         {},
+         SmtpPhase::Data,
+         554,
+         curl_codes::kWeirdServerReply,
+         false,
+         "554 5.6.0 Message refused",
+         SmtpFailure::MessageRefused},
+        {"connection lost after the data",
+         {"--drop-data"},
+         {},
+         SmtpPhase::Data,
+         0,
+         curl_codes::kRecvError,
+         false,
+         "",
+         SmtpFailure::ConnectionLost},
+        {"wrong password",
+         {"--user", "mario"},
+         "luigi",
+         SmtpPhase::Login,
+         535,
+         curl_codes::kLoginDenied,
+         false,
+         "535",
+         SmtpFailure::LogOnRefused},
+        {"log-on required, none given",
+         {"--user", "mario"},
+         {},
+         SmtpPhase::MailFrom,
+         530,
+         curl_codes::kSendError,
+         false,
+         "530",
+         SmtpFailure::LogOnRequired},
+        {"no common log-on method",
+         {"--unknown-auth-only"},
+         "mario",
+         SmtpPhase::Login,
+         0,
+         curl_codes::kLoginDenied,
+         true,
+         "",
+         SmtpFailure::LogOnUnsupported},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SmtpTestServer server(c.serverArgs, kPassword);
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         const SendResult r = SendSmtp(LocalAccount(server.port(), c.user), Password(kPassword), Message(), ShortLimits());
-        ExpectFailure(r, c.phase, c.curlCode, c.unsupported);
+        ExpectFailure(r, c.phase, c.curlCode, c.unsupported, c.kind);
         EXPECT_EQ(r.replyCode, c.replyCode);
         EXPECT_TRUE(r.description.startsWith(QLatin1String(c.text))) << r.description.toStdString();
         EXPECT_TRUE(server.messages().empty());
@@ -185,7 +231,7 @@ TEST(SmtpSend, ServerDownIsAConnectFailure)
 {
     const SendResult r = SendSmtp(LocalAccount(ClosedPort(), QStringLiteral("mario")), Password(kPassword), Message(),
                                   ShortLimits());
-    ExpectFailure(r, SmtpPhase::Connect, curl_codes::kCouldNotConnect, false);
+    ExpectFailure(r, SmtpPhase::Connect, curl_codes::kCouldNotConnect, false, SmtpFailure::CannotConnect);
     EXPECT_EQ(r.replyCode, 0);
 }
 
@@ -197,7 +243,36 @@ TEST(SmtpSend, SilentServerTimesOutWithinTheLimit)
     clock.start();
     const SendResult r = SendSmtp(LocalAccount(silent.port()), Password(), Message(), ShortLimits());
     EXPECT_LT(clock.elapsed(), 3000 + 5000);
-    ExpectFailure(r, SmtpPhase::Connect, curl_codes::kOperationTimedOut, false);
+    ExpectFailure(r, SmtpPhase::Connect, curl_codes::kOperationTimedOut, false, SmtpFailure::TimedOut);
+}
+
+// A server that takes the whole message and then never answers (nor answers
+// the QUIT that follows) is given up once the reply wait has run out, not
+// after a second wait for the QUIT.
+TEST(SmtpSend, ServerSilentAfterTheMessageIsGivenUpAfterOneWait)
+{
+    SmtpTestServer server({QStringLiteral("--silent-after-data")});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SendLimits limits = ShortLimits();
+    limits.stallSeconds = 4;
+    QElapsedTimer clock;
+    clock.start();
+    const SendResult r = SendSmtp(LocalAccount(server.port()), Password(), Message(), limits);
+    const qint64 waited = clock.elapsed();
+    ExpectFailure(r, SmtpPhase::Data, curl_codes::kOperationTimedOut, false, SmtpFailure::TimedOut);
+    EXPECT_GE(waited, limits.stallSeconds * 1000 - 500);
+    EXPECT_LT(waited, limits.stallSeconds * 1000 + 2500);  // twice the wait before
+    EXPECT_TRUE(server.messages().empty());
+}
+
+// The program's own limits are the ones documented: 20 s to connect, 60 s
+// for a stalled transfer or an awaited reply.
+TEST(SmtpSend, DefaultLimitsAreTheDocumentedOnes)
+{
+    const SendLimits limits;
+    EXPECT_EQ(limits.connectSeconds, 20);
+    EXPECT_EQ(limits.stallSeconds, 60);
+    EXPECT_TRUE(limits.caFile.isEmpty());
 }
 
 TEST(SmtpSend, StartTlsMissingIsUnsupported)
@@ -207,7 +282,7 @@ TEST(SmtpSend, StartTlsMissingIsUnsupported)
     MailAccount a = LocalAccount(server.port(), QStringLiteral("mario"));
     a.security = MailSecurity::StartTls;
     const SendResult r = SendSmtp(a, Password(kPassword), Message(), ShortLimits());
-    ExpectFailure(r, SmtpPhase::Tls, curl_codes::kUseSslFailed, true);
+    ExpectFailure(r, SmtpPhase::Tls, curl_codes::kUseSslFailed, true, SmtpFailure::TlsNotOffered);
     EXPECT_TRUE(server.messages().empty());
 }
 
@@ -233,7 +308,8 @@ TEST(SmtpSend, CertificatesAreCheckedAgainstTheTrustedRoots)
 
         // The system's roots do not know the test's certificate.
         const SendResult refused = SendSmtp(a, Password(kPassword), Message(), ShortLimits());
-        ExpectFailure(refused, SmtpPhase::Tls, curl_codes::kPeerFailedVerification, false);
+        ExpectFailure(refused, SmtpPhase::Tls, curl_codes::kPeerFailedVerification, false,
+                      SmtpFailure::CertificateRefused);
         EXPECT_TRUE(server.messages().empty());
 
         // Trusted, the same session goes through.
@@ -257,13 +333,19 @@ TEST(SmtpSend, UnsafeTextsAreRefusedBeforeConnecting)
         QString user;
         MailSecurity security;
         QString serverName;
+        SmtpFailure kind;
     } cases[] = {
-        {"recipient with a line break", "a@x\r\nRCPT TO:<b@y>", "m@example.com", "", MailSecurity::None, "127.0.0.1"},
-        {"recipient with <", "<a@x>", "m@example.com", "", MailSecurity::None, "127.0.0.1"},
-        {"empty recipient", "  ", "m@example.com", "", MailSecurity::None, "127.0.0.1"},
-        {"sender with a line break", "a@x", "m@example.com\nDATA", "", MailSecurity::None, "127.0.0.1"},
-        {"user with >", "a@x", "m@example.com", "mario>", MailSecurity::None, "127.0.0.1"},
-        {"clear password elsewhere", "a@x", "m@example.com", "mario", MailSecurity::None, "192.0.2.1"},
+        {"recipient with a line break", "a@x\r\nRCPT TO:<b@y>", "m@example.com", "", MailSecurity::None, "127.0.0.1",
+         SmtpFailure::RecipientUnusable},
+        {"recipient with <", "<a@x>", "m@example.com", "", MailSecurity::None, "127.0.0.1",
+         SmtpFailure::RecipientUnusable},
+        {"empty recipient", "  ", "m@example.com", "", MailSecurity::None, "127.0.0.1", SmtpFailure::RecipientUnusable},
+        {"sender with a line break", "a@x", "m@example.com\nDATA", "", MailSecurity::None, "127.0.0.1",
+         SmtpFailure::AccountUnusable},
+        {"user with >", "a@x", "m@example.com", "mario>", MailSecurity::None, "127.0.0.1",
+         SmtpFailure::AccountUnusable},
+        {"clear password elsewhere", "a@x", "m@example.com", "mario", MailSecurity::None, "192.0.2.1",
+         SmtpFailure::ClearTextPassword},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,6 +354,7 @@ TEST(SmtpSend, UnsafeTextsAreRefusedBeforeConnecting)
         m.recipient = c.recipient;
         const SendResult r = SendSmtp(a, Password(kPassword), m, ShortLimits());
         EXPECT_FALSE(r.accepted);
+        EXPECT_EQ(r.failure, c.kind);
         EXPECT_EQ(r.phase, SmtpPhase::Prepare);
         EXPECT_FALSE(r.description.isEmpty());
         ExpectNoSecret(r);

@@ -29,6 +29,8 @@ def parse_args():
     p.add_argument("--refuse-rcpt", help="answer 550 to RCPT TO for this address")
     p.add_argument("--refuse-data", action="store_true", help="answer 554 after the message data")
     p.add_argument("--drop-data", action="store_true", help="close the connection after the message data")
+    p.add_argument("--silent-after-data", action="store_true",
+                   help="never answer the message data (nor anything after it); keep the connection open")
     p.add_argument("--user", help="require a log-on with this user name")
     p.add_argument("--password-env", default="SMTP_TEST_PASSWORD",
                    help="environment variable holding the required password")
@@ -63,6 +65,11 @@ class Handler:
         if self.args.drop_data:
             server.transport.abort()
             return "451 4.3.0 Connection lost"
+        if self.args.silent_after_data:
+            # Commands are handled one after the other: a QUIT sent now is
+            # not answered either.
+            await asyncio.sleep(self.args.max_seconds)
+            return "451 4.3.0 Too late"
         if self.args.store:
             self.store(envelope)
         return "250 OK"
@@ -112,7 +119,9 @@ def main():
         tls_context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         tls_context.load_cert_chain(args.cert, args.key)
 
-    kwargs = dict(hostname="localhost", data_size_limit=64 * 1024 * 1024, timeout=60)
+    # Silent, the server also keeps an idle client connected for as long as it runs.
+    idle = args.max_seconds if args.silent_after_data else 60
+    kwargs = dict(hostname="localhost", data_size_limit=64 * 1024 * 1024, timeout=idle)
     if args.user is not None or args.unknown_auth_only:
         password = os.environ.get(args.password_env, "").encode()
         user = (args.user or "").encode()
