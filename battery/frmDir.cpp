@@ -1,5 +1,6 @@
 #include "battery/frmDir.h"
 
+#include "core/FileDialogs.h"
 #include "core/VarGlob.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ std::unique_ptr<QFileDialog> NuovoFrmDir(QWidget* parent, const QString& start)
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Ok"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+    PrepareFileDialog(*dialog);
     return dialog;
 }
 

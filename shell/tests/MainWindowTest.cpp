@@ -11,6 +11,7 @@
 #include "shell/Tip.h"
 #include "host/Version.h"
 #include "core/Messages.h"
+#include "core/FileDialogs.h"
 #include "core/VarGlob.h"
 #include "host/placeholders/Placeholders.h"
 
@@ -19,14 +20,19 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QCursor>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace tavix::test {
 
@@ -358,6 +364,124 @@ TEST_F(MainWindowTest, OpenMapsATypedDxfNameToTvxAndCancelClearsTheName)
     EXPECT_TRUE(panel->close());
     Pump();
     EXPECT_EQ(Glob().DocCorrente, nullptr);
+}
+
+namespace {
+
+// What File > Open shows, read while it is open and then cancelled.
+struct OpenDialogSeen {
+    QString lookIn, fileType, folderType, date, size;
+    QSize dialogSize;
+    int viewportWidth = 0;
+    QList<int> widths, needed;  // each column's width and the width its texts need
+};
+
+OpenDialogSeen seeOpenDialog(MDIForm1& w, const QString& folder)
+{
+    OpenDialogSeen seen;
+    bool done = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || done)
+            return;
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!list)
+            return;
+        const QAbstractItemModel* m = list->model();
+        const QModelIndex root = list->rootIndex();
+        QModelIndex sub, file;
+        for (int r = 0; r < m->rowCount(root); ++r) {
+            const QModelIndex i = m->index(r, 0, root);
+            if (i.data().toString() == QStringLiteral("Armadi"))
+                sub = i;
+            else if (i.data().toString() == QStringLiteral("quadro.tvx"))
+                file = i;
+        }
+        // The folder's list is read by another thread: wait for its types.
+        if (!sub.isValid() || !file.isValid() || sub.siblingAtColumn(2).data().toString().isEmpty()
+            || file.siblingAtColumn(2).data().toString().isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        seen.lookIn = dialog->labelText(QFileDialog::LookIn);
+        seen.fileType = dialog->labelText(QFileDialog::FileType);
+        seen.folderType = sub.siblingAtColumn(2).data().toString();
+        seen.size = file.siblingAtColumn(1).data().toString();
+        seen.date = file.siblingAtColumn(3).data().toString();
+        seen.dialogSize = dialog->size();
+        seen.viewportWidth = list->viewport()->width();
+        for (int c = 0; c < m->columnCount(root); ++c) {
+            seen.widths << list->header()->sectionSize(c);
+            int needed = list->header()->sectionSizeHint(c);
+            for (int r = 0; r < m->rowCount(root); ++r)
+                needed = std::max(needed, list->sizeHintForIndex(m->index(r, c, root)).width());
+            seen.needed << needed;
+        }
+        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../screenshots");
+        QDir().mkpath(dir);
+        dialog->grab().save(dir + QStringLiteral("/open-dialog-") + QLocale().name() + QStringLiteral(".png"));
+        done = true;
+        dialog->reject();
+    });
+    poll.start(20);
+    // A cancelled dialog opens nothing.
+    Glob().PathProgetti = folder;
+    w.mnuFileOpen_Click();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(w.drawingWindow(), nullptr);
+    return seen;
+}
+
+} // namespace
+
+// Qt's file dialog in the program's language: its own labels, the kind of a
+// folder, a file's date and size; and wide enough for all its columns.
+TEST_F(MainWindowTest, OpenDialogSpeaksTheProgramsLanguageAndShowsEveryColumn)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Glob().CodiceLingua, 1);
+    if (w->tipWindow())
+        w->tipWindow()->close();
+    const QString folder = tmp.filePath("Cartella dei progetti");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Armadi")));
+    {
+        QFile f(folder + QStringLiteral("/quadro.tvx"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'x'));
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2025, 12, 17), QTime(9, 30)), QFileDevice::FileModificationTime));
+    }
+    ui::SetOpenFilePresenter({});
+
+    const struct {
+        int lingua;
+        const char *lookIn, *fileType, *folderType, *date, *size;
+    } cases[] = {
+        {1, "Cerca in:", "File di tipo:", "Cartella", "17 dic 2025 09:30", "2,93 KiB"},
+        {2, "Look in:", "Files of type:", "Folder", "17 Dec 2025 09:30", "2.93 KiB"},
+    };
+    for (const auto& c : cases) {
+        w->mnuLing_Click(c.lingua - 1);
+        const OpenDialogSeen seen = seeOpenDialog(*w, folder);
+        EXPECT_EQ(seen.lookIn, QLatin1String(c.lookIn)) << c.lingua;
+        EXPECT_EQ(seen.fileType, QLatin1String(c.fileType)) << c.lingua;
+        EXPECT_EQ(seen.folderType, QLatin1String(c.folderType)) << c.lingua;
+        EXPECT_EQ(seen.date, QLatin1String(c.date)) << c.lingua;
+        EXPECT_EQ(seen.size, QLatin1String(c.size)) << c.lingua;
+        // Its size, within the (small) screen of the tests.
+        const QSize room = w->screen()->availableSize() * 9 / 10;
+        EXPECT_GE(seen.dialogSize.width(), std::min(kFileDialogWidth, room.width())) << c.lingua;
+        EXPECT_GE(seen.dialogSize.height(), std::min(kFileDialogHeight, room.height())) << c.lingua;
+        // Every column as wide as its texts, and all of them within the list.
+        ASSERT_EQ(seen.widths.size(), 4) << c.lingua;
+        int total = 0;
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_GE(seen.widths[col], seen.needed[col]) << c.lingua << " column " << col;
+            total += seen.widths[col];
+        }
+        EXPECT_LE(total, seen.viewportWidth) << c.lingua;
+    }
 }
 
 TEST_F(MainWindowTest, OpenDxfAsksFirstAndUsesTheDxfFilter)
