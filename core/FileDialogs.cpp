@@ -62,18 +62,27 @@ void fitColumns(QTreeView* list)
     header->resizeSection(0, std::max(list->viewport()->width() - others, header->sectionSizeHint(0)));
 }
 
-// Fits the columns when the dialog shows and after every folder read.
+// Fits the columns once the events of the moment have run, whenever the
+// dialog shows, another folder is shown or the list's texts change (a
+// folder's list and its files' kinds arrive from another thread, a folder
+// already read comes back from the cache without a new read).
 class ColumnFitter : public QObject {
 public:
-    ColumnFitter(QFileDialog& dialog, QTreeView* list) : QObject(&dialog), list_(list)
+    ColumnFitter(QFileDialog& dialog, QTreeView* list) : QObject(&dialog)
     {
+        later_.setSingleShot(true);
+        later_.setInterval(0);
+        connect(&later_, &QTimer::timeout, list, [list] { fitColumns(list); });
         dialog.installEventFilter(this);
+        connect(&dialog, &QFileDialog::directoryEntered, this, &ColumnFitter::fitLater);
+        const QAbstractItemModel* model = list->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fitLater);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fitLater);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fitLater);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fitLater);
     }
 
-    void fitLater()
-    {
-        QTimer::singleShot(0, list_, [list = list_] { fitColumns(list); });
-    }
+    void fitLater() { later_.start(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -84,7 +93,7 @@ protected:
     }
 
 private:
-    QTreeView* list_;
+    QTimer later_;
 };
 
 } // namespace
@@ -102,12 +111,8 @@ void PrepareFileDialog(QFileDialog& dialog)
         dialog.resize(kFileDialogWidth, kFileDialogHeight);
     }
 
-    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    auto* files = dialog.findChild<QFileSystemModel*>();
-    if (!list || !files)
-        return;
-    auto* fitter = new ColumnFitter(dialog, list);
-    QObject::connect(files, &QFileSystemModel::directoryLoaded, fitter, [fitter] { fitter->fitLater(); });
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); list && list->model())
+        new ColumnFitter(dialog, list);
 }
 
 } // namespace tavix

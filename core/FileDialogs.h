@@ -14,9 +14,10 @@ inline constexpr int kFileDialogHeight = 560;
 // speak the desktop's language, not the program's), its dates and sizes
 // written in the default locale (the program's, see InstallQtTranslations)
 // where Qt would write them in the system's, the initial size above, and the
-// size, type and date columns made as wide as their texts each time a
-// folder's list is read, the name column taking the rest. Call it once, on a
-// dialog the caller owns; it must not have a proxy model of its own.
+// size, type and date columns made as wide as their texts whenever the list
+// shows another folder or its texts change, the name column taking the rest.
+// Call it once, on a dialog the caller owns; it must not have a proxy model
+// of its own.
 void PrepareFileDialog(QFileDialog& dialog);
 
 } // namespace tavix

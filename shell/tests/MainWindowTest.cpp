@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -376,58 +377,71 @@ struct OpenDialogSeen {
     QList<int> widths, needed;  // each column's width and the width its texts need
 };
 
+// The row named name in the list's folder once its kind is known (the list
+// is read by another thread), else an invalid index.
+QModelIndex shownRow(const QTreeView* list, const QString& name)
+{
+    const QAbstractItemModel* m = list->model();
+    for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
+        const QModelIndex i = m->index(r, 0, list->rootIndex());
+        if (i.data().toString() == name)
+            return i.siblingAtColumn(2).data().toString().isEmpty() ? QModelIndex() : i;
+    }
+    return {};
+}
+
+// The dialog opens on folder, which holds the folder "Armadi"; the file
+// quadro.tvx arrives while it is open, as one saved by another program.
 OpenDialogSeen seeOpenDialog(MDIForm1& w, const QString& folder)
 {
     OpenDialogSeen seen;
-    bool done = false;
+    int step = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || done)
+        auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!list || step == 2)
             return;
-        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (!list)
-            return;
-        const QAbstractItemModel* m = list->model();
-        const QModelIndex root = list->rootIndex();
-        QModelIndex sub, file;
-        for (int r = 0; r < m->rowCount(root); ++r) {
-            const QModelIndex i = m->index(r, 0, root);
-            if (i.data().toString() == QStringLiteral("Armadi"))
-                sub = i;
-            else if (i.data().toString() == QStringLiteral("quadro.tvx"))
-                file = i;
+        const QModelIndex sub = shownRow(list, QStringLiteral("Armadi"));
+        const QModelIndex file = shownRow(list, QStringLiteral("quadro.tvx"));
+        if (step == 0 && sub.isValid()) {
+            QFile f(folder + QStringLiteral("/quadro.tvx"));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3000, 'x'));
+            f.flush();
+            EXPECT_TRUE(f.setFileTime(QDateTime(QDate(2025, 12, 17), QTime(9, 30)), QFileDevice::FileModificationTime));
+            step = 1;
+        } else if (step == 1 && file.isValid() && file.siblingAtColumn(3).data().toString().contains(u"2025")) {
+            QCoreApplication::processEvents();
+            const QAbstractItemModel* m = list->model();
+            const QModelIndex root = list->rootIndex();
+            seen.lookIn = dialog->labelText(QFileDialog::LookIn);
+            seen.fileType = dialog->labelText(QFileDialog::FileType);
+            seen.folderType = sub.siblingAtColumn(2).data().toString();
+            seen.size = file.siblingAtColumn(1).data().toString();
+            seen.date = file.siblingAtColumn(3).data().toString();
+            seen.dialogSize = dialog->size();
+            seen.viewportWidth = list->viewport()->width();
+            for (int c = 0; c < m->columnCount(root); ++c) {
+                seen.widths << list->header()->sectionSize(c);
+                int needed = list->header()->sectionSizeHint(c);
+                for (int r = 0; r < m->rowCount(root); ++r)
+                    needed = std::max(needed, list->sizeHintForIndex(m->index(r, c, root)).width());
+                seen.needed << needed;
+            }
+            const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../screenshots");
+            QDir().mkpath(dir);
+            dialog->grab().save(dir + QStringLiteral("/open-dialog-") + QLocale().name() + QStringLiteral(".png"));
+            step = 2;
+            dialog->reject();
         }
-        // The folder's list is read by another thread: wait for its types.
-        if (!sub.isValid() || !file.isValid() || sub.siblingAtColumn(2).data().toString().isEmpty()
-            || file.siblingAtColumn(2).data().toString().isEmpty())
-            return;
-        QCoreApplication::processEvents();
-        seen.lookIn = dialog->labelText(QFileDialog::LookIn);
-        seen.fileType = dialog->labelText(QFileDialog::FileType);
-        seen.folderType = sub.siblingAtColumn(2).data().toString();
-        seen.size = file.siblingAtColumn(1).data().toString();
-        seen.date = file.siblingAtColumn(3).data().toString();
-        seen.dialogSize = dialog->size();
-        seen.viewportWidth = list->viewport()->width();
-        for (int c = 0; c < m->columnCount(root); ++c) {
-            seen.widths << list->header()->sectionSize(c);
-            int needed = list->header()->sectionSizeHint(c);
-            for (int r = 0; r < m->rowCount(root); ++r)
-                needed = std::max(needed, list->sizeHintForIndex(m->index(r, c, root)).width());
-            seen.needed << needed;
-        }
-        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../screenshots");
-        QDir().mkpath(dir);
-        dialog->grab().save(dir + QStringLiteral("/open-dialog-") + QLocale().name() + QStringLiteral(".png"));
-        done = true;
-        dialog->reject();
     });
     poll.start(20);
     // A cancelled dialog opens nothing.
     Glob().PathProgetti = folder;
     w.mnuFileOpen_Click();
-    EXPECT_TRUE(done);
+    EXPECT_EQ(step, 2);
+    QFile::remove(folder + QStringLiteral("/quadro.tvx"));
     EXPECT_EQ(w.drawingWindow(), nullptr);
     return seen;
 }
@@ -445,13 +459,6 @@ TEST_F(MainWindowTest, OpenDialogSpeaksTheProgramsLanguageAndShowsEveryColumn)
         w->tipWindow()->close();
     const QString folder = tmp.filePath("Cartella dei progetti");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Armadi")));
-    {
-        QFile f(folder + QStringLiteral("/quadro.tvx"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(3000, 'x'));
-        ASSERT_TRUE(f.flush());
-        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2025, 12, 17), QTime(9, 30)), QFileDevice::FileModificationTime));
-    }
     ui::SetOpenFilePresenter({});
 
     const struct {
