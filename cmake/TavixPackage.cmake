@@ -39,9 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TAVIX_PROGRAM_DIR})
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
 
 set(KELVOTEXT_DESCRIPTION
-"KelvoText holds MyText, a Qt Widgets text box for numbers: it reads \".\" or
-\",\" as the decimal separator, formats numbers by their magnitude and moves
-on to the next field at Enter.")
+"KelvoText holds MyText, a Qt Widgets text box for numbers: it reads a point
+or a comma as the decimal separator, formats numbers by their magnitude and
+moves on to the next field at Enter.")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libkelvotext4)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
@@ -50,8 +50,9 @@ ${KELVOTEXT_DESCRIPTION}
 .
 This package holds the shared library.")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SHLIBDEPS ON)
-# A public library: its shlibs file and the linker cache trigger.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+# A public library: its shlibs file (made for the package that holds a
+# shared library, the library's alone) and the linker cache trigger.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/package/triggers)
 
