@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/settings/IniFile.h"
 #include "host/DrawingWindow.h"
+#include "host/QtTranslations.h"
 #include "shell/Placement.h"
 #include "host/ShellWindows.h"
 #include "shell/Tip.h"
@@ -275,6 +276,22 @@ TEST_F(MainWindowTest, StandardButtonsSpeakTheProgramsLanguage)
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}));
     w->mnuLing_Click(0);
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")}));
+}
+
+// Qt's dates and numbers take the program's language, and the system's
+// country only when the system speaks that language too.
+TEST(ProgramLocale, TheSystemsCountryOnlyInTheProgramsLanguage)
+{
+    const struct {
+        int lingua;
+        const char *system, *expected;
+    } cases[] = {
+        {1, "it_CH", "it_CH"}, {1, "en_US", "it_IT"}, {0, "C", "it_IT"},
+        {2, "en_US", "en_US"}, {2, "it_IT", "en_GB"}, {2, "C", "en_GB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramLocale(c.lingua, QLocale(QLatin1String(c.system))).name(), QLatin1String(c.expected))
+            << c.lingua << " " << c.system;
 }
 
 TEST_F(MainWindowTest, ChoosingTheCurrentLanguageDoesNothing)

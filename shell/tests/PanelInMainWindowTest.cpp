@@ -149,9 +149,13 @@ TEST_F(PanelWindow, TheNewPanelHasTheKeyboardOnceTheDialogsClose)
         MDIForm1 main(store());
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-        const struct { const char* how; std::function<void()> open; } cases[] = {
+        const struct {
+            const char* how;
+            std::function<void()> open;
+        } cases[] = {
             {"New", [&main] { main.mnuFileNew_Click(); }},
-            {"Open", [&main, &saved] {
+            {"Open",
+             [&main, &saved] {
                  ui::SetOpenFilePresenter([&main, &saved](const ui::OpenFileRequest&) {
                      dialogsAnswered(&main);
                      return saved;
