@@ -1,5 +1,6 @@
 #include "battery/frmDir.h"
 
+#include "core/FileDialogs.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
@@ -39,6 +40,7 @@ FrmDir::FrmDir(QWidget* parent, const QString& start) : QFileDialog(parent, QStr
     // would leave the user without a word: OK stays enabled and says why.
     if (ok_)
         ok_->installEventFilter(this);
+    PrepareFileDialog(*this);
 }
 
 bool FrmDir::digitata() const

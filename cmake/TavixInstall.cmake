@@ -8,8 +8,15 @@
 #   share/applications, share/icons/hicolor   desktop entries and icons
 # An installed program folder is read-only; the program keeps its writable
 # files in the user's folders.
+#
+# Three install components, one Debian package each (cmake/TavixPackage.cmake):
+#   Programs      the programs and all they need but the library (the default)
+#   Library       the KelvoText shared library itself
+#   Development   what building another program with KelvoText needs
 
 include(GNUInstallDirs)
+
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME Programs)
 
 set(TAVIX_INSTALL_DIR lib/tavix)
 # The PNG sizes of the programs' icons in the desktop's icon theme.

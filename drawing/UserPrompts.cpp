@@ -1,5 +1,7 @@
 #include "drawing/UserPrompts.h"
 
+#include "core/FileDialogs.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -38,6 +40,7 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(r.estensione);
+        PrepareFileDialog(dialog);
         if (!r.nomeFile.isEmpty() && !r.nomeFile.startsWith(u'*'))
             dialog.selectFile(r.nomeFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

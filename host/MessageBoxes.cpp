@@ -1,6 +1,7 @@
 #include "host/MessageBoxes.h"
 
 #include "host/Version.h"
+#include "core/FileDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -63,6 +64,7 @@ QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    PrepareFileDialog(dialog);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted)
@@ -82,7 +84,14 @@ QString ChooseFolder(QWidget* parent, const FolderRequest& request)
 {
     if (folderPresenter())
         return folderPresenter()(request);
-    return QFileDialog::getExistingDirectory(parent, request.title, request.folder);
+    QFileDialog dialog(parent, request.title, request.folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    PrepareFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList folders = dialog.selectedFiles();
+    return folders.isEmpty() ? QString() : folders.first();
 }
 
 FolderPresenter SetFolderPresenter(FolderPresenter presenter)

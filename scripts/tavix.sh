@@ -2,7 +2,7 @@
 # Sets up a Debian 12 machine for Tavix and builds, runs or tests it.
 #   scripts/tavix.sh run    install what is missing, build, start Tavix
 #   scripts/tavix.sh test   install what is missing, build with sanitizers, run every test
-#   scripts/tavix.sh deb    install what is missing, build the Debian package (build-deb/)
+#   scripts/tavix.sh deb    install what is missing, build the Debian packages (build-deb/)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "drawing/FileNames.h"
+#include "platform/cad/vl.h"
 #include "platform/db/Database.h"
 #include "host/About.h"
 #include "host/DrawingWindow.h"
@@ -471,6 +472,24 @@ void MDIForm1::openDrawing(DrawingWindow* window, bool panel)
         menuBar()->addMenu(m);
     window->show();
     updateCaption();
+    giveKeyboard(window);
+}
+
+void MDIForm1::giveKeyboard(DrawingWindow* window)
+{
+    // The dialog that led here (the catalogue, the open dialog) has just
+    // closed, and the window manager need not hand the keyboard back to this
+    // window: without it the shortcuts and the keys do nothing until a click.
+    raise();
+    activateWindow();
+    if (QWidget* chosen = window->focusWidget()) {
+        chosen->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    // Its drawing: the engine window of the document it has just made.
+    vlSetFocus();
+    if (!window->focusWidget())
+        window->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MDIForm1::drawingUnloaded(DrawingWindow* window)

@@ -114,6 +114,10 @@ private:
     void showTip();
     void apriDisegno(bool dxf);
     void openDrawing(DrawingWindow* window, bool panel);
+    // Makes this the active window and gives the keyboard to the drawing
+    // window just opened: to the widget it chose, else to its drawing, else
+    // to the window itself.
+    void giveKeyboard(DrawingWindow* window);
     void drawingUnloaded(DrawingWindow* window);
     void updateCaption();
 

@@ -37,10 +37,11 @@ frmSplash::frmSplash(QWidget* parent)
     lblProductName->setStyleSheet(QStringLiteral("font-size: 40pt; font-weight: bold; color: #ffffff;"));
     lblVersion = new QLabel(QStringLiteral("Version ") + ProgramVersion(), fraMainFrame);
     lblVersion->setStyleSheet(QStringLiteral("font-size: 11pt; color: #9fc1e3;"));
-    lblCompanyProduct = new QLabel(QStringLiteral("Zebo \u2014 enclosures and switchboard cabinets"), fraMainFrame);
+    lblCompanyProduct =
+        new QLabel(QStringLiteral("Zebo \u2014 contenitori e armadi per quadri elettrici"), fraMainFrame);
     lblCompanyProduct->setStyleSheet(QStringLiteral("font-size: 11pt; color: #f5b26b;"));
-    lblCredits = new QLabel(QStringLiteral("Built with Qt, SQLCipher, dxflib, libzip and libcurl. "
-                                           "Free software under the GNU GPL, version 2 or later."),
+    lblCredits = new QLabel(QStringLiteral("Realizzato con Qt, SQLCipher, dxflib, libzip e libcurl. "
+                                           "Software libero con licenza GNU GPL, versione 2 o successiva."),
                             fraMainFrame);
     lblCredits->setWordWrap(true);
     lblCredits->setStyleSheet(QStringLiteral("font-size: 8pt; color: #b8c8d8;"));

@@ -1,7 +1,8 @@
 #pragma once
 // The splash window shown while the program starts: title, version, the
 // firm and the credits. It closes itself after four seconds, or at once on
-// a click or a key. It is not translated.
+// a click or a key. It is not translated: its fixed lines are in Italian,
+// the program's first language, whatever language the program speaks.
 
 #include <QWidget>
 

@@ -6,11 +6,13 @@
 #include "platform/db/Database.h"
 #include "platform/settings/IniFile.h"
 #include "host/DrawingWindow.h"
+#include "host/QtTranslations.h"
 #include "shell/Placement.h"
 #include "host/ShellWindows.h"
 #include "shell/Tip.h"
 #include "host/Version.h"
 #include "core/Messages.h"
+#include "core/FileDialogs.h"
 #include "core/VarGlob.h"
 #include "host/placeholders/Placeholders.h"
 
@@ -19,14 +21,20 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QCursor>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace tavix::test {
 
@@ -270,6 +278,22 @@ TEST_F(MainWindowTest, StandardButtonsSpeakTheProgramsLanguage)
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")}));
 }
 
+// Qt's dates and numbers take the program's language, and the system's
+// country only when the system speaks that language too.
+TEST(ProgramLocale, TheSystemsCountryOnlyInTheProgramsLanguage)
+{
+    const struct {
+        int lingua;
+        const char *system, *expected;
+    } cases[] = {
+        {1, "it_CH", "it_CH"}, {1, "en_US", "it_IT"}, {0, "C", "it_IT"},
+        {2, "en_US", "en_US"}, {2, "it_IT", "en_GB"}, {2, "C", "en_GB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramLocale(c.lingua, QLocale(QLatin1String(c.system))).name(), QLatin1String(c.expected))
+            << c.lingua << " " << c.system;
+}
+
 TEST_F(MainWindowTest, ChoosingTheCurrentLanguageDoesNothing)
 {
     auto w = start(shippedOptions());
@@ -358,6 +382,130 @@ TEST_F(MainWindowTest, OpenMapsATypedDxfNameToTvxAndCancelClearsTheName)
     EXPECT_TRUE(panel->close());
     Pump();
     EXPECT_EQ(Glob().DocCorrente, nullptr);
+}
+
+namespace {
+
+// What File > Open shows, read while it is open and then cancelled.
+struct OpenDialogSeen {
+    QString lookIn, fileType, folderType, date, size;
+    QSize dialogSize;
+    int viewportWidth = 0;
+    QList<int> widths, needed;  // each column's width and the width its texts need
+};
+
+// The row named name in the list's folder once its kind is known (the list
+// is read by another thread), else an invalid index.
+QModelIndex shownRow(const QTreeView* list, const QString& name)
+{
+    const QAbstractItemModel* m = list->model();
+    for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
+        const QModelIndex i = m->index(r, 0, list->rootIndex());
+        if (i.data().toString() == name)
+            return i.siblingAtColumn(2).data().toString().isEmpty() ? QModelIndex() : i;
+    }
+    return {};
+}
+
+// The dialog opens on folder, which holds the folder "Armadi"; the file
+// quadro.tvx arrives while it is open, as one saved by another program.
+OpenDialogSeen seeOpenDialog(MDIForm1& w, const QString& folder)
+{
+    OpenDialogSeen seen;
+    int step = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!list || step == 2)
+            return;
+        const QModelIndex sub = shownRow(list, QStringLiteral("Armadi"));
+        const QModelIndex file = shownRow(list, QStringLiteral("quadro.tvx"));
+        if (step == 0 && sub.isValid()) {
+            QFile f(folder + QStringLiteral("/quadro.tvx"));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3000, 'x'));
+            f.flush();
+            EXPECT_TRUE(f.setFileTime(QDateTime(QDate(2025, 12, 17), QTime(9, 30)), QFileDevice::FileModificationTime));
+            step = 1;
+        } else if (step == 1 && file.isValid() && file.siblingAtColumn(3).data().toString().contains(u"2025")) {
+            QCoreApplication::processEvents();
+            const QAbstractItemModel* m = list->model();
+            const QModelIndex root = list->rootIndex();
+            seen.lookIn = dialog->labelText(QFileDialog::LookIn);
+            seen.fileType = dialog->labelText(QFileDialog::FileType);
+            seen.folderType = sub.siblingAtColumn(2).data().toString();
+            seen.size = file.siblingAtColumn(1).data().toString();
+            seen.date = file.siblingAtColumn(3).data().toString();
+            seen.dialogSize = dialog->size();
+            seen.viewportWidth = list->viewport()->width();
+            for (int c = 0; c < m->columnCount(root); ++c) {
+                seen.widths << list->header()->sectionSize(c);
+                int needed = list->header()->sectionSizeHint(c);
+                for (int r = 0; r < m->rowCount(root); ++r)
+                    needed = std::max(needed, list->sizeHintForIndex(m->index(r, c, root)).width());
+                seen.needed << needed;
+            }
+            const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../screenshots");
+            QDir().mkpath(dir);
+            dialog->grab().save(dir + QStringLiteral("/open-dialog-") + QLocale().name() + QStringLiteral(".png"));
+            step = 2;
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    // A cancelled dialog opens nothing.
+    Glob().PathProgetti = folder;
+    w.mnuFileOpen_Click();
+    EXPECT_EQ(step, 2);
+    QFile::remove(folder + QStringLiteral("/quadro.tvx"));
+    EXPECT_EQ(w.drawingWindow(), nullptr);
+    return seen;
+}
+
+} // namespace
+
+// Qt's file dialog in the program's language: its own labels, the kind of a
+// folder, a file's date and size; and wide enough for all its columns.
+TEST_F(MainWindowTest, OpenDialogSpeaksTheProgramsLanguageAndShowsEveryColumn)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Glob().CodiceLingua, 1);
+    if (w->tipWindow())
+        w->tipWindow()->close();
+    const QString folder = tmp.filePath("Cartella dei progetti");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Armadi")));
+    ui::SetOpenFilePresenter({});
+
+    const struct {
+        int lingua;
+        const char *lookIn, *fileType, *folderType, *date, *size;
+    } cases[] = {
+        {1, "Cerca in:", "File di tipo:", "Cartella", "17 dic 2025 09:30", "2,93 KiB"},
+        {2, "Look in:", "Files of type:", "Folder", "17 Dec 2025 09:30", "2.93 KiB"},
+    };
+    for (const auto& c : cases) {
+        w->mnuLing_Click(c.lingua - 1);
+        const OpenDialogSeen seen = seeOpenDialog(*w, folder);
+        EXPECT_EQ(seen.lookIn, QLatin1String(c.lookIn)) << c.lingua;
+        EXPECT_EQ(seen.fileType, QLatin1String(c.fileType)) << c.lingua;
+        EXPECT_EQ(seen.folderType, QLatin1String(c.folderType)) << c.lingua;
+        EXPECT_EQ(seen.date, QLatin1String(c.date)) << c.lingua;
+        EXPECT_EQ(seen.size, QLatin1String(c.size)) << c.lingua;
+        // Its size, within the (small) screen of the tests.
+        const QSize room = w->screen()->availableSize() * 9 / 10;
+        EXPECT_GE(seen.dialogSize.width(), std::min(kFileDialogWidth, room.width())) << c.lingua;
+        EXPECT_GE(seen.dialogSize.height(), std::min(kFileDialogHeight, room.height())) << c.lingua;
+        // Every column as wide as its texts, and all of them within the list.
+        ASSERT_EQ(seen.widths.size(), 4) << c.lingua;
+        int total = 0;
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_GE(seen.widths[col], seen.needed[col]) << c.lingua << " column " << col;
+            total += seen.widths[col];
+        }
+        EXPECT_LE(total, seen.viewportWidth) << c.lingua;
+    }
 }
 
 TEST_F(MainWindowTest, OpenDxfAsksFirstAndUsesTheDxfFilter)

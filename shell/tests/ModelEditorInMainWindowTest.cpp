@@ -7,7 +7,15 @@
 #include "models/editor/Register.h"
 #include "shell/MainWindow.h"
 
+#include "drawing/EngineWindows.h"
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/EngineWindow.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 
@@ -47,4 +55,37 @@ TEST_F(EditorTest, ArchiviModelliOpensTheEditorInTheMainWindow)
     EXPECT_EQ(main.drawingWindow(), w.data());
     risposteBox = {QMessageBox::No};
     EXPECT_TRUE(main.close());
+}
+
+// Opened after a dialog of the main window closed (the models recovery, say),
+// the editor is in the active window and its drawing has the keyboard.
+TEST_F(EditorTest, TheEditorHasTheKeyboardWhenItOpens)
+{
+    cad::ui::installFrontend();
+    RegisterModelEditor();
+    SetDialoghiFigure(&figure_);
+    QTemporaryDir impostazioni;
+    settings::SettingsStore store(impostazioni.path());
+    store.set(QStringLiteral("Tavix"), QStringLiteral("Tip"), QStringLiteral("GiaVisto"), QStringLiteral("1"));
+    {
+        MDIForm1 main{store};
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        {
+            QDialog recovery(&main);
+            QTimer::singleShot(0, &recovery, &QDialog::accept);
+            recovery.exec();
+        }
+        main.Toolbar1_ButtonClick(QStringLiteral("Modelli"));
+        QPointer<frmModello> w = qobject_cast<frmModello*>(main.drawingWindow());
+        ASSERT_TRUE(w);
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        ASSERT_NE(Grafica::Finestre().hVecWindowModelli, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Grafica::Finestre().hVecWindowModelli));
+        risposteBox = {QMessageBox::No};
+        w->mnuFiChiudi_Click();
+        ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+    }
+    cad::Engine::instance().setFrontend(nullptr);
 }

@@ -6,6 +6,11 @@
 #include "panel/Register.h"
 #include "shell/MainWindow.h"
 
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+
 using namespace tavix;
 using namespace tavix::panel;
 using tavix::panel::test::PanelWindow;
@@ -106,6 +111,82 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
         Glob().Modificato = false;
         w->close();
         EXPECT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
+    }
+    cad::Engine::instance().setFrontend(nullptr);
+}
+
+// A modal dialog over owner, with a second one over it (the catalogue and
+// its door-side question), both answered with OK as a user would.
+void dialogsAnswered(QWidget* owner)
+{
+    QDialog catalogue(owner);
+    QTimer::singleShot(0, &catalogue, [&catalogue] {
+        QDialog door(&catalogue);
+        QTimer::singleShot(0, &door, &QDialog::accept);
+        door.exec();
+        catalogue.accept();
+    });
+    catalogue.exec();
+}
+
+// After New (the catalogue and the door side answered) and after Open (the
+// open dialog answered), the main window is the active window and the
+// panel's drawing has the keyboard: Ctrl+S saves without a click first.
+TEST_F(PanelWindow, TheNewPanelHasTheKeyboardOnceTheDialogsClose)
+{
+    cad::ui::installFrontend();
+    RegisterPanelWindows(store());
+    ShellWindows().sceltaArmadio = [this](QWidget* owner) {
+        dialogsAnswered(owner);
+        commit(scelta(2, "600", "1800", "400"), Glob());
+        return true;
+    };
+    // No start-up tip: it would keep the keyboard until it is closed.
+    store().set(QStringLiteral("Tavix"), QStringLiteral("Tip"), QStringLiteral("GiaVisto"), QStringLiteral("1"));
+    prompts_.nomeSalva = projects_.filePath(QStringLiteral("tastiera"));
+    QString saved;  // the file New's panel is saved to
+    {
+        MDIForm1 main(store());
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        const struct {
+            const char* how;
+            std::function<void()> open;
+        } cases[] = {
+            {"New", [&main] { main.mnuFileNew_Click(); }},
+            {"Open",
+             [&main, &saved] {
+                 ui::SetOpenFilePresenter([&main, &saved](const ui::OpenFileRequest&) {
+                     dialogsAnswered(&main);
+                     return saved;
+                 });
+                 main.mnuFileOpen_Click();
+             }},
+        };
+        for (const auto& c : cases) {
+            c.open();
+            QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
+            ASSERT_TRUE(w) << c.how;
+            ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); })) << c.how;
+            QTest::qWait(50);
+            EXPECT_EQ(QApplication::activeWindow(), &main) << c.how;
+            auto* drawing = Grafica::Finestre().hVecWindow;
+            ASSERT_NE(drawing, nullptr) << c.how;
+            EXPECT_EQ(QApplication::focusWidget(), drawing) << c.how;
+
+            // A new panel asks for its name first; an opened one saves at once.
+            const int asked = prompts_.salvaChiesto + (Glob().NomeFile.isEmpty() ? 1 : 0);
+            Glob().Modificato = true;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_S,
+                            Qt::ControlModifier);
+            EXPECT_EQ(prompts_.salvaChiesto, asked) << c.how;
+            EXPECT_FALSE(Glob().Modificato) << c.how;
+            saved = Glob().NomeFile;
+            Glob().Modificato = false;
+            w->mnuFileClose_Click();
+            ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; })) << c.how;
+        }
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     }
     cad::Engine::instance().setFrontend(nullptr);
 }

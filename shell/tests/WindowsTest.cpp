@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +91,28 @@ TEST_F(WindowsTest, SplashShowsTitleAndVersion)
     EXPECT_EQ(splash.Timer1->interval(), 4000);
     EXPECT_TRUE(splash.Timer1->isActive());
     EXPECT_TRUE(splash.lblCredits->text().contains(QStringLiteral("SQLCipher")));
+}
+
+TEST_F(WindowsTest, SplashLinesAreItalianInEitherLanguage)
+{
+    for (const int lingua : {1, 2}) {
+        Glob().CodiceLingua = lingua;
+        frmSplash splash;
+        EXPECT_EQ(splash.lblCompanyProduct->text(),
+                  QStringLiteral("Zebo \u2014 contenitori e armadi per quadri elettrici"))
+            << lingua;
+        EXPECT_EQ(splash.lblCredits->text(),
+                  QStringLiteral("Realizzato con Qt, SQLCipher, dxflib, libzip e libcurl. "
+                                 "Software libero con licenza GNU GPL, versione 2 o successiva."))
+            << lingua;
+        if (lingua == 1) {
+            splash.show();
+            Pump();
+            const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../screenshots");
+            QDir().mkpath(dir);
+            EXPECT_TRUE(splash.grab().save(dir + QStringLiteral("/splash.png")));
+        }
+    }
 }
 
 TEST_F(WindowsTest, SplashClosesOnTimerClickAndKey)

@@ -1,7 +1,7 @@
 // The installation made by `cmake --install` into a prefix of its own: the
 // programs start from there as a new user would start them, the installed
-// program folder stays untouched, and another program builds against the
-// installed KelvoText.
+// program folder stays untouched, another program builds against the
+// installed KelvoText, and each install component holds its own part.
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -162,4 +164,53 @@ TEST(Installation, AnotherProgramBuildsWithTheInstalledKelvoText)
     ASSERT_TRUE(host.finished);
     EXPECT_EQ(host.exitCode, 0) << host.err.toStdString();
     EXPECT_EQ(host.out, "value 12.5\n");
+}
+
+// The three install components are the three Debian packages: the programs,
+// the shared library alone, and what building against it needs. Together
+// they are the whole installation.
+TEST(Installation, EachComponentHoldsItsOwnPackagesFiles)
+{
+    const QString lib = QStringLiteral(TAVIX_LIBDIR);
+    struct Part {
+        const char* component;
+        QStringList required;
+        QStringList onlyUnder;  // every file lies under one of these
+    };
+    const Part parts[] = {
+        {"Programs",
+         {"bin/Tavix", "bin/Lintor", "bin/kelvotext-reg", "lib/tavix/Tavix", "lib/lintor/Lintor",
+          "share/applications/tavix.desktop", "share/doc/tavix/copyright", "share/doc/tavix/changelog.gz"},
+         {"bin/", "lib/tavix/", "lib/lintor/", "share/applications/", "share/icons/", "share/doc/tavix/"}},
+        {"Library",
+         {lib + "/libKelvoText.so.4", lib + "/libKelvoText.so.4.0.0", "share/doc/libkelvotext4/copyright",
+          "share/doc/libkelvotext4/changelog.gz"},
+         {lib + "/libKelvoText.so.4", "share/doc/libkelvotext4/"}},
+        {"Development",
+         {"include/kelvotext/MyText.h", lib + "/libKelvoText.so", lib + "/cmake/KelvoText/KelvoTextConfig.cmake",
+          lib + "/pkgconfig/kelvotext.pc", "share/doc/libkelvotext-dev/copyright"},
+         {"include/kelvotext/", lib + "/libKelvoText.so", lib + "/cmake/KelvoText/", lib + "/pkgconfig/",
+          "share/doc/libkelvotext-dev/"}},
+    };
+    QStringList together;
+    for (const Part& part : parts) {
+        QTemporaryDir prefix;
+        QTemporaryDir home;
+        const Outcome r =
+            run(TAVIX_CMAKE, {"--install", TAVIX_BUILD_DIR, "--prefix", prefix.path(), "--component", part.component},
+                home.path());
+        ASSERT_TRUE(r.finished) << part.component;
+        ASSERT_EQ(r.exitCode, 0) << part.component << ": " << r.err.toStdString();
+        const QStringList files = filesUnder(prefix.path());
+        for (const QString& f : part.required)
+            EXPECT_TRUE(files.contains(f)) << part.component << ": " << f.toStdString();
+        for (const QString& f : files) {
+            const bool inPlace = std::any_of(part.onlyUnder.begin(), part.onlyUnder.end(),
+                                             [&f](const QString& p) { return f.startsWith(p); });
+            EXPECT_TRUE(inPlace) << part.component << ": " << f.toStdString();
+        }
+        together += files;
+    }
+    together.sort();
+    EXPECT_EQ(together, filesUnder(kPrefix));
 }
