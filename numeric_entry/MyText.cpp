@@ -189,7 +189,9 @@ double MyText::value() const
 
 void MyText::setValue(double v)
 {
-    m_text1->setText(formatValue(v, m_mformat, QLocale().decimalPoint()));
+    // The user's regional settings, not the program's language: a number
+    // reads the same in the Italian and the English program.
+    m_text1->setText(formatValue(v, m_mformat, QLocale::system().decimalPoint()));
     m_value = v;
 }
 

@@ -25,10 +25,11 @@ QString IndirizzoDaInviare(const QString& mailDitta);
 // Accepted for sending: not empty and its first "@" is not the first character.
 bool IndirizzoAccettabile(const QString& mailDitta);
 
-// A date the general data accept (trimmed): the locale's short and long
-// formats, d/M/yyyy, d-M-yyyy, d.M.yyyy (two- or four-digit year, a
+// A date the general data accept (trimmed): the short and long formats of
+// the locale (by default the user's regional settings, whatever the
+// program's language), d/M/yyyy, d-M-yyyy, d.M.yyyy (two- or four-digit year, a
 // two-digit one in 2000–2099) and yyyy-MM-dd; real calendar dates only.
-bool DataValida(const QString& testo, const QLocale& locale = QLocale());
+bool DataValida(const QString& testo, const QLocale& locale = QLocale::system());
 
 // Numbers of our own in the send's error box.
 inline constexpr int kAccessoAnnullato = 32001;    // the log-on dialog cancelled
