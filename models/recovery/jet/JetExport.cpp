@@ -7,25 +7,36 @@
 // Jet reader was never hardened against damaged or crafted files: a crash
 // here costs Tavix nothing.
 //
-// Values are taken through the reader's typed calls (doubles bit for bit,
-// whole numbers as whole numbers, texts as UTF-8), never through its text
-// conversion of numbers. Exit status 0 when every table was copied, 2 for
-// bad arguments, 3 when the file cannot be read as a Jet database, 4 when a
-// table is missing or a column has a kind the copy does not carry, 5 when
-// the copy cannot be written.
+// The reader opens the file, its catalogue and the tables' definitions and
+// finds each table's data pages; the rows on a page are taken apart here
+// (JetRows.h), every count and offset checked against the page, the row and
+// the table's columns, and a damaged page or row refuses the file rather
+// than losing its rows. Values are taken through the reader's typed calls
+// (doubles bit for bit, whole numbers as whole numbers, texts as UTF-8),
+// never through its text conversion of numbers. Exit status 0 when every
+// table was copied, 2 for bad arguments, 3 when the file cannot be read as a
+// Jet database or a page or row of it is damaged, 4 when a table is missing
+// or a column has a kind the copy does not carry, 5 when the copy cannot be
+// written.
 
 // The reader's header opens a C block around its own includes: glib, with
 // its C++ parts, must be in before it.
+// clang-format off
 #include <glib.h>
 #include <iconv.h>
 #include <mdbtools.h>
 #include <sqlite3.h>
+// clang-format on
+
+#include "models/recovery/jet/JetRows.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace tavix;
 
 namespace {
 
@@ -70,6 +81,15 @@ bool declaredType(int jetType, const char** sqlType)
     default:
         return false;
     }
+}
+
+// The row layout of the file's pages, as the reader opened it.
+jet::Version jetVersion(MdbHandle* mdb)
+{
+    const jet::Version v = IS_JET3(mdb) ? jet::Version::Jet3 : jet::Version::Jet4;
+    if (mdb->fmt->pg_size != jet::pageSize(v))
+        throw Fail{NotJet, "pages of an unknown size"};
+    return v;
 }
 
 class Copy {
@@ -120,47 +140,55 @@ public:
             ~StGuard() { sqlite3_finalize(st); }
         } stGuard{st};
 
-        std::vector<MdbField> fields(t->num_cols);
+        // The rows are read from each data page here, not through the
+        // reader's own row reading, which takes a row's column count and
+        // offsets on trust.
+        std::vector<jet::Column> layout;
+        for (MdbColumn* c : cols)
+            layout.push_back(
+                {c->col_num, c->is_fixed != 0, static_cast<int>(c->var_col_num), c->fixed_offset, c->col_size});
+        // The reader walks the map of the table's pages without asking
+        // whether it found one: a map is at least its kind and a page number.
+        if (!t->usage_map || t->map_sz < 5)
+            throw Fail{NotJet, std::string("the page map of ") + name + " cannot be read"};
+        const jet::Version version = jetVersion(mdb);
+        const std::span<const std::uint8_t> page(mdb->pg_buf, static_cast<size_t>(jet::pageSize(version)));
+        std::vector<jet::RowSlot> places;
+        std::vector<jet::Field> fields;
         mdb_rewind_table(t);
-        while (mdb_fetch_row(t)) {
-            // The row just read is still on the page buffer: take its fields
-            // again, with their Null marks and places, and read each typed.
-            int start = 0;
-            size_t size = 0;
-            if (t->cur_row == 0 || mdb_find_row(mdb, static_cast<int>(t->cur_row) - 1, &start, &size) != 0)
-                throw Fail{NotJet, std::string("a row of ") + name + " cannot be found"};
-            start &= 0x1fff;
-            const int n = mdb_crack_row(t, start, size, fields.data());
-            if (n < static_cast<int>(t->num_cols))
-                throw Fail{NotJet, std::string("a row of ") + name + " cannot be read"};
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-            for (int i = 0; i < n; ++i) {
-                const MdbField& f = fields[i];
-                if (f.colnum < 0 || f.colnum >= static_cast<int>(cols.size()))
+        while (mdb_read_next_dpg(t)) {
+            if (!jet::rowSlots(page, version, places))
+                throw Fail{NotJet, std::string("a page of ") + name + " is damaged"};
+            for (const jet::RowSlot& slot : places) {
+                if (slot.skip || slot.size == 0)
+                    continue;
+                if (!jet::rowFields(page, version, slot, layout, t->num_var_cols > 0, fields))
                     throw Fail{NotJet, std::string("a row of ") + name + " is damaged"};
-                bind(mdb, st, f.colnum + 1, cols[f.colnum]->col_type, f);
+                sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
+                for (size_t i = 0; i < cols.size(); ++i)
+                    bind(mdb, st, static_cast<int>(i) + 1, cols[i]->col_type, fields[i]);
+                if (sqlite3_step(st) != SQLITE_DONE)
+                    throw Fail{WriteFailed, sqlite3_errmsg(out_)};
             }
-            if (sqlite3_step(st) != SQLITE_DONE)
-                throw Fail{WriteFailed, sqlite3_errmsg(out_)};
         }
     }
 
 private:
-    void bind(MdbHandle* mdb, sqlite3_stmt* st, int pos, int type, const MdbField& f)
+    // The field f lies inside its row on the page buffer (rowFields).
+    void bind(MdbHandle* mdb, sqlite3_stmt* st, int pos, int type, const jet::Field& f)
     {
         // A yes/no value is kept in the Null mask itself: a set bit is yes.
         // Stored as the program stores it, 1 or 0.
         if (type == MDB_BOOL) {
-            sqlite3_bind_int(st, pos, f.is_null ? 0 : 1);
+            sqlite3_bind_int(st, pos, f.null ? 0 : 1);
             return;
         }
-        if (f.is_null)
+        if (f.null)
             return;  // stays Null
-        const int pageSize = static_cast<int>(mdb->fmt->pg_size);
         auto need = [&](int bytes) {
-            if (f.start < 0 || f.siz < bytes || f.start + bytes > pageSize)
-                throw Fail{NotJet, "a value lies outside its page"};
+            if (f.size < bytes)
+                throw Fail{NotJet, "a value is shorter than its kind"};
         };
         switch (type) {
         case MDB_BYTE:
@@ -184,9 +212,7 @@ private:
             sqlite3_bind_double(st, pos, mdb_get_double(mdb->pg_buf, f.start));
             break;
         default: {  // MDB_TEXT, MDB_MEMO
-            if (f.siz < 0 || f.start < 0 || f.start + f.siz > pageSize)
-                throw Fail{NotJet, "a text lies outside its page"};
-            char* text = f.siz == 0 ? nullptr : mdb_col_to_string(mdb, mdb->pg_buf, f.start, type, f.siz);
+            char* text = f.size == 0 ? nullptr : mdb_col_to_string(mdb, mdb->pg_buf, f.start, type, f.size);
             sqlite3_bind_text(st, pos, text ? text : "", -1, SQLITE_TRANSIENT);
             g_free(text);
             break;

@@ -1,17 +1,18 @@
 // Listing and importing the models of an older database, and every reason
 // an older database is refused, with the main database left as it was.
 
-#include "models/recovery/tests/RecoveryFixture.h"
+#include "models/recovery/Recupero.h"
 
 #include "core/Messages.h"
-#include "models/recovery/Recupero.h"
+#include "models/recovery/tests/RecoveryFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 
-#include <map>
-
+#include <cstdint>
 #include <cstring>
+#include <map>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -329,5 +330,46 @@ TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
                 }
             }
         }
+    }
+}
+
+TEST_F(RecoveryTest, DamagedJetFilesAreRefusedAsUnreadableWithoutReadingPastARow)
+{
+    // Single bytes of the fixture changed as the fuzzing of the reader
+    // found them: each once made it read past a row, or walk a page map it
+    // never found. The reader refuses each file as unreadable (exit 3)
+    // without a sanitizer report and leaves no copy; the recovery then
+    // refuses the file as it refuses any unreadable Jet file.
+    const QByteArray jet = leggi(QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.mdb"));
+    const int page = 4096;
+    const struct {
+        const char* what;
+        int offset;
+        std::uint8_t value;
+    } casi[] = {
+        {"a row of Modelli_eng claiming 255 columns for its 13", 32 * page + 3832, 0xff},
+        {"a row of GraficaModelli claiming 22 + 17 * 256 columns", 37 * page + 3157, 17},
+        {"the data page of GraficaModelli counting 59 rows for its 17", 37 * page + 12, 59},
+        {"the definition of GraficaModelli placing its page map in a row that does not exist", 34 * page + 55, 0xa3},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.what);
+        QByteArray rovinato = jet;
+        ASSERT_NE(static_cast<std::uint8_t>(rovinato[c.offset]), c.value);
+        rovinato[c.offset] = static_cast<char>(c.value);
+        const QString file = path(QStringLiteral("rovinato.mdb"));
+        scrivi(file, rovinato);
+        const QString copia = path(QStringLiteral("copia.db"));
+        QProcess p;
+        p.start(QStringLiteral(TAVIX_PROGRAM_DIR "/tavix-jet-export"), {file, copia});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("Sanitizer"))) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copia));
+        int r = -1;
+        EXPECT_FALSE(apri(file, &r));
+        EXPECT_EQ(r, rifiuto::JetIllegibile);
     }
 }
