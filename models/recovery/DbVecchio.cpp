@@ -16,6 +16,16 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVIX_LETTORE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVIX_LETTORE_ASAN 1
+#endif
+#endif
+
 namespace tavix::modelli {
 
 namespace {
@@ -56,6 +66,15 @@ QStringList DatabasesInstallazione()
 {
     const VarGlob& g = Glob();
     return {g.PathDb, g.PathDbPersonale, CurrentPaths().PathDb, CurrentPaths().PathDbPersonale, CurrentPaths().PathModelli};
+}
+
+qint64 LimiteMemoriaLettore()
+{
+#ifdef TAVIX_LETTORE_ASAN
+    return 0;
+#else
+    return qint64{512} << 20;
+#endif
 }
 
 LettoreJet& LettoreJetCorrente()
@@ -104,6 +123,13 @@ void AperturaDbVecchio::avvia()
     lettore_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lettore_->setStandardInputFile(QProcess::nullDevice());
     lettore_->setStandardOutputFile(QProcess::nullDevice());
+    if (lettore.byteMemoria > 0) {
+        const rlim_t limite = static_cast<rlim_t>(lettore.byteMemoria);
+        lettore_->setChildProcessModifier([limite] {
+            const rlimit r{limite, limite};
+            setrlimit(RLIMIT_AS, &r);
+        });
+    }
     connect(lettore_, &QProcess::finished, this, &AperturaDbVecchio::fineLettore);
     connect(lettore_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)

@@ -31,10 +31,19 @@ inline constexpr int TabelleDiverse = 21403;
 inline constexpr int DiQuestaInstallazione = 21404;
 } // namespace rifiuto
 
-// The separate Jet reader and its time limit. Tests put stand-ins here.
+// The address space the reader may take, in bytes: 512 MB. A models
+// database is a few hundred kilobytes and the reader copies it in under
+// 16 MB; the limit leaves room for any real file (a long memo, a wide
+// table) while a crafted one cannot take the machine's memory. None in an
+// address-sanitized build, whose reader reserves terabytes up front.
+qint64 LimiteMemoriaLettore();
+
+// The separate Jet reader, its time limit and its address-space limit
+// (0 for none). Tests put stand-ins here.
 struct LettoreJet {
     QString programma;  // "" for tavix-jet-export beside the running program
     int msLimite = 10000;
+    qint64 byteMemoria = LimiteMemoriaLettore();
 };
 LettoreJet& LettoreJetCorrente();
 

@@ -5,6 +5,7 @@
 
 #include "core/Messages.h"
 #include "models/recovery/tests/RecoveryFixture.h"
+#include "tests/support/Bounded.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -371,5 +372,56 @@ TEST_F(RecoveryTest, DamagedJetFilesAreRefusedAsUnreadableWithoutReadingPastARow
         int r = -1;
         EXPECT_FALSE(apri(file, &r));
         EXPECT_EQ(r, rifiuto::JetIllegibile);
+    }
+}
+
+TEST_F(RecoveryTest, TheReaderRunsWithinItsAddressSpaceLimitAndOverItIsARefusal)
+{
+#ifdef TAVIX_TEST_ASAN
+    EXPECT_EQ(LimiteMemoriaLettore(), 0);  // the sanitized reader reserves terabytes
+#else
+    EXPECT_EQ(LimiteMemoriaLettore(), qint64{512} << 20);
+#endif
+    EXPECT_EQ(LettoreJet{}.byteMemoria, LimiteMemoriaLettore());
+
+    // A stand-in for the reader that notes the limit it runs under (in KB)
+    // and the folder of its copy, takes 96 MB, and hands back a good copy
+    // made by the real reader.
+    const QString jet = QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.mdb");
+    const QString buona = path(QStringLiteral("buona.db"));
+    {
+        QProcess p;
+        p.start(QStringLiteral(TAVIX_PROGRAM_DIR "/tavix-jet-export"), {jet, buona});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0);
+    }
+    const QString prog = path(QStringLiteral("lettore"));
+    scrivi(prog, QStringLiteral("#!/bin/sh\n"
+                                "ulimit -v > \"%1/limite\"\n"
+                                "dirname \"$2\" > \"%1/copia\"\n"
+                                "dd if=/dev/zero of=/dev/null bs=96M count=1 2>/dev/null || exit 9\n"
+                                "cp \"%2\" \"$2\"\n")
+                     .arg(dir.path(), buona)
+                     .toUtf8());
+    QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const struct {
+        qint64 limite;
+        const char* visto;
+        bool letto;
+    } casi[] = {
+        {0, "unlimited", true},
+        {qint64{512} << 20, "524288", true},
+        {qint64{64} << 20, "65536", false},  // the 96 MB do not fit: the reader fails
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.visto);
+        LettoreJetCorrente() = {prog, 10000, c.limite};
+        int r = -1;
+        auto v = apri(jet, &r);
+        EXPECT_EQ(leggi(path(QStringLiteral("limite"))).trimmed(), QByteArray(c.visto));
+        EXPECT_EQ(v != nullptr, c.letto);
+        EXPECT_EQ(r, c.letto ? 0 : rifiuto::JetIllegibile);
+        v.reset();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(leggi(path(QStringLiteral("copia"))).trimmed())));
     }
 }
