@@ -7,11 +7,13 @@
 // Jet reader was never hardened against damaged or crafted files: a crash
 // here costs Tavix nothing.
 //
-// The reader opens the file, its catalogue and the tables' definitions and
-// finds each table's data pages; the rows on a page are taken apart here
-// (JetRows.h), every count and offset checked against the page, the row and
-// the table's columns, and a damaged page or row refuses the file rather
-// than losing its rows. Values are taken through the reader's typed calls
+// The reader opens the file (decoding its pages where they are encoded) and
+// reads the tables' definitions. The rest is done here: each table's data
+// pages are found through its page map, and the rows on a page, the
+// catalogue's included, are taken apart (JetRows.h), every count and offset
+// checked against the page, the row and the table's columns. A damaged page
+// or row, or a page the map names that cannot be read, refuses the file
+// rather than losing its rows. Values are taken through the reader's typed calls
 // (doubles bit for bit, whole numbers as whole numbers, texts as UTF-8),
 // never through its text conversion of numbers. Exit status 0 when every
 // table was copied, 2 for bad arguments, 3 when the file cannot be read as a
@@ -33,6 +35,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +96,131 @@ jet::Version jetVersion(MdbHandle* mdb)
     return v;
 }
 
+// A table of the file: its definition and columns as the reader reads
+// them from the definition's pages, and its rows as read here from each
+// data page (the reader's own row reading takes a row's column count and
+// offsets on trust).
+class Table {
+public:
+    // entry outlives the table.
+    Table(MdbHandle* mdb, MdbCatalogEntry& entry) : mdb_(mdb), name_(entry.object_name), page_(entry.table_pg)
+    {
+        t_ = mdb_read_table(&entry);
+        if (!t_)
+            throw Fail{BadTable, "no table " + name_};
+        if (!mdb_read_columns(t_) || t_->num_cols == 0)
+            throw Fail{BadTable, "no columns in " + name_};
+        for (unsigned i = 0; i < t_->num_cols; ++i) {
+            auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t_->columns, i));
+            columns_.push_back(c);
+            layout_.push_back(
+                {c->col_num, c->is_fixed != 0, static_cast<int>(c->var_col_num), c->fixed_offset, c->col_size});
+        }
+    }
+    ~Table() { mdb_free_tabledef(t_); }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::vector<MdbColumn*>& columns() const { return columns_; }
+
+    // The place of the column named name of the given kind.
+    size_t column(const char* name, int type) const
+    {
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (g_ascii_strcasecmp(columns_[i]->name, name) == 0 && columns_[i]->col_type == type)
+                return i;
+        throw Fail{NotJet, name_ + " has no column " + name};
+    }
+
+    // Calls row(fields) for each row in stored order, one field per column
+    // in column order, each inside its row on the reader's page buffer.
+    template <class Row>
+    void forEachRow(Row row)
+    {
+        // The pages are found through the table's page map, which the
+        // reader walks without asking whether it found one: a map is at
+        // least its kind and a page number. A page the map names that
+        // cannot be read loses rows: the file is refused, not cut short.
+        if (!t_->usage_map || t_->map_sz < 5 || t_->usage_map[0] > 1)
+            throw Fail{NotJet, "the page map of " + name_ + " cannot be read"};
+        const jet::Version version = jetVersion(mdb_);
+        const std::span<const std::uint8_t> page(mdb_->pg_buf, static_cast<size_t>(jet::pageSize(version)));
+        std::vector<jet::RowSlot> places;
+        std::vector<jet::Field> fields;
+        guint32 at = 0;
+        for (;;) {
+            const gint32 next = mdb_map_find_next(mdb_, t_->usage_map, static_cast<unsigned>(t_->map_sz), at);
+            if (next == 0)
+                break;
+            if (next < 0 || static_cast<guint32>(next) <= at)
+                throw Fail{NotJet, "the page map of " + name_ + " cannot be read"};
+            at = static_cast<guint32>(next);
+            if (mdb_read_pg(mdb_, at) != mdb_->fmt->pg_size)
+                throw Fail{NotJet, "a page of " + name_ + " cannot be read"};
+            // A map may still name a page the table has given up.
+            if (mdb_->pg_buf[0] != MDB_PAGE_DATA || mdb_get_int32(mdb_->pg_buf, 4) != static_cast<long>(page_))
+                continue;
+            if (!jet::rowSlots(page, version, places))
+                throw Fail{NotJet, "a page of " + name_ + " is damaged"};
+            for (const jet::RowSlot& slot : places) {
+                if (slot.skip || slot.size == 0)
+                    continue;
+                if (!jet::rowFields(page, version, slot, layout_, t_->num_var_cols > 0, fields))
+                    throw Fail{NotJet, "a row of " + name_ + " is damaged"};
+                row(fields);
+            }
+        }
+    }
+
+private:
+    MdbHandle* mdb_;
+    std::string name_;
+    unsigned long page_;
+    MdbTableDef* t_ = nullptr;
+    std::vector<MdbColumn*> columns_;
+    std::vector<jet::Column> layout_;
+};
+
+MdbCatalogEntry catalogEntry(MdbHandle* mdb, const char* name, unsigned long page)
+{
+    MdbCatalogEntry e{};
+    e.mdb = mdb;
+    g_strlcpy(e.object_name, name, sizeof e.object_name);
+    e.object_type = MDB_TABLE;
+    e.table_pg = page;
+    return e;
+}
+
+// The definition page of each of kTables, from the file's catalogue: the
+// first local table of that name, its letter case aside. The catalogue is
+// read as a table of its own (its definition is always on page 2), and of
+// each row only the name, kind and page: the catalogue's properties, which
+// the reader's own catalogue reading takes apart on trust, are never read.
+std::vector<unsigned long> definitionPages(MdbHandle* mdb)
+{
+    MdbCatalogEntry entry = catalogEntry(mdb, "MSysObjects", 2);
+    Table catalogue(mdb, entry);
+    const size_t id = catalogue.column("Id", MDB_LONGINT);
+    const size_t name = catalogue.column("Name", MDB_TEXT);
+    const size_t kind = catalogue.column("Type", MDB_INT);
+    std::vector<unsigned long> pages(std::size(kTables), 0);
+    catalogue.forEachRow([&](const std::vector<jet::Field>& f) {
+        if (f[id].null || f[id].size < 4 || f[name].null || f[name].size == 0 || f[kind].null || f[kind].size < 2
+            || mdb_get_int16(mdb->pg_buf, f[kind].start) != MDB_TABLE)
+            return;
+        char* text = mdb_col_to_string(mdb, mdb->pg_buf, f[name].start, MDB_TEXT, f[name].size);
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (!pages[i] && text && g_ascii_strcasecmp(text, kTables[i]) == 0)
+                pages[i] = mdb_get_int32(mdb->pg_buf, f[id].start) & 0x00ffffff;
+        g_free(text);
+    });
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!pages[i])
+            throw Fail{BadTable, std::string("no table ") + kTables[i]};
+    return pages;
+}
+
 class Copy {
 public:
     explicit Copy(sqlite3* out) : out_(out) {}
@@ -106,28 +235,16 @@ public:
         }
     }
 
-    void table(MdbHandle* mdb, const char* name)
+    void table(MdbHandle* mdb, Table& t)
     {
-        MdbTableDef* t = mdb_read_table_by_name(mdb, const_cast<gchar*>(name), MDB_TABLE);
-        if (!t)
-            throw Fail{BadTable, std::string("no table ") + name};
-        struct Guard {
-            MdbTableDef* t;
-            ~Guard() { mdb_free_tabledef(t); }
-        } guard{t};
-        if (!mdb_read_columns(t) || t->num_cols == 0)
-            throw Fail{BadTable, std::string("no columns in ") + name};
-
-        std::vector<MdbColumn*> cols;
-        std::string create = "CREATE TABLE " + quoteIdent(name) + " (";
-        std::string insert = "INSERT INTO " + quoteIdent(name) + " VALUES (";
-        for (unsigned i = 0; i < t->num_cols; ++i) {
-            auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+        const std::vector<MdbColumn*>& cols = t.columns();
+        std::string create = "CREATE TABLE " + quoteIdent(t.name().c_str()) + " (";
+        std::string insert = "INSERT INTO " + quoteIdent(t.name().c_str()) + " VALUES (";
+        for (size_t i = 0; i < cols.size(); ++i) {
             const char* type = nullptr;
-            if (!declaredType(c->col_type, &type))
-                throw Fail{BadTable, std::string("column ") + c->name + " of " + name + " has another kind"};
-            cols.push_back(c);
-            create += (i ? ", " : "") + quoteIdent(c->name) + " " + type;
+            if (!declaredType(cols[i]->col_type, &type))
+                throw Fail{BadTable, std::string("column ") + cols[i]->name + " of " + t.name() + " has another kind"};
+            create += (i ? ", " : "") + quoteIdent(cols[i]->name) + " " + type;
             insert += i ? ", ?" : "?";
         }
         exec(create + ")");
@@ -140,38 +257,14 @@ public:
             ~StGuard() { sqlite3_finalize(st); }
         } stGuard{st};
 
-        // The rows are read from each data page here, not through the
-        // reader's own row reading, which takes a row's column count and
-        // offsets on trust.
-        std::vector<jet::Column> layout;
-        for (MdbColumn* c : cols)
-            layout.push_back(
-                {c->col_num, c->is_fixed != 0, static_cast<int>(c->var_col_num), c->fixed_offset, c->col_size});
-        // The reader walks the map of the table's pages without asking
-        // whether it found one: a map is at least its kind and a page number.
-        if (!t->usage_map || t->map_sz < 5)
-            throw Fail{NotJet, std::string("the page map of ") + name + " cannot be read"};
-        const jet::Version version = jetVersion(mdb);
-        const std::span<const std::uint8_t> page(mdb->pg_buf, static_cast<size_t>(jet::pageSize(version)));
-        std::vector<jet::RowSlot> places;
-        std::vector<jet::Field> fields;
-        mdb_rewind_table(t);
-        while (mdb_read_next_dpg(t)) {
-            if (!jet::rowSlots(page, version, places))
-                throw Fail{NotJet, std::string("a page of ") + name + " is damaged"};
-            for (const jet::RowSlot& slot : places) {
-                if (slot.skip || slot.size == 0)
-                    continue;
-                if (!jet::rowFields(page, version, slot, layout, t->num_var_cols > 0, fields))
-                    throw Fail{NotJet, std::string("a row of ") + name + " is damaged"};
-                sqlite3_reset(st);
-                sqlite3_clear_bindings(st);
-                for (size_t i = 0; i < cols.size(); ++i)
-                    bind(mdb, st, static_cast<int>(i) + 1, cols[i]->col_type, fields[i]);
-                if (sqlite3_step(st) != SQLITE_DONE)
-                    throw Fail{WriteFailed, sqlite3_errmsg(out_)};
-            }
-        }
+        t.forEachRow([&](const std::vector<jet::Field>& fields) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            for (size_t i = 0; i < cols.size(); ++i)
+                bind(mdb, st, static_cast<int>(i) + 1, cols[i]->col_type, fields[i]);
+            if (sqlite3_step(st) != SQLITE_DONE)
+                throw Fail{WriteFailed, sqlite3_errmsg(out_)};
+        });
     }
 
 private:
@@ -246,8 +339,7 @@ int run(const char* in, const char* outPath)
         ~MdbGuard() { mdb_close(m); }
     } mdbGuard{mdb};
     mdb_set_bind_size(mdb, 1024);
-    if (!mdb_read_catalog(mdb, MDB_TABLE))
-        throw Fail{NotJet, "the catalogue cannot be read"};
+    const std::vector<unsigned long> pages = definitionPages(mdb);
 
     sqlite3* out = nullptr;
     if (sqlite3_open_v2(outPath, &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
@@ -261,8 +353,11 @@ int run(const char* in, const char* outPath)
     } dbGuard{out};
     Copy copy(out);
     copy.exec("BEGIN");
-    for (const char* t : kTables)
+    for (size_t i = 0; i < pages.size(); ++i) {
+        MdbCatalogEntry entry = catalogEntry(mdb, kTables[i], pages[i]);
+        Table t(mdb, entry);
         copy.table(mdb, t);
+    }
     copy.exec("COMMIT");
     return Ok;
 }

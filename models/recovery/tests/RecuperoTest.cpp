@@ -336,42 +336,54 @@ TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
 
 TEST_F(RecoveryTest, DamagedJetFilesAreRefusedAsUnreadableWithoutReadingPastARow)
 {
-    // Single bytes of the fixture changed as the fuzzing of the reader
-    // found them: each once made it read past a row, or walk a page map it
-    // never found. The reader refuses each file as unreadable (exit 3)
-    // without a sanitizer report and leaves no copy; the recovery then
-    // refuses the file as it refuses any unreadable Jet file.
-    const QByteArray jet = leggi(QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.mdb"));
+    // Fixtures with one byte changed, as the fuzzing of the reader found
+    // them, or cut short. Each once made the reader read past a row, walk
+    // a page map it never found, take apart the catalogue's damaged
+    // properties, or report a copy without the rows it lost. The reader
+    // refuses a damaged file as unreadable (exit 3) and leaves no copy, and
+    // the recovery refuses it as any unreadable Jet file; damage in what the
+    // copy does not need is not read at all. Never a sanitizer report.
     const int page = 4096;
     const struct {
         const char* what;
-        int offset;
-        std::uint8_t value;
+        const char* fixture;
+        int offset;  // -1: the file is cut at value
+        int value;
+        int exit;
     } casi[] = {
-        {"a row of Modelli_eng claiming 255 columns for its 13", 32 * page + 3832, 0xff},
-        {"a row of GraficaModelli claiming 22 + 17 * 256 columns", 37 * page + 3157, 17},
-        {"the data page of GraficaModelli counting 59 rows for its 17", 37 * page + 12, 59},
-        {"the definition of GraficaModelli placing its page map in a row that does not exist", 34 * page + 55, 0xa3},
+        {"a row of Modelli_eng claiming 255 columns for its 13", "modelli.mdb", 32 * page + 3832, 0xff, 3},
+        {"a row of GraficaModelli claiming 22 + 17 * 256 columns", "modelli.mdb", 37 * page + 3157, 17, 3},
+        {"the data page of GraficaModelli counting 59 rows for its 17", "modelli.mdb", 37 * page + 12, 59, 3},
+        {"the definition of GraficaModelli placing its page map in a row that does not exist", "modelli.mdb",
+         34 * page + 55, 0xa3, 3},
+        {"the file cut before the last data page of GraficaModelli", "modelli_2003.mdb", -1, 64 * page, 3},
+        {"a property in the catalogue with a wrong length", "modelli_2003.mdb", 14 * page + 1997, 121, 0},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.what);
-        QByteArray rovinato = jet;
-        ASSERT_NE(static_cast<std::uint8_t>(rovinato[c.offset]), c.value);
-        rovinato[c.offset] = static_cast<char>(c.value);
+        QByteArray rovinato =
+            leggi(QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/") + QLatin1String(c.fixture));
+        if (c.offset < 0) {
+            rovinato.truncate(c.value);
+        } else {
+            ASSERT_NE(static_cast<std::uint8_t>(rovinato[c.offset]), c.value);
+            rovinato[c.offset] = static_cast<char>(c.value);
+        }
         const QString file = path(QStringLiteral("rovinato.mdb"));
         scrivi(file, rovinato);
         const QString copia = path(QStringLiteral("copia.db"));
+        QFile::remove(copia);
         QProcess p;
         p.start(QStringLiteral(TAVIX_PROGRAM_DIR "/tavix-jet-export"), {file, copia});
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
-        EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), c.exit) << err.toStdString();
         EXPECT_FALSE(err.contains(QLatin1String("Sanitizer"))) << err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(copia));
+        EXPECT_EQ(QFileInfo::exists(copia), c.exit == 0);
         int r = -1;
-        EXPECT_FALSE(apri(file, &r));
-        EXPECT_EQ(r, rifiuto::JetIllegibile);
+        EXPECT_EQ(apri(file, &r) != nullptr, c.exit == 0);
+        EXPECT_EQ(r, c.exit == 0 ? 0 : rifiuto::JetIllegibile);
     }
 }
 
