@@ -150,6 +150,19 @@ TEST(JetRows, NullMaskAndMissingColumnsGiveNull)
     EXPECT_FALSE(f[2].null);
     EXPECT_TRUE(f[3].null);
     EXPECT_TRUE(f[4].null);
+
+    // A column the row carries whose number lies past the row's own Null
+    // mask (numbers left by deleted columns): Null, its bit never looked
+    // for past the row, here the page's last byte.
+    const std::vector<Column> gaps = {{0, true, 0, 0, 1}, {1, true, 0, 1, 1}, {15, true, 0, 2, 1}};
+    const Bytes g = page(Version::Jet4, {Bytes{3, 0, 1, 2, 3, 0x07}});
+    std::vector<RowSlot> places;
+    ASSERT_TRUE(rowSlots(g, Version::Jet4, places));
+    ASSERT_TRUE(rowFields(g, Version::Jet4, places[0], gaps, false, f));
+    EXPECT_FALSE(f[0].null);
+    EXPECT_FALSE(f[1].null);
+    EXPECT_TRUE(f[2].null);
+    EXPECT_EQ(f[2].size, 1);
 }
 
 TEST(JetRows, ARowClaimingMoreColumnsThanItsTableGivesOnlyTheTables)
