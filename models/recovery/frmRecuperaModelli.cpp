@@ -100,6 +100,7 @@ frmRecuperaModelli::frmRecuperaModelli(QWidget* parent) : QDialog(parent)
 frmRecuperaModelli::~frmRecuperaModelli()
 {
     fermaRicerca();
+    fermaApertura();
 }
 
 void frmRecuperaModelli::txtDbModelli_Change()
@@ -175,6 +176,10 @@ void frmRecuperaModelli::fineRicerca()
 void frmRecuperaModelli::cmdBreak_Click()
 {
     stop_ = true;
+    if (apertura_) {
+        fermaApertura();
+        abilita(true);
+    }
 }
 
 void frmRecuperaModelli::fermaRicerca()
@@ -191,6 +196,7 @@ void frmRecuperaModelli::fermaRicerca()
 void frmRecuperaModelli::done(int r)
 {
     fermaRicerca();
+    fermaApertura();
     abilita(true);
     dbVecchio_.reset();
     QDialog::done(r);
@@ -198,22 +204,36 @@ void frmRecuperaModelli::done(int r)
 
 void frmRecuperaModelli::cmdListModelli_Click()
 {
+    if (ricerca_ || apertura_)
+        return;
     ListView1->clear();
     voci_.clear();
     dbVecchio_.reset();
+    abilita(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    apertura_ = std::make_unique<AperturaDbVecchio>(PathDbVecchio);
+    // Queued: the opening is let go of here, after its signal has returned.
+    connect(apertura_.get(), &AperturaDbVecchio::finita, this, &frmRecuperaModelli::fineApertura, Qt::QueuedConnection);
+    apertura_->avvia();
+}
+
+void frmRecuperaModelli::fineApertura()
+{
+    if (!apertura_ || apertura_->inCorso())
+        return;
     int rifiutato = 0;
-    {
-        ui::WaitCursor attesa;
-        dbVecchio_ = ApriDbVecchio(PathDbVecchio, &rifiutato);
-        if (dbVecchio_) {
-            try {
-                voci_ = ElencaModelli(dbVecchio_->db());
-            } catch (const db::DbError&) {
-                dbVecchio_.reset();
-                rifiutato = rifiuto::TabelleDiverse;
-            }
+    dbVecchio_ = apertura_->risultato(&rifiutato);
+    apertura_.reset();
+    if (dbVecchio_) {
+        try {
+            voci_ = ElencaModelli(dbVecchio_->db());
+        } catch (const db::DbError&) {
+            dbVecchio_.reset();
+            rifiutato = rifiuto::TabelleDiverse;
         }
     }
+    QApplication::restoreOverrideCursor();
+    abilita(true);
     if (!dbVecchio_) {
         ui::MsgBox(this, QMessageBox::Critical, Mess(rifiutato) + u'\n' + PathDbVecchio);
         return;
@@ -223,6 +243,15 @@ void frmRecuperaModelli::cmdListModelli_Click()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
+}
+
+void frmRecuperaModelli::fermaApertura()
+{
+    if (!apertura_)
+        return;
+    apertura_->ferma();
+    apertura_.reset();
+    QApplication::restoreOverrideCursor();
 }
 
 void frmRecuperaModelli::cmdImporta_Click()

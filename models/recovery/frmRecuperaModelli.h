@@ -1,8 +1,10 @@
 #pragma once
 // The models recovery dialog (frmRecuperaModelli): finds the models database
 // of an older installation, lists its models and imports the checked ones
-// into the main database. The search runs on a thread of its own; while it
-// runs only Stop is enabled, and closing the dialog stops it and waits.
+// into the main database. The search runs on a thread of its own, and a Jet
+// file's reader as a process of its own, so that the dialog stays live
+// while either runs; meanwhile only Stop is enabled, and Stop or closing the
+// dialog stops it (the reader killed and waited for, its copy removed).
 
 #include "models/recovery/Recupero.h"
 
@@ -22,6 +24,7 @@ class QWidget;
 
 namespace tavix::modelli {
 
+class AperturaDbVecchio;
 class DbVecchio;
 
 class frmRecuperaModelli : public QDialog {
@@ -54,6 +57,7 @@ public:
     void cmdUnselectAll_Click();
 
     bool ricercaInCorso() const { return ricerca_ != nullptr; }
+    bool letturaInCorso() const { return apertura_ != nullptr; }
     // The entries of the list, in order (the table and ID of each).
     const std::vector<VoceModello>& voci() const { return voci_; }
 
@@ -64,8 +68,11 @@ private:
     void txtDbModelli_Change();
     void fineRicerca();
     void fermaRicerca();
+    void fineApertura();
+    void fermaApertura();
     void abilita(bool);
 
+    std::unique_ptr<AperturaDbVecchio> apertura_;
     std::unique_ptr<DbVecchio> dbVecchio_;
     std::vector<VoceModello> voci_;
     QThread* ricerca_ = nullptr;

@@ -3,7 +3,7 @@
 # 30 by default) in a separate clang build: the native reader and the DXF
 # importer (reading alone, and reading then painting, measuring and
 # picking), the companion data file, the battery list, the message files
-# and INI files.
+# and INI files, and the rows of a Jet file's data pages.
 # Fails on any crash, leak or sanitizer report; the input that broke it is
 # left in build-fuzz/artifacts/ (add it to platform/cad/fuzz/regressions/
 # once fixed). Needs no network.
@@ -25,7 +25,7 @@ mkdir -p "$build/artifacts"
 status=0
 # The view targets start from the inputs of their reader.
 corpus_of() { case $1 in native_view) echo native ;; dxf_view) echo dxf ;; *) echo "$1" ;; esac; }
-for target in native dxf native_view dxf_view tvd zbt messages ini; do
+for target in native dxf native_view dxf_view tvd zbt messages ini jet; do
   work=$(mktemp -d)
   for s in "$(corpus_of "$target")" "$target"; do
     cp "$fuzz/corpus/$s/"* "$fuzz/regressions/$s/"* "$work/" 2>/dev/null

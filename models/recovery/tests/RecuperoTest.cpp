@@ -1,18 +1,20 @@
 // Listing and importing the models of an older database, and every reason
 // an older database is refused, with the main database left as it was.
 
-#include "models/recovery/tests/RecoveryFixture.h"
+#include "models/recovery/Recupero.h"
 
 #include "core/Messages.h"
-#include "models/recovery/Recupero.h"
+#include "models/recovery/tests/RecoveryFixture.h"
 #include "platform/db/tests/support/FaultyDisk.h"
+#include "tests/support/Bounded.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 
-#include <map>
-
+#include <cstdint>
 #include <cstring>
+#include <map>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -416,5 +418,109 @@ TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
                 }
             }
         }
+    }
+}
+
+TEST_F(RecoveryTest, DamagedJetFilesAreRefusedAsUnreadableWithoutReadingPastARow)
+{
+    // Fixtures with one byte changed, as the fuzzing of the reader found
+    // them, or cut short. Each once made the reader read past a row, walk
+    // a page map it never found, take apart the catalogue's damaged
+    // properties, or report a copy without the rows it lost. The reader
+    // refuses a damaged file as unreadable (exit 3) and leaves no copy, and
+    // the recovery refuses it as any unreadable Jet file; damage in what the
+    // copy does not need is not read at all. Never a sanitizer report.
+    const int page = 4096;
+    const struct {
+        const char* what;
+        const char* fixture;
+        int offset;  // -1: the file is cut at value
+        int value;
+        int exit;
+    } casi[] = {
+        {"a row of Modelli_eng claiming 255 columns for its 13", "modelli.mdb", 32 * page + 3832, 0xff, 3},
+        {"a row of GraficaModelli claiming 22 + 17 * 256 columns", "modelli.mdb", 37 * page + 3157, 17, 3},
+        {"the data page of GraficaModelli counting 59 rows for its 17", "modelli.mdb", 37 * page + 12, 59, 3},
+        {"the definition of GraficaModelli placing its page map in a row that does not exist", "modelli.mdb",
+         34 * page + 55, 0xa3, 3},
+        {"the file cut before the last data page of GraficaModelli", "modelli_2003.mdb", -1, 64 * page, 3},
+        {"a property in the catalogue with a wrong length", "modelli_2003.mdb", 14 * page + 1997, 121, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.what);
+        QByteArray rovinato =
+            leggi(QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/") + QLatin1String(c.fixture));
+        if (c.offset < 0) {
+            rovinato.truncate(c.value);
+        } else {
+            ASSERT_NE(static_cast<std::uint8_t>(rovinato[c.offset]), c.value);
+            rovinato[c.offset] = static_cast<char>(c.value);
+        }
+        const QString file = path(QStringLiteral("rovinato.mdb"));
+        scrivi(file, rovinato);
+        const QString copia = path(QStringLiteral("copia.db"));
+        QFile::remove(copia);
+        QProcess p;
+        p.start(QStringLiteral(TAVIX_PROGRAM_DIR "/tavix-jet-export"), {file, copia});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), c.exit) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("Sanitizer"))) << err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(copia), c.exit == 0);
+        int r = -1;
+        EXPECT_EQ(apri(file, &r) != nullptr, c.exit == 0);
+        EXPECT_EQ(r, c.exit == 0 ? 0 : rifiuto::JetIllegibile);
+    }
+}
+
+TEST_F(RecoveryTest, TheReaderRunsWithinItsAddressSpaceLimitAndOverItIsARefusal)
+{
+#ifdef TAVIX_TEST_ASAN
+    EXPECT_EQ(LimiteMemoriaLettore(), 0);  // the sanitized reader reserves terabytes
+#else
+    EXPECT_EQ(LimiteMemoriaLettore(), qint64{512} << 20);
+#endif
+    EXPECT_EQ(LettoreJet{}.byteMemoria, LimiteMemoriaLettore());
+
+    // A stand-in for the reader that notes the limit it runs under (in KB)
+    // and the folder of its copy, takes 96 MB, and hands back a good copy
+    // made by the real reader.
+    const QString jet = QStringLiteral(TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.mdb");
+    const QString buona = path(QStringLiteral("buona.db"));
+    {
+        QProcess p;
+        p.start(QStringLiteral(TAVIX_PROGRAM_DIR "/tavix-jet-export"), {jet, buona});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0);
+    }
+    const QString prog = path(QStringLiteral("lettore"));
+    scrivi(prog, QStringLiteral("#!/bin/sh\n"
+                                "ulimit -v > \"%1/limite\"\n"
+                                "dirname \"$2\" > \"%1/copia\"\n"
+                                "dd if=/dev/zero of=/dev/null bs=96M count=1 2>/dev/null || exit 9\n"
+                                "cp \"%2\" \"$2\"\n")
+                     .arg(dir.path(), buona)
+                     .toUtf8());
+    QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const struct {
+        qint64 limite;
+        const char* visto;
+        bool letto;
+    } casi[] = {
+        {0, "unlimited", true},
+        {qint64{512} << 20, "524288", true},
+        {qint64{64} << 20, "65536", false},  // the 96 MB do not fit: the reader fails
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.visto);
+        LettoreJetCorrente() = {prog, 10000, c.limite};
+        int r = -1;
+        auto v = apri(jet, &r);
+        EXPECT_EQ(leggi(path(QStringLiteral("limite"))).trimmed(), QByteArray(c.visto));
+        EXPECT_EQ(v != nullptr, c.letto);
+        EXPECT_EQ(r, c.letto ? 0 : rifiuto::JetIllegibile);
+        v.reset();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(leggi(path(QStringLiteral("copia"))).trimmed())));
     }
 }

@@ -1,19 +1,26 @@
 // The recovery dialog as a user drives it: Search in a home folder, the
 // candidate in the path box, the listing, Select / Deselect all, Import, the
-// refusal box, Browse; and its picture.
+// refusal box, Browse; a Jet file read while the window stays live, and
+// the reader stopped or out of time; and its picture.
 
-#include "models/recovery/tests/RecoveryFixture.h"
+#include "models/recovery/frmRecuperaModelli.h"
 
 #include "core/Messages.h"
-#include "models/recovery/frmRecuperaModelli.h"
+#include "models/recovery/tests/RecoveryFixture.h"
 #include "tests/support/TestApp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+
+#include <signal.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -46,6 +53,15 @@ protected:
         QElapsedTimer t;
         t.start();
         while (d.ricercaInCorso() && t.elapsed() < 10000)
+            QTest::qWait(5);
+    }
+    // Lists the models of the path in the box, and waits for the listing.
+    static void elenca(frmRecuperaModelli& d)
+    {
+        d.cmdListModelli_Click();
+        QElapsedTimer t;
+        t.start();
+        while (d.letturaInCorso() && t.elapsed() < 30000)
             QTest::qWait(5);
     }
     static QList<Qt::CheckState> spunte(const frmRecuperaModelli& d)
@@ -89,7 +105,7 @@ TEST_F(DialogTest, SearchListImportFromAnOlderInstallationInTheHomeFolder)
     EXPECT_FALSE(d.cmdBreak->isEnabled());
     EXPECT_TRUE(d.cmdSearch->isEnabled());
 
-    d.cmdListModelli_Click();
+    elenca(d);
     ASSERT_EQ(d.ListView1->count(), 5);
     EXPECT_EQ(d.ListView1->item(1)->text(), QStringLiteral("Presa 16A 'Schuko'"));
     EXPECT_EQ(spunte(d), QList<Qt::CheckState>(5, Qt::Checked));
@@ -135,14 +151,14 @@ TEST_F(DialogTest, EmptySearchKeepsThePathAndRefusalsShowMessageAndPath)
     EXPECT_EQ(icone[0], QMessageBox::Information);
     EXPECT_EQ(d.txtDbModelli->text(), path("manca.mdb"));
 
-    d.cmdListModelli_Click();
+    elenca(d);
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1], Mess(9901) + u'\n' + path("manca.mdb"));
     EXPECT_EQ(icone[1], QMessageBox::Critical);
     EXPECT_EQ(d.ListView1->count(), 0);
 
     d.txtDbModelli->setText(Glob().PathDb);
-    d.cmdListModelli_Click();
+    elenca(d);
     EXPECT_EQ(boxes.last(), Mess(21404) + u'\n' + Glob().PathDb);
     EXPECT_EQ(d.ListView1->count(), 0);
 }
@@ -163,7 +179,7 @@ TEST_F(DialogTest, BrowseProposesThePersonalDatabaseAndCancelEmptiesPathAndList)
     EXPECT_EQ(richieste[0].fileName, QStringLiteral("ModelliPersonali.mdb"));
     EXPECT_EQ(richieste[0].defaultSuffix, QStringLiteral("mdb"));
     EXPECT_EQ(d.txtDbModelli->text(), risposta);
-    d.cmdListModelli_Click();
+    elenca(d);
     EXPECT_EQ(d.ListView1->count(), 5);
     risposta.clear();
     d.cmdBrowse_Click();
@@ -182,4 +198,113 @@ TEST_F(DialogTest, ClosingDuringASearchStopsIt)
     d.reject();
     EXPECT_FALSE(d.ricercaInCorso());
     EXPECT_TRUE(d.cmdSearch->isEnabled());
+}
+
+namespace {
+
+const char* const kJet = TAVIX_SOURCE_DIR "/models/recovery/tests/data/jet/modelli.mdb";
+
+// A stand-in for the Jet reader that notes its process id and the folder of
+// the copy it was asked for in dir, then hangs.
+QString lettoreBloccato(const QString& dir)
+{
+    const QString prog = dir + QStringLiteral("/bloccato");
+    tavix::test::ScriviFile(prog, QStringLiteral("#!/bin/sh\n"
+                                                 "dirname \"$2\" > \"%1/copia\"\n"
+                                                 "echo $$ > \"%1/pid.tmp\"\n"
+                                                 "mv \"%1/pid.tmp\" \"%1/pid\"\n"
+                                                 "exec sleep 60\n")
+                                      .arg(dir)
+                                      .toUtf8());
+    QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return prog;
+}
+
+// True when no process has that id any more, not even one waiting to be
+// reaped.
+bool finito(pid_t pid)
+{
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+}  // namespace
+
+TEST_F(DialogTest, AHungReaderLeavesTheWindowLiveAndStopOrClosingEndsIt)
+{
+    for (const bool chiudendo : {false, true}) {
+        SCOPED_TRACE(chiudendo ? "closing the window" : "Stop");
+        const QString lavoro = path(chiudendo ? QStringLiteral("chiudi") : QStringLiteral("stop"));
+        QDir().mkpath(lavoro);
+        LettoreJetCorrente() = {lettoreBloccato(lavoro), 20000};
+        frmRecuperaModelli d;
+        d.show();
+        d.txtDbModelli->setText(QString::fromUtf8(kJet));
+        int battiti = 0;
+        QTimer orologio;
+        QObject::connect(&orologio, &QTimer::timeout, [&] { ++battiti; });
+        orologio.start(10);
+
+        d.cmdListModelli_Click();
+        EXPECT_TRUE(d.letturaInCorso());
+        EXPECT_TRUE(d.cmdBreak->isEnabled());
+        EXPECT_FALSE(d.cmdListModelli->isEnabled());
+        EXPECT_FALSE(d.cmdSearch->isEnabled());
+        // The event loop goes on while the reader runs: the timer beats.
+        QElapsedTimer t;
+        t.start();
+        while ((battiti < 5 || !QFile::exists(lavoro + QStringLiteral("/pid"))) && t.elapsed() < 15000)
+            QTest::qWait(10);
+        ASSERT_GE(battiti, 5);
+        const pid_t pid = static_cast<pid_t>(leggi(lavoro + QStringLiteral("/pid")).trimmed().toInt());
+        const QString copia = QString::fromUtf8(leggi(lavoro + QStringLiteral("/copia")).trimmed());
+        ASSERT_GT(pid, 0);
+        EXPECT_FALSE(finito(pid));
+        EXPECT_TRUE(d.letturaInCorso());
+        EXPECT_TRUE(QFileInfo(copia).isDir());
+
+        if (chiudendo)
+            d.reject();
+        else
+            d.cmdBreak->click();
+        EXPECT_FALSE(d.letturaInCorso());
+        EXPECT_TRUE(finito(pid));
+        EXPECT_FALSE(QFileInfo::exists(copia));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(d.cmdListModelli->isEnabled());
+        EXPECT_FALSE(d.cmdBreak->isEnabled());
+        QTest::qWait(50);  // nothing comes after the stop
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(d.ListView1->count(), 0);
+    }
+}
+
+TEST_F(DialogTest, AJetFileIsListedAndImportedAndAReaderOutOfTimeIsARefusal)
+{
+    {
+        frmRecuperaModelli d;
+        d.show();
+        d.txtDbModelli->setText(QString::fromUtf8(kJet));
+        elenca(d);
+        ASSERT_EQ(d.ListView1->count(), 6);
+        EXPECT_EQ(d.ListView1->item(1)->text(), QStringLiteral("Foro circolare Ø 22"));
+        d.cmdImporta_Click();
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(DISTINCT ID) FROM Modelli WHERE ID >= 100000")), 4);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(DISTINCT ID) FROM Modelli_eng WHERE ID >= 100000")), 2);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    }
+    const QString lavoro = path(QStringLiteral("tempo"));
+    QDir().mkpath(lavoro);
+    LettoreJetCorrente() = {lettoreBloccato(lavoro), 1500};
+    frmRecuperaModelli d;
+    d.show();
+    d.txtDbModelli->setText(QString::fromUtf8(kJet));
+    elenca(d);
+    EXPECT_FALSE(d.letturaInCorso());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], Mess(21401) + u'\n' + QString::fromUtf8(kJet));
+    EXPECT_EQ(icone[0], QMessageBox::Critical);
+    EXPECT_TRUE(finito(static_cast<pid_t>(leggi(lavoro + QStringLiteral("/pid")).trimmed().toInt())));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(leggi(lavoro + QStringLiteral("/copia")).trimmed())));
+    EXPECT_EQ(d.ListView1->count(), 0);
+    EXPECT_TRUE(d.cmdListModelli->isEnabled());
 }
