@@ -62,7 +62,8 @@ bool LeggiFileBatteria()
         switch (LeggiFileDati(path, lista, &motivo)) {
         case Lettura::Letto: break;
         case Lettura::TroppoGrande: throw Failure(EFBIG, TroppoGrandi({path}));
-        case Lettura::NonLeggibile: throw Failure(ENOENT, QStringLiteral("Cannot read %1: %2").arg(path, motivo));
+        case Lettura::NonLeggibile:
+            throw Failure(ENOENT, Mess(21607) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + motivo);
         }
         QStringList troppoGrandi;
         if (!LeggiListaBatteria(lista, {g.NomeFile, FileDXF(g.NomeFile)}, g, &troppoGrandi))

@@ -244,11 +244,11 @@ TEST_F(GraficaBatteryFilesTest, AListThatIsTooLargeOrNoFileIsRefusedUnread)
     const struct {
         const char* caso;
         int numero;
-        bool nominato;  // the box names the list with message 21600
+        int messaggio;  // the box names the list after this message
     } casi[] = {
-        {"sparse 300 MB", EFBIG, true},
-        {"pipe", ENOENT, false},
-        {"link to /dev/zero", ENOENT, false},
+        {"sparse 300 MB", EFBIG, 21600},
+        {"pipe", ENOENT, 21607},
+        {"link to /dev/zero", ENOENT, 21607},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -269,7 +269,7 @@ TEST_F(GraficaBatteryFilesTest, AListThatIsTooLargeOrNoFileIsRefusedUnread)
         ASSERT_EQ(errori.size(), 1);
         const QString inizio = QStringLiteral("Grafica.LeggiFileBatteria\r\nErrore: %1\r\n").arg(c.numero);
         EXPECT_TRUE(errori[0].startsWith(inizio)) << errori[0].toStdString();
-        EXPECT_EQ(errori[0] == inizio + Mess(21600) + QStringLiteral("\r\n") + lista, c.nominato)
+        EXPECT_TRUE(errori[0].startsWith(inizio + Mess(c.messaggio) + QStringLiteral("\r\n") + lista))
             << errori[0].toStdString();
         EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("before"));
         EXPECT_EQ(Glob().Quadri.size(), 2);
