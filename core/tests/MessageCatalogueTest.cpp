@@ -107,7 +107,7 @@ TEST(MessageCatalogue, ScannerFindsEveryWayOfWritingANumber)
                          "w->setProperty(\"msg\", 12);\n"
                          "<property name=\"msgTip\"><number>8</number></property>\n"
                          "constexpr int kFuoriZona = 104, kAltro = 7;\nInforma(Mess(kFuoriZona));\n"
-                         "constexpr Text kTexts[] = {\n    {19928, \"%1 entities skipped\"},\n};\n";
+                         "constexpr Text kTexts[] = {\n    {19928, \"Entities skipped: %1.\"},\n};\n";
     std::map<int, QString> used;
     scanText(text, "x", used);
     std::set<int> found;

@@ -133,7 +133,7 @@ TEST_F(GraficaDrawingFilesTest, ALoadThatLeftEntitiesOutSaysSo)
     ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))), 1);
     const QString nota = NotaCaricamento();
     EXPECT_TRUE(nota.startsWith(Mess(cad::text::DxfSkipped % 10000) + u'\n')) << nota.toStdString();
-    EXPECT_TRUE(nota.contains(QStringLiteral("1 entities skipped, the first at line "))) << nota.toStdString();
+    EXPECT_TRUE(nota.contains(QStringLiteral("Entities skipped: 1, the first at line "))) << nota.toStdString();
     EXPECT_TRUE(nota.endsWith(u'\n' + path(QStringLiteral("Guasto.dxf")))) << nota.toStdString();
 
     ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Pulito.dxf"))), 1);
@@ -172,7 +172,8 @@ TEST_F(GraficaDrawingFilesTest, TheEnginesReasonsAreInTheProgramsLanguage)
          "Pollici.dxf",
          {QStringLiteral("Alcuni oggetti del file DXF contengono numeri illeggibili, o si trovano a più di 1000 km "
                          "dall'origine, e sono stati tralasciati."),
-          QStringLiteral("1 oggetti tralasciati, il primo alla riga 36"), QStringLiteral("Unità del file: pollici.")}},
+          QStringLiteral("Oggetti tralasciati: 1, il primo alla riga 36."),
+          QStringLiteral("Unità del file: pollici.")}},
         {"TavixEng.msg",
          "Troncato.dxf",
          {QStringLiteral("The DXF file is damaged or incomplete."), QStringLiteral("The file ends inside a section.")}},
@@ -181,7 +182,7 @@ TEST_F(GraficaDrawingFilesTest, TheEnginesReasonsAreInTheProgramsLanguage)
          {QStringLiteral(
               "Some entities of the DXF file hold numbers that cannot be read, or lie more than 1000 km from "
               "the origin, and were left out."),
-          QStringLiteral("1 entities skipped, the first at line 36"), QStringLiteral("The file's unit: inches.")}},
+          QStringLiteral("Entities skipped: 1, the first at line 36."), QStringLiteral("The file's unit: inches.")}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.lingua) + ' ' + c.file);

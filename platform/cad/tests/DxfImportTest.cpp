@@ -367,7 +367,7 @@ TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped) {
     ASSERT_EQ(vlFileLoad(2, fixture("unreadable_numbers.dxf")), 1) << vlFileStatus().detail.toStdString();
     EXPECT_EQ(vlFileStatus().textId, text::DxfSkipped);
     EXPECT_EQ(vlFileStatus().reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"3", "24"}}}));
-    EXPECT_EQ(reasonsText(vlFileStatus(), builtinText), QStringLiteral("3 entities skipped, the first at line 24"));
+    EXPECT_EQ(reasonsText(vlFileStatus(), builtinText), QStringLiteral("Entities skipped: 3, the first at line 24."));
     EXPECT_FALSE(builtinText(text::DxfSkipped).isEmpty());
     const std::vector<int> e = walk();
     std::vector<int> kinds;
@@ -492,7 +492,7 @@ TEST(DxfRange, TheFirstLineLeftOutAndTheUnitAreBothSaid)
     EXPECT_EQ(r.textId, text::DxfSkipped);
     EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"2", "15"}}, {text::UnitInches, {}}}));
     EXPECT_EQ(reasonsText(r, builtinText),
-              QStringLiteral("2 entities skipped, the first at line 15\nThe file's unit: inches."));
+              QStringLiteral("Entities skipped: 2, the first at line 15.\nThe file's unit: inches."));
 }
 
 TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
