@@ -45,7 +45,9 @@ constexpr quint32 kNativeVersion = 1;
 
 // Everything a document saves; the document itself is not changed.
 QByteArray writeNative(const Document& doc);
-// Parse a whole file image into a document state.
+// Parse a whole file image into a document state. Entities beyond
+// kMaxCoordinate are left out: the result is ok, with textId FileOutOfRange
+// and their count as its reason.
 FileResult readNative(const QByteArray& data, DocState& out);
 
 FileResult saveNative(const Document& doc, const QString& path);
