@@ -42,14 +42,19 @@ Fallo& UltimoFallo()
     return f;
 }
 
-// The engine's reason, with its detail, as the message files give it.
+// The engine's text and reasons as the message files give them, then its
+// detail, one a line.
 QString MotivoMotore()
 {
     const cad::FileResult r = vlFileStatus();
-    QString motivo = r.textId ? Mess(r.textId % 10000) : QString();
-    if (!r.detail.isEmpty() && r.status != cad::FileStatus::Missing)
-        motivo += (motivo.isEmpty() ? QString() : QStringLiteral("\n")) + r.detail;
-    return motivo;
+    QStringList righe;
+    if (r.textId)
+        righe << Mess(r.textId % 10000);
+    righe << cad::reasonsText(r, [](int id) { return Mess(id % 10000); });
+    if (r.status != cad::FileStatus::Missing)
+        righe << r.detail;
+    righe.removeAll(QString());
+    return righe.join(u'\n');
 }
 
 QString& UltimaNota()

@@ -6,6 +6,8 @@
 // Mess(kName) with "kName = n" in the same file, and "msg..." properties of
 // .ui files, in every source folder of the
 // program (not in tests and not in the viewer, which has its own files).
+// The drawing engine's own texts, its table rows {19nnn, "English"}, are
+// asked of the message files as number nnnn (the id modulo 10000).
 
 #include "core/Messages.h"
 
@@ -41,6 +43,9 @@ void scanText(const QString& text, const QString& where, std::map<int, QString>&
     static const QRegularExpression list(
         QStringLiteral(R"re((?:\bSetMsgList\s*\([^;{]*|setProperty\s*\(\s*"msg(?:Tabs|TabTips|Headers)"\s*,\s*(?:QVariantList\s*)?)\{([\d\s,]*)\})re"));
     static const QRegularExpression digits(QStringLiteral(R"(\d+)"));
+    static const QRegularExpression engineText(QStringLiteral(R"(\{\s*(19\d{3})\s*,\s*")"));
+    for (auto m = engineText.globalMatch(text); m.hasNext();)
+        used.emplace(m.next().captured(1).toInt() % 10000, where);
     // Mess(kName) with "kName = 123" in the same file.
     static const QRegularExpression named(QStringLiteral(R"(\bMess\s*\(\s*(k[A-Z]\w*)\s*\))"));
     for (auto m = named.globalMatch(text); m.hasNext();) {
@@ -95,20 +100,20 @@ bool has(const MessageFile& f, int n)
 
 TEST(MessageCatalogue, ScannerFindsEveryWayOfWritingANumber)
 {
-    const QString text =
-        "x = Mess(31) + Mess( 2 ) + Mess(n);\n"
-        "SetMsg(ui->label, 260); SetMsgTip(bar->actions().at(0), 24);\n"
-        "SetMsgList(tabs, \"msgTabs\", {45, 46});\n"
-        "w->setProperty(\"msgHeaders\", QVariantList{184, 225});\n"
-        "w->setProperty(\"msg\", 12);\n"
-        "<property name=\"msgTip\"><number>8</number></property>\n"
-        "constexpr int kFuoriZona = 104, kAltro = 7;\nInforma(Mess(kFuoriZona));\n";
+    const QString text = "x = Mess(31) + Mess( 2 ) + Mess(n);\n"
+                         "SetMsg(ui->label, 260); SetMsgTip(bar->actions().at(0), 24);\n"
+                         "SetMsgList(tabs, \"msgTabs\", {45, 46});\n"
+                         "w->setProperty(\"msgHeaders\", QVariantList{184, 225});\n"
+                         "w->setProperty(\"msg\", 12);\n"
+                         "<property name=\"msgTip\"><number>8</number></property>\n"
+                         "constexpr int kFuoriZona = 104, kAltro = 7;\nInforma(Mess(kFuoriZona));\n"
+                         "constexpr Text kTexts[] = {\n    {19928, \"Entities skipped: %1.\"},\n};\n";
     std::map<int, QString> used;
     scanText(text, "x", used);
     std::set<int> found;
     for (const auto& entry : used)
         found.insert(entry.first);
-    EXPECT_EQ(found, (std::set<int>{2, 8, 12, 24, 31, 45, 46, 104, 184, 225, 260}));
+    EXPECT_EQ(found, (std::set<int>{2, 8, 12, 24, 31, 45, 46, 104, 184, 225, 260, 9928}));
 }
 
 TEST(MessageCatalogue, EveryNumberUsedInCodeHasTextsInBothLanguages)

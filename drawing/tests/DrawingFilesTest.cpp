@@ -133,7 +133,7 @@ TEST_F(GraficaDrawingFilesTest, ALoadThatLeftEntitiesOutSaysSo)
     ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))), 1);
     const QString nota = NotaCaricamento();
     EXPECT_TRUE(nota.startsWith(Mess(cad::text::DxfSkipped % 10000) + u'\n')) << nota.toStdString();
-    EXPECT_TRUE(nota.contains(QStringLiteral("1 entities skipped, the first at line "))) << nota.toStdString();
+    EXPECT_TRUE(nota.contains(QStringLiteral("Entities skipped: 1, the first at line "))) << nota.toStdString();
     EXPECT_TRUE(nota.endsWith(u'\n' + path(QStringLiteral("Guasto.dxf")))) << nota.toStdString();
 
     ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Pulito.dxf"))), 1);
@@ -141,6 +141,59 @@ TEST_F(GraficaDrawingFilesTest, ALoadThatLeftEntitiesOutSaysSo)
     ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))), 1);
     EXPECT_EQ(CaricaFileDxf(path(QStringLiteral("Rotto.dxf"))), 0);
     EXPECT_EQ(NotaCaricamento(), QString());
+}
+
+// The engine's reasons are the program's texts, in the language of the
+// message file loaded, their numbers filled in; nothing of them is English
+// in the Italian program.
+TEST_F(GraficaDrawingFilesTest, TheEnginesReasonsAreInTheProgramsLanguage)
+{
+    const QByteArray linea = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n";
+    scrivi(path(QStringLiteral("Troncato.dxf")), "0\nSECTION\n2\nENTITIES\n0\nLINE\n");
+    scrivi(path(QStringLiteral("Testo.dxf")), "Non sono\nun disegno.\n");
+    scrivi(path(QStringLiteral("Pollici.dxf")),
+           "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + linea
+               + "0\nCIRCLE\n8\n0\n10\n1\n20\n1\n40\nnan\n0\nENDSEC\n0\nEOF\n");
+    struct Caso {
+        const char* lingua;
+        const char* file;
+        QStringList righe;  // of the reason (a refusal) or of the notice (a load)
+    };
+    const Caso casi[] = {
+        {"TavixIta.msg",
+         "Troncato.dxf",
+         {QStringLiteral("Il file DXF è danneggiato o incompleto."),
+          QStringLiteral("Il file finisce all'interno di una sezione.")}},
+        {"TavixIta.msg",
+         "Testo.dxf",
+         {QStringLiteral("Il file DXF è danneggiato o incompleto."),
+          QStringLiteral("Codice di gruppo non valido alla coppia 1.")}},
+        {"TavixIta.msg",
+         "Pollici.dxf",
+         {QStringLiteral("Alcuni oggetti del file DXF contengono numeri illeggibili, o si trovano a più di 1000 km "
+                         "dall'origine, e sono stati tralasciati."),
+          QStringLiteral("Oggetti tralasciati: 1, il primo alla riga 36."),
+          QStringLiteral("Unità del file: pollici.")}},
+        {"TavixEng.msg",
+         "Troncato.dxf",
+         {QStringLiteral("The DXF file is damaged or incomplete."), QStringLiteral("The file ends inside a section.")}},
+        {"TavixEng.msg",
+         "Pollici.dxf",
+         {QStringLiteral(
+              "Some entities of the DXF file hold numbers that cannot be read, or lie more than 1000 km from "
+              "the origin, and were left out."),
+          QStringLiteral("Entities skipped: 1, the first at line 36."), QStringLiteral("The file's unit: inches.")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.lingua) + ' ' + c.file);
+        ASSERT_TRUE(Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/") + QLatin1String(c.lingua)));
+        const QString file = path(QString::fromUtf8(c.file));
+        if (CaricaFileDxf(file)) {
+            EXPECT_EQ(NotaCaricamento().toStdString(), (QStringList(c.righe) << file).join(u'\n').toStdString());
+        } else {
+            EXPECT_EQ(FalloCaricamento().motivo.toStdString(), c.righe.join(u'\n').toStdString());
+        }
+    }
 }
 
 TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)

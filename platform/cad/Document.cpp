@@ -779,6 +779,112 @@ Box Document::extents() const {
     return b;
 }
 
+bool Document::withinRange(const Entity& e) const
+{
+    // A box leaves out points that are not numbers: each point is checked
+    // as it is made, not the box they make.
+    bool in = true;
+    auto size = [&in](double v) { in = in && std::fabs(v) <= kMaxCoordinate; };
+    auto point = [&size](Vec2 p) {
+        size(p.x);
+        size(p.y);
+    };
+    std::visit(
+        [&](const auto& g) {
+            using T = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<T, PointEnt>) {
+                point(g.p);
+            } else if constexpr (std::is_same_v<T, LineEnt>) {
+                point(g.a);
+                point(g.b);
+            } else if constexpr (std::is_same_v<T, PolylineEnt>) {
+                size(g.radius);
+                for (const Vertex& v : g.v) {
+                    point(v.p);
+                    size(v.radius);
+                }
+            } else if constexpr (std::is_same_v<T, CircleEnt>) {
+                point(g.c);
+                size(g.r);
+            } else if constexpr (std::is_same_v<T, ArcEnt>) {
+                point(g.c);
+                size(g.r);
+            } else if constexpr (std::is_same_v<T, TextEnt>) {
+                point(g.p);
+                size(g.height);
+                size(g.height * g.widthScale);
+            } else if constexpr (std::is_same_v<T, InsertEnt>) {
+                point(g.p);
+                // The block's box where the insert places it, corner by corner.
+                const Block* blk = blockById(g.blockId);
+                const Box lb = blk ? blockBox(g.blockId, false) : Box{};
+                if (!lb.empty()) {
+                    const Affine m = Affine::insert(blk->base, g.p, g.angle, g.sx, g.sy);
+                    for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x1, lb.y2}, Vec2{lb.x2, lb.y2}})
+                        point(m.map(c));
+                }
+            } else if constexpr (std::is_same_v<T, HatchEnt>) {
+                for (const auto& loop : g.loops)
+                    for (const Vertex& v : loop)
+                        point(v.p);
+            } else if constexpr (std::is_same_v<T, RectEnt>) {
+                point(g.c);
+                size(g.w);
+                size(g.h);
+                size(g.radius);
+            } else if constexpr (std::is_same_v<T, DimEnt>) {
+                point(g.c);
+                point(g.p1);
+                point(g.p2);
+                size(g.pos);
+                if (g.hasTextPos)
+                    point(g.textPos);
+            } else {
+                static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
+            }
+        },
+        e.g);
+    if (!in || std::holds_alternative<InsertEnt>(e.g))
+        return in;
+    // What the points make: arcs of bulges, a text's strokes, a dimension.
+    const Box b = entityBox(e);
+    return b.empty()
+           || (std::fabs(b.x1) <= kMaxCoordinate && std::fabs(b.y1) <= kMaxCoordinate
+               && std::fabs(b.x2) <= kMaxCoordinate && std::fabs(b.y2) <= kMaxCoordinate);
+}
+
+std::size_t Document::leaveOutOfRange(DocState& s, const std::function<void(std::size_t)>& pageSlotLeftOut)
+{
+    Document d;
+    d.st_ = std::move(s);
+    std::size_t n = 0;
+    // Each entity of a block is visited once the blocks it places are done.
+    walkBlocks(d.st_, [&](std::size_t bi, std::size_t ei, std::ptrdiff_t, int) {
+        std::shared_ptr<Block>& b = d.st_.blocks[bi];
+        if (!b->entities[ei] || d.withinRange(*b->entities[ei]))
+            return true;
+        if (b.use_count() > 1)
+            b = std::make_shared<Block>(*b);
+        b->entities.erase(b->entities.begin() + static_cast<std::ptrdiff_t>(ei));
+        ++d.extentsRevision_;  // the block's cached box changed
+        ++n;
+        return false;
+    });
+    std::size_t slot = 0;
+    d.st_.store.filter([&](const EntityStore::Slot& e) {
+        const bool keep = !e || d.withinRange(*e);
+        if (!keep) {
+            ++n;
+            if (pageSlotLeftOut)
+                pageSlotLeftOut(slot);
+        }
+        ++slot;
+        return keep;
+    });
+    s = std::move(d.st_);
+    return n;
+}
+
 // ---------------------------------------------------------------- undo
 
 void Document::markHistoryBase() {

@@ -80,6 +80,13 @@ constexpr std::uint64_t kMaxExpandedEntities = 10'000'000;
 // the file however deep the blocks nest.
 std::uint64_t expandedEntityCount(const DocState& s);
 
+// How far from the origin a drawing reaches, in millimetres: a thousand
+// kilometres. No panel, cabinet or plant drawing comes near it, a double
+// still resolves a tenth of a micrometre there, and sums and products of
+// such coordinates stay far inside a double's range, so boxes, widths and
+// placements made of them are always finite.
+constexpr double kMaxCoordinate = 1e9;
+
 // A polygon made of straight segments, used where an outline is needed
 // (hatch boundaries, non-uniform scaling of curves).
 std::vector<Vertex> outlineOf(const Entity& e);
@@ -235,6 +242,14 @@ public:
 
     // Replace the whole content (load, import); handles restart from 1.
     void replaceState(DocState s);
+    // Leaves out of a state being loaded every entity, of its pages and of
+    // its blocks, that reaches beyond kMaxCoordinate: a point or size of it,
+    // or what it draws (a text's strokes, a dimension, a block where an
+    // insert places it; a block is judged once the blocks it places are).
+    // The page's slots left out are told to pageSlotLeftOut, by their
+    // position in s.store before; the rest keep their order. Answers how
+    // many were left out in all. For a state with its block loops broken.
+    static std::size_t leaveOutOfRange(DocState& s, const std::function<void(std::size_t)>& pageSlotLeftOut = {});
     const DocState& state() const { return st_; }
     // A counter that changes with every edit: views and caches compare it.
     quint64 revision() const { return revision_; }
@@ -261,6 +276,7 @@ private:
     std::shared_ptr<Block> editBlock(int index);
     void ensureDefaults();
     Box entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const;
+    bool withinRange(const Entity& e) const;
     Box blockBoxImpl(int blockId, bool geometryOnly, int depth) const;
 
     DocState st_;

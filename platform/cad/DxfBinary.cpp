@@ -1,5 +1,7 @@
 #include "platform/cad/DxfBinary.h"
 
+#include "platform/cad/EngineTexts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -66,7 +68,8 @@ bool isBinaryDxf(const QByteArray& data) {
     return data.size() >= kSentinelSize && std::memcmp(data.constData(), kBinaryDxfSentinel, kSentinelSize) == 0;
 }
 
-BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& text, QString& why) {
+BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& text, FileReason& why)
+{
     Reader r(data);
     r.skip(kSentinelSize);
     // Files before R13 give each group code in one byte (255 for a two-byte
@@ -77,11 +80,12 @@ BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& t
     text.reserve(static_cast<qsizetype>(std::min<qint64>(data.size() * 2LL, maxBytes + 1)));
     std::size_t pairs = 0;
     auto cut = [&] {
-        why = QStringLiteral("binary DXF ends inside group %1").arg(pairs + 1);
+        why = {cad::text::DxfBinaryCut, {QString::number(pairs)}};
         return BinaryDxf::Damaged;
     };
     char buf[40];
     while (r.has(1)) {
+        ++pairs;  // the group being read
         int code = 0;
         if (wideCodes) {
             if (!r.has(2)) return cut();
@@ -93,7 +97,6 @@ BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& t
                 code = static_cast<int>(r.little(2));
             }
         }
-        ++pairs;
         const auto n = std::to_chars(buf, buf + sizeof buf, code).ptr - buf;
         text.append(buf, n).append('\n');
         const Type t = binaryValueOf(code);
@@ -147,12 +150,12 @@ BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& t
             break;
         }
         case Type::Unknown:
-            why = QStringLiteral("binary DXF: group code %1 of no known type at group %2").arg(code).arg(pairs);
+            why = {cad::text::DxfBinaryUnknownCode, {QString::number(code), QString::number(pairs)}};
             return BinaryDxf::Damaged;
         }
         text.append('\n');
         if (text.size() > maxBytes) {
-            why = QStringLiteral("file too large");
+            why = {};
             return BinaryDxf::TooLarge;
         }
     }

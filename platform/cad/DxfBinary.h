@@ -3,8 +3,9 @@
 // typed binary values after a sentinel. Read here into the text form, so that
 // the import reads both through the same scan and within the same limits.
 
+#include "platform/cad/NativeFile.h"
+
 #include <QByteArray>
-#include <QString>
 
 namespace cad {
 
@@ -23,6 +24,6 @@ enum class BinaryDxf { Read, Damaged, TooLarge };
 // The text form of a binary DXF, one group code and one value a line each.
 // Damaged, with the reason in why, for a file cut short or a value of no
 // known type; TooLarge for a text form beyond maxBytes.
-BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& text, QString& why);
+BinaryDxf binaryDxfToText(const QByteArray& data, qint64 maxBytes, QByteArray& text, FileReason& why);
 
 }  // namespace cad

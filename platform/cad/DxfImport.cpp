@@ -36,7 +36,10 @@ namespace cad {
 
 namespace {
 
-FileResult fail(FileStatus s, int id, const QString& detail) { return FileResult{s, id, detail}; }
+FileResult fail(FileStatus s, int id, const QString& detail)
+{
+    return FileResult{s, id, detail, {}};
+}
 
 // ------------------------------------------------------------------ pre-scan
 
@@ -174,14 +177,16 @@ void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out) 
 struct ScanResult {
     bool ok = false;
     bool tooLarge = false;
-    QString why;
-    double largest = 0;  // magnitude of the largest real placing geometry
+    FileReason why;
     std::string forDxflib;
     std::vector<FastEntity> fast;
     std::vector<std::string> names;
     // Entities left out because a number of theirs could not be read.
     std::size_t skipped = 0;
     std::size_t firstSkippedLine = 0;
+    // The line each record of the entities starts at, by its position
+    // (0 for none). A file of at most 512 MB has fewer lines than that.
+    std::vector<std::uint32_t> recordLines;
 };
 
 bool isCountCode(std::string_view entity, int code) {
@@ -290,29 +295,47 @@ public:
             const char *cb, *ce, *vb, *ve;
             if (!line(cb, ce)) break;
             if (cb == ce && p_ >= end_) break;  // trailing newline
-            if (!line(vb, ve)) return fail(QStringLiteral("group %1 has no value").arg(pairs_));
+            if (!line(vb, ve))
+                return fail(reason(text::DxfGroupWithoutValue, pairs_ + 1));
             ++pairs_;
             int code = 0;
-            if (!groupCode(cb, ce, code)) return fail(QStringLiteral("invalid group code at pair %1").arg(pairs_));
-            if (ve - vb > 4096) return fail(QStringLiteral("value too long at pair %1").arg(pairs_));
+            if (!groupCode(cb, ce, code))
+                return fail(reason(text::DxfBadGroupCode, pairs_));
+            if (ve - vb > 4096)
+                return fail(reason(text::DxfValueTooLong, pairs_));
             codeLine_ = cb;
             if (!pair(code, vb, ve)) return std::move(r_);
             if (eof_) break;
         }
-        if (!eof_) return fail(sections_ ? QStringLiteral("file ends inside a section") : QStringLiteral("no EOF marker"));
+        if (!eof_)
+            return fail(reason(sections_ ? text::DxfEndsInSection : text::DxfNoEof));
         r_.ok = true;
         return std::move(r_);
     }
 
 private:
-    ScanResult fail(const QString& why, bool tooLarge = false) {
+    template <class... Args>
+    static FileReason reason(int textId, const Args&... args)
+    {
+        return FileReason{textId, {QStringLiteral("%1").arg(args)...}};
+    }
+    ScanResult fail(const FileReason& why, bool tooLarge = false)
+    {
         setFail(why, tooLarge);
         return std::move(r_);
     }
-    void setFail(const QString& why, bool tooLarge = false) {
+    void setFail(const FileReason& why, bool tooLarge = false)
+    {
         r_.ok = false;
         r_.tooLarge = tooLarge;
         r_.why = why;
+    }
+    void noteRecordLine(int seq, std::size_t line)
+    {
+        const auto i = static_cast<std::size_t>(seq);
+        if (i >= r_.recordLines.size())
+            r_.recordLines.resize(i + 1, 0);
+        r_.recordLines[i] = static_cast<std::uint32_t>(line);
     }
 
     // One line as dxflib will see it: dxflib reads C strings, so a line ends
@@ -413,15 +436,17 @@ private:
             skippable_ = (inEntities_ || inBlocks_) && value != "POLYLINE" && value != "SEQEND" && value != "BLOCK" && value != "ENDBLK";
             if ((inEntities_ || inBlocks_) && DxfLegacyRecord::starts(value)) {
                 legacy_.begin(value);
+                legacyLine_ = 2 * pairs_ - 1;
                 return true;
             }
             if ((inEntities_ || inBlocks_) && value == "DIMENSION") {
                 dimension_.push_back({0, std::string(value)});
+                dimensionLine_ = 2 * pairs_ - 1;
                 return true;
             }
             if (value == "SECTION") {
                 if (sections_ > 0) {
-                    setFail(QStringLiteral("section not closed before pair %1").arg(pairs_));
+                    setFail(reason(text::DxfSectionNotClosed, pairs_));
                     return false;
                 }
                 ++sections_;
@@ -439,12 +464,13 @@ private:
             } else if (value == "EOF") {
                 inHeader_ = false;
                 if (sections_ != 0) {
-                    setFail(QStringLiteral("missing ENDSEC before EOF"));
+                    setFail(reason(text::DxfNoEndsecBeforeEof));
                     return false;
                 }
                 eof_ = true;
             } else if (inEntities_) {
                 ++seq_;
+                noteRecordLine(seq_, 2 * pairs_ - 1);
                 // Records that make tables' entries without being placed.
                 if (value == "BLOCK" || value == "LAYER" || value == "LTYPE") writeMergePoint(seq_);
                 const bool fast = fastScan_ && !blockOpen_ && !rereading_;
@@ -487,14 +513,14 @@ private:
         if (isCountCode(entity_, code)) {
             const long long v = std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
             if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
-                setFail(QStringLiteral("count %1 out of range in %2").arg(v).arg(entityName()), v > 0);
+                setFail(reason(text::DxfCountOutOfRange, v, entityName()), v > 0);
                 return false;
             }
             // Each counted item takes at least one group ("10\n0\n"): a count
             // beyond what the rest of the file can hold is damage, and
             // dxflib would loop over it all the same.
             if (v > (end_ - p_) / 4 + 1) {
-                setFail(QStringLiteral("count %1 larger than the data in %2").arg(v).arg(entityName()));
+                setFail(reason(text::DxfCountBeyondData, v, entityName()));
                 return false;
             }
         }
@@ -513,12 +539,13 @@ private:
                 col_.plain = false;
                 if (inFast_) return rereadForDxflib();
                 [[fallthrough]];
-            case Real::Number: r_.largest = std::max(r_.largest, std::fabs(real)); break;
-            case Real::OutOfRange: setFail(QStringLiteral("number out of range at line %1").arg(2 * pairs_)); return false;
+            case Real::Number: break;
+            case Real::OutOfRange:
             case Real::NotANumber: {
-                // The entity is left out and counted; anything else holding
-                // it reads as 0 (dxflib reads an empty field as whatever
-                // its variable held before).
+                // The entity is left out and counted, whether the number is
+                // no number at all or none a double holds ("inf", "nan",
+                // "1e999"); anything else holding it reads as 0 (dxflib
+                // reads an empty field as whatever its variable held before).
                 if (skippable_) {
                     skipRecord();
                     return true;
@@ -738,11 +765,12 @@ private:
     bool finishLegacy() {
         const std::vector<DxfRecord> records = legacy_.finish();
         if (legacy_.tooLarge()) {
-            setFail(QStringLiteral("polyline with more than %1 vertices").arg(lim_.maxVertices), true);
+            setFail(reason(text::DxfTooManyVertices, lim_.maxVertices), true);
             return false;
         }
         if (!legacyLeftOut_)
-            for (const DxfRecord& r : records) writeRecord(r);
+            for (const DxfRecord& r : records)
+                writeRecord(r, legacyLine_);
         legacyLeftOut_ = false;
         return true;
     }
@@ -754,7 +782,7 @@ private:
         d.swap(dimension_);
         const auto name = std::find_if(d.begin(), d.end(), [](const DxfPair& p) { return p.code == 2; });
         if (name == d.end() || !blockNames_.count(QString::fromUtf8(name->value.data(), static_cast<qsizetype>(name->value.size())).toUpper())) {
-            writeRecord(d);
+            writeRecord(d, dimensionLine_);
             return;
         }
         DxfRecord insert{{0, "INSERT"}};
@@ -763,16 +791,19 @@ private:
         insert.push_back(*name);
         insert.push_back({10, "0"});
         insert.push_back({20, "0"});
-        writeRecord(insert);
+        writeRecord(insert, dimensionLine_);
     }
 
-    void writeRecord(const DxfRecord& r) {
+    // A record held until now, from the line it started at.
+    void writeRecord(const DxfRecord& r, std::size_t line)
+    {
         for (std::size_t i = 0; i < r.size(); ++i) {
             write(r[i].code, r[i].value.data(), r[i].value.data() + r[i].value.size());
             if (i == 0 && inEntities_) {
                 char h[16];
                 const auto n = std::to_chars(h, h + sizeof h, ++seq_, 16).ptr - h;
                 write(5, h, h + n);
+                noteRecordLine(seq_, line);
             }
         }
     }
@@ -894,6 +925,7 @@ private:
     DxfLegacyRecord legacy_;
     bool legacyLeftOut_ = false;  // the held record is left out
     DxfRecord dimension_;  // a DIMENSION held until its block is known
+    std::size_t legacyLine_ = 0, dimensionLine_ = 0;  // the lines the held records start at
     std::set<QString> blockNames_;
     int sections_ = 0, seq_ = 0;
     std::size_t pairs_ = 0;
@@ -1044,6 +1076,9 @@ public:
     int insUnits = -1;
     double dimTextHeight = 0;  // $DIMTXT, in the drawing's units
     bool tooLarge = false;
+    // The position in the file of each entity of s.store (its record's, as
+    // the scan numbered them).
+    std::vector<int> storeSeqs;
 
     void finish() {
         flush();
@@ -1056,7 +1091,16 @@ public:
             return in && !defined.count(in->blockId);
         };
         for (auto& b : s.blocks) b->entities.erase(std::remove_if(b->entities.begin(), b->entities.end(), dangling), b->entities.end());
-        s.store.filter([&](const std::shared_ptr<Entity>& e) { return !dangling(e); });
+        std::vector<int> seqs;
+        std::size_t slot = 0;
+        s.store.filter([&](const std::shared_ptr<Entity>& e) {
+            const bool keep = !dangling(e);
+            if (keep)
+                seqs.push_back(storeSeqs[slot]);
+            ++slot;
+            return keep;
+        });
+        storeSeqs = std::move(seqs);
         dropUnusedAnonymousBlocks();
         s.curLayer = s.layers.front().id;
         s.curLineStyle = s.lineStyles.front().id;
@@ -1494,6 +1538,7 @@ private:
         Colour colour = 0;
         bool own = false;
         bool paper = false;
+        int seq = 0;  // the record's position in the entities, 0 in a block
     };
     struct Pending {
         bool active = false, closed = false, skip = false, mirror = false;
@@ -1586,7 +1631,9 @@ private:
     Header header() {
         const DL_Attributes a = getAttributes();
         if (!inBlock_ && a.getHandle() > 0) drainFast(a.getHandle());
-        return headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
+        Header h = headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
+        h.seq = inBlock_ ? 0 : a.getHandle();
+        return h;
     }
 
     Header headerOf(const std::string& layerRaw, const std::string& lineTypeRaw, int aci, int rgb24, bool paper) {
@@ -1619,7 +1666,8 @@ private:
         auto name = [this](int i) -> const std::string& { return i >= 0 ? names_[static_cast<std::size_t>(i)] : none; };
         while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
             FastEntity& f = fast_[nextFast_++];
-            const Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
+            Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
+            h.seq = f.seq;
             if (!f.e) continue;
             if (auto* t = std::get_if<TextEnt>(&f.e->g)) t->styleId = s.textStyles.front().id;
             place(h, std::move(f.e));
@@ -1644,8 +1692,12 @@ private:
         e->colour = h.colour;
         e->ownColour = h.own;
         e->page = 0;
-        if (block_) block_->entities.push_back(std::move(e));
-        else s.store.push_back(std::move(e));
+        if (block_) {
+            block_->entities.push_back(std::move(e));
+        } else {
+            s.store.push_back(std::move(e));
+            storeSeqs.push_back(h.seq);
+        }
     }
 
     void output(Geometry g) { outputWith(header(), std::move(g)); }
@@ -1812,19 +1864,34 @@ QString plainMText(const QString& s) {
 
 namespace {
 
-// Millimetres in one drawing unit of $INSUNITS, and the unit's name; 0 for
-// a drawing without units, millimetres, or a unit no panel is drawn in.
+// Millimetres in one drawing unit of $INSUNITS, and the engine text naming
+// the unit; 0 for a drawing without units, millimetres, or a unit no panel
+// is drawn in.
 struct DrawingUnit {
     double mm;
-    const char* name;
+    int textId;
 };
 DrawingUnit drawingUnit(int insUnits) {
-    static const DrawingUnit units[] = {
-        {0, ""},           {25.4, "inches"},     {304.8, "feet"},         {1609344, "miles"},   {0, "millimetres"},
-        {10, "centimetres"}, {1000, "metres"},   {1e6, "kilometres"},    {2.54e-5, "microinches"}, {0.0254, "mils"},
-        {914.4, "yards"},  {1e-7, "angstroms"},  {1e-6, "nanometres"},   {1e-3, "microns"},    {100, "decimetres"},
-        {1e4, "decametres"}, {1e5, "hectometres"}};
-    if (insUnits < 0 || insUnits >= static_cast<int>(std::size(units))) return {0, ""};
+    using namespace text;
+    static const DrawingUnit units[] = {{0, 0},
+                                        {25.4, UnitInches},
+                                        {304.8, UnitFeet},
+                                        {1609344, UnitMiles},
+                                        {0, 0},
+                                        {10, UnitCentimetres},
+                                        {1000, UnitMetres},
+                                        {1e6, UnitKilometres},
+                                        {2.54e-5, UnitMicroinches},
+                                        {0.0254, UnitMils},
+                                        {914.4, UnitYards},
+                                        {1e-7, UnitAngstroms},
+                                        {1e-6, UnitNanometres},
+                                        {1e-3, UnitMicrons},
+                                        {100, UnitDecimetres},
+                                        {1e4, UnitDecametres},
+                                        {1e5, UnitHectometres}};
+    if (insUnits < 0 || insUnits >= static_cast<int>(std::size(units)))
+        return {0, 0};
     return units[insUnits];
 }
 
@@ -1854,55 +1921,84 @@ void scaleDrawing(DocState& s, double k) {
     }
 }
 
+// A file refused: textId says what, why (when given) why.
+FileResult refused(int textId, const FileReason& why = {}, const QString& detail = {})
+{
+    FileResult r{FileStatus::Damaged, textId, detail, {}};
+    if (why.textId)
+        r.reasons.push_back(why);
+    return r;
+}
+
 // The file's bytes are let go once scanned (when the caller hands them
 // over): only what dxflib is to read and the entities already made remain.
+
 FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bool fast, std::function<void(const char*)> release = {}) {
-    if (data.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
+    if (data.size() > limits.maxFileBytes)
+        return refused(text::DxfTooLarge);
     if (isBinaryDxf(data)) {
         QByteArray asText;
-        QString why;
+        FileReason why;
         const BinaryDxf b = binaryDxfToText(data, limits.maxFileBytes, asText, why);
-        if (b != BinaryDxf::Read) return fail(FileStatus::Damaged, b == BinaryDxf::TooLarge ? text::DxfTooLarge : text::DxfDamaged, why);
+        if (b != BinaryDxf::Read)
+            return refused(b == BinaryDxf::TooLarge ? text::DxfTooLarge : text::DxfDamaged, why);
         data = QByteArray();
         return importDxf(doc, std::move(asText), limits, fast);
     }
     ScanResult sc = Scanner(data, limits, fast, std::move(release)).run();
     data = QByteArray();
-    if (!sc.ok) return fail(FileStatus::Damaged, sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
-    if (sc.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
-    const double largest = sc.largest;
+    if (!sc.ok)
+        return refused(sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
+    if (sc.tooLarge)
+        return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
     Importer imp(limits, std::move(sc.fast), std::move(sc.names));
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;
-        if (!dxf.in(in, &imp)) return fail(FileStatus::Damaged, text::DxfDamaged, QStringLiteral("unreadable DXF"));
+        if (!dxf.in(in, &imp))
+            return refused(text::DxfDamaged, {text::DxfUnreadable, {}});
     } catch (const std::exception& e) {
-        return fail(FileStatus::Damaged, text::DxfDamaged, QString::fromLocal8Bit(e.what()));
+        return refused(text::DxfDamaged, {text::DxfUnreadable, {}}, QString::fromLocal8Bit(e.what()));
     }
     imp.finish();
-    if (imp.tooLarge) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("limits exceeded"));
+    if (imp.tooLarge)
+        return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
     breakBlockCycles(imp.s);
     if (expandedEntityCount(imp.s) > kMaxExpandedEntities)
-        return fail(FileStatus::Damaged, text::TooComplex, QStringLiteral("blocks expand beyond the entity limit"));
+        return refused(text::TooComplex);
     FileResult r;
-    // A unit that would take coordinates beyond what a number holds stays as it is.
-    DrawingUnit unit = drawingUnit(imp.insUnits);
-    if (!(largest * unit.mm < 1e300)) unit.mm = 0;
-    if (imp.dimTextHeight > 0) imp.s.dimStyles.front().set(prop::DimTextHeight, imp.dimTextHeight * (unit.mm > 0 ? unit.mm : 1.0));
+    // Scaled, a coordinate may grow beyond the drawing's range (or what a
+    // number holds): its entity is left out below.
+    const DrawingUnit unit = drawingUnit(imp.insUnits);
+    const double dimText = imp.dimTextHeight * (unit.mm > 0 ? unit.mm : 1.0);
+    if (dimText > 0 && dimText <= kMaxCoordinate)
+        imp.s.dimStyles.front().set(prop::DimTextHeight, dimText);
     if (unit.mm > 0) {
         scaleDrawing(imp.s, unit.mm);
         r.textId = text::DxfUnitsConverted;
-        r.detail = QString::fromLatin1(unit.name);
+        r.reasons.push_back({unit.textId, {}});
     } else if (imp.insUnits > 0 && imp.insUnits != 4) {
         r.textId = text::DxfUnits;
         r.detail = QStringLiteral("$INSUNITS %1").arg(imp.insUnits);
     }
-    if (sc.skipped > 0) {
-        // What was left out matters more than the units.
-        const QString units = r.detail;
+    // Entities reaching beyond the drawing's range, in millimetres, are left
+    // out and counted as those whose numbers cannot be read.
+    std::size_t firstLine = sc.skipped > 0 ? sc.firstSkippedLine : 0;
+    const std::size_t outOfRange = Document::leaveOutOfRange(imp.s, [&](std::size_t slot) {
+        const int seq = imp.storeSeqs[slot];
+        const std::size_t line = seq > 0 && static_cast<std::size_t>(seq) < sc.recordLines.size()
+                                     ? sc.recordLines[static_cast<std::size_t>(seq)]
+                                     : 0;
+        if (line > 0 && (firstLine == 0 || line < firstLine))
+            firstLine = line;
+    });
+    if (const std::size_t skipped = sc.skipped + outOfRange; skipped > 0) {
+        // What was left out matters more than the units: said first.
         r.textId = text::DxfSkipped;
-        r.detail = QStringLiteral("%1 entities skipped, the first at line %2").arg(sc.skipped).arg(sc.firstSkippedLine);
-        if (!units.isEmpty()) r.detail += QStringLiteral("; ") + units;
+        const QString count = QString::number(skipped);
+        r.reasons.insert(r.reasons.begin(), firstLine > 0
+                                                ? FileReason{text::SkippedFromLine, {count, QString::number(firstLine)}}
+                                                : FileReason{text::Skipped, {count}});
     }
     doc.replaceState(std::move(imp.s));
     return r;
@@ -1920,7 +2016,8 @@ FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& li
     if (!QFileInfo::exists(path)) return fail(FileStatus::Missing, text::FileMissing, path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
-    if (f.size() > limits.maxFileBytes) return fail(FileStatus::Damaged, text::DxfTooLarge, QStringLiteral("file too large"));
+    if (f.size() > limits.maxFileBytes)
+        return refused(text::DxfTooLarge);
     // Mapped, the file is read in place and the pages the scan has passed
     // are given back as it goes: a large drawing is not held twice, as
     // text and as entities.

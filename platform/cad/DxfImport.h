@@ -22,11 +22,13 @@ struct DxfLimits {
 
 // On success the document's content is replaced (one page). A drawing in
 // another unit ($INSUNITS) is scaled to millimetres, with FileResult::textId
-// saying so and the unit's name as the detail; one in a unit that cannot be
+// saying so and the unit's name as a reason; one in a unit that cannot be
 // converted is loaded as it stands, with the units warning. Entities with a
-// coordinate, distance or angle that is not a number are left out and the
-// rest is loaded, with textId DxfSkipped and their count and first line in
-// the detail.
+// coordinate, distance or angle that is not a number (nor one a double
+// holds: "inf", "nan"), or that reach beyond kMaxCoordinate once in
+// millimetres and placed, are left out and the rest is loaded, with textId
+// DxfSkipped and their count and first line as the first reason. A refusal
+// says why in its reasons, with any technical detail in the detail.
 FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits = {});
 FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits = {});
 // The same import with every entity read by the general reader, none by the

@@ -25,8 +25,21 @@ constexpr int KindPoint = 19040, KindDimension = 19048, Closed = 19049, OwnText 
 constexpr int FileMissing = 19901, FileNotThisFormat = 19902, FileDamaged = 19903, FileUnreadable = 19904,
               FileNotSaved = 19905, FileNewerVersion = 19906, DxfDamaged = 19907, DxfTooLarge = 19908,
               DxfUnits = 19909, TooComplex = 19910, DiskFull = 19911, DxfSkipped = 19912;
-// Loaded, with the drawing's unit (the detail) converted to millimetres
+// Loaded, with the drawing's unit (a reason, below) converted to millimetres
 constexpr int DxfUnitsConverted = 19913;
+// Why a DXF file was refused, or what its load left out: the reasons of a
+// FileResult, their numbers as arguments
+constexpr int DxfGroupWithoutValue = 19914, DxfBadGroupCode = 19915, DxfValueTooLong = 19916, DxfEndsInSection = 19917,
+              DxfNoEof = 19918, DxfSectionNotClosed = 19919, DxfNoEndsecBeforeEof = 19920, DxfCountOutOfRange = 19921,
+              DxfCountBeyondData = 19922, DxfTooManyVertices = 19923, DxfBeyondLimits = 19924, DxfUnreadable = 19925,
+              DxfBinaryCut = 19926, DxfBinaryUnknownCode = 19927, SkippedFromLine = 19928, Skipped = 19929;
+// The unit a DXF drawing was converted from, one text each
+constexpr int UnitInches = 19930, UnitFeet = 19931, UnitMiles = 19932, UnitCentimetres = 19933, UnitMetres = 19934,
+              UnitKilometres = 19935, UnitMicroinches = 19936, UnitMils = 19937, UnitYards = 19938,
+              UnitAngstroms = 19939, UnitNanometres = 19940, UnitMicrons = 19941, UnitDecimetres = 19942,
+              UnitDecametres = 19943, UnitHectometres = 19944;
+// Loaded, with entities of the drawing beyond its range left out
+constexpr int FileOutOfRange = 19945;
 }  // namespace text
 
 // The English text of an engine text id ("" for an unknown id).

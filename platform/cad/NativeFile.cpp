@@ -337,7 +337,10 @@ bool readEntity(Reader& r, Entity& e, int pageCount) {
     return !r.fail;
 }
 
-FileResult failure(FileStatus s, int textId, const QString& detail = {}) { return FileResult{s, textId, detail}; }
+FileResult failure(FileStatus s, int textId, const QString& detail = {})
+{
+    return FileResult{s, textId, detail, {}};
+}
 
 }  // namespace
 
@@ -585,8 +588,45 @@ FileResult readNative(const QByteArray& data, DocState& out) {
     breakBlockCycles(s);
     if (expandedEntityCount(s) > kMaxExpandedEntities)
         return failure(FileStatus::Damaged, text::TooComplex, QStringLiteral("blocks expand beyond the entity limit"));
+    // Entities beyond the drawing's range (as an older import let in) are
+    // left out, and the load says how many.
+    FileResult result;
+    if (const std::size_t n = Document::leaveOutOfRange(s); n > 0) {
+        result.textId = text::FileOutOfRange;
+        result.reasons.push_back({text::Skipped, {QString::number(n)}});
+    }
     out = std::move(s);
-    return {};
+    return result;
+}
+
+namespace {
+
+// %1..%9 of a text replaced in one pass: an argument from a file that
+// holds "%2" itself stays as it is.
+QString filled(const QString& text, const QStringList& args)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == QLatin1Char('%') && n >= 1 && n <= args.size()) {
+            out += args[n - 1];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString reasonsText(const FileResult& r, const std::function<QString(int)>& text)
+{
+    QStringList lines;
+    for (const FileReason& reason : r.reasons)
+        lines << filled(text(reason.textId), reason.args);
+    return lines.join(QLatin1Char('\n'));
 }
 
 FileResult saveFailure(int error) {

@@ -2,10 +2,14 @@
 // The native drawing file. Layout and versioning are described in
 // platform/cad/NATIVE_FORMAT.txt.
 
+#include "platform/cad/Document.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-#include "platform/cad/Document.h"
+#include <functional>
+#include <vector>
 
 namespace cad {
 
@@ -19,18 +23,31 @@ enum class FileStatus {
     NotSaved,       // writing failed; the previous file is untouched
 };
 
+// Why, in words: an engine text whose %1, %2... the arguments fill.
+struct FileReason {
+    int textId = 0;
+    QStringList args;
+    friend bool operator==(const FileReason&, const FileReason&) = default;
+};
+
 struct FileResult {
     FileStatus status = FileStatus::Ok;
-    int textId = 0;   // engine text describing the failure
+    int textId = 0;   // engine text describing the failure (or, loaded, what to know)
     QString detail;   // technical detail (offset, system error)
+    std::vector<FileReason> reasons;  // said after textId's text, before the detail
     bool ok() const { return status == FileStatus::Ok; }
 };
+
+// The reasons of a result, one a line, each engine text asked of text.
+QString reasonsText(const FileResult& r, const std::function<QString(int)>& text);
 
 constexpr quint32 kNativeVersion = 1;
 
 // Everything a document saves; the document itself is not changed.
 QByteArray writeNative(const Document& doc);
-// Parse a whole file image into a document state.
+// Parse a whole file image into a document state. Entities beyond
+// kMaxCoordinate are left out: the result is ok, with textId FileOutOfRange
+// and their count as its reason.
 FileResult readNative(const QByteArray& data, DocState& out);
 
 FileResult saveNative(const Document& doc, const QString& path);

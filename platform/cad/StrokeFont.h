@@ -22,7 +22,10 @@ public:
 
     static const StrokeFont& simplex();
 
-    // Glyph for a character; characters the font lacks are drawn as '?'.
+    // Glyph for a character. The font has every character of Latin-1 and
+    // Latin Extended-A, the dashes, quotes and signs of the Windows code
+    // page (en and em dash, curly quotes, euro, ...); any other is drawn as
+    // '?'.
     const Glyph& glyph(QChar c) const;
     // Width of a string in capital heights (before the width scale).
     double width(const QString& s) const;
@@ -42,7 +45,7 @@ private:
     StrokeFont();
     std::vector<Glyph> glyphs_;  // ASCII 32..126
     Glyph diameter_;             // the diameter sign, an O struck through
-    std::vector<std::pair<char16_t, Glyph>> extra_;  // accented letters and signs, sorted
+    std::vector<std::pair<char16_t, Glyph>> extra_;  // the characters beyond ASCII, sorted
     void buildExtras();
 };
 

@@ -131,11 +131,13 @@ int vlFileLoad(int type, const QString& path) {
     } else if (type == 2) {
         r = importDxfFile(*d, path);
     } else {
-        r = FileResult{FileStatus::NotThisFormat, text::FileNotThisFormat, QStringLiteral("file type %1").arg(type)};
+        r = FileResult{
+            FileStatus::NotThisFormat, text::FileNotThisFormat, QStringLiteral("file type %1").arg(type), {}};
     }
     E().lastFile = r;
     E().walk = {};
-    if (!r.ok()) qCWarning(lcCad) << "cannot load" << path << builtinText(r.textId) << r.detail;
+    if (!r.ok())
+        qCWarning(lcCad) << "cannot load" << path << builtinText(r.textId) << reasonsText(r, builtinText) << r.detail;
     return r.ok() ? 1 : 0;
 }
 

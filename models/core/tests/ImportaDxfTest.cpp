@@ -407,3 +407,31 @@ TEST_F(DxfTest, RoundTripThroughTheSaveAndIntoAPanel)
     EXPECT_NEAR(m.Xmax, x2, 1e-6);
     EXPECT_NEAR(m.Ymax, y2, 1e-6);
 }
+
+TEST_F(DxfTest, AModelFromAFileWithHugeCoordinatesIsPlacedWithAFiniteBox)
+{
+    // Beside a 40 x 20 outline, entities of the file reach 1e308 (a line, a
+    // circle and a block inserted at 1e300 times its size): they are left
+    // out of the model, the import says so, and the template's box is the
+    // outline's.
+    const QByteArray file =
+        dxf({}, blocco("B", linea("0", 0, 0, 1, 1)),
+            linea("0", 0, 0, 40, 0) + linea("0", 40, 0, 40, 20) + linea("0", 40, 20, 0, 20) + linea("0", 0, 20, 0, 0)
+                + linea("0", 0, 0, 1e308, 0) + cerchio(1e308, 0, 1e308) + inserto("B", 0, 0, 1e300, 1e300));
+    importa(file);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(Mess(cad::text::DxfSkipped % 10000) + u'\n')) << boxes[0].toStdString();
+    descrizioni.push_back({QStringLiteral("Enorme"), QStringLiteral("ACME"), 0, 0});
+    ASSERT_TRUE(SalvaModello(&finestra));
+    const int id = Editor().IDCorrente;
+    Glob().Maschere.clear();
+    int indice = -1;
+    panel::CreaBlocco(panel::NomeMaschera(id), id, indice);
+    ASSERT_GE(indice, 0);
+    ASSERT_EQ(Glob().Maschere.size(), 1);
+    const auto& m = Glob().Maschere[1];
+    EXPECT_EQ(m.Xmin, 0);
+    EXPECT_EQ(m.Ymin, 0);
+    EXPECT_EQ(m.Xmax, 40);
+    EXPECT_EQ(m.Ymax, 20);
+}

@@ -1,5 +1,6 @@
-// Any byte string given to the native reader loads or fails cleanly, and a
-// drawing that loads saves back to the same bytes.
+// Any byte string given to the native reader loads or fails cleanly, a
+// drawing that loads keeps within the drawing's range and saves back to the
+// same bytes.
 #include <cstdlib>
 
 #include "platform/cad/fuzz/Readers.h"
@@ -7,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cad::Document doc;
     if (!fuzz::loadNative(data, size, doc)) return 0;
-    doc.extents();
+    if (!fuzz::withinRange(doc))
+        std::abort();
     for (int i = 0; i < doc.blockCount(); ++i) doc.blockBox(doc.block(i).id, true);
     const QByteArray out = cad::writeNative(doc);
     cad::DocState again;

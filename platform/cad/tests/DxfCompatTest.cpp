@@ -395,7 +395,7 @@ TEST(DxfUnits, InchesAreScaledToMillimetresAndSaid) {
                                         "0|LINE|8|0|10|0|20|0|11|1|21|2|0|TEXT|8|0|10|0|20|0|40|0.1|1|A|"
                                         "0|INSERT|8|0|2|B|10|2|20|0|41|2|42|2|"));
     EXPECT_EQ(r.textId, text::DxfUnitsConverted);
-    EXPECT_EQ(r.detail, QStringLiteral("inches"));
+    EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::UnitInches, {}}}));
     EXPECT_FALSE(builtinText(r.textId).isEmpty());
     const auto e = entities(doc);
     ASSERT_EQ(e.size(), 3u);

@@ -61,6 +61,7 @@ std::vector<std::string> described(const Document& doc) {
 void expectSame(const FileResult& a, const FileResult& b) {
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.textId, b.textId);
+    EXPECT_EQ(a.reasons, b.reasons);
     EXPECT_EQ(a.detail, b.detail);
 }
 
@@ -216,7 +217,8 @@ TEST(DxfFastScan, BlocksUnitsBinaryAndSkippedAsTheReader) {
     // Numbers that cannot be read: the record is left out and counted.
     const FileResult skipped = expectSameAsReader(dxf({}, {}, poly + "0|LWPOLYLINE|90|2|10|1|20|abc|10|2|20|2|" + text + "0|TEXT|40|x|1|A|"));
     EXPECT_EQ(skipped.textId, text::DxfSkipped);
-    EXPECT_TRUE(skipped.detail.startsWith(QLatin1String("2 entities skipped"))) << skipped.detail.toStdString();
+    ASSERT_FALSE(skipped.reasons.empty());
+    EXPECT_EQ(skipped.reasons[0].args.value(0), QStringLiteral("2"));
 }
 
 TEST(DxfFastScan, LimitsAsTheReader) {

@@ -1,14 +1,16 @@
+#include "platform/cad/DxfImport.h"
+
+#include "platform/cad/Codes.h"
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/fuzz/Readers.h"
+#include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/EngineFixture.h"
+#include "tests/support/Bounded.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
-
-#include "platform/cad/Codes.h"
-#include "platform/cad/DxfImport.h"
-#include "platform/cad/EngineTexts.h"
-#include "platform/cad/tests/DxfWriter.h"
-#include "platform/cad/tests/EngineFixture.h"
-#include "tests/support/Bounded.h"
 
 using namespace cad;
 
@@ -39,7 +41,9 @@ std::string caseName(const ::testing::TestParamInfo<DxfCase>& i) {
 }
 
 const DxfCase kCases[] = {
-    {"bulged_polyline.dxf", {25, 22, 22}, 0,
+    {"bulged_polyline.dxf",
+     {25, 22, 22},
+     0,
      [](const std::vector<int>& e) {
          // Bulge 1 from (0,0) to (10,0): a half circle below, stored counter-clockwise.
          EXPECT_NEAR(vlPropGetDbl(prop::ArcX, e[0]), 5, 1e-12);
@@ -48,7 +52,9 @@ const DxfCase kCases[] = {
          EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinY, e[0]), -5, 1e-12);
          EXPECT_NEAR(vlPropGetDbl(prop::LineY2, e[2]), 0, 1e-12);  // closing segment back to the start
      }},
-    {"nested_insert.dxf", {30}, 0,
+    {"nested_insert.dxf",
+     {30},
+     0,
      [](const std::vector<int>& e) {
          EXPECT_EQ(vlBlockCount(), 2);
          EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinX, e[0]), 105, 1e-9);
@@ -56,8 +62,10 @@ const DxfCase kCases[] = {
          // Exploding through the walk, as the model editor does, reaches the line.
          std::vector<int> lines;
          for (int x = vlGetEntity(6, 0, 0); x >= 0; x = vlGetEntity(7, 0, 0)) {
-             if (vlPropGetInt(prop::EntKind, x) == 30) vlExplode(x);
-             else lines.push_back(x);
+             if (vlPropGetInt(prop::EntKind, x) == 30)
+                 vlExplode(x);
+             else
+                 lines.push_back(x);
          }
          ASSERT_EQ(lines.size(), 1u);
          EXPECT_NEAR(vlPropGetDbl(prop::LineX1, lines[0]), 105, 1e-9);
@@ -65,12 +73,16 @@ const DxfCase kCases[] = {
          EXPECT_NEAR(vlPropGetDbl(prop::LineX2, lines[0]), 105, 1e-9);
          EXPECT_NEAR(vlPropGetDbl(prop::LineY2, lines[0]), 120, 1e-9);
      }},
-    {"insert_array.dxf", {30, 30, 30, 30, 30, 30}, 0,
+    {"insert_array.dxf",
+     {30, 30, 30, 30, 30, 30},
+     0,
      [](const std::vector<int>& e) {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::InsertX, e[5]), 20.0);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::InsertY, e[5]), 20.0);
      }},
-    {"mtext.dxf", {28, 28}, 0,
+    {"mtext.dxf",
+     {28, 28},
+     0,
      [](const std::vector<int>& e) {
          QString a, b;
          vlPropGet(prop::TextString, e[0], a);
@@ -80,10 +92,13 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextHeight, e[0]), 2.5);
          EXPECT_GT(vlPropGetDbl(prop::TextY, e[0]), vlPropGetDbl(prop::TextY, e[1]));
      }},
-    {"dimensions.dxf", {35, 35, 35, 36, 38, 37, 36, 39}, 0,
+    {"dimensions.dxf",
+     {35, 35, 35, 36, 38, 37, 36, 39},
+     0,
      [](const std::vector<int>& e) {
          const int sub[] = {0, 1, 2, 3, 5, 4, 3, 6};
-         for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(vlPropGetInt(prop::DimKind, e[i]), sub[i]) << i;
+         for (std::size_t i = 0; i < 8; ++i)
+             EXPECT_EQ(vlPropGetInt(prop::DimKind, e[i]), sub[i]) << i;
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimLinPos, e[0]), -20.0);  // y of the dimension line
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimLinPos, e[1]), -20.0);  // x of the dimension line
          EXPECT_NE(vlPropGetInt(prop::DimOwnText, e[2]), 0);
@@ -97,9 +112,13 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimAngPos, e[6]), 20.0);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimOrdX, e[7]), 7.0);
      }},
-    {"paper_space.dxf", {22}, 0,
+    {"paper_space.dxf",
+     {22},
+     0,
      [](const std::vector<int>& e) { EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineX2, e[0]), 1.0); }},
-    {"colours.dxf", {22, 22, 22, 22, 22, 22, 22}, 0,
+    {"colours.dxf",
+     {22, 22, 22, 22, 22, 22, 22},
+     0,
      [](const std::vector<int>& e) {
          EXPECT_EQ(layerName(e[0]), QStringLiteral("RED"));
          EXPECT_EQ(vlPropGetInt(prop::EntOwnColour, e[0]), 0);  // by layer
@@ -118,7 +137,9 @@ const DxfCase kCases[] = {
          EXPECT_EQ(vlPropGetInt(prop::EntOwnColour, e[5]), 0);  // by block
          EXPECT_EQ(vlPropGetInt(prop::LayerVisible, vlPropGetInt(prop::EntLayer, e[6])), 0);  // a layer switched off
      }},
-    {"upper_block.dxf", {30, 22}, 0,
+    {"upper_block.dxf",
+     {30, 22},
+     0,
      [](const std::vector<int>& e) {
          const int b = vlBlockIndex(QStringLiteral("Mask_12"), 0);
          ASSERT_GE(b, 0);
@@ -129,7 +150,9 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::BlockHeight, b), 20.0);
          EXPECT_TRUE(layerName(e[1]).startsWith(QStringLiteral("PANEL")));
      }},
-    {"curves.dxf", {23, 23, 21, 25}, 0,
+    {"curves.dxf",
+     {23, 23, 21, 25},
+     0,
      [](const std::vector<int>& e) {
          EXPECT_NE(vlPropGetInt(prop::PolyClosed, e[0]), 0);  // the full ellipse is closed
          EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxX, e[0]), 10, 1e-9);
@@ -139,14 +162,18 @@ const DxfCase kCases[] = {
          EXPECT_NEAR(vlPropGetDbl(prop::VertexX, e[1]), 30, 1e-9);  // the spline ends at its last control point
          EXPECT_NEAR(vlPropGetDbl(prop::ArcSweep, e[3]), kPi / 2, 1e-12);
      }},
-    {"hatch.dxf", {31, 31}, 0,
+    {"hatch.dxf",
+     {31, 31},
+     0,
      [](const std::vector<int>& e) {
          EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxX, e[0]), 30, 1e-9);
          EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxY, e[0]), 200, 1e-9);
          EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMaxY, e[1]), 5, 1e-9);  // the arc edge bulges upwards
          EXPECT_GE(vlStHatchIndex(QStringLiteral("ANSI31"), 0), 0);
      }},
-    {"text.dxf", {28}, 0,
+    {"text.dxf",
+     {28},
+     0,
      [](const std::vector<int>& e) {
          QString t;
          vlPropGet(prop::TextString, e[0], t);
@@ -156,19 +183,25 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextX, e[0]), 5.0 * 25.4);  // placed at its alignment point, in mm
          EXPECT_EQ(vlFileStatus().textId, text::DxfUnitsConverted);  // inches converted, and said
      }},
-    {"mixed_order.dxf", {22, 23, 22, 28, 24, 21}, 0,
+    {"mixed_order.dxf",
+     {22, 23, 22, 28, 24, 21},
+     0,
      [](const std::vector<int>& e) {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineX1, e[2]), 1.0);  // file order kept across entity kinds
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY1, e[5]), 2.0);
      }},
-    {"subclass_markers.dxf", {23, 28, 28, 35, 30, 24}, 0,
+    {"subclass_markers.dxf",
+     {23, 28, 28, 35, 30, 24},
+     0,
      [](const std::vector<int>& e) {
          EXPECT_EQ(vlPropGetInt(prop::PolyVertexCount, e[0]), 3);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimLinPos, e[3]), -10.0);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, e[4]), 4.0);  // the block's line from (0,0) to (1,1), placed at (3,4)
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::CircleRadius, e[5]), 2.0);
      }},
-    {"long_text.dxf", {28, 22}, 0,
+    {"long_text.dxf",
+     {28, 22},
+     0,
      [](const std::vector<int>& e) {
          // A value longer than the reader's line buffer is cut, and reading goes on past it.
          QString t;
@@ -177,7 +210,9 @@ const DxfCase kCases[] = {
          EXPECT_LT(t.size(), 1024);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY2, e[1]), 4.0);
      }},
-    {"tiny_bulges.dxf", {23, 31}, 0,
+    {"tiny_bulges.dxf",
+     {23, 31},
+     0,
      [](const std::vector<int>&) {
          // Near-zero bulges (down to a subnormal one) are straight edges:
          // the outline and the hatch stay on the 200 x 100 rectangle.
@@ -191,9 +226,13 @@ const DxfCase kCases[] = {
     // Names followed by NUL bytes are the names dxflib reads: their counts are checked.
     {"nul_after_name.dxf", {}, text::DxfTooLarge},
     {"nul_after_hatch.dxf", {}, text::DxfTooLarge},
-    // Coordinates beyond the range of a double, or not numbers at all.
-    {"nonfinite_line.dxf", {}, text::DxfDamaged},
-    {"nonfinite_polyline.dxf", {}, text::DxfDamaged},
+    // Coordinates beyond the range of a double, or not numbers at all: the
+    // entity is left out, and the load says so.
+    {"nonfinite_line.dxf", {}, 0, [](const std::vector<int>&) { EXPECT_EQ(vlFileStatus().textId, text::DxfSkipped); }},
+    {"nonfinite_polyline.dxf",
+     {},
+     0,
+     [](const std::vector<int>&) { EXPECT_EQ(vlFileStatus().textId, text::DxfSkipped); }},
     {"missing_endsec.dxf", {}, text::DxfDamaged},
     {"garbage.dxf", {}, text::DxfDamaged},
     {"huge_count.dxf", {}, text::DxfTooLarge},
@@ -269,24 +308,37 @@ struct DamagedCase {
     const char* name;
     QByteArray data;
     int textId;
-    const char* reason;  // expected in the detail
+    FileReason reason;  // none for {}
 };
 
 }  // namespace
 
 TEST(DxfDamaged, EachFileGivesItsReason) {
+    const QByteArray cut = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
     const DamagedCase cases[] = {
-        {"truncated", fixtureData("truncated.dxf"), text::DxfDamaged, "file ends inside a section"},
-        {"missing_endsec", fixtureData("missing_endsec.dxf"), text::DxfDamaged, "missing ENDSEC before EOF"},
-        {"garbage", fixtureData("garbage.dxf"), text::DxfDamaged, "invalid group code at pair 1"},
-        {"huge_count", fixtureData("huge_count.dxf"), text::DxfTooLarge, "out of range in"},
-        {"nonfinite_line", fixtureData("nonfinite_line.dxf"), text::DxfDamaged, "number out of range at line 14"},
-        {"nested_blocks", fixtureData("nested_blocks.dxf"), text::TooComplex, "blocks expand beyond the entity limit"},
-        {"no EOF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", text::DxfDamaged, "no EOF marker"},
-        {"section in section", "0\nSECTION\n2\nENTITIES\n0\nSECTION\n", text::DxfDamaged, "section not closed before pair 3"},
-        {"code without value", "0\nSECTION\n2", text::DxfDamaged, "group 1 has no value"},
-        {"count beyond the data", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n500\n0\nENDSEC\n0\nEOF\n", text::DxfDamaged,
-         "count 500 larger than the data in LWPOLYLINE"},
+        {"truncated", fixtureData("truncated.dxf"), text::DxfDamaged, {text::DxfEndsInSection, {}}},
+        {"missing_endsec", fixtureData("missing_endsec.dxf"), text::DxfDamaged, {text::DxfNoEndsecBeforeEof, {}}},
+        {"garbage", fixtureData("garbage.dxf"), text::DxfDamaged, {text::DxfBadGroupCode, {"1"}}},
+        {"huge_count",
+         fixtureData("huge_count.dxf"),
+         text::DxfTooLarge,
+         {text::DxfCountOutOfRange, {"2000000000", "LWPOLYLINE"}}},
+        {"nested_blocks", fixtureData("nested_blocks.dxf"), text::TooComplex, {}},
+        {"no EOF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", text::DxfDamaged, {text::DxfNoEof, {}}},
+        {"section in section",
+         "0\nSECTION\n2\nENTITIES\n0\nSECTION\n",
+         text::DxfDamaged,
+         {text::DxfSectionNotClosed, {"3"}}},
+        {"code without value", "0\nSECTION\n2", text::DxfDamaged, {text::DxfGroupWithoutValue, {"2"}}},
+        {"value too long",
+         "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + QByteArray(5000, 'x') + "\n0\nENDSEC\n0\nEOF\n",
+         text::DxfDamaged,
+         {text::DxfValueTooLong, {"4"}}},
+        {"count beyond the data",
+         "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n500\n0\nENDSEC\n0\nEOF\n",
+         text::DxfDamaged,
+         {text::DxfCountBeyondData, {"500", "LWPOLYLINE"}}},
+        {"binary cut short", cad::test::binaryDxf(cut, true).chopped(3), text::DxfDamaged, {text::DxfBinaryCut, {"7"}}},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,8 +347,18 @@ TEST(DxfDamaged, EachFileGivesItsReason) {
         const FileResult r = importDxfData(doc, c.data);
         EXPECT_EQ(r.status, FileStatus::Damaged);
         EXPECT_EQ(r.textId, c.textId);
-        EXPECT_TRUE(r.detail.contains(QLatin1String(c.reason))) << r.detail.toStdString();
+        const std::vector<FileReason> expected =
+            c.reason.textId ? std::vector<FileReason>{c.reason} : std::vector<FileReason>{};
+        EXPECT_EQ(r.reasons, expected) << reasonsText(r, builtinText).toStdString();
+        // Each reason is a text of the engine, its numbers filled in.
+        for (const FileReason& reason : r.reasons)
+            EXPECT_FALSE(builtinText(reason.textId).isEmpty());
+        EXPECT_TRUE(r.detail.isEmpty()) << r.detail.toStdString();
     }
+    Document doc;
+    EXPECT_EQ(reasonsText(importDxfData(doc, "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n500\n0\nENDSEC\n0\nEOF\n"),
+                          builtinText),
+              QStringLiteral("Count 500 larger than the data in LWPOLYLINE."));
 }
 
 TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped) {
@@ -304,7 +366,8 @@ TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped) {
     // ("abc" vertex) cannot be read; a comma for a decimal point can.
     ASSERT_EQ(vlFileLoad(2, fixture("unreadable_numbers.dxf")), 1) << vlFileStatus().detail.toStdString();
     EXPECT_EQ(vlFileStatus().textId, text::DxfSkipped);
-    EXPECT_EQ(vlFileStatus().detail, QStringLiteral("3 entities skipped, the first at line 24"));
+    EXPECT_EQ(vlFileStatus().reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"3", "24"}}}));
+    EXPECT_EQ(reasonsText(vlFileStatus(), builtinText), QStringLiteral("Entities skipped: 3, the first at line 24."));
     EXPECT_FALSE(builtinText(text::DxfSkipped).isEmpty());
     const std::vector<int> e = walk();
     std::vector<int> kinds;
@@ -316,6 +379,120 @@ TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped) {
     // A file that skipped nothing reports nothing.
     ASSERT_EQ(vlFileLoad(2, fixture("mixed_order.dxf")), 1);
     EXPECT_EQ(vlFileStatus().textId, 0);
+}
+
+// Whatever a DXF file holds, what it loads stays within kMaxCoordinate
+// (millimetres, once scaled and placed): an entity reaching beyond it, or
+// holding a number no double holds ("inf", "nan", "1e999"), is left out and
+// counted like one whose number cannot be read, and the rest loads. The
+// import's quick reading and the general reader agree on every case.
+TEST(DxfRange, EntitiesBeyondTheRangeOrNotNumbersAreLeftOutAndCounted)
+{
+    const std::string block = "0|BLOCK|8|0|2|B|70|0|10|0|20|0|0|LINE|8|0|10|0|20|0|11|1|21|1|0|ENDBLK|8|0|";
+    struct Case {
+        const char* name;
+        std::string header, blocks, entities;
+        std::size_t skipped;
+        std::vector<Kind> kept;  // after the line every case starts with
+        std::size_t line = 0;    // the first one's line, when checked
+    };
+    const Case cases[] = {
+        {"line to 1e308", "", "", "0|LINE|8|0|10|0|20|0|11|1e308|21|0|", 1, {}, 17},
+        {"point at the largest double", "", "", "0|POINT|8|0|10|-1.7976931348623157e308|20|0|", 1, {}},
+        {"circle whose radius reaches out", "", "", "0|CIRCLE|8|0|10|6e8|20|0|40|6e8|", 1, {}},
+        {"circle just within", "", "", "0|CIRCLE|8|0|10|5e8|20|0|40|5e8|", 0, {Kind::Circle}},
+        {"radius nan", "", "", "0|CIRCLE|8|0|10|0|20|0|40|nan|", 1, {}, 26},
+        {"centre inf", "", "", "0|ARC|8|0|10|inf|20|0|40|1|50|0|51|90|", 1, {}},
+        {"end -inf", "", "", "0|LINE|8|0|10|0|20|0|11|1|21|-inf|", 1, {}},
+        {"end beyond a double", "", "", "0|LINE|8|0|10|0|20|0|11|1e999|21|0|", 1, {}},
+        {"polyline vertex NaN", "", "", "0|LWPOLYLINE|8|0|90|2|10|0|20|NaN|10|1|20|1|", 1, {}},
+        {"polyline vertex 1e300", "", "", "0|LWPOLYLINE|8|0|90|2|10|0|20|0|10|1e300|20|1|", 1, {}},
+        {"text at infinity", "", "", "0|TEXT|8|0|10|infinity|20|0|40|2|1|A|", 1, {}},
+        {"text too high", "", "", "0|TEXT|8|0|10|0|20|0|40|1e300|1|Quadro|", 1, {}},
+        {"text too wide", "", "", "0|TEXT|8|0|10|0|20|0|40|2|41|1e300|1|Q|", 1, {}},
+        {"old-style polyline, vertex +inf",
+         "",
+         "",
+         "0|POLYLINE|8|0|66|1|70|0|0|VERTEX|8|0|10|0|20|0|0|VERTEX|8|0|10|+inf|20|0|0|SEQEND|8|0|",
+         1,
+         {}},
+        {"dimension point nan", "", "", "0|DIMENSION|8|0|10|0|20|0|13|nan|23|0|14|10|24|0|70|0|", 1, {}},
+        {"hatch vertex 1e300",
+         "",
+         "",
+         "0|HATCH|8|0|2|SOLID|70|1|91|1|92|2|72|0|73|1|93|3|10|0|20|0|10|1e300|20|0|10|1|20|1|97|0|75|0|76|1|98|0|",
+         1,
+         {}},
+        {"insert scaled beyond", "", block, "0|INSERT|8|0|2|B|10|0|20|0|41|1e300|", 1, {}, 51},
+        {"insert placed beyond", "", block, "0|INSERT|8|0|2|B|10|1e308|20|0|", 1, {}},
+        {"insert within", "", block, "0|INSERT|8|0|2|B|10|1e8|20|0|41|9|", 0, {Kind::Insert}},
+        // A block's own entity beyond the range goes; its insert stays.
+        {"block line beyond",
+         "",
+         "0|BLOCK|8|0|2|B|70|0|10|0|20|0|0|LINE|8|0|10|0|20|0|11|1e308|21|1|0|ENDBLK|8|0|",
+         "0|INSERT|8|0|2|B|10|0|20|0|",
+         1,
+         {Kind::Insert}},
+        // A block placed beyond the range by the block placing it: that
+        // insert goes, the outer block keeps its line and its insert stays.
+        {"nested insert beyond",
+         "",
+         block
+             + "0|BLOCK|8|0|2|C|70|0|10|0|20|0|0|INSERT|8|0|2|B|10|0|20|0|41|1e10|42|1e10|0|LINE|8|0|10|0|20|0|11|2|21|"
+               "2|0|ENDBLK|8|0|",
+         "0|INSERT|8|0|2|C|10|0|20|0|",
+         1,
+         {Kind::Insert}},
+        // Beyond only once in millimetres: 5e8 inches are 12,700 km.
+        {"inches beyond", "9|$INSUNITS|70|1|", "", "0|LINE|8|0|10|0|20|0|11|5e8|21|0|", 1, {}},
+        {"inches within", "9|$INSUNITS|70|1|", "", "0|LINE|8|0|10|0|20|0|11|1e7|21|0|", 0, {Kind::Line}},
+    };
+    const std::string line = "0|LINE|8|0|10|0|20|0|11|10|21|5|";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray data = cad::test::dxf(c.header, c.blocks, line + c.entities);
+        Document fast, slow;
+        const FileResult r = importDxfData(fast, data);
+        const FileResult viaReader = importDxfDataThroughReader(slow, data);
+        EXPECT_EQ(r.status, viaReader.status);
+        EXPECT_EQ(r.textId, viaReader.textId);
+        EXPECT_EQ(r.reasons, viaReader.reasons);
+        EXPECT_TRUE(writeNative(fast) == writeNative(slow));
+        ASSERT_TRUE(r.ok()) << reasonsText(r, builtinText).toStdString();
+        std::vector<Kind> kinds;
+        fast.forEachOnPage([&](int, const Entity& e) { kinds.push_back(e.kind()); });
+        std::vector<Kind> expected{Kind::Line};
+        expected.insert(expected.end(), c.kept.begin(), c.kept.end());
+        EXPECT_EQ(kinds, expected);
+        EXPECT_TRUE(fuzz::withinRange(fast));
+        if (c.skipped == 0) {
+            EXPECT_NE(r.textId, text::DxfSkipped);
+            continue;
+        }
+        EXPECT_EQ(r.textId, text::DxfSkipped);
+        ASSERT_FALSE(r.reasons.empty());
+        EXPECT_EQ(r.reasons[0].args.value(0), QString::number(c.skipped));
+        if (c.line) {
+            EXPECT_EQ(r.reasons[0],
+                      (FileReason{text::SkippedFromLine, {QString::number(c.skipped), QString::number(c.line)}}));
+        }
+    }
+}
+
+TEST(DxfRange, TheFirstLineLeftOutAndTheUnitAreBothSaid)
+{
+    // A line beyond the range (from line 15) before a circle whose radius
+    // is no number (line 36): the first is the line's; the inches follow.
+    const QByteArray data = cad::test::dxf(
+        "9|$INSUNITS|70|1|", "",
+        "0|LINE|8|0|10|0|20|0|11|1e300|21|0|0|CIRCLE|8|0|10|0|20|0|40|nan|0|LINE|8|0|10|0|20|0|11|1|21|1|");
+    Document doc;
+    const FileResult r = importDxfData(doc, data);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.textId, text::DxfSkipped);
+    EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"2", "15"}}, {text::UnitInches, {}}}));
+    EXPECT_EQ(reasonsText(r, builtinText),
+              QStringLiteral("Entities skipped: 2, the first at line 15.\nThe file's unit: inches."));
 }
 
 TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
@@ -337,7 +514,9 @@ TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
         const FileResult r = importDxfData(doc, cad::test::dxf({}, {}, c.record + "0|LINE|8|0|10|20|20|20|11|30|21|20|"));
         ASSERT_TRUE(r.ok()) << r.detail.toStdString();
         EXPECT_EQ(r.textId, text::DxfSkipped);
-        EXPECT_TRUE(r.detail.startsWith(QLatin1String("1 entities skipped"))) << r.detail.toStdString();
+        ASSERT_EQ(r.reasons.size(), 1u);
+        EXPECT_EQ(r.reasons[0].textId, text::SkippedFromLine);
+        EXPECT_EQ(r.reasons[0].args.value(0), QStringLiteral("1"));
         std::vector<Kind> kinds;
         doc.forEachOnPage([&](int, const Entity& e) { kinds.push_back(e.kind()); });
         EXPECT_EQ(kinds, std::vector<Kind>{Kind::Line});

@@ -139,3 +139,47 @@ TEST(StrokeFont, AccentedLettersAreTheirBaseLetterWithAnAccent) {
     EXPECT_NE(&f.glyph(QChar(0x00B0)), &f.glyph(QLatin1Char('?')));
     EXPECT_EQ(&f.glyph(QChar(0x4E2D)), &f.glyph(QLatin1Char('?')));  // not in the font
 }
+
+// The characters a user types, or a drawing from another program holds:
+// every one of Latin-1 and Latin Extended-A, and the dashes, quotes and
+// signs of the Windows code page.
+std::vector<char16_t> typedCharacters()
+{
+    std::vector<char16_t> out;
+    for (char16_t u = 0xA0; u < 0x180; ++u)
+        out.push_back(u);
+    for (char16_t u :
+         {0x0192, 0x02C6, 0x02DC, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0x2015, 0x2018, 0x2019, 0x201A, 0x201B,
+          0x201C, 0x201D, 0x201E, 0x201F, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122})
+        out.push_back(u);
+    return out;
+}
+
+TEST(StrokeFont, EveryCharacterAUserTypesHasAGlyphOfItsOwn)
+{
+    const StrokeFont& f = StrokeFont::simplex();
+    const StrokeFont::Glyph* question = &f.glyph(QLatin1Char('?'));
+    for (char16_t u : typedCharacters()) {
+        SCOPED_TRACE(QString::number(u, 16).toStdString());
+        const StrokeFont::Glyph& g = f.glyph(QChar(u));
+        EXPECT_NE(&g, question);
+        EXPECT_GT(g.advance, 0);
+        // Only the no-break space draws nothing; no glyph draws beyond its
+        // line's height and depth, or far outside its advance.
+        EXPECT_EQ(g.strokes.empty(), u == 0x00A0);
+        if (g.box.empty())
+            continue;
+        EXPECT_GE(g.box.y1, -0.45);
+        EXPECT_LE(g.box.y2, 1.5);
+        EXPECT_GE(g.box.x1, -0.1);
+        EXPECT_LE(g.box.x2, g.advance + 0.1);
+    }
+    // Accented letters of either range are their base letter with more.
+    for (char16_t u : {0x00E9, 0x0107, 0x0119, 0x0151, 0x0161, 0x017C, 0x0130, 0x011F}) {
+        const QString d = QChar(u).decomposition();
+        EXPECT_GT(f.glyph(QChar(u)).strokes.size(), f.glyph(d[0]).strokes.size()) << std::hex << int(u);
+    }
+    // The en dash of "16A – Ø 20 °C" is as wide as a hyphen, the em dash wider.
+    EXPECT_EQ(f.width(QStringLiteral("\u2013")), f.width(QStringLiteral("-")));
+    EXPECT_GT(f.width(QStringLiteral("\u2014")), f.width(QStringLiteral("\u2013")));
+}

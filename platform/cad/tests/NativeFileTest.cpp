@@ -195,6 +195,52 @@ TEST_F(EngineTest, ADrawingWhoseBlocksExpandBeyondTheLimitIsRefusedAtLoad) {
     EXPECT_EQ(vlFileLoad(1, fine), 1) << vlFileStatus().detail.toStdString();
 }
 
+TEST(NativeRange, EntitiesBeyondTheRangeAreLeftOutAtLoadAndSaid)
+{
+    // As an older import could save them: a line to 1e300, a circle at the
+    // largest double, an insert scaled so far that its block's corners are
+    // no numbers, and a block line beyond the range; each beside its
+    // sound counterpart.
+    Document doc;
+    doc.add(LineEnt{{0, 0}, {10, 5}});
+    doc.add(LineEnt{{0, 0}, {1e300, 0}});
+    doc.add(CircleEnt{{1.7976931348623157e308, 0}, 1e308});
+    auto line = [](Vec2 a, Vec2 b) {
+        auto e = std::make_shared<Entity>();
+        e->g = LineEnt{a, b};
+        return EntityPtr(e);
+    };
+    const int b =
+        doc.block(doc.defineBlock(QStringLiteral("B"), {0, 0}, {line({0, 0}, {1, 1}), line({0, 0}, {1e12, 0})})).id;
+    doc.add(InsertEnt{{5, 5}, b, 0, 2, 2});
+    doc.add(InsertEnt{{0, 0}, b, 0, 1e308, 1e308});
+
+    DocState s;
+    const FileResult r = readNative(writeNative(doc), s);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.textId, text::FileOutOfRange);
+    EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::Skipped, {"4"}}}));
+    Document loaded;
+    loaded.replaceState(std::move(s));
+    std::vector<Kind> kinds;
+    loaded.forEachOnPage([&](int, const Entity& e) { kinds.push_back(e.kind()); });
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Line, Kind::Insert}));
+    ASSERT_EQ(loaded.blockCount(), 1);
+    EXPECT_EQ(loaded.block(0).entities.size(), 1u);
+    const Box box = loaded.extents();
+    EXPECT_EQ(box.x1, 0);
+    EXPECT_EQ(box.y1, 0);
+    EXPECT_EQ(box.x2, 10);
+    EXPECT_EQ(box.y2, 7);
+
+    // Saved again, it loads without a word.
+    DocState again;
+    const FileResult second = readNative(writeNative(loaded), again);
+    EXPECT_TRUE(second.ok());
+    EXPECT_EQ(second.textId, 0);
+    EXPECT_TRUE(second.reasons.empty());
+}
+
 TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor) {
     DocState s;
     auto block = [&](int id, std::vector<EntityPtr> ents) {
@@ -238,4 +284,14 @@ TEST(NativeSave, AFullDiskIsSaidSoAndOtherErrorsInTheSystemsWords) {
         EXPECT_EQ(saveFailure(e).textId, text::FileNotSaved);
         EXPECT_EQ(saveFailure(e).detail, QString::fromLocal8Bit(std::strerror(e)));
     }
+}
+
+TEST(FileReasons, EachReasonIsItsTextWithItsArgumentsOneALine)
+{
+    FileResult r;
+    r.reasons = {{1, {QStringLiteral("%2"), QStringLiteral("x")}}, {2, {}}};
+    const auto text = [](int id) { return id == 1 ? QStringLiteral("A %1 B %2 C %3") : QStringLiteral("D"); };
+    // An argument holding "%2" stays as it is; a number without one too.
+    EXPECT_EQ(reasonsText(r, text), QStringLiteral("A %2 B x C %3\nD"));
+    EXPECT_EQ(reasonsText(FileResult{}, text), QString());
 }

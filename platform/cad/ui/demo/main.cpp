@@ -113,7 +113,11 @@ int main(int argc, char** argv) {
     if (!file.isEmpty()) {
         const bool dxf = QFileInfo(file).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0;
         if (!vlFileLoad(dxf ? 2 : 1, file)) {
-            QMessageBox::warning(&form, QStringLiteral("engine-demo"), cad::Engine::instance().text(vlFileStatus().textId) + QLatin1Char('\n') + vlFileStatus().detail);
+            const cad::FileResult r = vlFileStatus();
+            auto text = [](int id) { return cad::Engine::instance().text(id); };
+            QStringList lines{text(r.textId), cad::reasonsText(r, text), r.detail};
+            lines.removeAll(QString());
+            QMessageBox::warning(&form, QStringLiteral("engine-demo"), lines.join(QLatin1Char('\n')));
         } else {
             form.setWindowTitle(file);
         }

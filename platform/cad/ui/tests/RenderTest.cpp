@@ -1,16 +1,18 @@
 // Painting a small drawing into an image and looking at chosen pixels.
 
-#include <QImage>
-#include <QPainter>
-
-#include <gtest/gtest.h>
-
 #include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
+#include "platform/cad/StrokeFont.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
 #include "platform/cad/ui/tests/DocFixture.h"
 #include "platform/cad/vl.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
 
 namespace cad::ui {
 namespace {
@@ -274,6 +276,62 @@ TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass) {
                 worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             }
         EXPECT_LE(worst, 3);
+    }
+}
+
+}  // namespace
+}  // namespace cad::ui
+
+namespace cad::ui {
+namespace {
+
+// Columns [x1, x2) of an image: the height in pixels of what is drawn there.
+int inkHeight(const QImage& img, int x1, int x2)
+{
+    int top = img.height(), bottom = -1;
+    for (int x = std::max(x1, 0); x < std::min(x2, img.width()); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qRed(img.pixel(x, y)) < 200) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
+// A text of the recovered models is drawn as written: its en dash a thin
+// stroke at mid height, each sign its own glyph, none the '?' the font
+// drew for characters it lacked.
+TEST_F(RenderTest, TextWithADashAndSignsIsDrawnAsWritten)
+{
+    const QString sample = QStringLiteral("16A \u2013 \u00D8 20 \u00B0C \u20AC \u0141");
+    auto drawn = [&](const QString& text) {
+        Engine::instance().reset();
+        vlFileNew(nullptr, QString());
+        vlSetTextParam(2, 10);
+        vlAddText(5, 60, text);
+        return render();
+    };
+    const QImage img = drawn(sample);
+    const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../cad-previews");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(img.save(dir + QStringLiteral("/text-sample.png")));
+    const std::vector<double> pen = StrokeFont::simplex().penPositions(sample);
+    for (qsizetype i = 0; i < sample.size(); ++i) {
+        if (sample[i] == u' ')
+            continue;
+        SCOPED_TRACE(i);
+        // The character's columns, 2 px per mm at 10 mm a capital height.
+        const auto k = static_cast<std::size_t>(i);
+        const int x1 = int((5 + pen[k] * 10) * 2) + 1;
+        const int x2 = k + 1 < pen.size() ? int((5 + pen[k + 1] * 10) * 2) - 1 : x1 + 16;
+        QString other = sample;
+        other[i] = u'?';
+        const QImage replaced = drawn(other);
+        EXPECT_NE(img.copy(x1, 0, x2 - x1, img.height()), replaced.copy(x1, 0, x2 - x1, img.height()));
+        if (sample[i] == QChar(0x2013)) {
+            EXPECT_LE(inkHeight(img, x1, x2), 3);
+            EXPECT_GE(inkHeight(replaced, x1, x2), 18);
+        }
     }
 }
 
