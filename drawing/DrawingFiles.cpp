@@ -144,7 +144,7 @@ bool SalvaTVX(const QString& path)
     if (vlFileSave(1, path))
         return true;
     const cad::FileResult r = vlFileStatus();
-    QString testo = r.textId ? Mess(r.textId % 10000) : QStringLiteral("The drawing could not be saved");
+    QString testo = Mess((r.textId ? r.textId : cad::text::FileNotSaved) % 10000);
     if (!r.detail.isEmpty())
         testo += u'\n' + r.detail;
     Segnala("SalvaTVX", errgrafica::MotoreFallito, testo + u'\n' + path);
