@@ -170,15 +170,22 @@ TEST_F(MyTextKeys, MouseEventsCarryButtonShiftAndPosition)
     EXPECT_EQ(focused(), b->text1());
 }
 
+// The box writes with the decimal separator of the user's regional settings
+// (the system locale), whatever language the host gives Qt's default
+// locale. ctest runs this test once more with Italian regional settings.
 TEST(MyTextValue, WritesInTheUserLocaleAndReadsBackWhatIsShown)
 {
     tavix::test::app();
+    const QString point = QLocale::system().decimalPoint();
+    if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("it"))) {
+        EXPECT_EQ(point, QStringLiteral(","));
+    }
     const QLocale saved;
-    for (const auto& [locale, shown] : {std::pair{QLocale::Italian, "1,2346"}, std::pair{QLocale::C, "1.2346"}}) {
-        QLocale::setDefault(QLocale(locale));
+    for (const QLocale::Language language : {QLocale::Italian, QLocale::English, QLocale::C}) {
+        QLocale::setDefault(QLocale(language));
         MyText box;
         box.setValue(1.23456789);
-        EXPECT_EQ(box.text(), QString::fromLatin1(shown));
+        EXPECT_EQ(box.text(), QStringLiteral("1") + point + QStringLiteral("2346"));
         EXPECT_DOUBLE_EQ(box.value(), 1.2346);
     }
     QLocale::setDefault(saved);
@@ -186,10 +193,10 @@ TEST(MyTextValue, WritesInTheUserLocaleAndReadsBackWhatIsShown)
     MyText box;
     box.setMFormat(QStringLiteral("0.00"));
     box.setValue(3);
-    EXPECT_EQ(box.text(), QStringLiteral("3.00"));
+    EXPECT_EQ(box.text(), QStringLiteral("3") + point + QStringLiteral("00"));
     box.setMFormat(QStringLiteral("not a format"));
     box.setValue(3);
-    EXPECT_EQ(box.text(), QStringLiteral("3.0"));
+    EXPECT_EQ(box.text(), QStringLiteral("3") + point + QStringLiteral("0"));
     box.setText(QStringLiteral("1.000.000,5"));
     EXPECT_DOUBLE_EQ(box.value(), 1000000.5);
 }
