@@ -114,6 +114,16 @@ protected:
         return -2;
     }
     static int paginaAttiva() { return cad::Engine::instance().active()->activePage(); }
+    // The stored model id as a template block: its box, as the placement uses it.
+    static Maschera comeMaschera(int id)
+    {
+        Glob().Maschere.clear();
+        int indice = -1;
+        panel::CreaBlocco(panel::NomeMaschera(id), id, indice);
+        EXPECT_GE(indice, 0);
+        EXPECT_EQ(Glob().Maschere.size(), 1);
+        return Glob().Maschere.size() == 1 ? Glob().Maschere[1] : Maschera{};
+    }
 
     QString scelta;
     QList<ui::OpenFileRequest> richieste;
@@ -396,12 +406,7 @@ TEST_F(DxfTest, RoundTripThroughTheSaveAndIntoAPanel)
         x2 = std::max(x2, vlPropGetDbl(cad::prop::EntBoxMaxX, e));
         y2 = std::max(y2, vlPropGetDbl(cad::prop::EntBoxMaxY, e));
     }
-    Glob().Maschere.clear();
-    int indice = -1;
-    panel::CreaBlocco(panel::NomeMaschera(id), id, indice);
-    ASSERT_GE(indice, 0);
-    ASSERT_EQ(Glob().Maschere.size(), 1);
-    const auto& m = Glob().Maschere[1];
+    const Maschera m = comeMaschera(id);
     EXPECT_NEAR(m.Xmin, x1, 1e-6);
     EXPECT_NEAR(m.Ymin, y1, 1e-6);
     EXPECT_NEAR(m.Xmax, x2, 1e-6);
@@ -424,12 +429,7 @@ TEST_F(DxfTest, AModelFromAFileWithHugeCoordinatesIsPlacedWithAFiniteBox)
     descrizioni.push_back({QStringLiteral("Enorme"), QStringLiteral("ACME"), 0, 0});
     ASSERT_TRUE(SalvaModello(&finestra));
     const int id = Editor().IDCorrente;
-    Glob().Maschere.clear();
-    int indice = -1;
-    panel::CreaBlocco(panel::NomeMaschera(id), id, indice);
-    ASSERT_GE(indice, 0);
-    ASSERT_EQ(Glob().Maschere.size(), 1);
-    const auto& m = Glob().Maschere[1];
+    const Maschera m = comeMaschera(id);
     EXPECT_EQ(m.Xmin, 0);
     EXPECT_EQ(m.Ymin, 0);
     EXPECT_EQ(m.Xmax, 40);

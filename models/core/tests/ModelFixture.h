@@ -11,6 +11,7 @@
 #include "models/core/EditorModelli.h"
 #include "models/core/Profilo.h"
 #include "models/core/SalvaModello.h"
+#include "models/core/tests/ModelRows.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "platform/db/Database.h"
 #include "platform/db/tests/support/FaultyDisk.h"
@@ -129,21 +130,7 @@ protected:
         return AccodaModelli();
     }
     // Every row of the model tables, values by position, in stored order.
-    static QString contenuto(db::Database& d)
-    {
-        QString out;
-        QTextStream s(&out);
-        for (const char* t : {"Modelli", "Modelli_eng", "GraficaModelli"}) {
-            auto rs = d.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
-            for (; !rs->eof(); rs->moveNext()) {
-                s << t;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    s << '|' << rs->field(i).textOrEmpty();
-                s << '\n';
-            }
-        }
-        return out;
-    }
+    static QString contenuto(db::Database& d) { return RigheModelli(d); }
     // The personal database's content, read through a connection of its own.
     static QString contenutoFile(const QString& p)
     {

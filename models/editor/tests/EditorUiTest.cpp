@@ -66,6 +66,18 @@ protected:
         cad::Engine::instance().setFrontend(nullptr);
     }
 
+    // A line drawn with the engine's Line command by two clicks in the view.
+    static void tracciaLinea(frmModello* w, QWidget* ew)
+    {
+        w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
+        for (const QPoint p : {QPoint(300, 300), QPoint(500, 350)}) {
+            QTest::mouseMove(ew, p);
+            QTest::mouseClick(ew, Qt::LeftButton, Qt::NoModifier, p);
+        }
+        QTest::keyClick(ew, Qt::Key_Escape);
+        QTest::keyClick(ew, Qt::Key_Escape);
+    }
+
     frmModello* apriConFinestra()
     {
         frmModello* w = apri();
@@ -98,15 +110,7 @@ TEST_F(EditorUi, DrawingCommandsOnlyOnTheOutlinePage)
     ASSERT_NE(ew, nullptr);
     const unsigned snaps = cad::EngineWindow::snapModes();
     cad::EngineWindow::snapModes() = 0;
-    auto linea = [w, ew] {
-        w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
-        for (const QPoint p : {QPoint(300, 300), QPoint(500, 350)}) {
-            QTest::mouseMove(ew, p);
-            QTest::mouseClick(ew, Qt::LeftButton, Qt::NoModifier, p);
-        }
-        QTest::keyClick(ew, Qt::Key_Escape);
-        QTest::keyClick(ew, Qt::Key_Escape);
-    };
+    auto linea = [w, ew] { tracciaLinea(w, ew); };
     w->optPagina[1]->setChecked(true);
     Glob().Modificato = false;
     linea();
@@ -220,13 +224,7 @@ TEST_F(EditorUi, KeysOfTheEditor)
     cad::EngineWindow::snapModes() = 0;
 
     // Outline page: a line of the user's, taken back and put back again.
-    w->esegui(cad::cmd::Line, "mnuInsLinea_Click");
-    for (const QPoint p : {QPoint(300, 300), QPoint(500, 350)}) {
-        QTest::mouseMove(ew, p);
-        QTest::mouseClick(ew, Qt::LeftButton, Qt::NoModifier, p);
-    }
-    QTest::keyClick(ew, Qt::Key_Escape);
-    QTest::keyClick(ew, Qt::Key_Escape);
+    tracciaLinea(w, ew);
     cad::EngineWindow::snapModes() = snaps;
     ASSERT_EQ(Grafica::EntitaPagina().size(), 1u);
     tasto(Qt::Key_Z);

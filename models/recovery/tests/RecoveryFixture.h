@@ -7,6 +7,7 @@
 #include "core/ModelliPersonali.h"
 #include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
+#include "models/core/tests/ModelRows.h"
 #include "models/recovery/DbVecchio.h"
 #include "platform/db/Database.h"
 #include "tests/support/Files.h"
@@ -100,21 +101,7 @@ protected:
     }
 
     // Every row of the model tables, with value kinds, in stored order.
-    static QString dump(db::Database& d)
-    {
-        QString out;
-        QTextStream s(&out);
-        for (const char* t : {"Modelli", "Modelli_eng", "GraficaModelli"}) {
-            auto rs = d.openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
-            for (; !rs->eof(); rs->moveNext()) {
-                s << t;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    s << '|' << static_cast<int>(rs->field(i).type()) << ':' << rs->field(i).textOrEmpty();
-                s << '\n';
-            }
-        }
-        return out;
-    }
+    static QString dump(db::Database& d) { return RigheModelli(d, {.tipi = true}); }
     static db::Database& dbp() { return *Glob().DbPrincipale; }
     static int conta(const QString& sql, const db::Params& p = {}) { return dbp().scalar(sql, p).toInt32(); }
 
@@ -132,23 +119,7 @@ protected:
         return AccodaModelli();
     }
     // The rows of the user's models (IDs from 100000) in d, in stored order.
-    static QString personali(db::Database& d)
-    {
-        QString out;
-        QTextStream s(&out);
-        for (const auto& [t, col] :
-             {std::pair{"Modelli", "ID"}, {"Modelli_eng", "ID"}, {"GraficaModelli", "IDmodello"}}) {
-            auto rs = d.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 >= 100000 ORDER BY rowid")
-                                          .arg(QLatin1String(t), QLatin1String(col)));
-            for (; !rs->eof(); rs->moveNext()) {
-                s << t;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    s << '|' << static_cast<int>(rs->field(i).type()) << ':' << rs->field(i).textOrEmpty();
-                s << '\n';
-            }
-        }
-        return out;
-    }
+    static QString personali(db::Database& d) { return RigheModelli(d, {.tipi = true, .personali = true}); }
 
     QTemporaryDir dir;
     QStringList boxes, errori;
