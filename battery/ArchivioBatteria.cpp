@@ -1,10 +1,10 @@
 #include "battery/ArchivioBatteria.h"
 
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 #include "drawing/FileNames.h"
 #include "platform/cad/vl.h"
 #include "platform/zip/ZipWriter.h"
-#include "core/Errors.h"
-#include "core/VarGlob.h"
 
 #include <QFileInfo>
 
@@ -15,8 +15,8 @@ namespace tavix::batteria {
 namespace {
 
 constexpr int kLivello = 9;
-constexpr int kFileNonTrovato = 53;     // the number a missing file reports
-constexpr int kNonUnDisegno = 321;      // a file of another format
+constexpr int kFileNonTrovato = 53;      // the number a missing file reports
+constexpr int kNonUnDisegno = 321;       // a file of another format
 constexpr int kArchivioNonScritto = 75;  // the archive could not be written
 
 // The members come from paths read out of data and list files: only a
@@ -26,12 +26,11 @@ void Controlla(const QString& path)
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists())
         throw Failure(kFileNonTrovato, QStringLiteral("File non trovato: %1").arg(path));
-    if (!fi.isFile() || fi.suffix().compare(QStringLiteral("tvx"), Qt::CaseInsensitive) != 0
-        || !vlFileIsNative(path))
+    if (!fi.isFile() || fi.suffix().compare(QStringLiteral("tvx"), Qt::CaseInsensitive) != 0 || !vlFileIsNative(path))
         throw Failure(kNonUnDisegno, QStringLiteral("Il file non è un disegno Tavix: %1").arg(path));
 }
 
-} // namespace
+}  // namespace
 
 QString CommentoArchivio()
 {
@@ -61,4 +60,4 @@ QString CreaZipBatteria()
     return archivio;
 }
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

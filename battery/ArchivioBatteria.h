@@ -19,4 +19,4 @@ QString CommentoArchivio();
 // archive of the same name is replaced only once the new one is complete.
 QString CreaZipBatteria();
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

@@ -1,9 +1,9 @@
 #include "battery/Batteria.h"
 
-#include "drawing/CompanionFile.h"
-#include "platform/db/Database.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "drawing/CompanionFile.h"
+#include "platform/db/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ void Rimuovi(Lista1<DatiPannello>& l, int i)
     l.pop_back();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TipoPannello> TipiBatteria(db::Database& db)
 {
@@ -138,4 +138,4 @@ void Giu(VarGlob& g, const QString& testo)
         }
 }
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

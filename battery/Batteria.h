@@ -13,7 +13,9 @@
 #include <functional>
 #include <vector>
 
-namespace tavix::db { class Database; }
+namespace tavix::db {
+class Database;
+}
 
 namespace tavix::batteria {
 
@@ -97,4 +99,4 @@ struct Comandi {
     void svuotata() { togli = su = giu = componi = invia = false; }
 };
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

@@ -1,11 +1,11 @@
 #include "battery/Composizione.h"
 
+#include "core/Errors.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/StiliQuote.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/Errors.h"
 
 #include <QFileInfo>
 
@@ -23,7 +23,7 @@ void Ripulisci(std::vector<int>& documenti)
     vlDocSetActive(documenti[0]);
 }
 
-} // namespace
+}  // namespace
 
 void AggiungiTratteggio()
 {
@@ -34,8 +34,8 @@ void SetStileQuote()
 {
     Grafica::ImpostaStileTesto();
     // "Big" twice the sizes of "Medium"; whole millimetres.
-    for (const Grafica::StileQuota& s : {Grafica::StileQuota{"Medium", 25, 12, 15, 10, 10, 7},
-                                         Grafica::StileQuota{"Big", 50, 25, 30, 20, 20, 15}})
+    for (const Grafica::StileQuota& s :
+         {Grafica::StileQuota{"Medium", 25, 12, 15, 10, 10, 7}, Grafica::StileQuota{"Big", 50, 25, 30, 20, 20, 15}})
         Grafica::AggiungiStileQuota(s, 0);
 }
 
@@ -48,8 +48,7 @@ QString DisegnoDelPannello(const QString& fileDati)
     return fileDati.left(fileDati.size() - (nome.size() - punto - 1)) + QStringLiteral("tvx");
 }
 
-void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestra,
-             const std::function<void()>& eventi)
+void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestra, const std::function<void()>& eventi)
 {
     const int batteria = documenti.at(0);
     vlDocSetActive(batteria);
@@ -106,4 +105,4 @@ void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestr
     g.Modificato = true;
 }
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

@@ -10,7 +10,9 @@
 #include <functional>
 #include <vector>
 
-namespace cad { class EngineWindow; }
+namespace cad {
+class EngineWindow;
+}
 
 namespace tavix::batteria {
 
@@ -39,7 +41,6 @@ QString DisegnoDelPannello(const QString& fileDati);
 // they are deleted, and documenti[0] made active again, however the
 // composition ends. `eventi` runs where pending events are handled.
 // Throws tavix::Failure; the battery drawing keeps what was done.
-void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestra,
-             const std::function<void()>& eventi);
+void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestra, const std::function<void()>& eventi);
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

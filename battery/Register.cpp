@@ -11,4 +11,4 @@ void RegisterBatteryWindows()
     ShellWindows().batteryWindow = []() -> DrawingWindow* { return new frmBatteria; };
 }
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

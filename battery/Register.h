@@ -7,4 +7,4 @@ namespace tavix::batteria {
 
 void RegisterBatteryWindows();
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

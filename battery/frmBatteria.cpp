@@ -4,16 +4,16 @@
 #include "battery/Composizione.h"
 #include "battery/dispatch/Invio.h"
 #include "battery/frmDir.h"
-#include "drawing/BatteryFiles.h"
-#include "drawing/DrawingFiles.h"
-#include "drawing/FileNames.h"
-#include "platform/cad/Codes.h"
-#include "platform/cad/vl.h"
-#include "host/MessageBoxes.h"
-#include "host/Resources.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "drawing/BatteryFiles.h"
+#include "drawing/DrawingFiles.h"
+#include "drawing/FileNames.h"
+#include "host/MessageBoxes.h"
+#include "host/Resources.h"
+#include "platform/cad/Codes.h"
+#include "platform/cad/vl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,8 +43,8 @@ namespace tavix::batteria {
 
 namespace {
 
-constexpr int kAltezzaListe = 150;  // the lists' designed height, in pixels
-constexpr int kGap = 7;             // the layout's gap
+constexpr int kAltezzaListe = 150;        // the lists' designed height, in pixels
+constexpr int kGap = 7;                   // the layout's gap
 constexpr int kOggettoNonImpostato = 91;  // the number an object not set reports
 
 // Pending events, without the user's: a click cannot start another command
@@ -126,12 +126,13 @@ public:
     ~Occupato() { flag_ = prima_; }
     Occupato(const Occupato&) = delete;
     Occupato& operator=(const Occupato&) = delete;
+
 private:
     bool& flag_;
     bool prima_;
 };
 
-} // namespace
+}  // namespace
 
 frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
 {
@@ -515,12 +516,9 @@ bool frmBatteria::domandaSalva()
     if (!g.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes:
-        return Grafica::SalvaBatteria();  // a save that did not happen stops the command
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
+    case QMessageBox::Yes: return Grafica::SalvaBatteria();  // a save that did not happen stops the command
+    case QMessageBox::No: return true;
+    default: return false;
     }
 }
 
@@ -568,7 +566,8 @@ bool frmBatteria::apriBatteria(const QString& scelto)
         if (vecchio > 0)
             vlDocSetActive(vecchio);
         prima.In(g);
-        QString testo = Mess(20201) + u'\n' + (fallo.file.isEmpty() ? Grafica::NomeDisegnoBatteria(scelto) : fallo.file);
+        QString testo =
+            Mess(20201) + u'\n' + (fallo.file.isEmpty() ? Grafica::NomeDisegnoBatteria(scelto) : fallo.file);
         if (!fallo.motivo.isEmpty())
             testo += u'\n' + fallo.motivo;
         ui::MsgBox(this, QMessageBox::Critical, testo);
@@ -667,11 +666,8 @@ bool frmBatteria::queryUnload()
             if (!Grafica::SalvaBatteria())
                 return false;  // a cancelled or failed save keeps the window and the work
             break;
-        case QMessageBox::No:
-            g.Modificato = false;
-            break;
-        default:
-            return false;
+        case QMessageBox::No: g.Modificato = false; break;
+        default: return false;
         }
     }
     g.NomeFile.clear();
@@ -718,4 +714,4 @@ void frmBatteria::larghezzeColonne(QTreeWidget* l)
     l->setColumnWidth(2, static_cast<int>(w * 0.4));
 }
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

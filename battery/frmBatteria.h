@@ -101,7 +101,8 @@ private:
     bool apriBatteria(const QString& scelto);
     // Up and Down: the rule, then the list again with the same entry chosen.
     void sposta(const char* handler, void (*regola)(VarGlob&, const QString&));
-    template <typename F> void gestito(const char* handler, F&& f);
+    template <typename F>
+    void gestito(const char* handler, F&& f);
 
     QWidget* alto_ = nullptr;  // the upper part: folder, type, lists, buttons
     std::vector<int> documenti_;
@@ -110,4 +111,4 @@ private:
     bool unloaded_ = false;
 };
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

@@ -23,7 +23,7 @@ FolderPresenter& Presenter()
     return p;
 }
 
-} // namespace
+}  // namespace
 
 FrmDir::FrmDir(QWidget* parent, const QString& start) : QFileDialog(parent, QStringLiteral("Cartella progetti"), start)
 {
@@ -109,4 +109,4 @@ void MostraFrmDir(QWidget* parent)
         g.PathProgetti = *scelta;
 }
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

@@ -60,4 +60,4 @@ private:
 // The dialog, built but not shown, open at `start`.
 std::unique_ptr<FrmDir> NuovoFrmDir(QWidget* parent, const QString& start);
 
-} // namespace tavix::batteria
+}  // namespace tavix::batteria

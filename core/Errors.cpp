@@ -13,7 +13,7 @@ ErrorPresenter& presenter()
     static ErrorPresenter p;
     return p;
 }
-} // namespace
+}  // namespace
 
 QString ErrorTextA(const QString& procedure, int number, const QString& description)
 {
@@ -38,12 +38,12 @@ void ShowCurrentFailure(const QString& procedure, int otherNumber)
     }
 }
 
-QString ErrorTextB(int number, const QString& description, const QString& procedure,
-                   ModuleKind kind, const QString& module)
+QString ErrorTextB(int number, const QString& description, const QString& procedure, ModuleKind kind,
+                   const QString& module)
 {
     return QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" (") + description
-        + QStringLiteral(") in procedure ") + procedure
-        + (kind == ModuleKind::Form ? QStringLiteral(" of Form ") : QStringLiteral(" of Modulo ")) + module;
+           + QStringLiteral(") in procedure ") + procedure
+           + (kind == ModuleKind::Form ? QStringLiteral(" of Form ") : QStringLiteral(" of Modulo ")) + module;
 }
 
 void ShowError(const QString& text)
@@ -55,8 +55,8 @@ void ShowError(const QString& text)
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
 }
 
-void ShowErrorB(int number, const QString& description, const QString& procedure,
-                ModuleKind kind, const QString& module)
+void ShowErrorB(int number, const QString& description, const QString& procedure, ModuleKind kind,
+                const QString& module)
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -70,4 +70,4 @@ ErrorPresenter SetErrorPresenter(ErrorPresenter p)
     return old;
 }
 
-} // namespace tavix
+}  // namespace tavix

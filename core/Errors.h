@@ -22,17 +22,17 @@ void ShowCurrentFailure(const QString& procedure, int otherNumber);
 
 enum class ModuleKind { Modulo, Form };
 // "Error <n> (<description>) in procedure <procedure> of Modulo|Form <module>"
-QString ErrorTextB(int number, const QString& description, const QString& procedure,
-                   ModuleKind kind, const QString& module);
+QString ErrorTextB(int number, const QString& description, const QString& procedure, ModuleKind kind,
+                   const QString& module);
 
 // Shows an error text in a critical message box captioned with the program
 // title. Tests replace the presenter to capture texts instead.
 using ErrorPresenter = std::function<void(const QString& text)>;
 void ShowError(const QString& text);
 // Shape (b) resets the mouse pointer first.
-void ShowErrorB(int number, const QString& description, const QString& procedure,
-                ModuleKind kind, const QString& module);
+void ShowErrorB(int number, const QString& description, const QString& procedure, ModuleKind kind,
+                const QString& module);
 // Installs a presenter; an empty one restores the message box. Returns the previous one.
 ErrorPresenter SetErrorPresenter(ErrorPresenter presenter);
 
-} // namespace tavix
+}  // namespace tavix

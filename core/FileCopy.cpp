@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,15 +70,15 @@ int linkNoReplace(const QByteArray& tmp, const QByteArray& dst)
     return ::rename(tmp.constData(), dst.constData()) == 0 ? 0 : errno;
 }
 
-} // namespace
+}  // namespace
 
 int CopyFileAtomically(const QString& src, const QString& dst, WhenTargetExists existing, QString* why)
 {
     const QByteArray from = QFile::encodeName(src);
     const QByteArray to = QFile::encodeName(dst);
     const QFileInfo target(dst);
-    QByteArray tmp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                                       + QStringLiteral(".XXXXXX"));
+    QByteArray tmp =
+        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     bool tmpMade = false;
 
     auto fail = [&](int number) {
@@ -138,4 +139,4 @@ int CopyFileAtomically(const QString& src, const QString& dst, WhenTargetExists 
     return 0;
 }
 
-} // namespace tavix
+}  // namespace tavix

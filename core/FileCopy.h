@@ -19,7 +19,6 @@ enum class WhenTargetExists {
 // when src is installed read-only. Returns 0, or the system's error number
 // of the step that failed with "src -> dst: reason" in *why; dst is then
 // untouched and no temporary file is left behind.
-int CopyFileAtomically(const QString& src, const QString& dst, WhenTargetExists existing,
-                       QString* why = nullptr);
+int CopyFileAtomically(const QString& src, const QString& dst, WhenTargetExists existing, QString* why = nullptr);
 
-} // namespace tavix
+}  // namespace tavix

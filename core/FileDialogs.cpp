@@ -96,7 +96,7 @@ private:
     QTimer later_;
 };
 
-} // namespace
+}  // namespace
 
 void PrepareFileDialog(QFileDialog& dialog)
 {
@@ -115,4 +115,4 @@ void PrepareFileDialog(QFileDialog& dialog)
         new ColumnFitter(dialog, list);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -20,4 +20,4 @@ inline constexpr int kFileDialogHeight = 560;
 // of its own.
 void PrepareFileDialog(QFileDialog& dialog);
 
-} // namespace tavix
+}  // namespace tavix

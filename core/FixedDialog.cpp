@@ -12,7 +12,7 @@ namespace {
 // window manager's margins.
 constexpr int kMarginiTitolo = 120;
 
-} // namespace
+}  // namespace
 
 int LarghezzaTitolo(const QDialog* dialog)
 {
@@ -38,4 +38,4 @@ void DialogoFisso(QDialog* dialog)
         dialog->show();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -14,4 +14,4 @@ void DialogoFisso(QDialog* dialog);
 // The width the frame needs for the dialog's whole title.
 int LarghezzaTitolo(const QDialog* dialog);
 
-} // namespace tavix
+}  // namespace tavix

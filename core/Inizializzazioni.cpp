@@ -1,10 +1,10 @@
 #include "core/Inizializzazioni.h"
 
-#include "platform/settings/IniFile.h"
-#include "platform/settings/SettingsStore.h"
 #include "core/Errors.h"
 #include "core/FileCopy.h"
 #include "core/Utilities.h"
+#include "platform/settings/IniFile.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,15 +25,23 @@ const QString kSenderSection = QStringLiteral("Secure");
 
 // The sender's strings and their keys in the settings store, in the order
 // they are written.
-struct CampoMittente { const char16_t* chiave; QString DatiMittente::*campo; };
+struct CampoMittente {
+    const char16_t* chiave;
+    QString DatiMittente::*campo;
+};
 const std::array<CampoMittente, 11>& CampiMittente()
 {
     static const std::array<CampoMittente, 11> campi = {{
-        {u"Nome", &DatiMittente::Nome},           {u"Cognome", &DatiMittente::Cognome},
-        {u"Societ\u00E0", &DatiMittente::Societa}, {u"Indirizzo", &DatiMittente::Indirizzo},
-        {u"CAP", &DatiMittente::CAP},             {u"Citt\u00E0", &DatiMittente::Citta},
-        {u"Provincia", &DatiMittente::Prov},      {u"Stato", &DatiMittente::Stato},
-        {u"Telefono", &DatiMittente::Tel},        {u"Fax", &DatiMittente::Fax},
+        {u"Nome", &DatiMittente::Nome},
+        {u"Cognome", &DatiMittente::Cognome},
+        {u"Societ\u00E0", &DatiMittente::Societa},
+        {u"Indirizzo", &DatiMittente::Indirizzo},
+        {u"CAP", &DatiMittente::CAP},
+        {u"Citt\u00E0", &DatiMittente::Citta},
+        {u"Provincia", &DatiMittente::Prov},
+        {u"Stato", &DatiMittente::Stato},
+        {u"Telefono", &DatiMittente::Tel},
+        {u"Fax", &DatiMittente::Fax},
         {u"Email", &DatiMittente::Mail},
     }};
     return campi;
@@ -77,7 +85,7 @@ void report(const QString& procedure, int number, const QString& description)
     ShowError(ErrorTextA(procedure, number, description));
 }
 
-} // namespace
+}  // namespace
 
 QString DefaultMailDitta()
 {
@@ -100,7 +108,8 @@ void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& s
             report(proc, number, why);
     }
 
-    g.CodiceLingua = leadingNumber(store.get(kApp, QStringLiteral("Corrente"), QStringLiteral("Lingua"), QStringLiteral("1")));
+    g.CodiceLingua =
+        leadingNumber(store.get(kApp, QStringLiteral("Corrente"), QStringLiteral("Lingua"), QStringLiteral("1")));
     g.MailDitta = store.get(kApp, QStringLiteral("Zebo"), QStringLiteral("Mail"), DefaultMailDitta());
 
     for (const CampoMittente& f : CampiMittente())
@@ -123,7 +132,8 @@ bool ReadFileInit(VarGlob& g)
 {
     const settings::IniFile ini(g.FileIni);
     g.CodiceLingua = ini.readInt(QStringLiteral("SETTINGS"), QStringLiteral("Lingua"), 0);
-    const settings::IniRead mail = ini.readString(QStringLiteral("INTERNET"), QStringLiteral("ZEBO"), DefaultMailDitta(), 512);
+    const settings::IniRead mail =
+        ini.readString(QStringLiteral("INTERNET"), QStringLiteral("ZEBO"), DefaultMailDitta(), 512);
     if (mail.length > 0)
         g.MailDitta = mail.value;
     return true;
@@ -145,7 +155,9 @@ bool WriteFileIni(const QString& section, const QString& key, const QString& val
 
 QString DbPassword(const QString& fileIni)
 {
-    return settings::IniFile(fileIni).readString(QStringLiteral("DATABASE"), QStringLiteral("Password"), QString()).value;
+    return settings::IniFile(fileIni)
+        .readString(QStringLiteral("DATABASE"), QStringLiteral("Password"), QString())
+        .value;
 }
 
 bool PreparaCartellaProgetti(const ProgramPaths& paths, VarGlob& g)
@@ -172,4 +184,4 @@ void ResetReportedFailures()
     projectsReported() = false;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -10,7 +10,9 @@
 
 namespace tavix {
 
-namespace settings { class SettingsStore; }
+namespace settings {
+class SettingsStore;
+}
 
 // The firm's own e-mail address, used when neither zebo.INI nor the
 // settings store gives one.
@@ -21,8 +23,7 @@ QString DefaultMailDitta();
 // reads Corrente/Lingua into CodiceLingua, Zebo/Mail into MailDitta and the
 // sender's data of "Zebo-Kelvo"/Secure. Each step runs on its own: a failing
 // one is reported ("Module1.LeggeInizializzazioni") and the next still runs.
-void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& store,
-                           VarGlob& g = Glob());
+void LeggeInizializzazioni(const ProgramPaths& paths, settings::SettingsStore& store, VarGlob& g = Glob());
 
 // Writes the eleven sender strings to "Zebo-Kelvo"/Secure as they are, an
 // empty one too, in the order LeggeInizializzazioni reads them. Stops at the
@@ -36,8 +37,7 @@ bool ReadFileInit(VarGlob& g = Glob());
 
 // Writes one value of zebo.INI (g.FileIni). A failed write is reported the
 // first time only, so a read-only installation does not nag at every change.
-bool WriteFileIni(const QString& section, const QString& key, const QString& value,
-                  VarGlob& g = Glob());
+bool WriteFileIni(const QString& section, const QString& key, const QString& value, VarGlob& g = Glob());
 
 // The database key of this installation: DATABASE/Password of zebo.INI,
 // empty when missing.
@@ -51,4 +51,4 @@ bool PreparaCartellaProgetti(const ProgramPaths& paths, VarGlob& g = Glob());
 // Forgets that a failure has already been reported (tests).
 void ResetReportedFailures();
 
-} // namespace tavix
+}  // namespace tavix

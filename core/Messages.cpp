@@ -144,7 +144,7 @@ void translateWidget(QWidget* w)
     translateHeaders(w);
 }
 
-} // namespace
+}  // namespace
 
 MessageFile ParseMessages(const QByteArray& bytes)
 {
@@ -172,7 +172,10 @@ bool Message_Refresh(const QString& file)
     if (parsed.skippedLines > 0) {
         ShowError(ErrorTextA(kProcRefresh, EOVERFLOW,
                              QStringLiteral("%1: %2 line(s) numbered above %3 skipped, the first at line %4")
-                                 .arg(file).arg(parsed.skippedLines).arg(kMaxMessageNumber).arg(parsed.firstSkippedLine)));
+                                 .arg(file)
+                                 .arg(parsed.skippedLines)
+                                 .arg(kMaxMessageNumber)
+                                 .arg(parsed.firstSkippedLine)));
         return false;
     }
     return true;
@@ -186,7 +189,8 @@ void Message_Refresh()
 QString Mess(int n)
 {
     if (n < 0) {
-        ShowError(ErrorTextA(QStringLiteral("Module1.Mess"), EINVAL, QStringLiteral("Invalid message number %1").arg(n)));
+        ShowError(
+            ErrorTextA(QStringLiteral("Module1.Mess"), EINVAL, QStringLiteral("Invalid message number %1").arg(n)));
         return QString();
     }
     const QStringList& texts = Glob().Messaggi;
@@ -255,4 +259,4 @@ void SetMsgList(QObject* object, const char* property, std::initializer_list<int
     object->setProperty(property, list);
 }
 
-} // namespace tavix
+}  // namespace tavix

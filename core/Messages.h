@@ -69,4 +69,4 @@ void SetMsg(QObject* object, int number);
 void SetMsgTip(QObject* object, int number);
 void SetMsgList(QObject* object, const char* property, std::initializer_list<int> numbers);
 
-} // namespace tavix
+}  // namespace tavix

@@ -1,9 +1,9 @@
 #include "core/ModelliPersonali.h"
 
-#include "platform/db/Database.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "platform/db/Database.h"
 
 namespace tavix {
 
@@ -19,7 +19,7 @@ const QStringList& modelTables()
     return t;
 }
 
-} // namespace
+}  // namespace
 
 // Rows are copied by position, so the column lists must agree in count and
 // order. Checked before anything is deleted.
@@ -32,9 +32,9 @@ void ControllaStesseColonne(db::Database& a, db::Database& b)
         for (qsizetype i = 0; same && i < ca.size(); ++i)
             same = ca[i].compare(cb[i], Qt::CaseInsensitive) == 0;
         if (!same)
-            throw db::DbError(db::code::SchemaMismatch,
-                              QStringLiteral("The table %1 has different columns in %2 and %3")
-                                  .arg(table, a.path(), b.path()));
+            throw db::DbError(
+                db::code::SchemaMismatch,
+                QStringLiteral("The table %1 has different columns in %2 and %3").arg(table, a.path(), b.path()));
     }
 }
 
@@ -48,12 +48,11 @@ void appendRows(db::Database& srcDb, const QString& source, db::Database& dstDb,
     auto in = srcDb.openRecordset(source, db::Kind::Snapshot, db::ForwardOnly, params);
     auto out = dstDb.openRecordset(dstTable, db::Kind::Dynaset, db::AppendOnly);
     if (in->fieldCount() != out->fieldCount())
-        throw db::DbError(db::code::SchemaMismatch,
-                          QStringLiteral("%1 has %2 columns, %3 has %4")
-                              .arg(source)
-                              .arg(in->fieldCount())
-                              .arg(dstTable)
-                              .arg(out->fieldCount()));
+        throw db::DbError(db::code::SchemaMismatch, QStringLiteral("%1 has %2 columns, %3 has %4")
+                                                        .arg(source)
+                                                        .arg(in->fieldCount())
+                                                        .arg(dstTable)
+                                                        .arg(out->fieldCount()));
     for (; !in->eof(); in->moveNext()) {
         out->addNew();
         CopyRec(*in, *out);
@@ -74,7 +73,7 @@ void requireOpen(const std::shared_ptr<db::Database>& d)
         throw db::DbError(db::code::Closed, QStringLiteral("The database is not open"));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -106,7 +105,7 @@ QString motivo(const Failure& e)
     }
 }
 
-} // namespace
+}  // namespace
 
 void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QString& tabella, int id)
 {
@@ -254,4 +253,4 @@ QString MarcaGenerica()
     }
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -13,7 +13,7 @@ namespace db {
 class Database;
 class Recordset;
 class Transaction;
-} // namespace db
+}  // namespace db
 
 // Reported when the write-back at exit is skipped after a failed merge.
 inline constexpr int ErrModelliNonUniti = 20001;
@@ -72,4 +72,4 @@ bool CopyRec(const db::Recordset& src, db::Recordset& dst);
 // empty brand or after an error (which is shown).
 QString MarcaGenerica();
 
-} // namespace tavix
+}  // namespace tavix

@@ -16,9 +16,9 @@ void requireTables(db::Database& d, const QStringList& tables)
 {
     for (const QString& t : tables) {
         if (!d.hasTable(t))
-            throw db::DbError(db::code::NoSuchTable,
-                              QStringLiteral("The database %1 is damaged or incomplete: it has no table %2")
-                                  .arg(d.path(), t));
+            throw db::DbError(
+                db::code::NoSuchTable,
+                QStringLiteral("The database %1 is damaged or incomplete: it has no table %2").arg(d.path(), t));
     }
 }
 
@@ -41,7 +41,7 @@ std::shared_ptr<db::Database> open(const QString& path, const QString& key, cons
     }
 }
 
-} // namespace
+}  // namespace
 
 void ApriDatabasesProgramma(VarGlob& g)
 {
@@ -49,11 +49,12 @@ void ApriDatabasesProgramma(VarGlob& g)
     static const QStringList models{QStringLiteral("Modelli"), QStringLiteral("Modelli_eng"),
                                     QStringLiteral("GraficaModelli")};
     g.DbPrincipale = open(g.PathDb, key, g.FileIni);
-    requireTables(*g.DbPrincipale, models + QStringList{QStringLiteral("Serie"), QStringLiteral("Tipi"),
-                                                        QStringLiteral("Armadi"), QStringLiteral("MappaPannelli"),
-                                                        QStringLiteral("STline")});
+    requireTables(*g.DbPrincipale,
+                  models
+                      + QStringList{QStringLiteral("Serie"), QStringLiteral("Tipi"), QStringLiteral("Armadi"),
+                                    QStringLiteral("MappaPannelli"), QStringLiteral("STline")});
     g.DbPersonale = open(g.PathDbPersonale, key, g.FileIni);
     requireTables(*g.DbPersonale, models);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -13,4 +13,4 @@ struct VarGlob;
 // truncated file opens as an empty database and is refused here).
 void ApriDatabasesProgramma(VarGlob& g);
 
-} // namespace tavix
+}  // namespace tavix

@@ -25,7 +25,7 @@ ProgramPaths& current()
     return paths;
 }
 
-} // namespace
+}  // namespace
 
 QString ProgramPaths::messageFile(int codiceLingua) const
 {
@@ -125,4 +125,4 @@ void SetCurrentPaths(const ProgramPaths& paths)
     current() = paths;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -56,4 +56,4 @@ bool PrepareDataRoot(const ProgramRoots& roots, QString* error = nullptr);
 const ProgramPaths& CurrentPaths();
 void SetCurrentPaths(const ProgramPaths& paths);
 
-} // namespace tavix
+}  // namespace tavix

@@ -33,7 +33,7 @@ bool validFigure(const VarGlob& g, int i)
     return i >= 1 && i <= g.Primitive.size();
 }
 
-} // namespace
+}  // namespace
 
 void GeneraPoligono(int i)
 {
@@ -43,7 +43,8 @@ void GeneraPoligono(int i)
         return;
     }
     Poligono p;
-    if (GeneraPoligono(g.Primitive[i], i, p)) g.Poligoni.push_back(std::move(p));
+    if (GeneraPoligono(g.Primitive[i], i, p))
+        g.Poligoni.push_back(std::move(p));
 }
 
 void PoligonoTrapezioRaccordato(int i, double Xc, double Yc, int NP)
@@ -54,17 +55,20 @@ void PoligonoTrapezioRaccordato(int i, double Xc, double Yc, int NP)
         return;
     }
     Poligono p;
-    if (PoligonoTrapezioRaccordato(g.Primitive[i], i, Xc, Yc, NP, p)) g.Poligoni.push_back(std::move(p));
+    if (PoligonoTrapezioRaccordato(g.Primitive[i], i, Xc, Yc, NP, p))
+        g.Poligoni.push_back(std::move(p));
 }
 
 void InsSegInP(int iPol, int pos, double X1, double Y1, double X2, double Y2, int Tipo)
 {
-    if (Poligono* p = SharedPolygon(iPol, "Georut.InsSegInP")) InsSegInP(*p, pos, X1, Y1, X2, Y2, Tipo);
+    if (Poligono* p = SharedPolygon(iPol, "Georut.InsSegInP"))
+        InsSegInP(*p, pos, X1, Y1, X2, Y2, Tipo);
 }
 
 void CancellaLato(int iPol, int k)
 {
-    if (Poligono* p = SharedPolygon(iPol, "Georut.CancellaLato")) CancellaLato(*p, k);
+    if (Poligono* p = SharedPolygon(iPol, "Georut.CancellaLato"))
+        CancellaLato(*p, k);
 }
 
 bool Pinterno(double X, double Y, const Poligono& P)
@@ -85,12 +89,14 @@ bool PoligoniEsterni(int i, int j)
 
 void SpezzaLato(int j, int k, const Poligono& Q)
 {
-    if (Poligono* p = SharedPolygon(j, "Georut.SpezzaLato")) SpezzaLato(*p, k, Q, Figures(Glob()));
+    if (Poligono* p = SharedPolygon(j, "Georut.SpezzaLato"))
+        SpezzaLato(*p, k, Q, Figures(Glob()));
 }
 
 void SuddividiLato(int j, int k, const Poligono& Q)
 {
-    if (Poligono* p = SharedPolygon(j, "Georut.SuddividiLato")) SuddividiLato(*p, k, Q);
+    if (Poligono* p = SharedPolygon(j, "Georut.SuddividiLato"))
+        SuddividiLato(*p, k, Q);
 }
 
 void EliminaLatiInterni(ProgressIndicator* progress, const MessageLookup& mess)
@@ -109,4 +115,4 @@ bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo)
     return ControllaSeInZonaUtile(X, Y, g.Maschere[iMask], Angolo, g.Zona);
 }
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

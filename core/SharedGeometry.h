@@ -38,4 +38,4 @@ void EliminaLatiInterni(ProgressIndicator* progress = nullptr, const MessageLook
 // fault and gives false.
 bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

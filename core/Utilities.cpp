@@ -38,4 +38,4 @@ QString EstraiNomeFile(const QString& path)
     return sep < 0 ? path : path.mid(sep + 1);
 }
 
-} // namespace tavix
+}  // namespace tavix

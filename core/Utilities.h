@@ -20,4 +20,4 @@ bool ExistFile(const QString& path);
 // when the path ends with its separator.
 QString EstraiNomeFile(const QString& path);
 
-} // namespace tavix
+}  // namespace tavix

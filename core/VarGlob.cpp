@@ -8,4 +8,4 @@ VarGlob& Glob()
     return state;
 }
 
-} // namespace tavix
+}  // namespace tavix

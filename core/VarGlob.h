@@ -18,7 +18,9 @@ class QWidget;
 
 namespace tavix {
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 // One panel as the battery keeps it.
 struct DatiPannello {
@@ -53,13 +55,13 @@ struct DatiLavoro {
 // the battery list file store them: the sender's, then the job's.
 inline std::array<QString*, 16> CampiGenerali(DatiMittente& m, DatiLavoro& l)
 {
-    return {&m.Nome, &m.Cognome, &m.Societa, &m.Indirizzo, &m.CAP, &m.Citta, &m.Prov, &m.Stato,
-            &m.Tel, &m.Fax, &m.Mail, &l.Data, &l.Rif, &l.Commessa, &l.RifZebo, &l.Note};
+    return {&m.Nome, &m.Cognome, &m.Societa, &m.Indirizzo, &m.CAP, &m.Citta,    &m.Prov,    &m.Stato,
+            &m.Tel,  &m.Fax,     &m.Mail,    &l.Data,      &l.Rif, &l.Commessa, &l.RifZebo, &l.Note};
 }
 inline std::array<const QString*, 16> CampiGenerali(const DatiMittente& m, const DatiLavoro& l)
 {
-    return {&m.Nome, &m.Cognome, &m.Societa, &m.Indirizzo, &m.CAP, &m.Citta, &m.Prov, &m.Stato,
-            &m.Tel, &m.Fax, &m.Mail, &l.Data, &l.Rif, &l.Commessa, &l.RifZebo, &l.Note};
+    return {&m.Nome, &m.Cognome, &m.Societa, &m.Indirizzo, &m.CAP, &m.Citta,    &m.Prov,    &m.Stato,
+            &m.Tel,  &m.Fax,     &m.Mail,    &l.Data,      &l.Rif, &l.Commessa, &l.RifZebo, &l.Note};
 }
 
 // A 1-based list: element 0 is a placeholder, size() records in use; the
@@ -75,9 +77,18 @@ public:
     int size() const { return static_cast<int>(items_.size()) - 1; }
     void clear() { items_.assign(1, T{}); }
     // Appends a record and gives its index (the new size()).
-    int push_back(T item) { items_.push_back(std::move(item)); return size(); }
+    int push_back(T item)
+    {
+        items_.push_back(std::move(item));
+        return size();
+    }
     // Drops the last record, if any.
-    void pop_back() { if (size() > 0) items_.pop_back(); }
+    void pop_back()
+    {
+        if (size() > 0)
+            items_.pop_back();
+    }
+
 private:
     std::vector<T> items_;
 };
@@ -133,4 +144,4 @@ struct VarGlob {
 // The one shared state of the process. Tests reset it with `Glob() = VarGlob{}`.
 VarGlob& Glob();
 
-} // namespace tavix
+}  // namespace tavix

@@ -78,4 +78,4 @@ bool LeggiFileBatteria()
     }
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

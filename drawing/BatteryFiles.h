@@ -22,4 +22,4 @@ bool SalvaBatteria();
 // large to be read are named in one error box, and the list is still read.
 bool LeggiFileBatteria();
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

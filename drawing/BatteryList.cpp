@@ -1,9 +1,9 @@
 #include "drawing/BatteryList.h"
 
-#include "drawing/CompanionFile.h"
-#include "drawing/DataFile.h"
 #include "core/Errors.h"
 #include "core/VarGlob.h"
+#include "drawing/CompanionFile.h"
+#include "drawing/DataFile.h"
 
 #include <vector>
 
@@ -83,4 +83,4 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     return true;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavix { struct VarGlob; }
+namespace tavix {
+struct VarGlob;
+}
 
 namespace tavix::Grafica {
 
@@ -24,4 +26,4 @@ QByteArray ScriviListaBatteria(const VarGlob& g);
 bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g,
                         QStringList* troppoGrandi = nullptr);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -22,12 +22,24 @@ DatiAssociati DatiAssociati::DaStato(const VarGlob& g)
     DatiAssociati d;
     d.Mittente = g.Mittente;
     d.Lavoro = g.Lavoro;
-    d.Larmadio = g.Larmadio; d.Parmadio = g.Parmadio; d.Harmadio = g.Harmadio;
+    d.Larmadio = g.Larmadio;
+    d.Parmadio = g.Parmadio;
+    d.Harmadio = g.Harmadio;
     d.Zona = g.Zona;
-    d.iSerie = g.iSerie; d.Origine = g.Origine;
-    d.Lpann = g.Lpann; d.Hpann = g.Hpann; d.lut = g.lut; d.hut = g.hut; d.spazioint = g.spazioint;
-    d.DescrPannello = g.DescrPannello; d.IDpann = g.IDpann; d.LatoApertura = g.LatoApertura;
-    d.OrigineX = g.OrigineX; d.OrigineY = g.OrigineY; d.SpazioSotto = g.SpazioSotto; d.SpazioSopra = g.SpazioSopra;
+    d.iSerie = g.iSerie;
+    d.Origine = g.Origine;
+    d.Lpann = g.Lpann;
+    d.Hpann = g.Hpann;
+    d.lut = g.lut;
+    d.hut = g.hut;
+    d.spazioint = g.spazioint;
+    d.DescrPannello = g.DescrPannello;
+    d.IDpann = g.IDpann;
+    d.LatoApertura = g.LatoApertura;
+    d.OrigineX = g.OrigineX;
+    d.OrigineY = g.OrigineY;
+    d.SpazioSotto = g.SpazioSotto;
+    d.SpazioSopra = g.SpazioSopra;
     return d;
 }
 
@@ -35,12 +47,24 @@ void DatiAssociati::InStato(VarGlob& g) const
 {
     g.Mittente = Mittente;
     g.Lavoro = Lavoro;
-    g.Larmadio = Larmadio; g.Parmadio = Parmadio; g.Harmadio = Harmadio;
+    g.Larmadio = Larmadio;
+    g.Parmadio = Parmadio;
+    g.Harmadio = Harmadio;
     g.Zona = Zona;
-    g.iSerie = iSerie; g.Origine = Origine;
-    g.Lpann = Lpann; g.Hpann = Hpann; g.lut = lut; g.hut = hut; g.spazioint = spazioint;
-    g.DescrPannello = DescrPannello; g.IDpann = IDpann; g.LatoApertura = LatoApertura;
-    g.OrigineX = OrigineX; g.OrigineY = OrigineY; g.SpazioSotto = SpazioSotto; g.SpazioSopra = SpazioSopra;
+    g.iSerie = iSerie;
+    g.Origine = Origine;
+    g.Lpann = Lpann;
+    g.Hpann = Hpann;
+    g.lut = lut;
+    g.hut = hut;
+    g.spazioint = spazioint;
+    g.DescrPannello = DescrPannello;
+    g.IDpann = IDpann;
+    g.LatoApertura = LatoApertura;
+    g.OrigineX = OrigineX;
+    g.OrigineY = OrigineY;
+    g.SpazioSotto = SpazioSotto;
+    g.SpazioSopra = SpazioSopra;
 }
 
 QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& d)
@@ -50,7 +74,8 @@ QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& d)
     w.testo(nomeFile);
     for (const QString* t : CampiGenerali(d.Mittente, d.Lavoro))
         w.testo(*t);
-    for (double v : {d.Larmadio, d.Parmadio, d.Harmadio, d.Zona.X1, d.Zona.X2, d.Zona.X3, d.Zona.X4, d.Zona.Y1, d.Zona.Y2})
+    for (double v :
+         {d.Larmadio, d.Parmadio, d.Harmadio, d.Zona.X1, d.Zona.X2, d.Zona.X3, d.Zona.X4, d.Zona.Y1, d.Zona.Y2})
         w.reale(v);
     w.intero(d.iSerie);
     w.intero(d.Origine);
@@ -77,7 +102,7 @@ bool Completo(QSaveFile& f, qint64 atteso)
     return ::fstat(f.handle(), &st) == 0 && st.st_size == atteso;
 }
 
-} // namespace
+}  // namespace
 
 void ScriviFile(const QString& path, const QByteArray& bytes)
 {
@@ -218,9 +243,8 @@ Lettura LeggiDatiPannello(const QString& path, DatiPannello& rec)
         r.intero();
         rec.OrigineX = r.reale();
         rec.OrigineY = r.reale();
-    } catch (const Failure&) {
-    }
+    } catch (const Failure&) {}
     return Lettura::Letto;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -66,4 +66,4 @@ int LeggiFileAssociato(const QString& path);
 // answer says whether the file's bytes could be read at all.
 Lettura LeggiDatiPannello(const QString& path, DatiPannello& record);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -1,7 +1,7 @@
 #include "drawing/DataFile.h"
 
-#include "platform/settings/TextCodec.h"
 #include "core/Errors.h"
+#include "platform/settings/TextCodec.h"
 
 #include <charconv>
 #include <cmath>
@@ -130,7 +130,7 @@ Failure nonValido(qsizetype riga, const char* tipo)
                    QStringLiteral("Line %1 does not hold %2").arg(riga).arg(QLatin1String(tipo)));
 }
 
-} // namespace
+}  // namespace
 
 QString LetturaDati::testo()
 {
@@ -189,4 +189,4 @@ void LetturaDati::salta()
     prossima();
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

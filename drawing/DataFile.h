@@ -32,7 +32,7 @@ namespace errdati {
 inline constexpr int Overflow = 6;       // a number beyond its width
 inline constexpr int TypeMismatch = 13;  // a line that is not of the asked type
 inline constexpr int FineFile = 62;      // the file ends before the asked line
-} // namespace errdati
+}  // namespace errdati
 
 // Header check: the first "-" stands after the first character and the text
 // before it is exactly the title. With calcolaVersione the version number is
@@ -72,7 +72,7 @@ public:
     // Each reads the next line and throws tavix::Failure when there is none
     // or it does not hold a value of the type.
     QString testo();
-    int intero();   // 16-bit
+    int intero();  // 16-bit
     double reale();
     bool booleano();
     void salta();
@@ -84,4 +84,4 @@ private:
     qsizetype pos_ = 0;
 };
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

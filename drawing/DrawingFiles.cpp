@@ -1,5 +1,9 @@
 #include "drawing/DrawingFiles.h"
 
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/Utilities.h"
+#include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
@@ -8,10 +12,6 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/vl.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/Utilities.h"
-#include "core/VarGlob.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +82,7 @@ int Mancante(const QString& path)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int CaricaFileGrafico(const QString& path)
 {
@@ -214,4 +214,4 @@ bool SalvaConNome(const std::function<bool()>& salva)
     return true;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

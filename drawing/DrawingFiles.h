@@ -57,4 +57,4 @@ bool SalvaDisegno();
 // True when saved (NomeFile is then the new name).
 bool SalvaConNome(const std::function<bool()>& salva);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -1,10 +1,10 @@
 #include "drawing/EngineWindows.h"
 
+#include "core/VarGlob.h"
 #include "drawing/Handlers.h"
 #include "drawing/Report.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/VarGlob.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -33,15 +33,82 @@ void Registra(const FinestraDisegno* finestra, F gestore)
 
 // Command codes of the toolbar buttons; 0 is a separator.
 constexpr int kSep = 0;
-constexpr int kVistaPannello[] = {kSep, cad::cmd::Print, kSep, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, kSep, cad::cmd::Undo, cad::cmd::Redo, kSep};
-constexpr int kVistaModello[] = {kSep, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, kSep, cad::cmd::Undo, cad::cmd::Redo, kSep};
-constexpr int kDisegno[] = {cad::cmd::Text, kSep, cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle,
-                            kSep,  cad::cmd::DimHorizontal, cad::cmd::DimVertical, cad::cmd::DimParallel, cad::cmd::DimAngular, cad::cmd::DimRadial, cad::cmd::DimDiameter, cad::cmd::DimOrdinate};
-constexpr int kModificaPannello[] = {kSep, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock};
-constexpr int kModificaModello[] = {kSep, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode};
-constexpr int kSnapPannello[] = {kSep, cad::cmd::SnapGrid, cad::cmd::SnapPolar, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff};
-constexpr int kSnapModello[] = {kSep, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff};
-constexpr int kBatteria[] = {cad::cmd::Print, kSep, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, kSep};
+constexpr int kVistaPannello[] = {kSep,
+                                  cad::cmd::Print,
+                                  kSep,
+                                  cad::cmd::ZoomAll,
+                                  cad::cmd::ZoomWindow,
+                                  cad::cmd::ZoomIn,
+                                  cad::cmd::ZoomOut,
+                                  cad::cmd::Pan,
+                                  cad::cmd::ZoomPrevious,
+                                  kSep,
+                                  cad::cmd::Undo,
+                                  cad::cmd::Redo,
+                                  kSep};
+constexpr int kVistaModello[] = {kSep,
+                                 cad::cmd::ZoomAll,
+                                 cad::cmd::ZoomWindow,
+                                 cad::cmd::ZoomIn,
+                                 cad::cmd::ZoomOut,
+                                 cad::cmd::Pan,
+                                 cad::cmd::ZoomPrevious,
+                                 kSep,
+                                 cad::cmd::Undo,
+                                 cad::cmd::Redo,
+                                 kSep};
+constexpr int kDisegno[] = {cad::cmd::Text,
+                            kSep,
+                            cad::cmd::Line,
+                            cad::cmd::Polyline,
+                            cad::cmd::CircleCentreRadius,
+                            cad::cmd::Circle3Points,
+                            cad::cmd::ArcCentreStartEnd,
+                            cad::cmd::ArcStartMidEnd,
+                            cad::cmd::Rectangle,
+                            kSep,
+                            cad::cmd::DimHorizontal,
+                            cad::cmd::DimVertical,
+                            cad::cmd::DimParallel,
+                            cad::cmd::DimAngular,
+                            cad::cmd::DimRadial,
+                            cad::cmd::DimDiameter,
+                            cad::cmd::DimOrdinate};
+constexpr int kModificaPannello[] = {kSep,
+                                     cad::cmd::Erase,
+                                     cad::cmd::Move,
+                                     cad::cmd::Copy,
+                                     cad::cmd::Rotate,
+                                     cad::cmd::Properties,
+                                     cad::cmd::Explode,
+                                     cad::cmd::MakeBlock};
+constexpr int kModificaModello[] = {
+    kSep, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode};
+constexpr int kSnapPannello[] = {kSep,
+                                 cad::cmd::SnapGrid,
+                                 cad::cmd::SnapPolar,
+                                 cad::cmd::SnapEnd,
+                                 cad::cmd::SnapMid,
+                                 cad::cmd::SnapIntersection,
+                                 cad::cmd::SnapCentre,
+                                 cad::cmd::SnapNearest,
+                                 cad::cmd::SnapOff};
+constexpr int kSnapModello[] = {kSep,
+                                cad::cmd::SnapEnd,
+                                cad::cmd::SnapMid,
+                                cad::cmd::SnapIntersection,
+                                cad::cmd::SnapCentre,
+                                cad::cmd::SnapNearest,
+                                cad::cmd::SnapOff};
+constexpr int kBatteria[] = {cad::cmd::Print,
+                             kSep,
+                             cad::cmd::ZoomAll,
+                             cad::cmd::ZoomWindow,
+                             cad::cmd::ZoomIn,
+                             cad::cmd::ZoomOut,
+                             cad::cmd::Pan,
+                             cad::cmd::ZoomPrevious,
+                             kSep};
 
 // The Compose button's bottom and the battery toolbar are 100 twips apart.
 constexpr int kDistanzaBarraBatteria = 7;
@@ -115,7 +182,7 @@ void Adatta(QWidget* form, cad::EngineWindow* finestra, int left, int top, int s
     vlStatBarResize();
 }
 
-} // namespace
+}  // namespace
 
 bool CreateVecWindow(FinestraPannello& f, int larghezzaSchermo)
 {
@@ -183,8 +250,7 @@ void ResizeVecWindowBatt()
 {
     const StatoFinestre& s = Finestre();
     if (s.batteria)
-        Adatta(s.batteria->form(), s.hVecWindowBatteria, s.VecLeftBatteria, s.VecTopBatteria,
-               s.StatBarHeightBatteria);
+        Adatta(s.batteria->form(), s.hVecWindowBatteria, s.VecLeftBatteria, s.VecTopBatteria, s.StatBarHeightBatteria);
 }
 
 void UpdateMainTitle()
@@ -223,4 +289,4 @@ void FinestraChiusa(FinestraDisegno* finestra)
     }
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

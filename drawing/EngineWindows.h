@@ -12,7 +12,9 @@
 
 class QWidget;
 
-namespace cad { class EngineWindow; }
+namespace cad {
+class EngineWindow;
+}
 
 namespace tavix::Grafica {
 
@@ -101,4 +103,4 @@ void UpdateBattTitle();
 // A drawing window going away: the bridge forgets it.
 void FinestraChiusa(FinestraDisegno* finestra);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -1,10 +1,10 @@
 #include "drawing/EntityHelpers.h"
 
+#include "core/VarGlob.h"
 #include "drawing/Report.h"
 #include "geometry/Rotation.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/VarGlob.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ int IndiceLayer(const QString& layer, const char* procedura)
     return i;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<int> EntitaPagina()
 {
@@ -89,8 +89,8 @@ CaratteristicheBlocco CarattBlocco(int ent)
         return c;
     }
     const Maschera& m = g.Maschere[c.maschera];
-    const auto corners = Georut::TurnedCorners(Georut::Rotation::degrees(vlPropGetDbl(cad::prop::InsertAngle, ent)), m.Xmin,
-                                               m.Ymin, m.Xmax, m.Ymax);
+    const auto corners = Georut::TurnedCorners(Georut::Rotation::degrees(vlPropGetDbl(cad::prop::InsertAngle, ent)),
+                                               m.Xmin, m.Ymin, m.Xmax, m.Ymax);
     c.Xmin = c.Xmax = corners[0].x;
     c.Ymin = c.Ymax = corners[0].y;
     for (const auto& p : corners) {
@@ -151,4 +151,4 @@ void CancellaTuttiIBlocchi()
             break;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -12,10 +12,13 @@ namespace tavix::Grafica {
 // Entity kinds (cad::prop::EntKind) the program names.
 namespace tipo {
 inline constexpr int Linea = 22, Polilinea = 23, Cerchio = 24, Arco = 25, Arco2 = 26, Testo = 28, Blocco = 30,
-                     Rettangolo = 34, QuotaLineare = 35, QuotaAngolare = 36, QuotaRadiale = 37,
-                     QuotaDiametrale = 38, QuotaOrdinata = 39;
-inline bool EQuota(int t) { return t >= QuotaLineare && t <= QuotaOrdinata; }
-} // namespace tipo
+                     Rettangolo = 34, QuotaLineare = 35, QuotaAngolare = 36, QuotaRadiale = 37, QuotaDiametrale = 38,
+                     QuotaOrdinata = 39;
+inline bool EQuota(int t)
+{
+    return t >= QuotaLineare && t <= QuotaOrdinata;
+}
+}  // namespace tipo
 
 // Every entity of the active page, in walk order, taken before anything is changed.
 std::vector<int> EntitaPagina();
@@ -51,4 +54,4 @@ void SetLayActiveByName(const QString& layer);
 // Deletes every block definition of the active document.
 void CancellaTuttiIBlocchi();
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

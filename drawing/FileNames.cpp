@@ -1,7 +1,7 @@
 #include "drawing/FileNames.h"
 
-#include "platform/db/Database.h"
 #include "core/Utilities.h"
+#include "platform/db/Database.h"
 
 namespace tavix::Grafica {
 
@@ -20,7 +20,7 @@ qsizetype UltimoPunto(const QString& path)
     return p >= InizioNome(path) ? p : -1;
 }
 
-} // namespace
+}  // namespace
 
 QString DerivaNome(const QString& path, const QString& ext)
 {
@@ -28,10 +28,22 @@ QString DerivaNome(const QString& path, const QString& ext)
     return p < 0 ? path + u'.' + ext : path.left(p + 1) + ext;
 }
 
-QString FileAssociato(const QString& path) { return DerivaNome(path, QStringLiteral("tvd")); }
-QString FileZip(const QString& path) { return DerivaNome(path, QStringLiteral("tvz")); }
-QString FileDXF(const QString& path) { return DerivaNome(path, QStringLiteral("dxf")); }
-QString FileVec(const QString& path) { return DerivaNome(path, QStringLiteral("vec")); }
+QString FileAssociato(const QString& path)
+{
+    return DerivaNome(path, QStringLiteral("tvd"));
+}
+QString FileZip(const QString& path)
+{
+    return DerivaNome(path, QStringLiteral("tvz"));
+}
+QString FileDXF(const QString& path)
+{
+    return DerivaNome(path, QStringLiteral("dxf"));
+}
+QString FileVec(const QString& path)
+{
+    return DerivaNome(path, QStringLiteral("vec"));
+}
 
 QString FileBatteria(const QString& path)
 {
@@ -78,4 +90,4 @@ QString NomeFileDaApertura(const QString& chosen)
     return chosen;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -5,7 +5,9 @@
 
 #include <QString>
 
-namespace tavix::db { class Database; }
+namespace tavix::db {
+class Database;
+}
 
 namespace tavix::Grafica {
 
@@ -39,4 +41,4 @@ QString NomeDisegnoBatteria(const QString& scelto);
 // cannot stand in a file name are replaced by "_".
 QString SuffissoPannello(db::Database& db, int idPann);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

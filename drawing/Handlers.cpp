@@ -1,5 +1,7 @@
 #include "drawing/Handlers.h"
 
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "drawing/BatteryFiles.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EngineWindows.h"
@@ -9,8 +11,6 @@
 #include "drawing/Zone.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 #include <algorithm>
 
@@ -167,17 +167,10 @@ int EseguiPannello(int comando, int p2)
         return 1;
     }
     switch (comando) {
-    case cmd::Salva:
-        SalvaDisegno();
-        return 1;
-    case cmd::Sposta:
-        s.ComandoCopia = false;
-        return GestSpost();
-    case cmd::Copia:
-        s.ComandoCopia = true;
-        return GestSpost();
-    default:
-        return 0;
+    case cmd::Salva: SalvaDisegno(); return 1;
+    case cmd::Sposta: s.ComandoCopia = false; return GestSpost();
+    case cmd::Copia: s.ComandoCopia = true; return GestSpost();
+    default: return 0;
     }
 }
 
@@ -186,10 +179,8 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
     StatoGestore& s = Gestore();
     VarGlob& g = Glob();
     switch (m) {
-    case msg::Testo:
-        return LoadString(p1);
-    case msg::Errore:
-        return Messaggio2(p1, p2, p5);
+    case msg::Testo: return LoadString(p1);
+    case msg::Errore: return Messaggio2(p1, p2, p5);
     case msg::EntAggiunta:
         g.Modificato = true;
         if (p1 == tipo::Testo)
@@ -210,16 +201,13 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
                 s.EntDaVerificare = p2;
         }
         return 0;
-    case msg::EntSeleziona:
-        return Protetta(p2) ? 1 : 0;
+    case msg::EntSeleziona: return Protetta(p2) ? 1 : 0;
     case msg::EntRuota:
         if (SuLayer0(p2))
             s.RuotateDaVerificare.push_back(p2);
         return 0;
-    case msg::EntProprieta:
-        return Proprieta(p2);
-    case msg::Punto:
-        return PuntoPannello(p3, p4);
+    case msg::EntProprieta: return Proprieta(p2);
+    case msg::Punto: return PuntoPannello(p3, p4);
     case msg::FineSelezione:
         s.VerificaPosizione = s.SpostamentoInCorso = s.ComandoDisegno = false;
         s.EntDaVerificare = -1;
@@ -234,10 +222,8 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
             s.ModoSpost = 0;
         return 0;
     case msg::MenuModifica:
-    case msg::ChiusuraRichiesta:
-        return 1;
-    case msg::Esegui:
-        return EseguiPannello(p1, p2);
+    case msg::ChiusuraRichiesta: return 1;
+    case msg::Esegui: return EseguiPannello(p1, p2);
     case msg::Eseguito:
         if (p1 == cmd::Griglia) {
             vlPropPutDbl(cad::prop::GridOriginX, -1, 0.0);
@@ -246,12 +232,8 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
         return 0;
     case msg::DisegnoSelezionato:
     case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato:
-        UpdateMainTitle();
-        return 0;
-    case msg::Aggiornamento:
-        FineModifica();
-        return 0;
+    case msg::DisegnoSalvato: UpdateMainTitle(); return 0;
+    case msg::Aggiornamento: FineModifica(); return 0;
     case msg::PresaInizio:
         if (Protetta(p1)) {
             vlSelect(0, -1);
@@ -263,12 +245,9 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
             s.YInizio = p4;
         }
         return 0;
-    case msg::PresaTrascina:
-        return LayerPannello(p1) || EBloccoPannello(p2) ? 1 : 0;
-    case msg::PresaFine:
-        return FinePresa(p1, p2, p3, p4);
-    default:
-        return 0;
+    case msg::PresaTrascina: return LayerPannello(p1) || EBloccoPannello(p2) ? 1 : 0;
+    case msg::PresaFine: return FinePresa(p1, p2, p3, p4);
+    default: return 0;
     }
 }
 
@@ -277,8 +256,9 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
 // the list and the page telling different figures.
 bool RifiutatoSuFigure(int comando)
 {
-    return (comando >= cad::cmd::DrawFirst && comando <= cad::cmd::Text) || (comando >= cad::cmd::Copy && comando <= cad::cmd::EditLast) || comando == cad::cmd::Explode
-        || comando == cad::cmd::Undo || comando == cad::cmd::Redo;
+    return (comando >= cad::cmd::DrawFirst && comando <= cad::cmd::Text)
+           || (comando >= cad::cmd::Copy && comando <= cad::cmd::EditLast) || comando == cad::cmd::Explode
+           || comando == cad::cmd::Undo || comando == cad::cmd::Redo;
 }
 
 int Modelli(int m, int p1, int p2, const QString*)
@@ -287,8 +267,7 @@ int Modelli(int m, int p1, int p2, const QString*)
     FinestraModello* f = Finestre().modello;
     const bool figure = vlPageIndex(QString(), 0) == 0;
     switch (m) {
-    case msg::Testo:
-        return LoadString(p1);
+    case msg::Testo: return LoadString(p1);
     case msg::OggettoAttivo:
         if (p1 == 1 && f)
             f->mostraPagina(p2 == 0 ? 0 : 1);
@@ -320,8 +299,7 @@ int Modelli(int m, int p1, int p2, const QString*)
         return SuLayer0(p2) ? 0 : 1;
     case msg::MenuModifica:
     case msg::PresaTrascina:
-    case msg::PresaFine:
-        return SuLayer0(p2) ? 0 : 1;
+    case msg::PresaFine: return SuLayer0(p2) ? 0 : 1;
     case msg::PresaInizio:
         if (SuLayer0(p2))
             return 0;
@@ -337,38 +315,29 @@ int Modelli(int m, int p1, int p2, const QString*)
         return 0;
     case msg::DisegnoSelezionato:
     case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato:
-        UpdateModelliTitle();
-        return 0;
-    case msg::ChiusuraRichiesta:
-        return 1;
-    default:
-        return 0;
+    case msg::DisegnoSalvato: UpdateModelliTitle(); return 0;
+    case msg::ChiusuraRichiesta: return 1;
+    default: return 0;
     }
 }
 
 int Batteria(int m, int p1)
 {
     switch (m) {
-    case msg::Testo:
-        return LoadString(p1);
+    case msg::Testo: return LoadString(p1);
     case msg::Esegui:
         if (p1 != cmd::Salva)
             return 0;
         SalvaBatteria();
         return 1;
     case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato:
-        UpdateBattTitle();
-        return 0;
-    case msg::ChiusuraRichiesta:
-        return 1;
-    default:
-        return 0;
+    case msg::DisegnoSalvato: UpdateBattTitle(); return 0;
+    case msg::ChiusuraRichiesta: return 1;
+    default: return 0;
     }
 }
 
-} // namespace
+}  // namespace
 
 void SetGestSpost(DriverSpostamento driver)
 {
@@ -440,4 +409,4 @@ int DwgProcBatt(int, int messaggio, int p1, int, double, double, const QString*)
     return risposta;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

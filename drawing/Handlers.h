@@ -13,12 +13,12 @@
 // No exception leaves a handler: a failure shows the error box and the
 // handler answers what it had decided so far.
 
+#include "platform/cad/Codes.h"
+
 #include <QString>
 
 #include <functional>
 #include <vector>
-
-#include "platform/cad/Codes.h"
 
 namespace tavix::Grafica {
 
@@ -28,15 +28,15 @@ namespace msg {
 inline constexpr int Testo = cad::msg::GetString, Errore = cad::msg::Error, OggettoAttivo = cad::msg::ObjActive,
                      EntAggiunta = cad::msg::EntAdd, EntCancella = cad::msg::EntDelete,
                      EntSeleziona = cad::msg::EntSelect, EntCopia = cad::msg::EntCopy, EntSposta = cad::msg::EntMove,
-                     EntRuota = cad::msg::EntRotate, EntProprieta = cad::msg::EntPropDlg,
-                     Punto = cad::msg::LButtonDown, FineSelezione = cad::msg::RButtonDown,
-                     ComandoInizia = cad::msg::CmdOpen, ComandoFinisce = cad::msg::CmdClose,
-                     MenuModifica = cad::msg::MenuEdit, Esegui = cad::msg::Execute, Eseguito = cad::msg::Executed,
-                     DisegnoSelezionato = cad::msg::DwgSelect, DisegnoCaricato = cad::msg::DwgLoaded,
-                     DisegnoSalvato = cad::msg::DwgSaved, Aggiornamento = cad::msg::DwgUpdate,
-                     ChiusuraRichiesta = cad::msg::CloseQuery, PresaInizio = cad::msg::GripSelect,
-                     PresaTrascina = cad::msg::GripDrag, PresaFine = cad::msg::GripMove;
-} // namespace msg
+                     EntRuota = cad::msg::EntRotate, EntProprieta = cad::msg::EntPropDlg, Punto = cad::msg::LButtonDown,
+                     FineSelezione = cad::msg::RButtonDown, ComandoInizia = cad::msg::CmdOpen,
+                     ComandoFinisce = cad::msg::CmdClose, MenuModifica = cad::msg::MenuEdit, Esegui = cad::msg::Execute,
+                     Eseguito = cad::msg::Executed, DisegnoSelezionato = cad::msg::DwgSelect,
+                     DisegnoCaricato = cad::msg::DwgLoaded, DisegnoSalvato = cad::msg::DwgSaved,
+                     Aggiornamento = cad::msg::DwgUpdate, ChiusuraRichiesta = cad::msg::CloseQuery,
+                     PresaInizio = cad::msg::GripSelect, PresaTrascina = cad::msg::GripDrag,
+                     PresaFine = cad::msg::GripMove;
+}  // namespace msg
 
 namespace cmd {
 inline constexpr int Nuovo = cad::cmd::New, Apri = cad::cmd::Open, Salva = cad::cmd::Save,
@@ -46,12 +46,12 @@ inline constexpr int Nuovo = cad::cmd::New, Apri = cad::cmd::Open, Salva = cad::
 
 // State of the panel window's handler, shared with the move and copy driver.
 struct StatoGestore {
-    bool ComandoCopia = false;   // the intercepted command is Copy (else Move)
-    int ModoSpost = 0;           // state of the move/copy driver; 100 while it waits for a selection
+    bool ComandoCopia = false;  // the intercepted command is Copy (else Move)
+    int ModoSpost = 0;          // state of the move/copy driver; 100 while it waits for a selection
     bool VerificaPosizione = false;
-    int EntDaVerificare = -1;    // entity whose placement the next point decides; -1 none
-    int QuotaInModifica = 0;     // dimension being edited; 0 none
-    int EntInModifica = 0;       // insert or layer-"0" entity being edited; 0 none
+    int EntDaVerificare = -1;  // entity whose placement the next point decides; -1 none
+    int QuotaInModifica = 0;   // dimension being edited; 0 none
+    int EntInModifica = 0;     // insert or layer-"0" entity being edited; 0 none
     bool ComandoDisegno = false;
     bool SpostamentoInCorso = false;
     double XInizio = 0, YInizio = 0;
@@ -82,4 +82,4 @@ void FileOpen();
 // "Proprieta" (any case), or it shows a panel outline block.
 bool Protetta(int ent);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -1,12 +1,12 @@
 #include "drawing/LineStyles.h"
 
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/Report.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ int Conteggio()
     return Glob().StiliLinee.size();
 }
 
-} // namespace
+}  // namespace
 
 void PreparaStiliLinee()
 {
@@ -132,4 +132,4 @@ int IDFromIndStile(int indice)
     return 0;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -28,4 +28,4 @@ int indFromIDstile(int id);
 // STline id of an engine index: the first element with that index, else 0.
 int IDFromIndStile(int indice);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -1,13 +1,13 @@
 #include "drawing/ModelTable.h"
 
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "drawing/Report.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
-#include "core/Errors.h"
-#include "core/VarGlob.h"
 
 #include <limits>
 
@@ -15,8 +15,14 @@ namespace tavix::Grafica {
 
 namespace {
 
-double D(int id, int ent) { return vlPropGetDbl(id, ent); }
-int I(int id, int ent) { return vlPropGetInt(id, ent); }
+double D(int id, int ent)
+{
+    return vlPropGetDbl(id, ent);
+}
+int I(int id, int ent)
+{
+    return vlPropGetInt(id, ent);
+}
 
 QString Testo(int id, int ent)
 {
@@ -28,7 +34,8 @@ QString Testo(int id, int ent)
 int Intero16(int v, const char* cosa)
 {
     if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
-        throw Failure(errgrafica::FuoriMisura, QStringLiteral("%1 %2 does not fit the table").arg(QLatin1String(cosa)).arg(v));
+        throw Failure(errgrafica::FuoriMisura,
+                      QStringLiteral("%1 %2 does not fit the table").arg(QLatin1String(cosa)).arg(v));
     return v;
 }
 
@@ -71,8 +78,7 @@ bool EsplodiInserti()
 // drawing would need stops the loop.
 void EsplodiTutto()
 {
-    for (int giro = 0; giro < 64 && EsplodiInserti(); ++giro) {
-    }
+    for (int giro = 0; giro < 64 && EsplodiInserti(); ++giro) {}
 }
 
 // Makes the page active; restores the previous one when it goes out of scope.
@@ -93,7 +99,7 @@ private:
     bool ok_;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
 {
@@ -195,8 +201,7 @@ std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
         r.Iparam3 = I(cad::prop::DimOrdShowY, ent);
         Quota(r, ent);
         break;
-    default:
-        return righe;
+    default: return righe;
     }
     righe.push_back(r);
     return righe;
@@ -286,7 +291,10 @@ RigaGrafica rigaCorrente(db::Recordset& rs, int idModello)
     switch (r.TipoEnt) {
     case tipo::Linea:
     case tipo::QuotaDiametrale:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.X2 = D("X2");
+        r.Y2 = D("Y2");
         break;
     case tipo::Polilinea:
         r.iparam4 = I("iparam4");
@@ -299,43 +307,74 @@ RigaGrafica rigaCorrente(db::Recordset& rs, int idModello)
             // A vertex row without an entity number belongs to no polyline.
             r.IndEnt = static_cast<int>(rs.field("IndEnt").intOr(std::numeric_limits<int>::min()));
             if (r.iparam4 >= 0) {
-                r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
+                r.X1 = D("X1");
+                r.Y1 = D("Y1");
+                r.dparam1 = D("dparam1");
             }
         }
         break;
     case tipo::Cerchio:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.dparam1 = D("dparam1");
         break;
     case tipo::Arco:
     case tipo::Arco2:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.dparam1 = D("dparam1");
+        r.dparam2 = D("dparam2");
         r.dparam3 = D("dparam3");
         break;
     case tipo::Testo:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-        r.dparam3 = D("dparam3"); r.iparam1 = I("iparam1");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.dparam1 = D("dparam1");
+        r.dparam2 = D("dparam2");
+        r.dparam3 = D("dparam3");
+        r.iparam1 = I("iparam1");
         r.testo = rs.field("testo").toText();
         break;
     case tipo::Rettangolo:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.dparam1 = D("dparam1"); r.dparam2 = D("dparam2");
-        r.dparam3 = D("dparam3"); r.dparam4 = D("dparam4");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.dparam1 = D("dparam1");
+        r.dparam2 = D("dparam2");
+        r.dparam3 = D("dparam3");
+        r.dparam4 = D("dparam4");
         break;
     case tipo::QuotaLineare:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.X2 = D("X2");
+        r.Y2 = D("Y2");
+        r.dparam1 = D("dparam1");
         r.iparam1 = I("iparam1");
         break;
     case tipo::QuotaAngolare:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.X3 = D("X3"); r.Y3 = D("Y3");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.X2 = D("X2");
+        r.Y2 = D("Y2");
+        r.X3 = D("X3");
+        r.Y3 = D("Y3");
         r.dparam1 = D("dparam1");
         break;
     case tipo::QuotaRadiale:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X2 = D("X2"); r.Y2 = D("Y2"); r.dparam1 = D("dparam1");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.X2 = D("X2");
+        r.Y2 = D("Y2");
+        r.dparam1 = D("dparam1");
         break;
     case tipo::QuotaOrdinata:
-        r.X1 = D("X1"); r.Y1 = D("Y1"); r.X3 = D("X3"); r.Y3 = D("Y3"); r.Iparam3 = I("Iparam3");
+        r.X1 = D("X1");
+        r.Y1 = D("Y1");
+        r.X3 = D("X3");
+        r.Y3 = D("Y3");
+        r.Iparam3 = I("Iparam3");
         break;
-    default:
-        break;
+    default: break;
     }
     if (tipo::EQuota(r.TipoEnt)) {
         // A dimension with its own text keeps it.
@@ -346,7 +385,7 @@ RigaGrafica rigaCorrente(db::Recordset& rs, int idModello)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 void PercorriRigheModello(db::Database& db, int idModello, const std::function<void(const RigaGrafica&)>& riga)
 {
@@ -374,4 +413,4 @@ std::vector<RigaGrafica> VerticiPolilinea(db::Database& db, int idModello, int i
     return vertici;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

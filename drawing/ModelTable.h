@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
-namespace tavix::db { class Database; }
+namespace tavix::db {
+class Database;
+}
 
 namespace tavix::Grafica {
 
@@ -56,4 +58,4 @@ void PercorriRigheModello(db::Database& db, int idModello, const std::function<v
 // IndEnt indEnt, in iparam4 order, read as the walk reads them.
 std::vector<RigaGrafica> VerticiPolilinea(db::Database& db, int idModello, int indEnt);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

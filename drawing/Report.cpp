@@ -14,4 +14,4 @@ void SegnalaEccezione(const char* procedura)
     ShowCurrentFailure(QLatin1String("Grafica.") + QLatin1String(procedura), errgrafica::MotoreFallito);
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -10,7 +10,7 @@ namespace errgrafica {
 inline constexpr int NonTrovato = 3265;     // a layer, page or block the drawing does not have
 inline constexpr int MotoreFallito = 1004;  // the engine refused an operation
 inline constexpr int FuoriMisura = 6;       // a value beyond the width of its column
-} // namespace errgrafica
+}  // namespace errgrafica
 
 // Shows "Grafica.<procedura>" with the number and the description.
 void Segnala(const char* procedura, int numero, const QString& descrizione);
@@ -18,4 +18,4 @@ void Segnala(const char* procedura, int numero, const QString& descrizione);
 // anything else).
 void SegnalaEccezione(const char* procedura);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

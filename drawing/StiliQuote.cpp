@@ -1,9 +1,9 @@
 #include "drawing/StiliQuote.h"
 
-#include "platform/cad/Codes.h"
-#include "platform/cad/vl.h"
 #include "core/Errors.h"
 #include "core/ProgramPaths.h"
+#include "platform/cad/Codes.h"
+#include "platform/cad/vl.h"
 
 namespace tavix::Grafica {
 
@@ -43,4 +43,4 @@ int ImpostaStiliTestoQuote(std::initializer_list<StileQuota> stili)
     return predefinito;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -28,4 +28,4 @@ int ImpostaStiliTestoQuote(std::initializer_list<StileQuota> stili);
 void ImpostaStileTesto();
 int AggiungiStileQuota(const StileQuota& stile, int decimali);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -51,7 +51,7 @@ public:
 
 UserPrompts* current = nullptr;
 
-} // namespace
+}  // namespace
 
 UserPrompts& Prompts()
 {
@@ -64,4 +64,4 @@ void SetPrompts(UserPrompts* prompts)
     current = prompts;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -16,10 +16,10 @@ enum class Icona { Nessuna, Informazione, Critica };
 struct RichiestaSalva {
     QWidget* parent = nullptr;
     QString titolo;
-    QString cartella;        // initial folder
+    QString cartella;  // initial folder
     QString filtro;
-    QString estensione;      // default extension, without the dot
-    QString nomeFile;        // initial file name
+    QString estensione;  // default extension, without the dot
+    QString nomeFile;    // initial file name
 };
 
 class UserPrompts {
@@ -36,4 +36,4 @@ public:
 UserPrompts& Prompts();
 void SetPrompts(UserPrompts* prompts);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -1,10 +1,10 @@
 #include "drawing/Zone.h"
 
+#include "core/SharedGeometry.h"
+#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/SharedGeometry.h"
-#include "core/VarGlob.h"
 
 namespace tavix::Grafica {
 
@@ -22,7 +22,8 @@ struct Box {
 
 Box BoxMotore(int ent)
 {
-    return {vlPropGetDbl(cad::prop::EntBoxMinX, ent), vlPropGetDbl(cad::prop::EntBoxMinY, ent), vlPropGetDbl(cad::prop::EntBoxMaxX, ent), vlPropGetDbl(cad::prop::EntBoxMaxY, ent)};
+    return {vlPropGetDbl(cad::prop::EntBoxMinX, ent), vlPropGetDbl(cad::prop::EntBoxMinY, ent),
+            vlPropGetDbl(cad::prop::EntBoxMaxX, ent), vlPropGetDbl(cad::prop::EntBoxMaxY, ent)};
 }
 
 bool InZona(const Box& b)
@@ -30,7 +31,7 @@ bool InZona(const Box& b)
     return BoxInZona(b.L, b.B, b.R, b.T, Glob().Zona);
 }
 
-} // namespace
+}  // namespace
 
 bool BoxInZona(double L, double B, double R, double T, const Georut::Zona& zona)
 {
@@ -85,15 +86,31 @@ bool PuntoDiRiferimento(int ent, double& x, double& y)
 {
     int px = 0, py = 0;
     switch (TipoEnt(ent)) {
-    case tipo::Linea: px = cad::prop::LineX1; py = cad::prop::LineY1; break;
+    case tipo::Linea:
+        px = cad::prop::LineX1;
+        py = cad::prop::LineY1;
+        break;
     case tipo::Polilinea:
         vlPropPutInt(cad::prop::PolyCurrentVertex, ent, 0);
-        px = cad::prop::VertexX; py = cad::prop::VertexY;
+        px = cad::prop::VertexX;
+        py = cad::prop::VertexY;
         break;
-    case tipo::Cerchio: px = cad::prop::CircleX; py = cad::prop::CircleY; break;
-    case tipo::Arco: px = cad::prop::ArcX; py = cad::prop::ArcY; break;
-    case tipo::Blocco: px = cad::prop::InsertX; py = cad::prop::InsertY; break;
-    case tipo::Rettangolo: px = cad::prop::RectX; py = cad::prop::RectY; break;
+    case tipo::Cerchio:
+        px = cad::prop::CircleX;
+        py = cad::prop::CircleY;
+        break;
+    case tipo::Arco:
+        px = cad::prop::ArcX;
+        py = cad::prop::ArcY;
+        break;
+    case tipo::Blocco:
+        px = cad::prop::InsertX;
+        py = cad::prop::InsertY;
+        break;
+    case tipo::Rettangolo:
+        px = cad::prop::RectX;
+        py = cad::prop::RectY;
+        break;
     default: return false;
     }
     x = vlPropGetDbl(px, ent);
@@ -139,4 +156,4 @@ void SistemaOrigine(double dx, double dy)
     g.Zona.Y2 += dy;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

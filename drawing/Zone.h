@@ -32,4 +32,4 @@ bool PuntoDiRiferimento(int ent, double& x, double& y);
 // undo history is emptied: an undo would move the drawing back without the zone.
 void SistemaOrigine(double dx, double dy);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

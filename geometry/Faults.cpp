@@ -20,7 +20,7 @@ const char* describe(int number)
     default: return "Application-defined error";
     }
 }
-} // namespace
+}  // namespace
 
 FaultReporter SetFaultReporter(FaultReporter r)
 {
@@ -33,4 +33,4 @@ void ReportFault(const char* procedure, int number)
         r(procedure, number, describe(number));
 }
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

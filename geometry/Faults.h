@@ -13,9 +13,9 @@ namespace tavix::Georut {
 // the kind of fault (see the constants below).
 using FaultReporter = std::function<void(const char* procedure, int number, const char* description)>;
 
-inline constexpr int FaultInvalidArgument = 5;   // "Invalid procedure call or argument"
-inline constexpr int FaultOutOfRange = 9;        // "Subscript out of range"
-inline constexpr int FaultDivisionByZero = 11;   // "Division by zero"
+inline constexpr int FaultInvalidArgument = 5;  // "Invalid procedure call or argument"
+inline constexpr int FaultOutOfRange = 9;       // "Subscript out of range"
+inline constexpr int FaultDivisionByZero = 11;  // "Division by zero"
 
 // Installs a reporter; an empty one silences reports. Returns the previous one.
 FaultReporter SetFaultReporter(FaultReporter reporter);
@@ -23,4 +23,4 @@ FaultReporter SetFaultReporter(FaultReporter reporter);
 // Reports one fault through the installed reporter.
 void ReportFault(const char* procedure, int number);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

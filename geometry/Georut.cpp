@@ -17,8 +17,10 @@ double Tg2P(double X1, double Y1, double X2, double Y2)
     const double dx = X2 - X1;
     const double dy = Y2 - Y1;
     if (std::fabs(dx) < 1e-12) {
-        if (dy > 0) return VerticalSlope;
-        if (dy < 0) return -VerticalSlope;
+        if (dy > 0)
+            return VerticalSlope;
+        if (dy < 0)
+            return -VerticalSlope;
         return 0;
     }
     return dy / dx;
@@ -56,8 +58,7 @@ void intersez(double m1, double q1, double m2, double q2, double& X, double& Y)
         Y = X * m1 + q1;
 }
 
-bool IntersezSeg(double Xa1, double Ya1, double Xa2, double Ya2,
-                 double Xb1, double Yb1, double Xb2, double Yb2,
+bool IntersezSeg(double Xa1, double Ya1, double Xa2, double Ya2, double Xb1, double Yb1, double Xb2, double Yb2,
                  double& Xi, double& Yi)
 {
     if (std::fabs(Xa1 - Xa2) >= 1e-9) {
@@ -82,8 +83,7 @@ bool IntersezSeg(double Xa1, double Ya1, double Xa2, double Ya2,
         const double qB = Yb1 - mB * Xb1;
         Yi = mB * Xi + qB;
     }
-    return PsuSegmento(Xa1, Ya1, Xa2, Ya2, Xi, Yi) >= 1
-        && PsuSegmento(Xb1, Yb1, Xb2, Yb2, Xi, Yi) >= 1;
+    return PsuSegmento(Xa1, Ya1, Xa2, Ya2, Xi, Yi) >= 1 && PsuSegmento(Xb1, Yb1, Xb2, Yb2, Xi, Yi) >= 1;
 }
 
 int PsuSegmento(double X1, double Y1, double X2, double Y2, double Xp, double Yp)
@@ -91,15 +91,18 @@ int PsuSegmento(double X1, double Y1, double X2, double Y2, double Xp, double Yp
     const double d1 = Dist(Xp, Yp, X1, Y1);
     const double d2 = Dist(Xp, Yp, X2, Y2);
     const double d = Dist(X1, Y1, X2, Y2);
-    if (d1 < 1e-9) return 1;
-    if (d2 < 1e-9) return 1;
-    if (d < 1e-9) return 0;
-    if (d + 1e-9 < d1 + d2) return 0;
+    if (d1 < 1e-9)
+        return 1;
+    if (d2 < 1e-9)
+        return 1;
+    if (d < 1e-9)
+        return 0;
+    if (d + 1e-9 < d1 + d2)
+        return 0;
     return 3;
 }
 
-void PProjSeg(double Xp, double Yp, double X1, double Y1, double X2, double Y2,
-              double& Xr, double& Yr)
+void PProjSeg(double Xp, double Yp, double X1, double Y1, double X2, double Y2, double& Xr, double& Yr)
 {
     if (std::fabs(Y2 - Y1) < 1e-6) {
         Xr = Xp;
@@ -125,28 +128,37 @@ int IndPiuVic(double X1, double Y1, double X2, double Y2, double Xp, double Yp)
 
 void MaxMin(double X, double Y, double& Xmax, double& Ymax, double& Xmin, double& Ymin)
 {
-    if (X > Xmax) Xmax = X;
-    if (X < Xmin) Xmin = X;
-    if (Y > Ymax) Ymax = Y;
-    if (Y < Ymin) Ymin = Y;
+    if (X > Xmax)
+        Xmax = X;
+    if (X < Xmin)
+        Xmin = X;
+    if (Y > Ymax)
+        Ymax = Y;
+    if (Y < Ymin)
+        Ymin = Y;
 }
 
 double Atan2(double Y, double X)
 {
     if (std::fabs(X) < 1e-5) {
-        if (Y > 0) return Pi / 2;
-        if (Y < 0) return -Pi / 2;
+        if (Y > 0)
+            return Pi / 2;
+        if (Y < 0)
+            return -Pi / 2;
         return 0;
     }
     double a = std::atan(Y / X);
-    if (X < 0) a = a + Pi;
+    if (X < 0)
+        a = a + Pi;
     return a;
 }
 
 double Acos(double x)
 {
-    if (std::fabs(x - 1) < 1e-6) return 0;
-    if (std::fabs(x + 1) < 1e-6) return Pi;
+    if (std::fabs(x - 1) < 1e-6)
+        return 0;
+    if (std::fabs(x + 1) < 1e-6)
+        return Pi;
     if (std::fabs(x) > 1) {
         ReportFault("Georut.Acos", FaultInvalidArgument);
         return 0;
@@ -176,4 +188,4 @@ void ToCartesian(double L, double Alfa, double& X, double& Y)
     Y = std::sin(a) * L;
 }
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

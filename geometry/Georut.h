@@ -17,8 +17,8 @@
 namespace tavix::Georut {
 
 inline constexpr double Pi = 3.14159265358979;
-inline constexpr double TwoPi = 6.28318530717958;            // == 2 * Pi exactly
-inline constexpr double ThreeHalvesPi = 4.712388980384685;   // == 1.5 * Pi exactly
+inline constexpr double TwoPi = 6.28318530717958;           // == 2 * Pi exactly
+inline constexpr double ThreeHalvesPi = 4.712388980384685;  // == 1.5 * Pi exactly
 static_assert(TwoPi == 2 * Pi && ThreeHalvesPi == 1.5 * Pi);
 
 // Slope given to a vertical line; abscissa of the meeting point of two parallels.
@@ -41,8 +41,7 @@ void intersez(double m1, double q1, double m2, double q2, double& X, double& Y);
 // Meeting point of the lines of segments A and B; true when it lies on both.
 // The point is written also when the result is false. Two vertical segments
 // give false at once with Xi = Xa1 and Yi = Ya1.
-bool IntersezSeg(double Xa1, double Ya1, double Xa2, double Ya2,
-                 double Xb1, double Yb1, double Xb2, double Yb2,
+bool IntersezSeg(double Xa1, double Ya1, double Xa2, double Ya2, double Xb1, double Yb1, double Xb2, double Yb2,
                  double& Xi, double& Yi);
 
 // Where a point lies on a segment: 1 within 1e-9 of an end, 3 inside the
@@ -51,8 +50,7 @@ int PsuSegmento(double X1, double Y1, double X2, double Y2, double Xp, double Yp
 
 // Foot of the perpendicular from P on the line through points 1 and 2 (not
 // limited to the segment).
-void PProjSeg(double Xp, double Yp, double X1, double Y1, double X2, double Y2,
-              double& Xr, double& Yr);
+void PProjSeg(double Xp, double Yp, double X1, double Y1, double X2, double Y2, double& Xr, double& Yr);
 
 // 2 when point 1 is strictly farther from the reference than point 2, else 1.
 int IndPiuVic(double X1, double Y1, double X2, double Y2, double Xp, double Yp);
@@ -76,4 +74,4 @@ void ToPolar(double X, double Y, double& L, double& Alfa);
 // 1.6e-15 * L, not 0: callers rely on exactly this conversion.
 void ToCartesian(double L, double Alfa, double& X, double& Y);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

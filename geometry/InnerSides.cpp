@@ -32,7 +32,8 @@ public:
     {
         for (int i = 0; i < count_; ++i) {
             const Pt& p = at(i);
-            if (Dist(p.x, p.y, x, y) < SameCrossing) return false;
+            if (Dist(p.x, p.y, x, y) < SameCrossing)
+                return false;
         }
         if (count_ < static_cast<int>(inline_.size()))
             inline_[static_cast<size_t>(count_)] = {x, y};
@@ -83,8 +84,7 @@ bool apart(const Box& a, const Box& b)
 // order, until f returns false. `boxes` (grown side boxes, by side number)
 // may be null: then every side is tried.
 template <typename F>
-void forEachCrossing(double ax, double ay, double bx, double by, const Poligono& Q,
-                     const Box* boxes, F&& f)
+void forEachCrossing(double ax, double ay, double bx, double by, const Poligono& Q, const Box* boxes, F&& f)
 {
     const int n = Q.NLati;
     const Box sb = boxes ? grownBox(ax, ay, bx, by) : Box{};
@@ -93,9 +93,11 @@ void forEachCrossing(double ax, double ay, double bx, double by, const Poligono&
     const double* x2 = Q.X2.data();
     const double* y2 = Q.Y2.data();
     for (int s = 1; s <= n; ++s) {
-        if (boxes && apart(sb, boxes[s])) continue;
+        if (boxes && apart(sb, boxes[s]))
+            continue;
         double xi = 0, yi = 0;
-        if (IntersezSeg(ax, ay, bx, by, x1[s], y1[s], x2[s], y2[s], xi, yi) && !f(xi, yi)) return;
+        if (IntersezSeg(ax, ay, bx, by, x1[s], y1[s], x2[s], y2[s], xi, yi) && !f(xi, yi))
+            return;
     }
 }
 
@@ -122,7 +124,8 @@ void trimCore(Poligono& Pj, int k, const Poligono& Q, const Box* boxes, StartIns
         hit = true;
         return false;
     });
-    if (!hit) return;
+    if (!hit)
+        return;
     if (startInside()) {
         Pj.X1[s] = cut.x;
         Pj.Y1[s] = cut.y;
@@ -146,12 +149,14 @@ void subdivideCore(Poligono& Pj, int k, const Poligono& Q, const Box* boxes)
             n = 1;
             return true;
         }
-        if (Dist(first.x, first.y, xi, yi) < SameCrossing) return true;
+        if (Dist(first.x, first.y, xi, yi) < SameCrossing)
+            return true;
         second = {xi, yi};
         n = 2;
         return false;
     });
-    if (n < 2) return;
+    if (n < 2)
+        return;
     const bool firstNearer = IndPiuVic(first.x, first.y, second.x, second.y, a.x, a.y) == 1;
     const Pt nearP = firstNearer ? first : second;
     const Pt farP = firstNearer ? second : first;
@@ -188,7 +193,8 @@ public:
     {
         const auto bx = std::bit_cast<std::uint64_t>(x);
         const auto by = std::bit_cast<std::uint64_t>(y);
-        if (valid_ && bx == x_ && by == y_) return value_;
+        if (valid_ && bx == x_ && by == y_)
+            return value_;
         value_ = insideCore(x, y, Q, cx, cy, boxes);
         x_ = bx;
         y_ = by;
@@ -209,7 +215,7 @@ struct Cutter {
     const Box* boxTable() const { return boxes.empty() ? nullptr : boxes.data(); }
 };
 
-} // namespace
+}  // namespace
 
 bool Pinterno(double X, double Y, const Poligono& P, FigureList figs)
 {
@@ -271,8 +277,8 @@ void SuddividiLato(Poligono& Pj, int k, const Poligono& Q)
     subdivideCore(Pj, k, Q, nullptr);
 }
 
-void EliminaLatiInterni(PolygonList polys, FigureList figs, ProgressIndicator* progress,
-                        const MessageLookup& mess, Pruning pruning)
+void EliminaLatiInterni(PolygonList polys, FigureList figs, ProgressIndicator* progress, const MessageLookup& mess,
+                        Pruning pruning)
 {
     const int n = Count(polys);
     for (int i = 1; i <= n; ++i) {
@@ -332,11 +338,13 @@ void EliminaLatiInterni(PolygonList polys, FigureList figs, ProgressIndicator* p
                         subdivideCore(pj, k, q.poly, q.boxTable());
                 }
             }
-            if (show) progress->step();
+            if (show)
+                progress->step();
         }
     }
 
-    if (show) progress->destroy();
+    if (show)
+        progress->destroy();
 }
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

@@ -46,4 +46,4 @@ enum class Pruning { On, Off };
 void EliminaLatiInterni(PolygonList polys, FigureList figs, ProgressIndicator* progress = nullptr,
                         const MessageLookup& mess = {}, Pruning pruning = Pruning::On);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

@@ -15,7 +15,10 @@ using PolygonList = std::span<Poligono>;
 
 // Number of records in use in a view (0 for an empty view).
 template <typename T>
-int Count(std::span<T> list) { return list.empty() ? 0 : static_cast<int>(list.size()) - 1; }
+int Count(std::span<T> list)
+{
+    return list.empty() ? 0 : static_cast<int>(list.size()) - 1;
+}
 
 // True when side k exists in p: 1 <= k <= NLati and every array holds it.
 bool HasSide(const Poligono& p, int k);
@@ -23,4 +26,4 @@ bool HasSide(const Poligono& p, int k);
 // True when every array of p has room for its NLati sides.
 bool IsWellFormed(const Poligono& p);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

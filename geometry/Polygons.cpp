@@ -109,9 +109,8 @@ void roundedRectangle(const Primitiva& f, int i, Poligono& p)
 void chamferedRectangle(const Primitiva& f, int i, Poligono& p)
 {
     const double b = f.B / 2, h = f.H / 2, xc = f.Xc, yc = f.Yc, s = f.Rsm;
-    const Vertex v[8] = {{xc - b + s, yc - h}, {xc + b - s, yc - h}, {xc + b, yc - h + s},
-                         {xc + b, yc + h - s}, {xc + b - s, yc + h}, {xc - b + s, yc + h},
-                         {xc - b, yc + h - s}, {xc - b, yc - h + s}};
+    const Vertex v[8] = {{xc - b + s, yc - h}, {xc + b - s, yc - h}, {xc + b, yc - h + s}, {xc + b, yc + h - s},
+                         {xc + b - s, yc + h}, {xc - b + s, yc + h}, {xc - b, yc + h - s}, {xc - b, yc - h + s}};
     closedPolygon(p, i, v, 8);
 }
 
@@ -143,7 +142,7 @@ void trapezoid(const Primitiva& f, int i, Poligono& p)
     closedPolygon(p, i, v, n);
 }
 
-} // namespace
+}  // namespace
 
 bool PoligonoTrapezioRaccordato(const Primitiva& f, int i, double Xc, double Yc, int NP, Poligono& p)
 {
@@ -209,12 +208,13 @@ bool PoligonoTrapezioRaccordato(const Primitiva& f, int i, double Xc, double Yc,
         }
         const double a1 = Atan2(t1y - cy, t1x - cx);
         double a2 = Atan2(t2y - cy, t2x - cx);
-        if (a2 < a1) a2 = a2 + TwoPi;
+        if (a2 < a1)
+            a2 = a2 + TwoPi;
         const double st = (a2 - a1) / nc;
         for (int m = 1; m <= nc; ++m) {
             const double a = (m - 1) * st + a1;
-            setSide(p, side++, cx + R * std::cos(a), cy + R * std::sin(a),
-                    cx + R * std::cos(a + st), cy + R * std::sin(a + st), SideChord);
+            setSide(p, side++, cx + R * std::cos(a), cy + R * std::sin(a), cx + R * std::cos(a + st),
+                    cy + R * std::sin(a + st), SideChord);
         }
     }
     const auto last = static_cast<size_t>(side - 1);
@@ -264,4 +264,4 @@ void CancellaLato(Poligono& p, int k)
     p.TipoLato[static_cast<size_t>(k)] = SideDeleted;
 }
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

@@ -22,8 +22,7 @@ bool GeneraPoligono(const Primitiva& figura, int i, Poligono& out);
 // Builds the polygon of the rounded trapezoid `figura` (figure number i) with
 // centre (Xc, Yc) and NP chords for a full turn (NP / 4 per corner).
 // False when no polygon is made.
-bool PoligonoTrapezioRaccordato(const Primitiva& figura, int i, double Xc, double Yc, int NP,
-                                Poligono& out);
+bool PoligonoTrapezioRaccordato(const Primitiva& figura, int i, double Xc, double Yc, int NP, Poligono& out);
 
 // Inserts the side (X1, Y1)-(X2, Y2) of kind Tipo at position pos (1 to
 // NLati + 1); the sides from pos on move up by one.
@@ -32,4 +31,4 @@ void InsSegInP(Poligono& p, int pos, double X1, double Y1, double X2, double Y2,
 // Marks side k deleted; its coordinates stay.
 void CancellaLato(Poligono& p, int k);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

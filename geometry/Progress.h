@@ -12,10 +12,10 @@ namespace tavix::Georut {
 class ProgressIndicator {
 public:
     virtual ~ProgressIndicator() = default;
-    virtual void create(const QString& text) = 0;   // shows the indicator with its text
+    virtual void create(const QString& text) = 0;  // shows the indicator with its text
     virtual void setRange(int low, int high) = 0;
-    virtual void step() = 0;                        // advances by one
-    virtual void destroy() = 0;                     // removes it
+    virtual void step() = 0;     // advances by one
+    virtual void destroy() = 0;  // removes it
 };
 
 // Text of a message number (the shell's message lookup).
@@ -24,4 +24,4 @@ using MessageLookup = std::function<QString(int number)>;
 // Message shown on the indicator while the outline is computed.
 inline constexpr int MessageOutlineProgress = 219;
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

@@ -10,15 +10,16 @@ namespace tavix {
 
 // A cut-out template placed in the open panel.
 struct Maschera {
-    QString NomeBlocco;     // "Mask_" + model id
-    int IndBlocco = 0;      // engine block index
-    int IndModello = 0;     // model id
+    QString NomeBlocco;                             // "Mask_" + model id
+    int IndBlocco = 0;                              // engine block index
+    int IndModello = 0;                             // model id
     double Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0;  // box relative to the insertion point
 };
 
 // One base figure of the model being edited.
 struct Primitiva {
-    int Tipo = 0;  // 1 circle, 2 rectangle, 3 rounded rectangle, 4 chamfered rectangle, 5 trapezoid, 6 rounded trapezoid
+    int Tipo =
+        0;  // 1 circle, 2 rectangle, 3 rounded rectangle, 4 chamfered rectangle, 5 trapezoid, 6 rounded trapezoid
     double Xc = 0, Yc = 0, Diam = 0, B = 0, B1 = 0, H = 0, Rsm = 0;
     int EntIns = 0;  // engine entity of the insert that shows the figure
 };
@@ -31,4 +32,4 @@ struct Poligono {
     int IPrimitiva = 0;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -10,10 +10,14 @@ Rotation Rotation::degrees(double angle)
 {
     // fmod is exact, so any whole multiple of 90 lands on one of these values.
     const double r = std::fmod(angle, 360.0);
-    if (r == 0) return {1, 0};
-    if (r == 90 || r == -270) return {0, 1};
-    if (r == 180 || r == -180) return {-1, 0};
-    if (r == 270 || r == -90) return {0, -1};
+    if (r == 0)
+        return {1, 0};
+    if (r == 90 || r == -270)
+        return {0, 1};
+    if (r == 180 || r == -180)
+        return {-1, 0};
+    if (r == 270 || r == -90)
+        return {0, -1};
     const double a = angle * Pi / 180;
     return {std::cos(a), std::sin(a)};
 }
@@ -24,8 +28,7 @@ void Rotation::apply(double u, double v, double& x, double& y) const
     y = sin * u + cos * v;
 }
 
-std::array<TurnedPoint, 4> TurnedCorners(const Rotation& r, double Xmin, double Ymin,
-                                         double Xmax, double Ymax)
+std::array<TurnedPoint, 4> TurnedCorners(const Rotation& r, double Xmin, double Ymin, double Xmax, double Ymax)
 {
     std::array<TurnedPoint, 4> c;
     r.apply(Xmin, Ymin, c[0].x, c[0].y);
@@ -35,4 +38,4 @@ std::array<TurnedPoint, 4> TurnedCorners(const Rotation& r, double Xmin, double 
     return c;
 }
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

@@ -30,7 +30,6 @@ struct TurnedPoint {
 
 // The four corners of the box (Xmin, Ymin)-(Xmax, Ymax), turned about the
 // origin, in this order: (Xmin, Ymin), (Xmax, Ymin), (Xmax, Ymax), (Xmin, Ymax).
-std::array<TurnedPoint, 4> TurnedCorners(const Rotation& r, double Xmin, double Ymin,
-                                         double Xmax, double Ymax);
+std::array<TurnedPoint, 4> TurnedCorners(const Rotation& r, double Xmin, double Ymin, double Xmax, double Ymax);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

@@ -12,10 +12,13 @@ bool ControllaSeInZonaUtile(double X, double Y, const Maschera& box, double Ango
     for (size_t n = 0; n < corners.size(); ++n) {
         const double x = corners[n].x + X;
         const double y = corners[n].y + Y;
-        if (!(z.X1 <= x && x <= z.X2)) return false;
-        if (!(z.Y1 <= y && y <= z.Y2)) return false;
+        if (!(z.X1 <= x && x <= z.X2))
+            return false;
+        if (!(z.Y1 <= y && y <= z.Y2))
+            return false;
         if (z.Doppia) {
-            if (z.X3 < x && x < z.X4) return false;
+            if (z.X3 < x && x < z.X4)
+                return false;
             // A side from one corner to the next may jump the band. The
             // closing side needs no test: a box with corners on both sides of
             // the band always has another side across it.
@@ -27,4 +30,4 @@ bool ControllaSeInZonaUtile(double X, double Y, const Maschera& box, double Ango
     return true;
 }
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

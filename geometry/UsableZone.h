@@ -21,4 +21,4 @@ struct Zona {
 // Pure form: `box` gives Xmin, Ymin, Xmax, Ymax relative to the insertion point.
 bool ControllaSeInZonaUtile(double X, double Y, const Maschera& box, double Angolo, const Zona& zona);
 
-} // namespace tavix::Georut
+}  // namespace tavix::Georut

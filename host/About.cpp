@@ -1,9 +1,9 @@
 #include "host/About.h"
 
-#include "host/SystemInfo.h"
-#include "host/Resources.h"
-#include "host/Version.h"
 #include "core/Messages.h"
+#include "host/Resources.h"
+#include "host/SystemInfo.h"
+#include "host/Version.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -42,17 +42,16 @@ QLabel* block(const QString& text, QWidget* parent)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 QString ComponentCredits()
 {
-    return QStringLiteral(
-        "Qt 6 \u2014 The Qt Company and contributors, LGPL-3.0\n"
-        "SQLCipher \u2014 Zetetic LLC, BSD-3-Clause; SQLite \u2014 public domain\n"
-        "dxflib \u2014 RibbonSoft, GPL-2.0-or-later\n"
-        "libzip \u2014 Dieter Baron and Thomas Klausner, BSD-3-Clause\n"
-        "libcurl \u2014 Daniel Stenberg and contributors, curl licence (MIT-style)\n"
-        "GoogleTest \u2014 Google LLC, BSD-3-Clause (tests only)");
+    return QStringLiteral("Qt 6 \u2014 The Qt Company and contributors, LGPL-3.0\n"
+                          "SQLCipher \u2014 Zetetic LLC, BSD-3-Clause; SQLite \u2014 public domain\n"
+                          "dxflib \u2014 RibbonSoft, GPL-2.0-or-later\n"
+                          "libzip \u2014 Dieter Baron and Thomas Klausner, BSD-3-Clause\n"
+                          "libcurl \u2014 Daniel Stenberg and contributors, curl licence (MIT-style)\n"
+                          "GoogleTest \u2014 Google LLC, BSD-3-Clause (tests only)");
 }
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
@@ -122,4 +121,4 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     LoadMessStrings(this);
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -24,4 +24,4 @@ public:
 // The credits of the open-source components, one line each.
 QString ComponentCredits();
 
-} // namespace tavix
+}  // namespace tavix

@@ -1,8 +1,8 @@
 #include "host/DrawingWindow.h"
 
+#include "core/Messages.h"
 #include "host/About.h"
 #include "host/Help.h"
-#include "core/Messages.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -84,4 +84,4 @@ void DrawingWindow::closeEvent(QCloseEvent* event)
     emit unloaded();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -63,4 +63,4 @@ private:
     QList<QMenu*> menus_;
 };
 
-} // namespace tavix
+}  // namespace tavix

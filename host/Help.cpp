@@ -1,7 +1,7 @@
 #include "host/Help.h"
 
-#include "host/MessageBoxes.h"
 #include "core/VarGlob.h"
+#include "host/MessageBoxes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ void SulloSchermo(QWidget* w, QWidget* parent)
     w->move(angolo);
 }
 
-} // namespace
+}  // namespace
 
 QString NoHelpFileText()
 {
@@ -96,4 +96,4 @@ QWidget* HelpWindow()
     return window().data();
 }
 
-} // namespace tavix
+}  // namespace tavix

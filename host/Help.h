@@ -24,4 +24,4 @@ void ShowHelpContents(QWidget* parent);
 // The help window, when it has been opened (tests).
 QWidget* HelpWindow();
 
-} // namespace tavix
+}  // namespace tavix

@@ -1,7 +1,7 @@
 #include "host/MessageBoxes.h"
 
-#include "host/Version.h"
 #include "core/FileDialogs.h"
+#include "host/Version.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -28,7 +28,7 @@ FolderPresenter& folderPresenter()
     return p;
 }
 
-} // namespace
+}  // namespace
 
 QMessageBox::StandardButton MsgBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                    QMessageBox::StandardButtons buttons, const QString& title)
@@ -45,8 +45,7 @@ QMessageBox::StandardButton MsgBox(QWidget* parent, QMessageBox::Icon icon, cons
 
 QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text)
 {
-    return MsgBox(parent, QMessageBox::Question, text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return MsgBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
 BoxPresenter SetBoxPresenter(BoxPresenter presenter)
@@ -111,4 +110,4 @@ WaitCursor::~WaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-} // namespace tavix::ui
+}  // namespace tavix::ui

@@ -68,4 +68,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace tavix::ui
+}  // namespace tavix::ui

@@ -42,7 +42,7 @@ Installed& installed()
     return t;
 }
 
-} // namespace
+}  // namespace
 
 QLocale ProgramLocale(int codiceLingua, const QLocale& system)
 {
@@ -77,4 +77,4 @@ bool InstallQtTranslations(int codiceLingua)
     return true;
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -17,4 +17,4 @@ QLocale ProgramLocale(int codiceLingua, const QLocale& system = QLocale::system(
 // when Qt's texts were found.
 bool InstallQtTranslations(int codiceLingua);
 
-} // namespace tavix
+}  // namespace tavix

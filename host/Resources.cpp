@@ -18,4 +18,4 @@ void EnsureShellResources()
     (void)done;
 }
 
-} // namespace tavix
+}  // namespace tavix

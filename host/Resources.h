@@ -8,4 +8,4 @@ namespace tavix {
 // its pictures calls it first.
 void EnsureShellResources();
 
-} // namespace tavix
+}  // namespace tavix

@@ -18,7 +18,7 @@ WindowFactories placeholders()
     return f;
 }
 
-} // namespace
+}  // namespace
 
 WindowFactories& ShellWindows()
 {
@@ -31,4 +31,4 @@ void ResetShellWindows()
     ShellWindows() = placeholders();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -45,4 +45,4 @@ WindowFactories& ShellWindows();
 // Puts the placeholder windows back (tests).
 void ResetShellWindows();
 
-} // namespace tavix
+}  // namespace tavix

@@ -1,13 +1,13 @@
 #include "host/SystemInfo.h"
 
-#include "platform/db/Database.h"
-#include "host/Help.h"
-#include "host/MessageBoxes.h"
-#include "host/Version.h"
 #include "core/Messages.h"
 #include "core/ProgramPaths.h"
 #include "core/Utilities.h"
 #include "core/VarGlob.h"
+#include "host/Help.h"
+#include "host/MessageBoxes.h"
+#include "host/Version.h"
+#include "platform/db/Database.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -45,7 +45,7 @@ QString databaseEngine(const VarGlob& g)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString SysInfoUnavailableText()
 {
@@ -106,4 +106,4 @@ void StartSysInfo(QWidget* parent)
     dialog.exec();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -26,4 +26,4 @@ void StartSysInfo(QWidget* parent);
 // The text shown when no information is available.
 QString SysInfoUnavailableText();
 
-} // namespace tavix
+}  // namespace tavix

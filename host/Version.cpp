@@ -17,4 +17,4 @@ QString MainCaption()
     return ProgramTitle() + u' ' + ProgramVersion();
 }
 
-} // namespace tavix
+}  // namespace tavix

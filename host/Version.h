@@ -12,4 +12,4 @@ QString ProgramVersion();
 // The main window's caption: "Tavix " and the version.
 QString MainCaption();
 
-} // namespace tavix
+}  // namespace tavix

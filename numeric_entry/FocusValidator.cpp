@@ -25,7 +25,7 @@ bool contains(const QWidget* box, const QWidget* w)
     return box && w && (box == w || box->isAncestorOf(w));
 }
 
-} // namespace
+}  // namespace
 
 // One application-wide event filter serves every validator: the events that
 // decide a validation (focus changes, clicks, shortcuts, Enter on a dialog)
@@ -64,37 +64,27 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
         case QEvent::Shortcut:
-        case QEvent::KeyPress:
-            break;
-        default:
-            return false;
+        case QEvent::KeyPress: break;
+        default: return false;
         }
         if (!obj->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(obj);
 
         switch (e->type()) {
-        case QEvent::FocusIn:
-            focusIn(w);
-            return false;
-        case QEvent::FocusOut:
-            focusOut(static_cast<QFocusEvent*>(e)->reason());
-            return false;
+        case QEvent::FocusIn: focusIn(w); return false;
+        case QEvent::FocusOut: focusOut(static_cast<QFocusEvent*>(e)->reason()); return false;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return mousePress(w);
+        case QEvent::MouseButtonDblClick: return mousePress(w);
         case QEvent::MouseButtonRelease:
             if (m_swallowRelease) {
                 m_swallowRelease = false;
                 return true;
             }
             return false;
-        case QEvent::Shortcut:
-            return shortcut(w);
-        case QEvent::KeyPress:
-            return keyPress(w, static_cast<QKeyEvent*>(e));
-        default:
-            return false;
+        case QEvent::Shortcut: return shortcut(w);
+        case QEvent::KeyPress: return keyPress(w, static_cast<QKeyEvent*>(e));
+        default: return false;
         }
     }
 
@@ -122,7 +112,7 @@ private:
     static bool movesWithinWindow(Qt::FocusReason reason)
     {
         return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::MenuBarFocusReason;
+               && reason != Qt::MenuBarFocusReason;
     }
 
     enum class Outcome { Passed, Refused, Skipped };
@@ -278,9 +268,7 @@ private:
     bool m_swallowRelease = false;
 };
 
-FocusValidator::FocusValidator(QWidget* box)
-    : QObject(box)
-    , m_box(box)
+FocusValidator::FocusValidator(QWidget* box) : QObject(box), m_box(box)
 {
     ValidationDispatcher::add(this);
     if (box && contains(box, QApplication::focusWidget())) {
@@ -338,4 +326,4 @@ bool FocusValidator::causesValidation(const QWidget* control)
     return true;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

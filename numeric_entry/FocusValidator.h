@@ -55,9 +55,9 @@ private:
     QString currentText() const;
 
     QPointer<QWidget> m_box;
-    bool m_armed = false;   // the box got the focus and has not passed since
-    bool m_running = false; // Validate is being raised
+    bool m_armed = false;    // the box got the focus and has not passed since
+    bool m_running = false;  // Validate is being raised
     QString m_textAtFocus;
 };
 
-} // namespace kelvo
+}  // namespace kelvo

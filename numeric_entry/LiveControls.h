@@ -4,4 +4,4 @@
 namespace kelvo::registry {
 void controlCreated();
 void controlDestroyed();
-} // namespace kelvo::registry
+}  // namespace kelvo::registry

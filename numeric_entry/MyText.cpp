@@ -18,31 +18,24 @@ namespace {
 
 int shiftMask(Qt::KeyboardModifiers m)
 {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-        | (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
 int buttonMask(Qt::MouseButtons b)
 {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
-        | (b & Qt::MiddleButton ? 4 : 0);
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
 }
 
 // The character code a key press types, or -1 for a key that types none.
 int characterCode(const QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Escape:
-        return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Delete:
-        return -1;
-    default:
-        break;
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Delete: return -1;
+    default: break;
     }
     // Alt with a key is a menu or button mnemonic, not typing.
     if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier))
@@ -53,12 +46,9 @@ int characterCode(const QKeyEvent* e)
     return t[0].unicode();
 }
 
-} // namespace
+}  // namespace
 
-MyText::MyText(QWidget* parent)
-    : QWidget(parent)
-    , m_text1(new QLineEdit(this))
-    , m_validator(new FocusValidator(this))
+MyText::MyText(QWidget* parent) : QWidget(parent), m_text1(new QLineEdit(this)), m_validator(new FocusValidator(this))
 {
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(rect());
@@ -233,12 +223,9 @@ bool MyText::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
 
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return keyPressed(static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease:
-        return keyReleased(static_cast<QKeyEvent*>(event));
-    case QEvent::InputMethod:
-        return inputMethod(static_cast<QInputMethodEvent*>(event));
+    case QEvent::KeyPress: return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease: return keyReleased(static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(event));
     case QEvent::FocusIn: {
         // Let the line edit take the focus first: a click would otherwise
         // leave only a cursor.
@@ -265,11 +252,8 @@ bool MyText::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    case QEvent::MouseButtonDblClick:
-        emit DblClick();
-        return false;
-    default:
-        return false;
+    case QEvent::MouseButtonDblClick: emit DblClick(); return false;
+    default: return false;
     }
 }
 
@@ -371,7 +355,7 @@ void MyText::deliverInstead(int code)
     } else if (code >= 32 && code <= 0xFFFF) {
         text = QString(QChar(char16_t(code)));
     } else {
-        return; // other control codes type nothing in a single-line box
+        return;  // other control codes type nothing in a single-line box
     }
     QKeyEvent replacement(QEvent::KeyPress, key, Qt::NoModifier, text);
     QPointer<MyText> self(this);
@@ -413,7 +397,7 @@ const QString kLocked = QStringLiteral("Locked");
 const QString kValue = QStringLiteral("Value");
 const QString kMFormat = QStringLiteral("MFormat");
 const QString kModified = QStringLiteral("Modified");
-} // namespace
+}  // namespace
 
 QColor MyText::defaultColor(int role) const
 {
@@ -468,4 +452,4 @@ void MyText::loadProperties(const QVariantMap& bag)
     m_modified = bag.value(kModified, false).toBool();
 }
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -140,4 +140,4 @@ private:
     bool m_forwarding = false;
 };
 
-} // namespace kelvo
+}  // namespace kelvo

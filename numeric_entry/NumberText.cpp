@@ -69,7 +69,7 @@ qsizetype skipBlanks(const QString& s, qsizetype i)
     return i;
 }
 
-} // namespace
+}  // namespace
 
 double parseValue(const QString& text)
 {
@@ -230,7 +230,7 @@ QString fixed(double v, const FixedLayout& f, const QString& decimalPoint)
         integer.prepend(u'0');
 
     QString fraction;
-    const int last = int(d.digits.size()) - d.point; // decimals actually present
+    const int last = int(d.digits.size()) - d.point;  // decimals actually present
     for (int k = 0; k < std::max(last, f.minDec); ++k)
         fraction += QLatin1Char(digitAt(d, d.point + k));
 
@@ -255,7 +255,7 @@ struct ScientificLayout {
 QString scientific(double v, const ScientificLayout& f, const QString& decimalPoint)
 {
     Decimal d = toDecimal(v);
-    roundAt(d, 1 + f.maxDec); // may carry into a new leading digit: 99999.9 -> 1.0000E+05
+    roundAt(d, 1 + f.maxDec);  // may carry into a new leading digit: 99999.9 -> 1.0000E+05
     const int exponent = d.isZero() ? 0 : d.point - 1;
 
     QString out;
@@ -311,7 +311,7 @@ bool readLiterals(const QString& format, qsizetype& i, QString& out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QString autoFormat(double v, const QString& decimalPoint)
 {
@@ -406,4 +406,4 @@ QString formatValue(double v, const QString& format, const QString& decimalPoint
     return autoFormat(v, decimalPoint);
 }
 
-} // namespace kelvo
+}  // namespace kelvo

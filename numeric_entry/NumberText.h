@@ -26,11 +26,10 @@ KELVOTEXT_EXPORT QString autoFormat(double v, const QString& decimalPoint = QStr
 // v shown with a digit-placeholder format ("0", "#", ".", "E+0"/"E-0",
 // quoted or escaped literals). Returns false, leaving out untouched, for
 // any format outside that set.
-KELVOTEXT_EXPORT bool formatWithMask(double v, const QString& format, const QString& decimalPoint,
-                                     QString& out);
+KELVOTEXT_EXPORT bool formatWithMask(double v, const QString& format, const QString& decimalPoint, QString& out);
 
 // What writing Value shows: the format when it is set and usable, otherwise
 // autoFormat.
 KELVOTEXT_EXPORT QString formatValue(double v, const QString& format, const QString& decimalPoint);
 
-} // namespace kelvo
+}  // namespace kelvo

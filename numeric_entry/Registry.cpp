@@ -30,12 +30,12 @@ long finish(QSettings& settings)
     return settings.status() == QSettings::NoError ? kOk : kFailed;
 }
 
-} // namespace
+}  // namespace
 
 QString defaultRegistryFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/KelvoText/controls.ini");
+           + QStringLiteral("/KelvoText/controls.ini");
 }
 
 long registerIn(const QString& registryFile)
@@ -77,7 +77,7 @@ void controlDestroyed()
     --g_liveControls;
 }
 
-} // namespace kelvo::registry
+}  // namespace kelvo::registry
 
 using namespace kelvo::registry;
 

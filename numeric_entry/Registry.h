@@ -21,8 +21,8 @@ inline constexpr char kEventInterfaceId[] = "{11778D45-5314-4595-B155-DE1FDEA41E
 
 // Results of the entry points.
 inline constexpr long kOk = 0;
-inline constexpr long kFalse = 1;   // the library is still in use
-inline constexpr long kFailed = -1; // the registry file could not be written
+inline constexpr long kFalse = 1;    // the library is still in use
+inline constexpr long kFailed = -1;  // the registry file could not be written
 
 // The per-user registry file: <config>/KelvoText/controls.ini.
 KELVOTEXT_EXPORT QString defaultRegistryFile();
@@ -33,7 +33,7 @@ KELVOTEXT_EXPORT QString defaultRegistryFile();
 KELVOTEXT_EXPORT long registerIn(const QString& registryFile);
 KELVOTEXT_EXPORT long unregisterIn(const QString& registryFile);
 
-} // namespace kelvo::registry
+}  // namespace kelvo::registry
 
 extern "C" {
 

@@ -1,9 +1,9 @@
 #include "panel/Catalogue.h"
 
-#include "platform/db/Database.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "platform/db/Database.h"
 
 namespace tavix::panel {
 
@@ -27,7 +27,7 @@ QString cellText(const db::Value& v, bool positiveOnly)
     return db::formatGeneral(d);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SeriesTab> seriesTabs(db::Database& db)
 {
@@ -41,8 +41,8 @@ std::vector<SeriesTab> seriesTabs(db::Database& db)
 std::vector<TypeItem> types(db::Database& db, int serie)
 {
     std::vector<TypeItem> out;
-    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM Tipi WHERE iserie=? ORDER BY Ordine"),
-                               db::Kind::Snapshot, db::NoOption, {serie});
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM Tipi WHERE iserie=? ORDER BY Ordine"), db::Kind::Snapshot,
+                               db::NoOption, {serie});
     for (; !rs->eof(); rs->moveNext())
         out.push_back({static_cast<int>(rs->field("Itipo").toInt32()), captionOf(*rs, "tipo")});
     return out;
@@ -51,11 +51,12 @@ std::vector<TypeItem> types(db::Database& db, int serie)
 std::vector<KindItem> panelKinds(db::Database& db, int serie, int itipo)
 {
     std::vector<KindItem> out;
-    auto rs = itipo == 0
-        ? db.openRecordset(QStringLiteral("SELECT * FROM MappaPannelli WHERE iserie=? ORDER BY IDpann"),
-                           db::Kind::Snapshot, db::NoOption, {serie})
-        : db.openRecordset(QStringLiteral("SELECT * FROM MappaPannelli WHERE iserie=? AND itipo=? ORDER BY IDpann"),
-                           db::Kind::Snapshot, db::NoOption, {serie, itipo});
+    auto rs =
+        itipo == 0
+            ? db.openRecordset(QStringLiteral("SELECT * FROM MappaPannelli WHERE iserie=? ORDER BY IDpann"),
+                               db::Kind::Snapshot, db::NoOption, {serie})
+            : db.openRecordset(QStringLiteral("SELECT * FROM MappaPannelli WHERE iserie=? AND itipo=? ORDER BY IDpann"),
+                               db::Kind::Snapshot, db::NoOption, {serie, itipo});
     for (; !rs->eof(); rs->moveNext())
         out.push_back({static_cast<int>(rs->field("IDpann").toInt32()), captionOf(*rs, "Pannello")});
     return out;
@@ -86,7 +87,8 @@ std::vector<SizeRow> sizes(db::Database& db, int serie, int itipo, bool withType
     std::vector<SizeRow> out;
     auto rs = db.openRecordset(sql, db::Kind::Snapshot, db::NoOption, params);
     for (; !rs->eof(); rs->moveNext())
-        out.push_back({cellText(rs->field("L"), false), cellText(rs->field("h"), true), cellText(rs->field("P"), true)});
+        out.push_back(
+            {cellText(rs->field("L"), false), cellText(rs->field("h"), true), cellText(rs->field("P"), true)});
     return out;
 }
 
@@ -265,4 +267,4 @@ void commit(const CatalogueResult& r, VarGlob& g)
     g.TipoManiglia = p.TipoManiglia;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -15,16 +15,29 @@
 
 namespace tavix {
 struct VarGlob;
-namespace db { class Database; }
+namespace db {
+class Database;
 }
+}  // namespace tavix
 
 namespace tavix::panel {
 
-struct SeriesTab { int iSerie = 0; QString caption; };
-struct TypeItem { int itipo = 0; QString caption; };
-struct KindItem { int idPann = 0; QString caption; };
+struct SeriesTab {
+    int iSerie = 0;
+    QString caption;
+};
+struct TypeItem {
+    int itipo = 0;
+    QString caption;
+};
+struct KindItem {
+    int idPann = 0;
+    QString caption;
+};
 // Texts of the L, H, P cells: H and P empty when not above 0.
-struct SizeRow { QString L, H, P; };
+struct SizeRow {
+    QString L, H, P;
+};
 
 // Captions: the text of message imess when the row has one, else the caption column.
 std::vector<SeriesTab> seriesTabs(db::Database& db);
@@ -49,10 +62,10 @@ struct CatalogueChoice {
     int iSerie = 0;
     QString seriesCaption;
     int iTipo = 0;
-    bool sizeSelected = false;      // a row of the size list (not the custom tab)
-    SizeRow size;                   // the selected row's texts
-    QString larghezza, altezza;     // the custom tab's selected entries
-    std::optional<int> idPann;      // item data of the selected panel kind
+    bool sizeSelected = false;   // a row of the size list (not the custom tab)
+    SizeRow size;                // the selected row's texts
+    QString larghezza, altezza;  // the custom tab's selected entries
+    std::optional<int> idPann;   // item data of the selected panel kind
 };
 
 // The questions the confirmation may ask. Each answers nothing to stop.
@@ -81,4 +94,4 @@ PanelGeometry GeometriaCorrente(const VarGlob& stato);
 // Writes the result into the shared state, with Modificato.
 void commit(const CatalogueResult& result, VarGlob& stato);
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

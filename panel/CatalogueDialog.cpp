@@ -1,12 +1,12 @@
 #include "panel/CatalogueDialog.h"
 
-#include "panel/Gestito.h"
-#include "panel/SmallDialogs.h"
-#include "platform/db/Database.h"
-#include "host/MessageBoxes.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "host/MessageBoxes.h"
+#include "panel/Gestito.h"
+#include "panel/SmallDialogs.h"
+#include "platform/db/Database.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -34,7 +34,7 @@ db::Database& catalogo()
     return *db;
 }
 
-} // namespace
+}  // namespace
 
 frmSerieDim::frmSerieDim(QWidget* parent) : QDialog(parent)
 {
@@ -114,13 +114,20 @@ frmSerieDim::frmSerieDim(QWidget* parent) : QDialog(parent)
         if (loaded_)
             gestito("lstTipi_Click", [this] { lstTipi_Click(); });
     });
-    for (QObject* o : {static_cast<QObject*>(lstPannello), static_cast<QObject*>(lstLargh), static_cast<QObject*>(lstAlt)})
+    for (QObject* o :
+         {static_cast<QObject*>(lstPannello), static_cast<QObject*>(lstLargh), static_cast<QObject*>(lstAlt)})
         connect(static_cast<QListWidget*>(o), &QListWidget::itemSelectionChanged, this, &frmSerieDim::aggiornaOk);
     connect(lsvDim, &QTreeWidget::itemSelectionChanged, this, &frmSerieDim::aggiornaOk);
     // A double click on any list confirms, as OK would.
-    connect(lsvDim, &QTreeWidget::itemDoubleClicked, this, [this] { if (cmdOK->isEnabled()) cmdOk_Click(); });
+    connect(lsvDim, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (cmdOK->isEnabled())
+            cmdOk_Click();
+    });
     for (QListWidget* l : {lstTipi, lstPannello, lstLargh, lstAlt})
-        connect(l, &QListWidget::itemDoubleClicked, this, [this] { if (cmdOK->isEnabled()) cmdOk_Click(); });
+        connect(l, &QListWidget::itemDoubleClicked, this, [this] {
+            if (cmdOK->isEnabled())
+                cmdOk_Click();
+        });
     // Ctrl+Tab wherever the focus is: the next series, the first after the last.
     auto* ctrlTab = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Tab), this);
     ctrlTab->setContext(Qt::WindowShortcut);
@@ -272,8 +279,8 @@ void frmSerieDim::aggiornaOk()
 {
     const bool kind = !lstPannello->selectedItems().isEmpty();
     const bool ok = serieCorrente() == 40
-        ? kind && !lstLargh->selectedItems().isEmpty() && !lstAlt->selectedItems().isEmpty()
-        : kind && !lsvDim->selectedItems().isEmpty();
+                        ? kind && !lstLargh->selectedItems().isEmpty() && !lstAlt->selectedItems().isEmpty()
+                        : kind && !lsvDim->selectedItems().isEmpty();
     cmdOK->setEnabled(ok);
 }
 
@@ -318,4 +325,4 @@ void frmSerieDim::cmdOk_Click()
     });
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -63,11 +63,12 @@ private:
     void riempiDimensioni(const std::vector<SizeRow>& rows);
     void aggiornaOk();
     void nextTab();
-    template <typename F> void gestito(const char* procedura, F&& f);
+    template <typename F>
+    void gestito(const char* procedura, F&& f);
 
     QStackedWidget* dimensioni_ = nullptr;
     int iTipo_ = 0;
     bool loaded_ = false;
 };
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

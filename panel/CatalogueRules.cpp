@@ -12,26 +12,31 @@ namespace {
 // Error number of a required column that is missing or empty ("invalid use of Null").
 constexpr int kNullColumn = 94;
 
-} // namespace
+}  // namespace
 
 std::optional<DimQuery> selectionFor(int kind, const Cabinet& c)
 {
     // Values are bound; the texts of the clause are fixed per kind.
     switch (kind) {
-    case 1: case 2: case 18:
-        return DimQuery{QStringLiteral(" WHERE L=? AND H=?"), {c.L, c.H}};
-    case 3: case 4: case 17:
-        return DimQuery{QStringLiteral(" WHERE P=? AND H=?"), {c.P, c.H}};
-    case 5:
-        return DimQuery{QStringLiteral(" WHERE L=? AND P=?"), {c.L, c.P}};
-    case 6: case 7: case 8:
-        return DimQuery{QStringLiteral(" WHERE Larmadio=? AND Harmadio=?"), {c.L, c.H}};
-    case 9: case 11:
-        return DimQuery{QStringLiteral(" WHERE L=? AND Pstrutt=?"), {c.L, c.P}};
-    case 10: case 12: case 13: case 14: case 15: case 16:
-        return DimQuery{QStringLiteral(" WHERE L=?"), {c.L}};
-    default:
-        return std::nullopt;
+    case 1:
+    case 2:
+    case 18: return DimQuery{QStringLiteral(" WHERE L=? AND H=?"), {c.L, c.H}};
+    case 3:
+    case 4:
+    case 17: return DimQuery{QStringLiteral(" WHERE P=? AND H=?"), {c.P, c.H}};
+    case 5: return DimQuery{QStringLiteral(" WHERE L=? AND P=?"), {c.L, c.P}};
+    case 6:
+    case 7:
+    case 8: return DimQuery{QStringLiteral(" WHERE Larmadio=? AND Harmadio=?"), {c.L, c.H}};
+    case 9:
+    case 11: return DimQuery{QStringLiteral(" WHERE L=? AND Pstrutt=?"), {c.L, c.P}};
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16: return DimQuery{QStringLiteral(" WHERE L=?"), {c.L}};
+    default: return std::nullopt;
     }
 }
 
@@ -121,7 +126,9 @@ Derived derive(int kind, const DimRow& r, const Cabinet& cabinet, const PanelGeo
         centredMargins();
         d.descrSecond = g.Hpann;
         break;
-    case 6: case 7: case 8:
+    case 6:
+    case 7:
+    case 8:
         g.Lpann = r.need("Larmadio");
         g.Hpann = r.need("Harmadio");
         g.lut = r.need("lut");
@@ -131,7 +138,12 @@ Derived derive(int kind, const DimRow& r, const Cabinet& cabinet, const PanelGeo
         centredMargins();
         d.descrSecond = g.Hpann;
         break;
-    case 9: case 11: case 10: case 12: case 13: case 15:
+    case 9:
+    case 11:
+    case 10:
+    case 12:
+    case 13:
+    case 15:
         g.Lpann = r.need("L");
         g.Hpann = r.need("Hpann");
         g.lut = r.need("lut");
@@ -143,14 +155,15 @@ Derived derive(int kind, const DimRow& r, const Cabinet& cabinet, const PanelGeo
         if (kind == 9 || kind == 11)
             d.descrSecond = r.need("Pstrutt");
         break;
-    case 14: case 16: case 18:
+    case 14:
+    case 16:
+    case 18:
         g.Lpann = r.need("L");
         g.Hpann = r.need(kind == 18 ? "H" : "Hpann");
         rowMargins();
         g.Doppia = r.needBool("Doppia");
         g.spazioint = r.orZero("spazioint");
-        g.lut = g.Doppia ? (g.Lpann - g.Spaziosx - g.Spaziodx - g.spazioint) / 2
-                         : g.Lpann - g.Spaziosx - g.Spaziodx;
+        g.lut = g.Doppia ? (g.Lpann - g.Spaziosx - g.Spaziodx - g.spazioint) / 2 : g.Lpann - g.Spaziosx - g.Spaziodx;
         g.hut = g.Hpann - g.SpazioSopra - g.SpazioSotto;
         if (kind == 18)
             d.descrSecond = g.Hpann;
@@ -176,8 +189,7 @@ Derived derive(int kind, const DimRow& r, const Cabinet& cabinet, const PanelGeo
         g.spazioint = 0;
         d.descrSecond = g.Hpann;
         break;
-    default:
-        throw Failure(5, QStringLiteral("Tipo di pannello sconosciuto: %1").arg(kind));
+    default: throw Failure(5, QStringLiteral("Tipo di pannello sconosciuto: %1").arg(kind));
     }
     g.IDpann = kind;
     return d;
@@ -187,9 +199,7 @@ std::vector<QString> chooserRow(const DimRow& row, const QString& twoZones, cons
 {
     // An empty Doppia counts as one zone here; empty widths show as empty cells.
     const bool doppia = row.orZero("Doppia") != 0;
-    auto text = [&row](const char* c) {
-        return row.has(QString::fromLatin1(c)) ? row.text(c) : QString();
-    };
+    auto text = [&row](const char* c) { return row.has(QString::fromLatin1(c)) ? row.text(c) : QString(); };
     std::vector<QString> out{text("L"), text("H"), doppia ? twoZones : oneZone, QString(), QString()};
     if (doppia) {
         out[3] = text("L1");
@@ -250,4 +260,4 @@ QString description(const QString& kindName, const QString& seriesCaption, doubl
     return s;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

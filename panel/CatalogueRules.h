@@ -33,7 +33,7 @@ struct PanelGeometry {
 // The selection of a kind's dimension table: a WHERE clause with ?
 // placeholders and its values, bound by the caller.
 struct DimQuery {
-    QString where;                   // " WHERE L=? AND H=?"
+    QString where;  // " WHERE L=? AND H=?"
     std::vector<db::Value> params;
 };
 
@@ -84,7 +84,6 @@ std::optional<int> handleLayout(int kind, double depth, double height, bool dopp
 // "#0": whole number, halves away from zero.
 QString formatWhole(double v);
 // "<kind> <series> <W>[x<second>]".
-QString description(const QString& kindName, const QString& seriesCaption, double W,
-                    std::optional<double> second);
+QString description(const QString& kindName, const QString& seriesCaption, double W, std::optional<double> second);
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

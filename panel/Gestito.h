@@ -18,4 +18,4 @@ void Gestito(const QString& procedura, F&& f)
     }
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -24,14 +24,14 @@ struct Builder {
         add(p);
     }
     // A line in panel coordinates, shifted.
-    void line(double x1, double y1, double x2, double y2)
-    {
-        lineAbs(x1 - ox, y1 - oy, x2 - ox, y2 - oy);
-    }
+    void line(double x1, double y1, double x2, double y2) { lineAbs(x1 - ox, y1 - oy, x2 - ox, y2 - oy); }
     void lineAbs(double x1, double y1, double x2, double y2)
     {
         Passo p{T::Line, {}};
-        p.x1 = x1; p.y1 = y1; p.x2 = x2; p.y2 = y2;
+        p.x1 = x1;
+        p.y1 = y1;
+        p.x2 = x2;
+        p.y2 = y2;
         add(p);
     }
     void rectAbs(double X1, double Y1, double X2, double Y2)
@@ -45,19 +45,25 @@ struct Builder {
     void blockEnd(const QString& nome, double bx, double by)
     {
         Passo p{T::BlockEnd, nome};
-        p.x1 = bx; p.y1 = by;
+        p.x1 = bx;
+        p.y1 = by;
         add(p);
     }
     void insert(double x, double y)
     {
         Passo p{T::Insert, {}};
-        p.x1 = x; p.y1 = y;
+        p.x1 = x;
+        p.y1 = y;
         add(p);
     }
     void dim(T t, double x1, double y1, double x2, double y2, double pos)
     {
         Passo p{t, {}};
-        p.x1 = x1; p.y1 = y1; p.x2 = x2; p.y2 = y2; p.pos = pos;
+        p.x1 = x1;
+        p.y1 = y1;
+        p.x2 = x2;
+        p.y2 = y2;
+        p.pos = pos;
         add(p);
     }
     // A text at panel coordinates (shifted).
@@ -65,7 +71,8 @@ struct Builder {
     {
         Passo p{T::Text, s};
         p.align = align;
-        p.x1 = x - ox; p.y1 = y - oy;
+        p.x1 = x - ox;
+        p.y1 = y - oy;
         p.hasColore = coloured;
         p.colore = kColoreMessaggi;
         add(p);
@@ -82,7 +89,7 @@ struct Builder {
     }
 };
 
-} // namespace
+}  // namespace
 
 Zona zonaPannello(const PanelGeometry& g, double ox, double oy, const Zona& prima)
 {
@@ -167,7 +174,10 @@ PanelDrawingPlan buildPanelDrawing(const PanelGeometry& g, double ox, double oy,
         const double cx = rw / 2 + 10 - ox, cy = H / 2 - oy;
         b.simple(T::BlockBegin);
         Passo r{T::HatchedRect, {}};
-        r.x1 = cx; r.y1 = cy; r.w = rw; r.h = rh;
+        r.x1 = cx;
+        r.y1 = cy;
+        r.w = rw;
+        r.h = rh;
         b.add(r);
         b.blockEnd(casse ? nomi::ManigliaCasse : nomi::Maniglia, cx, cy);
         for (const PuntoManiglia& p : puntiManiglia(id, W, H, g.LatoApertura, g.Doppia, g.TipoManiglia, ox, oy))
@@ -203,7 +213,12 @@ PanelDrawingPlan buildPanelDrawing(const PanelGeometry& g, double ox, double oy,
         b.text(2, mess(sinistra), -400, H / 2, true);
     };
     switch (id) {
-    case 1: case 6: case 7: case 8: case 18: case 19:
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 18:
+    case 19:
         b.text(7, descr, W / 2, H + 200, false);
         b.text(1, mess(84), W / 2, -300, true);
         break;
@@ -218,17 +233,20 @@ PanelDrawingPlan buildPanelDrawing(const PanelGeometry& g, double ox, double oy,
         b.text(1, mess(92), W / 2, H + 100, true);
         b.text(1, mess(91), W / 2, -300, true);
         break;
-    case 9: case 10: case 12: case 13: case 14: case 15: case 16:
-        b.textE(1, descr, 1, 0, false);
-        break;
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16: b.textE(1, descr, 1, 0, false); break;
     case 11:
         b.textE(1, descr, 1, 0, false);
         b.textE(1, mess(88), 2, -300 - oy, true);
         b.text(0, mess(90), W + 200, H / 2, true);
         b.text(2, mess(89), -400, H / 2, true);
         break;
-    default:
-        break;
+    default: break;
     }
     b.simple(T::ZoomAll);
 
@@ -340,8 +358,10 @@ std::vector<EntitaRiassunto> riassunto(const PanelDrawingPlan& piano)
     QString ultimo;
     std::map<QString, std::pair<double, double>> blocchi;
     auto grow = [&](double x, double y) {
-        bx1 = std::min(bx1, x); by1 = std::min(by1, y);
-        bx2 = std::max(bx2, x); by2 = std::max(by2, y);
+        bx1 = std::min(bx1, x);
+        by1 = std::min(by1, y);
+        bx2 = std::max(bx2, x);
+        by2 = std::max(by2, y);
     };
     for (const Passo& p : piano.passi) {
         switch (p.tipo) {
@@ -361,7 +381,10 @@ std::vector<EntitaRiassunto> riassunto(const PanelDrawingPlan& piano)
                 EntitaRiassunto e;
                 e.tipo = EntitaRiassunto::Tipo::Line;
                 e.layer = layer;
-                e.x1 = p.x1; e.y1 = p.y1; e.x2 = p.x2; e.y2 = p.y2;
+                e.x1 = p.x1;
+                e.y1 = p.y1;
+                e.x2 = p.x2;
+                e.y2 = p.y2;
                 out.push_back(e);
             }
             break;
@@ -378,7 +401,8 @@ std::vector<EntitaRiassunto> riassunto(const PanelDrawingPlan& piano)
             EntitaRiassunto e;
             e.tipo = EntitaRiassunto::Tipo::Insert;
             e.layer = layer;
-            e.x1 = p.x1; e.y1 = p.y1;
+            e.x1 = p.x1;
+            e.y1 = p.y1;
             e.blocco = ultimo;
             e.larghezza = blocchi[ultimo].first;
             e.altezza = blocchi[ultimo].second;
@@ -394,11 +418,10 @@ std::vector<EntitaRiassunto> riassunto(const PanelDrawingPlan& piano)
             out.push_back(e);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return out;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -27,8 +27,11 @@ inline const QString Maniglia = QStringLiteral("Maniglia");
 inline const QString ManigliaCasse = QStringLiteral("ManigliaCasse");
 inline const QString Tratteggio = QStringLiteral("TratteggioFitto");
 inline const QString TratteggioDef = QStringLiteral("45, 0, 0, 0, 2.0");
-inline QString BloccoPannello(int idPann) { return QStringLiteral("Pannello_") + QString::number(idPann); }
-} // namespace nomi
+inline QString BloccoPannello(int idPann)
+{
+    return QStringLiteral("Pannello_") + QString::number(idPann);
+}
+}  // namespace nomi
 
 inline constexpr unsigned kColorePanel = 0x80FF0000u;
 inline constexpr unsigned kColoreMessaggi = 0x800000FFu;
@@ -37,25 +40,25 @@ inline constexpr unsigned kColoreProprieta = 0x80000000u;
 // One step of the drawing, replayed in order.
 struct Passo {
     enum class Tipo {
-        LayerAdd,        // nome, widthFactor × the noted layer width, colore; becomes current
-        LayerActive,     // the layer nome becomes current
-        LayerRestore,    // the layer noted at the start becomes current
-        ZoneStyle,       // the line style whose STline id is 4 becomes current
-        StyleRestore,    // the line style noted at the start becomes current
+        LayerAdd,      // nome, widthFactor × the noted layer width, colore; becomes current
+        LayerActive,   // the layer nome becomes current
+        LayerRestore,  // the layer noted at the start becomes current
+        ZoneStyle,     // the line style whose STline id is 4 becomes current
+        StyleRestore,  // the line style noted at the start becomes current
         BlockBegin,
-        BlockEnd,        // nome, base point (x1, y1)
-        Insert,          // the block just defined, at (x1, y1), angle 0, scale 1
-        Line,            // (x1, y1)-(x2, y2)
-        HatchedRect,     // centred at (x1, y1), w × h, hatched when the hatch style exists
-        DimHor,          // (x1, y1)-(x2, y2), dimension line at pos
+        BlockEnd,     // nome, base point (x1, y1)
+        Insert,       // the block just defined, at (x1, y1), angle 0, scale 1
+        Line,         // (x1, y1)-(x2, y2)
+        HatchedRect,  // centred at (x1, y1), w × h, hatched when the hatch style exists
+        DimHor,       // (x1, y1)-(x2, y2), dimension line at pos
         DimVer,
-        TextHeight,      // pos = height of the texts that follow
-        Text,            // align, testo at (x1, y1) (see posE), colore when hasColore
-        PropertyText,    // the property text: align 1, on "Proprieta", colour, height 20
-        ZoomAll,         // update, redraw, zoom to the whole drawing
+        TextHeight,    // pos = height of the texts that follow
+        Text,          // align, testo at (x1, y1) (see posE), colore when hasColore
+        PropertyText,  // the property text: align 1, on "Proprieta", colour, height 20
+        ZoomAll,       // update, redraw, zoom to the whole drawing
     };
     Tipo tipo;
-    QString nome;       // layer, block or text
+    QString nome;  // layer, block or text
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, w = 0, h = 0, pos = 0;
     double widthFactor = 1;
     unsigned colore = 0;
@@ -83,12 +86,16 @@ PanelDrawingPlan buildPanelDrawing(const PanelGeometry& g, double ox, double oy,
 Zona zonaPannello(const PanelGeometry& g, double ox, double oy, const Zona& zonaPrima);
 
 // Handle insert points (panel coordinates minus the offsets).
-struct PuntoManiglia { double x, y; };
+struct PuntoManiglia {
+    double x, y;
+};
 std::vector<PuntoManiglia> puntiManiglia(int idPann, double W, double H, int lato, bool doppia, int tipoManiglia,
                                          double ox, double oy);
 
 // Origin offsets of Table "origins": none for a value outside 0..5.
-struct Offset { double x = 0, y = 0; };
+struct Offset {
+    double x = 0, y = 0;
+};
 std::optional<Offset> originOffsets(int origine, double W, double H);
 // The origin choice whose offsets are (ox, oy) on a W × H panel, if any.
 std::optional<int> origineDaOffset(double ox, double oy, double W, double H);
@@ -97,17 +104,17 @@ std::optional<int> origineDaOffset(double ox, double oy, double W, double H);
 struct EntitaRiassunto {
     enum class Tipo { Line, Insert, Other } tipo = Tipo::Other;
     QString layer;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;      // line end points; insert point in x1, y1
-    QString blocco;                              // insert's block name
-    double larghezza = 0, altezza = 0;           // insert's block width and height
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line end points; insert point in x1, y1
+    QString blocco;                         // insert's block name
+    double larghezza = 0, altezza = 0;      // insert's block width and height
 };
 
 struct Ricostruzione {
     Zona zona;
-    std::optional<bool> doppia;                  // set when there were vertical zone lines
-    std::optional<double> Lpann, Hpann;          // from the last outline insert
+    std::optional<bool> doppia;          // set when there were vertical zone lines
+    std::optional<double> Lpann, Hpann;  // from the last outline insert
     std::optional<int> IDpann;
-    std::optional<Offset> origine;               // the outline insert's point, negated
+    std::optional<Offset> origine;  // the outline insert's point, negated
 };
 
 // The zone rebuild. `hpann` is the panel height to use when the drawing has
@@ -118,4 +125,4 @@ Ricostruzione rebuildZone(const std::vector<EntitaRiassunto>& entita, double hpa
 // handle inserts, ...), as the rebuild sees them: for tests and previews.
 std::vector<EntitaRiassunto> riassunto(const PanelDrawingPlan& piano);
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

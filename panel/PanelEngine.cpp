@@ -1,15 +1,15 @@
 #include "panel/PanelEngine.h"
 
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/Utilities.h"
+#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "drawing/StiliQuote.h"
 #include "panel/Catalogue.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/Utilities.h"
-#include "core/VarGlob.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +45,7 @@ void layerActive(const QString& name)
         vlLayerActive(i);
 }
 
-} // namespace
+}  // namespace
 
 void Riproduci(const PanelDrawingPlan& piano)
 {
@@ -60,12 +60,8 @@ void Riproduci(const PanelDrawingPlan& piano)
 
     for (const Passo& p : piano.passi) {
         switch (p.tipo) {
-        case T::LayerAdd:
-            vlLayerAdd(p.nome, w * p.widthFactor, static_cast<int>(p.colore), 0);
-            break;
-        case T::LayerActive:
-            layerActive(p.nome);
-            break;
+        case T::LayerAdd: vlLayerAdd(p.nome, w * p.widthFactor, static_cast<int>(p.colore), 0); break;
+        case T::LayerActive: layerActive(p.nome); break;
         case T::LayerRestore:
             if (layerNotato >= 0)
                 vlLayerActive(layerNotato);
@@ -86,15 +82,9 @@ void Riproduci(const PanelDrawingPlan& piano)
             vlBlockBegin();
             rect = -1;
             break;
-        case T::BlockEnd:
-            vlBlockAdd(p.nome, p.x1, p.y1);
-            break;
-        case T::Insert:
-            vlAddBlockIns(-1, p.x1, p.y1, 0, 1, 1);
-            break;
-        case T::Line:
-            vlAddLine(p.x1, p.y1, p.x2, p.y2);
-            break;
+        case T::BlockEnd: vlBlockAdd(p.nome, p.x1, p.y1); break;
+        case T::Insert: vlAddBlockIns(-1, p.x1, p.y1, 0, 1, 1); break;
+        case T::Line: vlAddLine(p.x1, p.y1, p.x2, p.y2); break;
         case T::HatchedRect: {
             rect = vlAddRect(p.x1, p.y1, p.w, p.h, 0, 0);
             const int hatch = vlStHatchIndex(nomi::Tratteggio, 0);
@@ -102,21 +92,16 @@ void Riproduci(const PanelDrawingPlan& piano)
                 vlAddHatch(rect, 1, 0);
             break;
         }
-        case T::DimHor:
-            vlAddDimHor(p.x1, p.y1, p.x2, p.y2, p.pos);
-            break;
-        case T::DimVer:
-            vlAddDimVer(p.x1, p.y1, p.x2, p.y2, p.pos);
-            break;
-        case T::TextHeight:
-            vlSetTextParam(2, p.pos);
-            break;
+        case T::DimHor: vlAddDimHor(p.x1, p.y1, p.x2, p.y2, p.pos); break;
+        case T::DimVer: vlAddDimVer(p.x1, p.y1, p.x2, p.y2, p.pos); break;
+        case T::TextHeight: vlSetTextParam(2, p.pos); break;
         case T::Text: {
             double x = p.x1, y = p.y1;
             if (p.posE != 0) {
                 if (!eLetto && doc >= 0) {
                     // The drawn extents after the dimensions, in drawing coordinates.
-                    ex = (vlPropGetDbl(cad::prop::DocExtentMinX, doc) + vlPropGetDbl(cad::prop::DocExtentMaxX, doc)) / 2;
+                    ex =
+                        (vlPropGetDbl(cad::prop::DocExtentMinX, doc) + vlPropGetDbl(cad::prop::DocExtentMaxX, doc)) / 2;
                     ey = vlPropGetDbl(cad::prop::DocExtentMaxY, doc) + 100;
                     eLetto = true;
                 }
@@ -144,9 +129,7 @@ void Riproduci(const PanelDrawingPlan& piano)
             vlRedraw();
             break;
         }
-        case T::ZoomAll:
-            zoomAll();
-            break;
+        case T::ZoomAll: zoomAll(); break;
         }
     }
 }
@@ -268,7 +251,8 @@ bool SetVarOrigine()
     VarGlob& g = Glob();
     const auto off = originOffsets(g.Origine, g.Lpann, g.Hpann);
     if (!off) {
-        ShowError(ErrorTextA(QStringLiteral("frmMain.SetVarOrigine"), 9, QStringLiteral("Indice non compreso nell'intervallo")));
+        ShowError(ErrorTextA(QStringLiteral("frmMain.SetVarOrigine"), 9,
+                             QStringLiteral("Indice non compreso nell'intervallo")));
         return false;
     }
     g.OrigineX = off->x;
@@ -310,4 +294,4 @@ void RiposizionaManiglia()
     g.Modificato = true;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -8,7 +8,9 @@
 
 #include <vector>
 
-namespace cad { class EngineWindow; }
+namespace cad {
+class EngineWindow;
+}
 
 namespace tavix::panel {
 
@@ -47,4 +49,4 @@ bool SetVarOrigine();
 // door side; changes are marked as the program's own.
 void RiposizionaManiglia();
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -1,10 +1,16 @@
 #include "panel/PanelWindow.h"
 
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "drawing/Zone.h"
+#include "host/MessageBoxes.h"
+#include "host/ShellWindows.h"
+#include "host/Version.h"
 #include "panel/Gestito.h"
 #include "panel/PanelEngine.h"
 #include "panel/SmallDialogs.h"
@@ -12,12 +18,6 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/DbError.h"
-#include "host/MessageBoxes.h"
-#include "host/ShellWindows.h"
-#include "host/Version.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,30 +51,41 @@ const Comando kModifica[] = {
     {nullptr, nullptr, 0, 0},
     {"mnuModCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete},
     {nullptr, nullptr, 0, 0},
-    {"mnuMoSposta_Click", "&Sposta", 107, cad::cmd::Move}, {"mnuMoCopia_Click", "C&opia", 108, cad::cmd::Copy},
-    {"mnuMoRuota_Click", "Ruota", 234, cad::cmd::Rotate}, {"mnuMoProprietà_Click", "&Proprietà", 109, cad::cmd::Properties},
-    {"mnuMoEsplode_Click", "&Esplode", 110, cad::cmd::Explode}, {"mnuMoBlock_Click", "Crea blocco", 282, cad::cmd::MakeBlock},
+    {"mnuMoSposta_Click", "&Sposta", 107, cad::cmd::Move},
+    {"mnuMoCopia_Click", "C&opia", 108, cad::cmd::Copy},
+    {"mnuMoRuota_Click", "Ruota", 234, cad::cmd::Rotate},
+    {"mnuMoProprietà_Click", "&Proprietà", 109, cad::cmd::Properties},
+    {"mnuMoEsplode_Click", "&Esplode", 110, cad::cmd::Explode},
+    {"mnuMoBlock_Click", "Crea blocco", 282, cad::cmd::MakeBlock},
 };
 const Comando kCerchio[] = {
-    {"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius}, {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
+    {"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
+    {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
     {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points},
 };
 const Comando kArco[] = {
-    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd}, {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
+    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
+    {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
     {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd},
 };
 const Comando kInserisciFine[] = {
-    {"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}, {"mnuInsBlock_Click", "Blocco", 283, cad::cmd::InsertBlock},
+    {"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle},
+    {"mnuInsBlock_Click", "Blocco", 283, cad::cmd::InsertBlock},
     {nullptr, nullptr, 0, 0},
     {"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
-    {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal}, {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
-    {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel}, {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
-    {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial}, {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
+    {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
+    {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
+    {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
+    {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
+    {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
+    {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
     {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate},
 };
 const Comando kVisualizza[] = {
-    {"mnuZoomAll_Click", "Zoom &totale", 130, cad::cmd::ZoomAll}, {"mnuZoom_Click", "&Zoom", 131, cad::cmd::ZoomWindow},
-    {"mnuZoomPiù_Click", "&Ingrandisce", 132, cad::cmd::ZoomIn}, {"mnuZoomMeno_Click", "&Riduce", 133, cad::cmd::ZoomOut},
+    {"mnuZoomAll_Click", "Zoom &totale", 130, cad::cmd::ZoomAll},
+    {"mnuZoom_Click", "&Zoom", 131, cad::cmd::ZoomWindow},
+    {"mnuZoomPiù_Click", "&Ingrandisce", 132, cad::cmd::ZoomIn},
+    {"mnuZoomMeno_Click", "&Riduce", 133, cad::cmd::ZoomOut},
     {"mnuZoomPrec_Click", "&Precedente", 134, cad::cmd::ZoomPrevious},
     {nullptr, nullptr, 0, 0},
     {"mnuViPan_Click", "&Muovi", 128, cad::cmd::Pan},
@@ -100,7 +111,7 @@ void nota(QWidget* parent, int testo, const QString& extra = QString())
     ui::MsgBox(parent, QMessageBox::Information, t + u'\n' + Mess(20110));
 }
 
-} // namespace
+}  // namespace
 
 std::function<void(QWidget*)>& frmMain::ComandoMaschera()
 {
@@ -190,7 +201,8 @@ void frmMain::costruisciMenu()
     comandi(modifica, std::begin(kModifica), std::end(kModifica));
     QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
     SetMsg(inserisce, 111);
-    const Comando inizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line}, {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
+    const Comando inizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line},
+                              {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
     comandi(inserisce, std::begin(inizio), std::end(inizio));
     QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
     SetMsg(cerchio, 193);
@@ -207,9 +219,11 @@ void frmMain::costruisciMenu()
     SetMsg(opzioni, 165);
     mnuOrigine = opzioni->addMenu(QStringLiteral("&Origine"));
     SetMsg(mnuOrigine, 166);
-    const struct { const char* testo; int msg; } ori[6] = {
-        {"In basso a &sinistra", 169}, {"In basso al &centro", 170}, {"In basso a &destra", 230},
-        {"In alto a s&inistra", 231}, {"In alto al ce&ntro", 232}, {"In alto a d&estra", 233}};
+    const struct {
+        const char* testo;
+        int msg;
+    } ori[6] = {{"In basso a &sinistra", 169}, {"In basso al &centro", 170}, {"In basso a &destra", 230},
+                {"In alto a s&inistra", 231},  {"In alto al ce&ntro", 232},  {"In alto a d&estra", 233}};
     for (int i = 0; i < 6; ++i) {
         mnuOri[i] = voce(mnuOrigine, QString::fromUtf8(ori[i].testo), ori[i].msg);
         mnuOri[i]->setCheckable(true);
@@ -272,7 +286,8 @@ void frmMain::leggiOrigine()
 {
     VarGlob& g = Glob();
     bool ok = false;
-    int o = store_.get(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("0")).toInt(&ok);
+    int o =
+        store_.get(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("0")).toInt(&ok);
     if (!ok || o < 0 || o > 5) {
         // A value no menu item stands for: back to the first origin.
         o = 0;
@@ -438,10 +453,8 @@ bool frmMain::domandaSalva()
         if (!g.NomeFile.isEmpty())
             setCaption(g.NomeFile);
         return true;
-    case QMessageBox::No:
-        return true;  // Modificato changes only when the drawing is replaced
-    default:
-        return false;
+    case QMessageBox::No: return true;  // Modificato changes only when the drawing is replaced
+    default: return false;
     }
 }
 
@@ -631,13 +644,9 @@ bool frmMain::queryUnload()
     if (!g.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes:
-        return Grafica::SalvaDisegno();  // a cancelled or failed save keeps the window open
-    case QMessageBox::No:
-        g.Modificato = false;
-        return true;
-    default:
-        return false;  // Cancel (or Esc) keeps the window and the work
+    case QMessageBox::Yes: return Grafica::SalvaDisegno();  // a cancelled or failed save keeps the window open
+    case QMessageBox::No: g.Modificato = false; return true;
+    default: return false;  // Cancel (or Esc) keeps the window and the work
     }
 }
 
@@ -663,4 +672,4 @@ void frmMain::Form_Unload()
         s.pannello = nullptr;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -5,8 +5,8 @@
 // commands.
 
 #include "drawing/EngineWindows.h"
-#include "platform/settings/SettingsStore.h"
 #include "host/DrawingWindow.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QPointer>
 
@@ -102,7 +102,8 @@ private:
     void spuntaOrigine();
     bool domandaSalva();
     void leggiOrigine();
-    template <typename F> void gestito(const char* handler, F&& f);
+    template <typename F>
+    void gestito(const char* handler, F&& f);
 
     settings::SettingsStore store_;
     bool attivato_ = false;
@@ -110,4 +111,4 @@ private:
     bool unloaded_ = false;
 };
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

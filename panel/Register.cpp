@@ -1,10 +1,10 @@
 #include "panel/Register.h"
 
+#include "drawing/move/GestSpost.h"
+#include "host/ShellWindows.h"
 #include "panel/CatalogueDialog.h"
 #include "panel/PanelWindow.h"
 #include "panel/templates/ComandoMaschera.h"
-#include "drawing/move/GestSpost.h"
-#include "host/ShellWindows.h"
 
 namespace tavix::panel {
 
@@ -22,4 +22,4 @@ void RegisterPanelWindows(const settings::SettingsStore& store)
     Grafica::InstallaGestSpost();
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -10,4 +10,4 @@ namespace tavix::panel {
 // store: where the panel windows keep their per-user choices (the origin).
 void RegisterPanelWindows(const settings::SettingsStore& store = settings::SettingsStore());
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

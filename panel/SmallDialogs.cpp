@@ -26,8 +26,8 @@ frmScelta::frmScelta(QWidget* parent) : QDialog(parent)
     lvScelta->setUniformRowHeights(true);
     lvScelta->setSelectionMode(QAbstractItemView::SingleSelection);
     lvScelta->setColumnCount(5);
-    lvScelta->setHeaderLabels({QStringLiteral("L"), QStringLiteral("H"), QString(), QStringLiteral("L1"),
-                               QStringLiteral("L2")});
+    lvScelta->setHeaderLabels(
+        {QStringLiteral("L"), QStringLiteral("H"), QString(), QStringLiteral("L1"), QStringLiteral("L2")});
     SetMsgList(lvScelta, "msgHeaders", {0, 0, 241, 0, 0});
     Picture1 = new QWidget(this);
     auto* strip = new QHBoxLayout(Picture1);
@@ -56,8 +56,8 @@ void frmScelta::Form_Load()
 {
     LoadMessStrings(this);
     setWindowTitle(QStringLiteral("Scelta"));
-    lvScelta->setHeaderLabels({QStringLiteral("L"), QStringLiteral("H"), Mess(241), QStringLiteral("L1"),
-                               QStringLiteral("L2")});
+    lvScelta->setHeaderLabels(
+        {QStringLiteral("L"), QStringLiteral("H"), Mess(241), QStringLiteral("L1"), QStringLiteral("L2")});
     lvScelta->clear();
     for (const auto& r : Selezione) {
         auto* item = new QTreeWidgetItem(lvScelta);
@@ -175,4 +175,4 @@ std::optional<int> ChiediLato(QWidget* parent, int proposto)
     return f.SxDx;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -68,4 +68,4 @@ private:
 // Asks for the door side, proposing proposto; nothing when cancelled.
 std::optional<int> ChiediLato(QWidget* parent, int proposto);
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

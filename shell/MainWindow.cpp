@@ -1,24 +1,24 @@
 #include "shell/MainWindow.h"
 
-#include "drawing/FileNames.h"
-#include "platform/cad/vl.h"
-#include "platform/db/Database.h"
-#include "host/About.h"
-#include "host/DrawingWindow.h"
-#include "host/Help.h"
-#include "host/QtTranslations.h"
-#include "host/MessageBoxes.h"
-#include "shell/Placement.h"
-#include "host/ShellWindows.h"
-#include "shell/Tip.h"
-#include "host/Resources.h"
-#include "host/Version.h"
 #include "core/Errors.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
 #include "core/ModelliPersonali.h"
 #include "core/ProgramPaths.h"
 #include "core/VarGlob.h"
+#include "drawing/FileNames.h"
+#include "host/About.h"
+#include "host/DrawingWindow.h"
+#include "host/Help.h"
+#include "host/MessageBoxes.h"
+#include "host/QtTranslations.h"
+#include "host/Resources.h"
+#include "host/ShellWindows.h"
+#include "host/Version.h"
+#include "platform/cad/vl.h"
+#include "platform/db/Database.h"
+#include "shell/Placement.h"
+#include "shell/Tip.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -63,7 +63,7 @@ QList<QRect> availableScreens()
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -222,13 +222,16 @@ void MDIForm1::buildToolbar()
     languages_ = new QActionGroup(this);
     languages_->setExclusive(true);
 
-    struct Button { const char* key; const char* icon; int tip; const char* fixedTip; };
+    struct Button {
+        const char* key;
+        const char* icon;
+        int tip;
+        const char* fixedTip;
+    };
     static const Button table[] = {
-        {"Nuovo", "nuovo", 24, nullptr},     {"Apri", "apri", 36, nullptr},
-        {"ApriDXF", "apridxf", 293, nullptr}, {nullptr, nullptr, 0, nullptr},
-        {"Batteria", "batteria", 235, nullptr}, {"Modelli", "modelli", 21, nullptr},
-        {nullptr, nullptr, 0, nullptr},       {"Italiano", "italiano", 0, "Italiano"},
-        {"English", "english", 0, "English"},
+        {"Nuovo", "nuovo", 24, nullptr}, {"Apri", "apri", 36, nullptr},           {"ApriDXF", "apridxf", 293, nullptr},
+        {nullptr, nullptr, 0, nullptr},  {"Batteria", "batteria", 235, nullptr},  {"Modelli", "modelli", 21, nullptr},
+        {nullptr, nullptr, 0, nullptr},  {"Italiano", "italiano", 0, "Italiano"}, {"English", "english", 0, "English"},
     };
     for (const Button& b : table) {
         if (!b.key) {
@@ -568,4 +571,4 @@ void MDIForm1::MDIForm_Unload()
     WritePlacement(store_, p);
 }
 
-} // namespace tavix
+}  // namespace tavix

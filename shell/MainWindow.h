@@ -3,8 +3,8 @@
 // drawing window (panel window, model editor or battery window), with its
 // menus, its toolbar, the language switch, help, and the program's end.
 
-#include "platform/settings/SettingsStore.h"
 #include "host/DrawingWindow.h"
+#include "platform/settings/SettingsStore.h"
 #include "shell/Tip.h"
 
 #include <QHash>
@@ -131,4 +131,4 @@ private:
     QPointer<frmTip> tip_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -21,7 +21,7 @@ int readValue(const settings::SettingsStore& store, const QString& key, int fall
     return static_cast<int>(std::lround(v));
 }
 
-} // namespace
+}  // namespace
 
 Placement ReadPlacement(const settings::SettingsStore& store)
 {
@@ -51,4 +51,4 @@ Placement OnScreen(const Placement& p, const QList<QRect>& screens)
     return {s.left(), s.top(), std::clamp(p.width, 1, s.width()), std::clamp(p.height, 1, s.height())};
 }
 
-} // namespace tavix
+}  // namespace tavix

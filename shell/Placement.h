@@ -8,7 +8,9 @@
 
 namespace tavix {
 
-namespace settings { class SettingsStore; }
+namespace settings {
+class SettingsStore;
+}
 
 struct Placement {
     int left = 0, top = 0, width = 800, height = 560;
@@ -25,4 +27,4 @@ void WritePlacement(settings::SettingsStore& store, const Placement& placement);
 // stays as it is.
 Placement OnScreen(const Placement& placement, const QList<QRect>& screens);
 
-} // namespace tavix
+}  // namespace tavix

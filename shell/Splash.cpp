@@ -94,4 +94,4 @@ void frmSplash::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-} // namespace tavix
+}  // namespace tavix

@@ -36,4 +36,4 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -1,16 +1,16 @@
 #include "shell/Startup.h"
 
-#include "platform/db/Database.h"
-#include "platform/settings/SettingsStore.h"
-#include "host/QtTranslations.h"
-#include "shell/MainWindow.h"
-#include "shell/Splash.h"
 #include "core/Errors.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
 #include "core/ModelliPersonali.h"
 #include "core/ProgramDatabases.h"
 #include "core/VarGlob.h"
+#include "host/QtTranslations.h"
+#include "platform/db/Database.h"
+#include "platform/settings/SettingsStore.h"
+#include "shell/MainWindow.h"
+#include "shell/Splash.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +39,7 @@ void resetPointer()
         QApplication::restoreOverrideCursor();
 }
 
-} // namespace
+}  // namespace
 
 StartupOptions DefaultStartupOptions()
 {
@@ -109,4 +109,4 @@ std::unique_ptr<MDIForm1> Main(const StartupOptions& options)
     return window;
 }
 
-} // namespace tavix
+}  // namespace tavix

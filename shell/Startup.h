@@ -13,9 +13,9 @@ namespace tavix {
 class MDIForm1;
 
 struct StartupOptions {
-    ProgramRoots roots;        // program, data and projects folders
-    QString settingsRoot;      // per-user settings store; "" = the user's configuration folder
-    bool waitForSplash = true; // false: close the splash as soon as the main window is ready
+    ProgramRoots roots;         // program, data and projects folders
+    QString settingsRoot;       // per-user settings store; "" = the user's configuration folder
+    bool waitForSplash = true;  // false: close the splash as soon as the main window is ready
 };
 
 // The roots and settings of a normal run: the executable's folder, the
@@ -27,4 +27,4 @@ StartupOptions DefaultStartupOptions();
 // or a database could not be opened ("Module1.Main").
 std::unique_ptr<MDIForm1> Main(const StartupOptions& options);
 
-} // namespace tavix
+}  // namespace tavix

@@ -1,7 +1,7 @@
 #include "shell/Tip.h"
 
-#include "host/Resources.h"
 #include "core/Messages.h"
+#include "host/Resources.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ namespace {
 const QString kApp = QStringLiteral("Tavix");
 const QString kSection = QStringLiteral("Tip");
 const QString kKey = QStringLiteral("GiaVisto");
-} // namespace
+}  // namespace
 
 frmTip::frmTip(const settings::SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
 {
@@ -67,4 +67,4 @@ void frmTip::cmdClose_Click()
     accept();
 }
 
-} // namespace tavix
+}  // namespace tavix

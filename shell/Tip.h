@@ -30,4 +30,4 @@ private:
     settings::SettingsStore store_;
 };
 
-} // namespace tavix
+}  // namespace tavix

@@ -10,18 +10,18 @@
 #include "battery/Register.h"
 #include "battery/dispatch/Invio.h"
 #include "battery/dispatch/Register.h"
+#include "core/Errors.h"
 #include "geometry/Faults.h"
+#include "host/Resources.h"
+#include "host/ShellWindows.h"
+#include "host/Version.h"
 #include "models/editor/Register.h"
 #include "models/recovery/Register.h"
 #include "panel/PanelWindow.h"
 #include "panel/Register.h"
 #include "platform/cad/ui/Chrome.h"
 #include "shell/MainWindow.h"
-#include "host/ShellWindows.h"
 #include "shell/Startup.h"
-#include "host/Resources.h"
-#include "host/Version.h"
-#include "core/Errors.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/tavix.svg")));
 
     const bool quitWhenShown = QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))
-        || qEnvironmentVariableIntValue("TAVIX_QUIT_WHEN_SHOWN") == 1;
+                               || qEnvironmentVariableIntValue("TAVIX_QUIT_WHEN_SHOWN") == 1;
 
     cad::ui::installFrontend();
     // A geometry routine given a bad argument shows the standard error box.

@@ -4,7 +4,6 @@
 #include "viewer/Configuration.h"
 #include "viewer/ErrorBox.h"
 
-
 namespace lintor {
 
 namespace {
@@ -18,7 +17,7 @@ void report(int number, const QString& description)
                            QStringLiteral("Module1")));
 }
 
-} // namespace
+}  // namespace
 
 QList<BusbarEntry> ParseBusbarTable(const QByteArray& bytes, bool* ok)
 {
@@ -58,4 +57,4 @@ QList<BusbarEntry> LeggiTabelleSbarre(const QString& fileTabella)
     return entries;
 }
 
-} // namespace lintor
+}  // namespace lintor

@@ -29,4 +29,4 @@ QList<BusbarEntry> ParseBusbarTable(const QByteArray& bytes, bool* ok = nullptr)
 // entries.
 QList<BusbarEntry> LeggiTabelleSbarre(const QString& fileTabella);
 
-} // namespace lintor
+}  // namespace lintor

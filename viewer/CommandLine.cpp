@@ -15,7 +15,7 @@ QString trimBlanks(QStringView text)
         --end;
     return text.mid(begin, end - begin).toString();
 }
-} // namespace
+}  // namespace
 
 QString JoinArguments(const QStringList& arguments)
 {
@@ -37,4 +37,4 @@ bool IsStartupCommand(const QStringList& split)
     return split.size() >= 2 && split.at(1) == kStartupArgument;
 }
 
-} // namespace lintor
+}  // namespace lintor

@@ -23,4 +23,4 @@ QStringList GetCommandLine(const QString& programPath, const QString& line);
 // True when the split line's argument is exactly the start-up argument.
 bool IsStartupCommand(const QStringList& split);
 
-} // namespace lintor
+}  // namespace lintor

@@ -22,7 +22,7 @@ QString withFinalSlash(QString path)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 QString UnixSeparators(QString path)
 {
@@ -74,7 +74,8 @@ DocumentFolder DocumentFolderFor(const QString& programFolder, int codiceLingua)
     const bool english = codiceLingua == kEnglish;
     DocumentFolder d;
     d.pathPdf = programFolder + (english ? QStringLiteral("/PDF/Eng") : QStringLiteral("/PDF/Ita"));
-    d.fileTabella = d.pathPdf + (english ? QStringLiteral("/TabellaSbarre_Eng.csv") : QStringLiteral("/TabellaSbarre_Ita.csv"));
+    d.fileTabella =
+        d.pathPdf + (english ? QStringLiteral("/TabellaSbarre_Eng.csv") : QStringLiteral("/TabellaSbarre_Ita.csv"));
     return d;
 }
 
@@ -106,4 +107,4 @@ FileBytes ReadFileBytes(const QString& path)
     return r;
 }
 
-} // namespace lintor
+}  // namespace lintor

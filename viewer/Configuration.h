@@ -19,13 +19,13 @@ inline constexpr int kEnglish = 2;
 
 struct Configuration {
     int codiceLingua = 0;
-    QString pathProgetti;       // program folder + PROGETTI, ending in "/"
-    QString pathMessaggi;       // program folder + PATH_MESSAGES, ending in "/"
-    QString nomeFileMessaggi;   // file name of the message file of the language
-    QString helpFile;           // program folder + "/" + HLP_*; set, never opened
-    QString pdfReader;          // PDF_READER, empty when absent
-    QString downloadIta;        // DOWNLOAD_ITA host
-    QString downloadEng;        // DOWNLOAD_ENG host
+    QString pathProgetti;      // program folder + PROGETTI, ending in "/"
+    QString pathMessaggi;      // program folder + PATH_MESSAGES, ending in "/"
+    QString nomeFileMessaggi;  // file name of the message file of the language
+    QString helpFile;          // program folder + "/" + HLP_*; set, never opened
+    QString pdfReader;         // PDF_READER, empty when absent
+    QString downloadIta;       // DOWNLOAD_ITA host
+    QString downloadEng;       // DOWNLOAD_ENG host
 };
 
 // Reads fileIni into out. The first required value that is missing stops the
@@ -55,4 +55,4 @@ FileBytes ReadFileBytes(const QString& path);
 // "\" written by a Windows configuration becomes "/".
 QString UnixSeparators(QString path);
 
-} // namespace lintor
+}  // namespace lintor

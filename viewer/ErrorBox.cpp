@@ -11,15 +11,15 @@ Presenter& presenter()
     static Presenter p;
     return p;
 }
-} // namespace
+}  // namespace
 
 QString ErrorTextA(const QString& procedure, int number, const QString& description)
 {
     return procedure + QStringLiteral("\r\nErrore: ") + QString::number(number) + QStringLiteral("\r\n") + description;
 }
 
-QString ErrorTextB(int number, const QString& description, const QString& procedure,
-                   ModuleKind kind, const QString& module)
+QString ErrorTextB(int number, const QString& description, const QString& procedure, ModuleKind kind,
+                   const QString& module)
 {
     return QStringLiteral("Error %1 (%2) in procedure %3 of %4 %5")
         .arg(number)
@@ -49,4 +49,4 @@ Presenter SetPresenter(Presenter p)
     return old;
 }
 
-} // namespace lintor
+}  // namespace lintor

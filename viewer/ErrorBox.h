@@ -14,12 +14,12 @@ QString ErrorTextA(const QString& procedure, int number, const QString& descript
 
 enum class ModuleKind { Modulo, Form };
 // "Error <n> (<description>) in procedure <procedure> of Modulo|Form <module>"
-QString ErrorTextB(int number, const QString& description, const QString& procedure,
-                   ModuleKind kind, const QString& module);
+QString ErrorTextB(int number, const QString& description, const QString& procedure, ModuleKind kind,
+                   const QString& module);
 
 using Presenter = std::function<void(const QString& text)>;
 void ShowMessage(const QString& text);
 // Installs a presenter; an empty one restores the message box. Returns the previous one.
 Presenter SetPresenter(Presenter presenter);
 
-} // namespace lintor
+}  // namespace lintor

@@ -24,27 +24,28 @@ QLabel* wrappedLabel(const QString& design, const char* name, QWidget* parent)
     label->setWordWrap(true);
     return label;
 }
-} // namespace
+}  // namespace
 
-FrmAcro::FrmAcro(const Lintor& state, QWidget* parent)
-    : QDialog(parent), state_(state)
+FrmAcro::FrmAcro(const Lintor& state, QWidget* parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("frmAcro"));
     setWindowTitle(QStringLiteral("Acrobat Reader"));
     setModal(true);
 
     QLabel* label1 = wrappedLabel(QStringLiteral("Per la visualizzazione dei documenti occorre che sul computer sia "
-                                                 "installato Adobe Acrobat Reader (R)"), "Label1", this);
+                                                 "installato Adobe Acrobat Reader (R)"),
+                                  "Label1", this);
     SetMsg(label1, 7);
     QFont bold = label1->font();
     bold.setBold(true);
     label1->setFont(bold);
     QLabel* label2 = wrappedLabel(QStringLiteral("Potete installarlo dal CD di installazione di Celerix oppure lo "
                                                  "potete scaricare gratuitamente dal sito di Adobe clicckando sul "
-                                                 "pulsante"), "Label2", this);
+                                                 "pulsante"),
+                                  "Label2", this);
     SetMsg(label2, 8);
-    QLabel* label3 = wrappedLabel(QStringLiteral("Attenzione! Prima di installare Acrobat Reader chiudere Celerix"),
-                                  "Label3", this);
+    QLabel* label3 =
+        wrappedLabel(QStringLiteral("Attenzione! Prima di installare Acrobat Reader chiudere Celerix"), "Label3", this);
     SetMsg(label3, 9);
 
     cmdAcroReader_ = new QPushButton(this);
@@ -88,4 +89,4 @@ void FrmAcro::cmdAcroReaderClick()
     QDesktopServices::openUrl(url);  // the outcome is the browser's; the dialog stays open
 }
 
-} // namespace lintor
+}  // namespace lintor

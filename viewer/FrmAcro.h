@@ -28,4 +28,4 @@ private:
     QPushButton* cmdChiudi_ = nullptr;
 };
 
-} // namespace lintor
+}  // namespace lintor

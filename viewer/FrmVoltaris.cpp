@@ -57,10 +57,9 @@ QTableWidgetItem* textItem(const QString& text)
     return item;
 }
 
-} // namespace
+}  // namespace
 
-FrmVoltaris::FrmVoltaris(const Lintor& state, QWidget* parent)
-    : QWidget(parent), state_(state), hovered_(kNoRow)
+FrmVoltaris::FrmVoltaris(const Lintor& state, QWidget* parent) : QWidget(parent), state_(state), hovered_(kNoRow)
 {
     setObjectName(QStringLiteral("frmVoltaris"));
     setWindowTitle(QStringLiteral("Sistema Voltaris"));
@@ -82,7 +81,8 @@ FrmVoltaris::FrmVoltaris(const Lintor& state, QWidget* parent)
     instruction->setObjectName(QStringLiteral("Label1_0"));
     SetMsg(instruction, 5);
     auto* ordering = new QLabel(QStringLiteral("Per ordinare il codice ZEBO andare in Catalogo/Distinta Materiale ed "
-                                               "anteporre il prefisso VR al codice numerico"), this);
+                                               "anteporre il prefisso VR al codice numerico"),
+                                this);
     ordering->setObjectName(QStringLiteral("Label1_1"));
     ordering->setWordWrap(true);
     QPalette green = ordering->palette();
@@ -245,18 +245,15 @@ bool FrmVoltaris::eventFilter(QObject* watched, QEvent* event)
             hoverOver(row >= 0 ? row : kNoRow);
             break;
         }
-        case QEvent::Leave:
-            hoverOver(kNoRow);
-            break;
+        case QEvent::Leave: hoverOver(kNoRow); break;
         case QEvent::Resize:
             if (!header)
                 fitColumns();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace lintor
+}  // namespace lintor

@@ -47,4 +47,4 @@ private:
     int hovered_;  // the row the pointer is over: -1 the header, kNoRow outside
 };
 
-} // namespace lintor
+}  // namespace lintor

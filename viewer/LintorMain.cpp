@@ -14,4 +14,4 @@ std::unique_ptr<FrmVoltaris> Main(Lintor& state, const QString& programFolder, c
     return window;
 }
 
-} // namespace lintor
+}  // namespace lintor

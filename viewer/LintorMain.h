@@ -16,4 +16,4 @@ class FrmVoltaris;
 // window. Null after a refusal, whose message has been shown.
 std::unique_ptr<FrmVoltaris> Main(Lintor& state, const QString& programFolder, const QStringList& arguments);
 
-} // namespace lintor
+}  // namespace lintor

@@ -34,7 +34,7 @@ QString buttonCaption(const QString& design, const QString& text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 long long MessageNumber(QStringView field)
 {
@@ -90,7 +90,8 @@ bool MessageTable::load(const QString& path)
 QString MessageTable::mess(int n) const
 {
     if (n < 0) {
-        ShowMessage(ErrorTextA(QStringLiteral("Module1.Mess"), EINVAL, QStringLiteral("Invalid message number %1").arg(n)));
+        ShowMessage(
+            ErrorTextA(QStringLiteral("Module1.Mess"), EINVAL, QStringLiteral("Invalid message number %1").arg(n)));
         return QString();
     }
     if (n < texts_.size() && !texts_.at(n).isEmpty())
@@ -126,4 +127,4 @@ void SetMsg(QObject* object, int n)
     object->setProperty("msg", n);
 }
 
-} // namespace lintor
+}  // namespace lintor

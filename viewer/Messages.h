@@ -50,4 +50,4 @@ void LoadMessStrings(QWidget* window, const MessageTable& messages);
 
 void SetMsg(QObject* object, int number);
 
-} // namespace lintor
+}  // namespace lintor

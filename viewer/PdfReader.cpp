@@ -53,4 +53,4 @@ QUrl DownloadPage(int codiceLingua, const QString& hostIta, const QString& hostE
     return url.isValid() && url.host().size() > 0 ? url : QUrl();
 }
 
-} // namespace lintor
+}  // namespace lintor

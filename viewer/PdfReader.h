@@ -21,7 +21,7 @@ bool IsExistingDocument(const QString& path);
 
 struct StartResult {
     bool started = false;
-    int number = 0;        // errno-style code when not started
+    int number = 0;  // errno-style code when not started
     QString description;
 };
 // Starts the reader on the document, without a shell and without waiting for
@@ -32,4 +32,4 @@ StartResult StartReader(const QString& reader, const QString& document);
 // language; an empty or unusable host gives an invalid address.
 QUrl DownloadPage(int codiceLingua, const QString& hostIta, const QString& hostEng);
 
-} // namespace lintor
+}  // namespace lintor

@@ -19,7 +19,7 @@ void ensureResources()
     static const bool done = (initLintorResources(), true);
     (void)done;
 }
-} // namespace
+}  // namespace
 
 std::optional<QPixmap> ProfilePicture(const QString& name)
 {
@@ -47,4 +47,4 @@ QPixmap DownloadBadge()
     return QPixmap(QStringLiteral(":/lintor/download.png"));
 }
 
-} // namespace lintor
+}  // namespace lintor

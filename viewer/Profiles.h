@@ -14,4 +14,4 @@ std::optional<QPixmap> ProfilePicture(const QString& name);
 
 QPixmap DownloadBadge();
 
-} // namespace lintor
+}  // namespace lintor

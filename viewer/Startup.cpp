@@ -28,4 +28,4 @@ bool StartupChecks(Lintor& state, const QString& programFolder, const QStringLis
     return true;
 }
 
-} // namespace lintor
+}  // namespace lintor

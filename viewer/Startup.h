@@ -15,7 +15,7 @@ namespace lintor {
 
 struct Lintor {
     QString programFolder;
-    QString fileIni;            // programFolder + "/zebo.INI"
+    QString fileIni;  // programFolder + "/zebo.INI"
     Configuration config;
     MessageTable messaggi;
     DocumentFolder documents;
@@ -33,4 +33,4 @@ inline const QString kRefusal = QStringLiteral(
 // be read is reported and the checks go on.
 bool StartupChecks(Lintor& state, const QString& programFolder, const QStringList& arguments);
 
-} // namespace lintor
+}  // namespace lintor

@@ -8,19 +8,19 @@
 #include "battery/ArchivioBatteria.h"
 #include "battery/Composizione.h"
 #include "battery/tests/PannelliDiProva.h"
+#include "core/Messages.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/FileNames.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/vl.h"
-#include "core/Messages.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <benchmark/benchmark.h>
 
 using namespace tavix;
 
@@ -59,9 +59,8 @@ void Composizione(benchmark::State& state, cad::EngineWindow* finestra)
     Pannelli();
     std::vector<int> documenti{vlFileNew(finestra, QString())};
     for (auto _ : state) {
-        batteria::Componi(Glob(), documenti, finestra, [] {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        batteria::Componi(Glob(), documenti, finestra,
+                          [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     }
     vlDocDelete(documenti[0]);
 }
@@ -105,7 +104,7 @@ void BM_Archivio(benchmark::State& state)
 }
 BENCHMARK(BM_Archivio)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

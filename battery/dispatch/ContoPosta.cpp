@@ -12,7 +12,7 @@ bool& fallito()
     return f;
 }
 
-} // namespace
+}  // namespace
 
 mail::MailAccount LeggiConto(const settings::SettingsStore& store, const QString& mittente)
 {
@@ -40,7 +40,7 @@ mail::Password& PasswordDellaSessione()
 bool AccessoNecessario(const mail::MailAccount& conto)
 {
     return fallito() || mail::CheckAccount(conto) != mail::AccountIssue::None
-        || (!conto.user.isEmpty() && PasswordDellaSessione().isEmpty());
+           || (!conto.user.isEmpty() && PasswordDellaSessione().isEmpty());
 }
 
 void AccessoFallito()
@@ -61,4 +61,4 @@ void DimenticaAccesso()
     fallito() = false;
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -30,4 +30,4 @@ void AccessoConfermato(const mail::Password& password);
 // Back to the state at start-up (tests).
 void DimenticaAccesso();
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -32,4 +32,4 @@ QHBoxLayout* RigaOkAnnulla(QWidget* parent, QPushButton*& cmdOk, QPushButton*& c
     return riga;
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -15,4 +15,4 @@ QFrame* Separatore(QWidget* parent);
 // and gives the row that holds them on the right.
 QHBoxLayout* RigaOkAnnulla(QWidget* parent, QPushButton*& cmdOk, QPushButton*& cmdAnnulla);
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

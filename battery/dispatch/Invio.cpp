@@ -28,4 +28,4 @@ void InviaAllaDitta(QWidget* parent, const QString& allegato)
     d.exec();
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -22,4 +22,4 @@ void InviaAllaDitta(QWidget* parent, const QString& allegato);
 // account in; set once at start-up (tests set a temporary one).
 settings::SettingsStore& ImpostazioniUtente();
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -14,4 +14,4 @@ void RegisterDispatch(const settings::SettingsStore& store)
     ShellWindows().indirizzoZebo = [](QWidget* owner) { MostraIndirizzoDitta(owner); };
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -10,4 +10,4 @@ namespace tavix::dispatch {
 // store: where the sender's data and the mail account are kept.
 void RegisterDispatch(const settings::SettingsStore& store = settings::SettingsStore());
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

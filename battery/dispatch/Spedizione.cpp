@@ -17,14 +17,14 @@ QString conDueCifre(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+}  // namespace
 
 QString ComponiIntestazione(const VarGlob& g, QDate oggi)
 {
     const DatiMittente& m = g.Mittente;
     const DatiLavoro& l = g.Lavoro;
     const QString data = conDueCifre(oggi.day()) + u'-' + conDueCifre(oggi.month()) + u'-'
-        + QStringLiteral("%1").arg(oggi.year(), 4, 10, QLatin1Char('0'));
+                         + QStringLiteral("%1").arg(oggi.year(), 4, 10, QLatin1Char('0'));
     const QString sep = QStringLiteral(": ");
     const QStringList righe = {
         Mess(142) + sep + data,
@@ -137,4 +137,4 @@ QString TestoInvioFallito(const InvioFallito& f)
     return ErrorTextA(procedura, f.numero, f.descrizione);
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -32,7 +32,7 @@ bool IndirizzoAccettabile(const QString& mailDitta);
 bool DataValida(const QString& testo, const QLocale& locale = QLocale::system());
 
 // Numbers of our own in the send's error box.
-inline constexpr int kAccessoAnnullato = 32001;    // the log-on dialog cancelled
+inline constexpr int kAccessoAnnullato = 32001;       // the log-on dialog cancelled
 inline constexpr int kDestinatarioRifiutato = 32025;  // the address holds a forbidden character
 
 // The send's steps whose failures are reported.
@@ -62,4 +62,4 @@ InvioFallito FallimentoDelTrasporto(const mail::SendResult& r);
 // The error box's text for a failed step.
 QString TestoInvioFallito(const InvioFallito& f);
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

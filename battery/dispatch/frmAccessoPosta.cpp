@@ -31,7 +31,7 @@ QLineEdit* riga(QWidget* parent, const char* nome)
     return e;
 }
 
-} // namespace
+}  // namespace
 
 frmAccessoPosta::frmAccessoPosta(QWidget* parent) : QDialog(parent)
 {
@@ -107,8 +107,7 @@ void frmAccessoPosta::cmdOk_Click()
     };
 
     switch (mail::CheckAccount(c)) {
-    case mail::AccountIssue::None:
-        break;
+    case mail::AccountIssue::None: break;
     case mail::AccountIssue::Incomplete:
         // The first empty or wrong box, in the dialog's order, is named and takes the focus.
         if (c.server.isEmpty())
@@ -140,4 +139,4 @@ std::optional<Accesso> ChiediAccesso(QWidget* parent, const mail::MailAccount& c
     return Accesso{d.Conto, d.PasswordData};
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -15,7 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kelvo { class MyText; }
+namespace kelvo {
+class MyText;
+}
 
 namespace tavix::dispatch {
 
@@ -51,4 +53,4 @@ struct Accesso {
 // Shows the dialog over parent with conto; nothing when cancelled.
 std::optional<Accesso> ChiediAccesso(QWidget* parent, const mail::MailAccount& conto);
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -31,10 +31,9 @@ QLabel* etichetta(QWidget* parent, const char* nome, int numero)
     return l;
 }
 
-} // namespace
+}  // namespace
 
-frmDatigen::frmDatigen(const settings::SettingsStore& store, QWidget* parent)
-    : QDialog(parent), store_(store)
+frmDatigen::frmDatigen(const settings::SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
 {
     setObjectName(QStringLiteral("frmDatigen"));
     SetMsg(this, 3);
@@ -116,9 +115,9 @@ frmDatigen::frmDatigen(const settings::SettingsStore& store, QWidget* parent)
     resize(520, sizeHint().height());
 
     // The date first, then the job, then the sender.
-    QWidget* ordine[] = {txtData, txtRif, txtCommessa, txtRifZebo, txtNote, txtNome, txtCognome,
-                         txtSocieta, txtIndirizzo, txtCAP, txtCitta, txtProv, txtStato, txtTel,
-                         txtFax, txtMail, cmdOk, cmdAnnulla};
+    QWidget* ordine[] = {txtData,    txtRif,     txtCommessa,  txtRifZebo, txtNote,  txtNome,
+                         txtCognome, txtSocieta, txtIndirizzo, txtCAP,     txtCitta, txtProv,
+                         txtStato,   txtTel,     txtFax,       txtMail,    cmdOk,    cmdAnnulla};
     for (size_t i = 1; i < std::size(ordine); ++i)
         setTabOrder(ordine[i - 1], ordine[i]);
 }
@@ -210,14 +209,12 @@ void frmDatigen::cmdOk_Click()
     *campi[15] = txtNote->toPlainText();
 
     if (datiUtenteModificati_
-        && ui::MsgBox(this, QMessageBox::Question, Mess(205), QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes) {
+        && ui::MsgBox(this, QMessageBox::Question, Mess(205), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         // The values hold for the run even when they cannot be kept.
         errno = 0;
         QString file;
         if (!ScriveDatiMittente(store_, g.Mittente, &file))
-            ShowError(ErrorTextA(QStringLiteral("frmDatigen.cmdOk_Click"), errno != 0 ? errno : EIO,
-                                 file));
+            ShowError(ErrorTextA(QStringLiteral("frmDatigen.cmdOk_Click"), errno != 0 ? errno : EIO, file));
     }
     if (datiUtenteModificati_ || datiCommessaModificati_)
         g.Modificato = true;
@@ -228,11 +225,10 @@ void frmDatigen::cmdOk_Click()
 void frmDatigen::cmdAnnulla_Click()
 {
     if ((datiUtenteModificati_ || datiCommessaModificati_)
-        && ui::MsgBox(this, QMessageBox::Question, Mess(102), QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
+        && ui::MsgBox(this, QMessageBox::Question, Mess(102), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     risposta_ = false;
     reject();
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -15,15 +15,16 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace kelvo { class MyText; }
+namespace kelvo {
+class MyText;
+}
 
 namespace tavix::dispatch {
 
 class frmDatigen : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDatigen(const settings::SettingsStore& store = settings::SettingsStore(),
-                        QWidget* parent = nullptr);
+    explicit frmDatigen(const settings::SettingsStore& store = settings::SettingsStore(), QWidget* parent = nullptr);
 
     // In: the date must be a valid date. Out: true only after OK passed every check.
     bool DataObbligatoria = false;
@@ -68,9 +69,9 @@ private:
     std::array<kelvo::MyText*, 15> caselle_{};
     int nCaselle_ = 0;
     bool risposta_ = false;
-    bool caricamento_ = false;           // the dialog itself is writing the boxes
+    bool caricamento_ = false;  // the dialog itself is writing the boxes
     bool datiCommessaModificati_ = false;
     bool datiUtenteModificati_ = false;
 };
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

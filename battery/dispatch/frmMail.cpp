@@ -21,8 +21,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,10 +93,9 @@ QPushButton* pulsante(QWidget* parent, const char* nome)
     return b;
 }
 
-} // namespace
+}  // namespace
 
-frmMail::frmMail(const settings::SettingsStore& store, QWidget* parent)
-    : QDialog(parent), store_(store)
+frmMail::frmMail(const settings::SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
 {
     setObjectName(QStringLiteral("frmMail"));
     datiGenerali = [](QWidget* p) { return MostraDatiGenerali(p, true); };
@@ -264,10 +264,8 @@ void frmMail::cmdInvia_Click()
     impostaInvio(true);
     pannello1_->clear();
     auto risultato = std::make_shared<mail::SendResult>();
-    QThread* worker = QThread::create(
-        [risultato, conto, password = PasswordDellaSessione(), m = std::move(m), limiti = limiti] {
-            *risultato = mail::SendSmtp(conto, password, m, limiti);
-        });
+    QThread* worker = QThread::create([risultato, conto, password = PasswordDellaSessione(), m = std::move(m),
+                                       limiti = limiti] { *risultato = mail::SendSmtp(conto, password, m, limiti); });
     connect(worker, &QThread::finished, this, [this, risultato] { fineInvio(*risultato); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
@@ -290,4 +288,4 @@ void frmMail::fineInvio(const mail::SendResult& r)
     emit invioTerminato(true);
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -24,8 +24,7 @@ namespace tavix::dispatch {
 class frmMail : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMail(const settings::SettingsStore& store = settings::SettingsStore(),
-                     QWidget* parent = nullptr);
+    explicit frmMail(const settings::SettingsStore& store = settings::SettingsStore(), QWidget* parent = nullptr);
 
     // The full path of the file to attach.
     QString Allegato;
@@ -76,4 +75,4 @@ private:
     bool inviando_ = false;
 };
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

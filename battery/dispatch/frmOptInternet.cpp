@@ -73,4 +73,4 @@ void MostraIndirizzoDitta(QWidget* owner)
     d.exec();
 }
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -29,4 +29,4 @@ public:
 // Shows the dialog modally over owner.
 void MostraIndirizzoDitta(QWidget* owner);
 
-} // namespace tavix::dispatch
+}  // namespace tavix::dispatch

@@ -2,7 +2,6 @@
 // comment, compression, bytes; what may not go into it.
 
 #include "battery/ArchivioBatteria.h"
-
 #include "battery/tests/BatteryFixture.h"
 
 #include <zip.h>
@@ -76,7 +75,7 @@ protected:
     QString a, b, batt;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ArchivioTest, PanelsInOrderThenTheBatteryDrawing)
 {
@@ -86,8 +85,8 @@ TEST_F(ArchivioTest, PanelsInOrderThenTheBatteryDrawing)
     const Archivio z = Leggi(zipPath);
     ASSERT_TRUE(z.aperto);
     EXPECT_EQ(z.commento, QStringLiteral("Zipfile created with Tavix and libzip"));
-    EXPECT_EQ(Nomi(z), (QStringList{QStringLiteral("b_PO.tvx"), QStringLiteral("a_PO.tvx"), QStringLiteral("b_PO (2).tvx"),
-                                   QStringLiteral("Batt_ZBT.tvx")}));
+    EXPECT_EQ(Nomi(z), (QStringList{QStringLiteral("b_PO.tvx"), QStringLiteral("a_PO.tvx"),
+                                    QStringLiteral("b_PO (2).tvx"), QStringLiteral("Batt_ZBT.tvx")}));
     for (const Membro& m : z.membri)
         EXPECT_EQ(m.metodo, ZIP_CM_DEFLATE) << m.nome.toStdString();
     EXPECT_EQ(z.membri[0].dati, leggi(b));
@@ -106,7 +105,8 @@ TEST_F(ArchivioTest, EmptyBatteryAndAnotherFileOfATakenName)
     ASSERT_TRUE(QFile::copy(a, altro));
     Glob().Quadri.push_back(Record(a));
     Glob().Quadri[1].FileDisegno = altro;
-    EXPECT_EQ(Nomi(Leggi(CreaZipBatteria())), (QStringList{QStringLiteral("Batt_ZBT.tvx"), QStringLiteral("Batt_ZBT (2).tvx")}));
+    EXPECT_EQ(Nomi(Leggi(CreaZipBatteria())),
+              (QStringList{QStringLiteral("Batt_ZBT.tvx"), QStringLiteral("Batt_ZBT (2).tvx")}));
 }
 
 TEST_F(ArchivioTest, OnlyPanelDrawingsGoInAndTheOldArchiveStays)
@@ -124,10 +124,13 @@ TEST_F(ArchivioTest, OnlyPanelDrawingsGoInAndTheOldArchiveStays)
     ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("cartella.tvx")));
     const QString maiuscolo = progetti + QStringLiteral("/A_PO.TVX");
     ASSERT_TRUE(QFile::copy(a, maiuscolo));
-    const struct { QString file; bool accolto; } casi[] = {
+    const struct {
+        QString file;
+        bool accolto;
+    } casi[] = {
         {progetti + QStringLiteral("/manca.tvx"), false},
-        {testo, false},        // a data file naming one of the user's files
-        {finto, false},        // a ".tvx" that is not a drawing
+        {testo, false},  // a data file naming one of the user's files
+        {finto, false},  // a ".tvx" that is not a drawing
         {cartella, false},
         {QString(), false},
         {maiuscolo, true},

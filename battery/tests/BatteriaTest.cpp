@@ -36,7 +36,7 @@ protected:
     QStringList NomiBatteria() const { return Testi(VociBatteria(Glob())); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Elenco, ListsTheSavedPanelsOfTheTypeSortedByName)
 {
@@ -61,7 +61,8 @@ TEST_F(Elenco, ListsTheSavedPanelsOfTheTypeSortedByName)
 
     Glob().Quadri.push_back(Record(progetti + QStringLiteral("/b_PO.tvx")));
     const std::vector<Voce> voci = Elenca(1);
-    EXPECT_EQ(Testi(voci), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("b_PO.tvx"), QStringLiteral("d_PO.tvx")}));
+    EXPECT_EQ(Testi(voci),
+              (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("b_PO.tvx"), QStringLiteral("d_PO.tvx")}));
     EXPECT_EQ(voci[0].rifZebo, QStringLiteral("Z-1"));
     EXPECT_EQ(voci[0].descr, QStringLiteral("Porta A"));
     EXPECT_EQ(voci[1].rifZebo, QStringLiteral("Z-2"));
@@ -105,8 +106,11 @@ TEST_F(Elenco, TypesAllowedInABatteryInTableOrder)
 TEST_F(Elenco, HeightRuleAgainstTheFirstPanel)
 {
     const QString primo = SalvaPannello(QStringLiteral("p2000"), 1, 600, 2000);
-    const struct { const char* nome; double H; bool accolto; } casi[] = {
-        {"p2010", 2010, true}, {"p2010_5", 2010.5, false}, {"p1989_5", 1989.5, false}, {"p1990", 1990, true}};
+    const struct {
+        const char* nome;
+        double H;
+        bool accolto;
+    } casi[] = {{"p2010", 2010, true}, {"p2010_5", 2010.5, false}, {"p1989_5", 1989.5, false}, {"p1990", 1990, true}};
     for (const auto& c : casi)
         SalvaPannello(QString::fromLatin1(c.nome), 1, 600, c.H);
     Elenca(1);
@@ -132,7 +136,8 @@ TEST_F(Elenco, TwiceGivesTwoEntriesAndRemoveTakesBoth)
     Inserisci(Glob(), QStringLiteral("a_PO.tvx"));
     Inserisci(Glob(), QStringLiteral("b_PO.tvx"));
     Inserisci(Glob(), QStringLiteral("a_PO.tvx"));
-    EXPECT_EQ(NomiBatteria(), (QStringList{QStringLiteral("a_PO.tvx"), QStringLiteral("b_PO.tvx"), QStringLiteral("a_PO.tvx")}));
+    EXPECT_EQ(NomiBatteria(),
+              (QStringList{QStringLiteral("a_PO.tvx"), QStringLiteral("b_PO.tvx"), QStringLiteral("a_PO.tvx")}));
     Togli(Glob(), QStringLiteral("A_PO.tvx"));  // exactly: nothing
     EXPECT_EQ(Glob().Quadri.size(), 3);
     Togli(Glob(), QStringLiteral("a_PO.tvx"));
@@ -145,7 +150,11 @@ TEST_F(Elenco, UpAndDown)
     const QString b = SalvaPannello(QStringLiteral("b"), 1, 800, 2000);
     const QString c = SalvaPannello(QStringLiteral("c"), 1, 600, 2000);
     const QStringList abc{QStringLiteral("a_PO.tvx"), QStringLiteral("b_PO.tvx"), QStringLiteral("c_PO.tvx")};
-    const struct { bool su; const char* testo; QStringList atteso; } casi[] = {
+    const struct {
+        bool su;
+        const char* testo;
+        QStringList atteso;
+    } casi[] = {
         {true, "a_PO.tvx", abc},
         {false, "c_PO.tvx", abc},
         {true, "b_PO.tvx", {QStringLiteral("b_PO.tvx"), QStringLiteral("a_PO.tvx"), QStringLiteral("c_PO.tvx")}},

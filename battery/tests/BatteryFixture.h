@@ -3,15 +3,14 @@
 // for saved panels (PannelliDiProva.h) and a main database with the
 // shipped panel map.
 
-#include "drawing/tests/support/DrawingFixture.h"
 #include "battery/tests/PannelliDiProva.h"
-
 #include "drawing/CompanionFile.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
-#include "platform/db/Database.h"
+#include "drawing/tests/support/DrawingFixture.h"
 #include "platform/cad/Codes.h"
+#include "platform/db/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,8 +44,8 @@ protected:
     }
 
     // A panel saved in the projects folder unless it names another.
-    QString SalvaPannello(const QString& nome, int tipo, double L, double H, int origine = 0,
-                          const QString& rif = {}, const QString& descr = {}, const QString& cartella = {})
+    QString SalvaPannello(const QString& nome, int tipo, double L, double H, int origine = 0, const QString& rif = {},
+                          const QString& descr = {}, const QString& cartella = {})
     {
         Pannello p;
         p.nome = nome;
@@ -74,4 +73,4 @@ protected:
     QString progetti;
 };
 
-} // namespace tavix::batteria::test
+}  // namespace tavix::batteria::test

@@ -69,7 +69,7 @@ protected:
     std::vector<int> documenti;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Composizione, StylesOfTheBatteryDocument)
 {
@@ -83,8 +83,10 @@ TEST_F(Composizione, StylesOfTheBatteryDocument)
     EXPECT_TRUE(font.endsWith(QStringLiteral("/simplex.shx")));
     EXPECT_EQ(vlPropGetInt(cad::prop::TextStyleByLines, ts), 0);
     EXPECT_EQ(vlPropGetInt(cad::prop::TextStyleFilled, ts), 0);
-    const struct { const char* nome; double v603, v604, v610, v606, v605, v613; } attesi[] = {
-        {"Medium", 25, 12, 15, 10, 10, 7}, {"Big", 50, 25, 30, 20, 20, 15}};
+    const struct {
+        const char* nome;
+        double v603, v604, v610, v606, v605, v613;
+    } attesi[] = {{"Medium", 25, 12, 15, 10, 10, 7}, {"Big", 50, 25, 30, 20, 20, 15}};
     for (const auto& a : attesi) {
         const int i = vlStDimIndex(QString::fromLatin1(a.nome), 0);
         ASSERT_GE(i, 0) << a.nome;
@@ -217,9 +219,15 @@ TEST_F(Composizione, AnErrorStillDeletesTheTemporaryDocuments)
 
 TEST(DisegnoDelPannello, ExtensionOfTheFileNameOnly)
 {
-    const struct { const char* dati; const char* disegno; } casi[] = {
-        {"/p/a_PO.tvd", "/p/a_PO.tvx"}, {"/p/a.b.TVD", "/p/a.b.tvx"}, {"/p/a.", "/p/a.tvx"},
-        {"/p.v2/senza", ""}, {"/p/.tvd", ""}, {"", ""}};
+    const struct {
+        const char* dati;
+        const char* disegno;
+    } casi[] = {{"/p/a_PO.tvd", "/p/a_PO.tvx"},
+                {"/p/a.b.TVD", "/p/a.b.tvx"},
+                {"/p/a.", "/p/a.tvx"},
+                {"/p.v2/senza", ""},
+                {"/p/.tvd", ""},
+                {"", ""}};
     for (const auto& c : casi)
         EXPECT_EQ(DisegnoDelPannello(QString::fromUtf8(c.dati)), QString::fromUtf8(c.disegno)) << c.dati;
 }

@@ -157,7 +157,7 @@ protected:
     std::optional<QString> cartellaScelta;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Finestra, OpensOnTheFirstTypeWithItsPanels)
 {
@@ -168,7 +168,7 @@ TEST_F(Finestra, OpensOnTheFirstTypeWithItsPanels)
     EXPECT_EQ(w->cmbPannelli->currentText(), Mess(401));
     EXPECT_EQ(Glob().IDpann, 1001);
     EXPECT_EQ(righe(w->lsvFiles), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"),
-                                              QStringLiteral("C_PO.tvx"), QStringLiteral("D_PO.tvx")}));
+                                               QStringLiteral("C_PO.tvx"), QStringLiteral("D_PO.tvx")}));
     EXPECT_EQ(righe(w->lsvFiles, 1)[1], QStringLiteral("Z-2"));
     EXPECT_EQ(righe(w->lsvFiles, 2)[1], QStringLiteral("Porta B"));
     EXPECT_EQ(w->lsvFiles->headerItem()->text(1), Mess(202));
@@ -195,7 +195,8 @@ TEST_F(Finestra, InsertRefuseMoveRemoveAndEnabling)
     inserisci(QStringLiteral("D_PO.tvx"));  // 200 mm lower: refused
     EXPECT_EQ(box, QStringList{Mess(236)});
     inserisci(QStringLiteral("C_PO.tvx"));
-    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
+    EXPECT_EQ(righe(w->lsvQuadri),
+              (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
     EXPECT_FALSE(w->cmdIns->isEnabled());  // until another file is chosen
     w->lsvFiles->clearSelection();
     w->cmdIns_Click();
@@ -204,11 +205,13 @@ TEST_F(Finestra, InsertRefuseMoveRemoveAndEnabling)
     scegliBatteria(2);
     EXPECT_EQ(abilitati(), QStringLiteral("0111111"));
     w->cmdUp_Click();
-    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("C_PO.tvx"), QStringLiteral("B_PO.tvx")}));
+    EXPECT_EQ(righe(w->lsvQuadri),
+              (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("C_PO.tvx"), QStringLiteral("B_PO.tvx")}));
     EXPECT_EQ(w->lsvQuadri->currentItem()->text(0), QStringLiteral("C_PO.tvx"));
     EXPECT_EQ(abilitati(), QStringLiteral("0011111"));
     w->cmdDn_Click();
-    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
+    EXPECT_EQ(righe(w->lsvQuadri),
+              (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
     scegliBatteria(0);
     w->cmdUp_Click();  // the first stays first
     EXPECT_EQ(righe(w->lsvQuadri)[0], QStringLiteral("A_PO.tvx"));
@@ -317,7 +320,8 @@ TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
     EXPECT_EQ(Glob().IDpann, 1001);
     EXPECT_EQ(w->cmbPannelli->currentIndex(), 0);
     EXPECT_EQ(righe(w->lsvFiles).size(), 4);
-    EXPECT_EQ(righe(w->lsvQuadri), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
+    EXPECT_EQ(righe(w->lsvQuadri),
+              (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"), QStringLiteral("C_PO.tvx")}));
     EXPECT_EQ(abilitati(), QStringLiteral("0000111"));
     EXPECT_EQ(entita(), composto);
     EXPECT_EQ(w->Documenti().size(), 1u);
@@ -482,8 +486,8 @@ TEST_F(Finestra, SendMailsTheArchiveToTheFirm)
                           mail::MailAccount{QStringLiteral("127.0.0.1"), server.port(), mail::MailSecurity::None,
                                             QStringLiteral("mario@rossi.example"), QString()});
     Glob().MailDitta = QStringLiteral("ordini@zebo.example");
-    Glob().Mittente = {"Mario", "Rossi", "Rossi Impianti", "Via Roma 1", "20100", "Milano", "MI", "Italia",
-                       "02 123", "02 456", "mario@rossi.example"};
+    Glob().Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
+                       "Italia", "02 123", "02 456",         "mario@rossi.example"};
     Glob().Lavoro.Data = QStringLiteral("05/03/2024");
     batteriaSalvata();
     int fase = 0;

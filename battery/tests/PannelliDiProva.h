@@ -5,9 +5,9 @@
 // dimension on "Dimensions"; written by the bridge's own SalvaDisegno with
 // the companion data file beside the drawing.
 
+#include "core/VarGlob.h"
 #include "drawing/DrawingFiles.h"
 #include "platform/cad/vl.h"
-#include "core/VarGlob.h"
 
 #include <QPointF>
 #include <QString>
@@ -23,13 +23,13 @@ inline QPointF AngoloOrigine(int origine, double L, double H)
 }
 
 struct Pannello {
-    QString nome;        // the file name chosen, without folder and suffix
+    QString nome;  // the file name chosen, without folder and suffix
     int tipo = 1;
     double L = 600, H = 2000;
     int origine = 0;
     QString rif, descr;
-    int maschere = 1;    // cut-out inserts on "0"
-    QString cartella;    // where it is saved
+    int maschere = 1;  // cut-out inserts on "0"
+    QString cartella;  // where it is saved
 };
 
 // Draws and saves a panel in a document of its own, saved as
@@ -99,4 +99,4 @@ inline QString SalvaPannello(const Pannello& p)
     return salvato ? nome : QString();
 }
 
-} // namespace tavix::batteria::test
+}  // namespace tavix::batteria::test

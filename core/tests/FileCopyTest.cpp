@@ -4,17 +4,19 @@
 // still a success with the other's (equal) file.
 
 #include "core/FileCopy.h"
+
 #include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using tavix::test::LeggiFile;
@@ -100,4 +102,4 @@ TEST_F(FileCopy, CopiesStartedTogetherAllSucceed)
     }
 }
 
-} // namespace
+}  // namespace

@@ -15,10 +15,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <set>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 
@@ -40,8 +41,8 @@ void scanText(const QString& text, const QString& where, std::map<int, QString>&
                        R"(|\bSetMsg(?:Tip)?\s*\([^;]*?,\s*(\d+)\s*\))"
                        R"(|setProperty\s*\(\s*"msg(?:Tip)?"\s*,\s*(\d+)\s*\))"
                        R"(|<property\s+name="msg(?:Tip)?"[^>]*>\s*<(?:number|string)>\s*(\d+)\s*<)"));
-    static const QRegularExpression list(
-        QStringLiteral(R"re((?:\bSetMsgList\s*\([^;{]*|setProperty\s*\(\s*"msg(?:Tabs|TabTips|Headers)"\s*,\s*(?:QVariantList\s*)?)\{([\d\s,]*)\})re"));
+    static const QRegularExpression list(QStringLiteral(
+        R"re((?:\bSetMsgList\s*\([^;{]*|setProperty\s*\(\s*"msg(?:Tabs|TabTips|Headers)"\s*,\s*(?:QVariantList\s*)?)\{([\d\s,]*)\})re"));
     static const QRegularExpression digits(QStringLiteral(R"(\d+)"));
     static const QRegularExpression engineText(QStringLiteral(R"(\{\s*(19\d{3})\s*,\s*")"));
     for (auto m = engineText.globalMatch(text); m.hasNext();)
@@ -71,7 +72,8 @@ void scanText(const QString& text, const QString& where, std::map<int, QString>&
 std::map<int, QString> numbersUsedInCode()
 {
     std::map<int, QString> used;
-    const QStringList folders = {"shell", "geometry", "numeric_entry", "drawing", "panel", "models", "battery", "platform"};
+    const QStringList folders = {"shell", "geometry", "numeric_entry", "drawing",
+                                 "panel", "models",   "battery",       "platform"};
     for (const QString& folder : folders) {
         QDirIterator it(kSource + u'/' + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -96,7 +98,7 @@ bool has(const MessageFile& f, int n)
     return n > 0 && n < f.texts.size() && !f.texts[n].isEmpty();
 }
 
-} // namespace
+}  // namespace
 
 TEST(MessageCatalogue, ScannerFindsEveryWayOfWritingANumber)
 {
@@ -123,8 +125,10 @@ TEST(MessageCatalogue, EveryNumberUsedInCodeHasTextsInBothLanguages)
     EXPECT_EQ(ita.skippedLines, 0);
     EXPECT_EQ(eng.skippedLines, 0);
     for (const auto& [n, where] : numbersUsedInCode()) {
-        EXPECT_TRUE(has(ita, n)) << "message " << n << " used in " << where.toStdString() << " is missing from TavixIta.msg";
-        EXPECT_TRUE(has(eng, n)) << "message " << n << " used in " << where.toStdString() << " is missing from TavixEng.msg";
+        EXPECT_TRUE(has(ita, n)) << "message " << n << " used in " << where.toStdString()
+                                 << " is missing from TavixIta.msg";
+        EXPECT_TRUE(has(eng, n)) << "message " << n << " used in " << where.toStdString()
+                                 << " is missing from TavixEng.msg";
     }
 }
 
@@ -132,7 +136,8 @@ TEST(MessageCatalogue, FilesHoldEveryNumberOfTheTable)
 {
     const MessageFile ita = messageFile("TavixIta.msg");
     const MessageFile eng = messageFile("TavixEng.msg");
-    const QStringList rows = QString::fromUtf8(readAll(kSource + QStringLiteral("/data/messages/messages.tsv"))).split(u'\n');
+    const QStringList rows =
+        QString::fromUtf8(readAll(kSource + QStringLiteral("/data/messages/messages.tsv"))).split(u'\n');
     int count = 0;
     for (const QString& row : rows) {
         if (row.isEmpty() || row.startsWith(u'#'))

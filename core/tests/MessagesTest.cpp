@@ -1,5 +1,6 @@
-#include "core/Errors.h"
 #include "core/Messages.h"
+
+#include "core/Errors.h"
 #include "core/ProgramPaths.h"
 #include "core/VarGlob.h"
 #include "tests/support/TestApp.h"
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 using namespace tavix;
@@ -53,7 +55,7 @@ protected:
     QStringList errors;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Messages, LoaderTable)
 {
@@ -76,7 +78,10 @@ TEST_F(Messages, LoaderTable)
         {"CR only", "00001Uno\r00002Due\r", 2, "Due"},
         {"CRLF without final break", "00001Uno\r\n00002Due", 2, "Due"},
         {"empty lines between", "\n\n00002Due\n\n", 2, "Due"},
-        {"UTF-8 mark dropped", "\xEF\xBB\xBF" "00001Uno\r\n", 1, "Uno"},
+        {"UTF-8 mark dropped",
+         "\xEF\xBB\xBF"
+         "00001Uno\r\n",
+         1, "Uno"},
         {"UTF-8 text", "00007Propriet\xC3\xA0\n", 7, QStringLiteral("Propriet\u00E0")},
         {"Windows-1252 text", "00007Propriet\xE0 \x93x\x94\n", 7, QStringLiteral("Propriet\u00E0 \u201Cx\u201D")},
     };
@@ -194,7 +199,7 @@ TEST_F(Messages, LoadMessStringsTranslatesAWidgetTree)
     LoadMessStrings(&window);
     EXPECT_EQ(window.windowTitle(), "Suggerimento");
     EXPECT_EQ(archivi->title(), "&Archivi");  // "&" added
-    EXPECT_EQ(file->title(), "&File");         // already has one
+    EXPECT_EQ(file->title(), "&File");        // already has one
     EXPECT_EQ(open->text(), "&Apri");
     EXPECT_EQ(italiano->text(), "&Italiano");
     EXPECT_EQ(nuovo->toolTip(), "Nuovo pannello");

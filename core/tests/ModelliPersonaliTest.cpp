@@ -1,8 +1,8 @@
 #include "core/ModelliPersonali.h"
 
-#include "platform/db/Database.h"
 #include "core/Errors.h"
 #include "core/VarGlob.h"
+#include "platform/db/Database.h"
 #include "tests/support/TestApp.h"
 
 #include <QFile>
@@ -62,8 +62,9 @@ protected:
                            .arg(QString::fromUtf8(t)),
                        {id, QStringLiteral("Modello %1").arg(id), brand, 22.5});
         for (int i4 : {-1, 1, 0})
-            db.execute("INSERT INTO GraficaModelli (IDmodello, IndEnt, TipoEnt, Lay, iparam4) VALUES (?, 1, 23, 'L', ?)",
-                       {id, i4});
+            db.execute(
+                "INSERT INTO GraficaModelli (IDmodello, IndEnt, TipoEnt, Lay, iparam4) VALUES (?, 1, 23, 'L', ?)",
+                {id, i4});
     }
 
     // "table:id,id,..." for every model table, in stored order.
@@ -76,22 +77,21 @@ protected:
             for (; !rs->eof(); rs->moveNext())
                 ids << rs->field(0).textOrEmpty()
                            + (QString::fromUtf8(t) == u"GraficaModelli" ? u'/' + rs->field("iparam4").toText()
-                                                                         : QString());
+                                                                        : QString());
             parts << QString::fromUtf8(t) + u':' + ids.join(u',');
         }
         return parts.join(u' ');
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ModelliPersonaliTest, EmptyTemplateLeavesOnlyTheFirmsModels)
 {
     addModel(main(), 10001);
     addModel(main(), 100000);
     ASSERT_TRUE(AccodaModelli());
-    EXPECT_EQ(content(main()),
-              "Modelli:10001 Modelli_eng:10001 GraficaModelli:10001/-1,10001/1,10001/0");
+    EXPECT_EQ(content(main()), "Modelli:10001 Modelli_eng:10001 GraficaModelli:10001/-1,10001/1,10001/0");
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -109,9 +109,8 @@ TEST_F(ModelliPersonaliTest, RoundTripKeepsPersonalModelsAndTheirRowOrder)
     // During the run the user adds a model; at exit only ids from 100000 go back.
     addModel(main(), 100001, QStringLiteral("D'Angelo"));
     ASSERT_TRUE(MetteModelliInLoc());
-    EXPECT_EQ(content(pers()),
-              "Modelli:100000,100001 Modelli_eng:100000,100001 "
-              "GraficaModelli:100000/-1,100000/1,100000/0,100001/-1,100001/1,100001/0");
+    EXPECT_EQ(content(pers()), "Modelli:100000,100001 Modelli_eng:100000,100001 "
+                               "GraficaModelli:100000/-1,100000/1,100000/0,100001/-1,100001/1,100001/0");
     EXPECT_EQ(pers().scalar("SELECT Marca FROM Modelli WHERE ID = 100001").toText(), "D'Angelo");
     EXPECT_DOUBLE_EQ(pers().scalar("SELECT Diam FROM Modelli WHERE ID = 100000").toDouble(), 22.5);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -134,8 +133,8 @@ TEST_F(ModelliPersonaliTest, FailureMidCopyLeavesTheTargetIntact)
 {
     struct Case {
         const char* name;
-        bool atStart;        // AccodaModelli (target main) or MetteModelliInLoc (target personal)
-        const char* table;   // where the injected failure strikes
+        bool atStart;       // AccodaModelli (target main) or MetteModelliInLoc (target personal)
+        const char* table;  // where the injected failure strikes
     };
     const Case cases[] = {
         {"start, models", true, "Modelli"},
@@ -189,10 +188,11 @@ TEST_F(ModelliPersonaliTest, FailedMergeSkipsTheWriteBack)
     EXPECT_FALSE(MetteModelliInLoc());
     EXPECT_EQ(content(pers()), personal);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0],
-              ErrorTextB(ErrModelliNonUniti,
-                         "The personal models were not loaded at start-up; the personal models database is left unchanged",
-                         "MetteModelliInLoc", ModuleKind::Modulo, "Module1"));
+    EXPECT_EQ(
+        errors[0],
+        ErrorTextB(ErrModelliNonUniti,
+                   "The personal models were not loaded at start-up; the personal models database is left unchanged",
+                   "MetteModelliInLoc", ModuleKind::Modulo, "Module1"));
 }
 
 TEST_F(ModelliPersonaliTest, DifferentColumnsAreRefusedBeforeAnythingIsDeleted)

@@ -2,13 +2,14 @@
 // the pure routines, read from and written to Glob().
 
 #include "core/SharedGeometry.h"
+
 #include "geometry/Faults.h"
 #include "geometry/tests/OutlineCheck.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::Georut;
@@ -26,7 +27,7 @@ Maschera box(double xmin, double ymin, double xmax, double ymax)
     return m;
 }
 
-} // namespace
+}  // namespace
 
 class SharedOutline : public ::testing::Test {
 protected:
@@ -42,7 +43,8 @@ TEST_F(SharedOutline, TheEditorsSequenceOverTheSharedLists)
     g.Primitive[1] = figs[0];
     g.Primitive[2] = figs[1];
     g.Poligoni.clear();
-    for (int i = 1; i <= g.Primitive.size(); ++i) GeneraPoligono(i);
+    for (int i = 1; i <= g.Primitive.size(); ++i)
+        GeneraPoligono(i);
     EXPECT_FALSE(PoligoniEsterni(1, 2));
     EXPECT_TRUE(Pinterno(0, 0, g.Poligoni[1]));
     EXPECT_EQ(PuntiInterni(g.Poligoni[2], 4, g.Poligoni[1]), 2);
@@ -62,7 +64,8 @@ protected:
     {
         auto& g = Glob();
         g.Primitive.resize(static_cast<int>(figs.size()));
-        for (int i = 1; i <= g.Primitive.size(); ++i) g.Primitive[i] = figs[static_cast<size_t>(i) - 1];
+        for (int i = 1; i <= g.Primitive.size(); ++i)
+            g.Primitive[i] = figs[static_cast<size_t>(i) - 1];
     }
 };
 
@@ -73,7 +76,8 @@ TEST_F(SharedPolygons, GeneraPoligonoAppendsOnePolygonPerFigure)
     setFigures({Rect(0, 0, 2, 2), unknown, RoundedTrapezoid(0, 0, 0, 0, 5, 1), Circle(5, 5, 2)});
     auto& g = Glob();
     g.Poligoni.clear();
-    for (int i = 1; i <= g.Primitive.size(); ++i) GeneraPoligono(i);
+    for (int i = 1; i <= g.Primitive.size(); ++i)
+        GeneraPoligono(i);
     ASSERT_EQ(g.Poligoni.size(), 2);
     EXPECT_EQ(g.Poligoni[1].IPrimitiva, 1);
     EXPECT_EQ(g.Poligoni[1].NLati, 4);
@@ -99,8 +103,8 @@ TEST_F(SharedPolygons, OutOfRangeIndexesReport)
     CancellaLato(1, 1);
     EXPECT_EQ(Glob().Poligoni.size(), 0);
     SetFaultReporter(previous);
-    EXPECT_EQ(faults, (std::vector<std::string>{"Georut.GeneraPoligono", "Georut.GeneraPoligono",
-                                                "Georut.CancellaLato"}));
+    EXPECT_EQ(faults,
+              (std::vector<std::string>{"Georut.GeneraPoligono", "Georut.GeneraPoligono", "Georut.CancellaLato"}));
 }
 
 class SharedZone : public ::testing::Test {
@@ -125,7 +129,7 @@ protected:
 TEST_F(SharedZone, ReadsTheTemplateAndTheZone)
 {
     EXPECT_TRUE(ControllaSeInZonaUtile(10, 10, 1, 0));
-    EXPECT_FALSE(ControllaSeInZonaUtile(70, 10, 1, 0));   // into the band
+    EXPECT_FALSE(ControllaSeInZonaUtile(70, 10, 1, 0));  // into the band
     Glob().Zona.Doppia = false;
     EXPECT_TRUE(ControllaSeInZonaUtile(70, 10, 1, 0));
 }
@@ -133,8 +137,8 @@ TEST_F(SharedZone, ReadsTheTemplateAndTheZone)
 TEST_F(SharedZone, TemplateZeroChecksThePointAlone)
 {
     EXPECT_TRUE(ControllaSeInZonaUtile(200, 100, 0, 37));
-    EXPECT_TRUE(ControllaSeInZonaUtile(90, 50, 0, 0));     // on the band's edge
-    EXPECT_FALSE(ControllaSeInZonaUtile(100, 50, 0, 0));   // in the band
+    EXPECT_TRUE(ControllaSeInZonaUtile(90, 50, 0, 0));    // on the band's edge
+    EXPECT_FALSE(ControllaSeInZonaUtile(100, 50, 0, 0));  // in the band
     EXPECT_FALSE(ControllaSeInZonaUtile(201, 50, 0, 0));
 }
 

@@ -1,12 +1,13 @@
-#include "platform/settings/SettingsStore.h"
 #include "core/Errors.h"
 #include "core/Inizializzazioni.h"
 #include "core/ProgramPaths.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace tavix;
@@ -49,7 +50,7 @@ protected:
     VarGlob g;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ProgramPaths, BuiltFromTheRoots)
 {
@@ -145,7 +146,8 @@ TEST_F(Startup, ReadFileInitTable)
         {"empty ZEBO keeps the stored address", "[INTERNET]\r\nZEBO=\r\n", "1", "a@b.example", 0, "a@b.example"},
         {"ZEBO given", "[INTERNET]\r\nZEBO=x@y.example\r\n", "2", "a@b.example", 0, "x@y.example"},
         {"no ZEBO key: built-in address wins", "[SETTINGS]\r\nLingua=1\r\n", "2", "a@b.example", 1, DefaultMailDitta()},
-        {"600-character address cut to 511", "[INTERNET]\r\nZEBO=" + longMail.toLatin1() + "\r\n", "1", "", 0, longMail.left(511)},
+        {"600-character address cut to 511", "[INTERNET]\r\nZEBO=" + longMail.toLatin1() + "\r\n", "1", "", 0,
+         longMail.left(511)},
     };
     int i = 0;
     for (const auto& c : cases) {

@@ -1,16 +1,21 @@
-#include "core/Errors.h"
 #include "core/Utilities.h"
+
+#include "core/Errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace tavix;
 
 TEST(Utilities, EstraiNomeFile)
 {
-    const struct { const char* path; const char* name; } cases[] = {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
         {"C:\\a\\b.tvx", "b.tvx"},
         {"C:b.tvx", "b.tvx"},
         {"b.tvx", "b.tvx"},

@@ -20,7 +20,7 @@ int fail(const QString& text)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,8 +40,9 @@ int main(int argc, char** argv)
     if (!QFileInfo::exists(ini))
         return fail(QStringLiteral("configuration file not found: %1").arg(ini));
 
-    const QString password = tavix::settings::IniFile(ini).readString(QStringLiteral("DATABASE"),
-                                                                      QStringLiteral("Password"), QString()).value;
+    const QString password = tavix::settings::IniFile(ini)
+                                 .readString(QStringLiteral("DATABASE"), QStringLiteral("Password"), QString())
+                                 .value;
     const QString partial = out + QStringLiteral(".partial");
     QFile::remove(partial);
     QDir().mkpath(QFileInfo(out).absolutePath());
@@ -51,8 +52,7 @@ int main(int argc, char** argv)
         for (const QString& script : scripts) {
             QFile f(script);
             if (!f.open(QIODevice::ReadOnly))
-                throw tavix::db::DbError(tavix::db::code::FileNotFound,
-                                         QStringLiteral("cannot read %1").arg(script));
+                throw tavix::db::DbError(tavix::db::code::FileNotFound, QStringLiteral("cannot read %1").arg(script));
             try {
                 db->executeScript(QString::fromUtf8(f.readAll()));
             } catch (const tavix::db::DbError& e) {

@@ -4,7 +4,8 @@
 #include "drawing/CompanionFile.h"
 #include "platform/settings/fuzz/Scratch.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QString path = fuzz::scratch("F.tvd", data, size);
     tavix::Glob() = tavix::VarGlob{};
     tavix::Glob().NomeFile = QStringLiteral("F.tvx");

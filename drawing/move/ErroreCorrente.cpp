@@ -1,7 +1,7 @@
 #include "drawing/move/ErroreCorrente.h"
 
-#include "drawing/Report.h"
 #include "core/Errors.h"
+#include "drawing/Report.h"
 
 namespace tavix::Grafica {
 
@@ -10,4 +10,4 @@ void SegnalaErroreCorrente(const QString& procedura)
     ShowCurrentFailure(procedura, errgrafica::MotoreFallito);
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

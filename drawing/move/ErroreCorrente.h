@@ -8,4 +8,4 @@ namespace tavix::Grafica {
 
 void SegnalaErroreCorrente(const QString& procedura);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

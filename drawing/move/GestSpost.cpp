@@ -1,5 +1,7 @@
 #include "drawing/move/GestSpost.h"
 
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/Handlers.h"
 #include "drawing/Report.h"
@@ -8,8 +10,6 @@
 #include "drawing/move/frmSposta.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 #include <QApplication>
 
@@ -112,7 +112,7 @@ void Spostamento2(StatoSpostamento& st, const RispostaSposta& d, bool copia)
     Glob().Modificato = true;
 }
 
-} // namespace
+}  // namespace
 
 StatoSpostamento& Spostamento()
 {
@@ -302,4 +302,4 @@ void MirrorFori(int count, const std::vector<int>& list, const QString& axis, bo
     }
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

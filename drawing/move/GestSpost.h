@@ -67,4 +67,4 @@ void MuoviEnt(int entity, double X, double Y, bool copy);
 // message 104); other entities are mirrored in place without a zone test.
 void MirrorFori(int count, const std::vector<int>& list, const QString& axis, bool copy);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

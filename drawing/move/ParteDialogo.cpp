@@ -1,7 +1,7 @@
 #include "drawing/move/ParteDialogo.h"
 
-#include "numeric_entry/MyText.h"
 #include "core/Messages.h"
+#include "numeric_entry/MyText.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -32,4 +32,4 @@ kelvo::MyText* CasellaNumero(QWidget* parent, const char* nome, int larghezzaMin
     return t;
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

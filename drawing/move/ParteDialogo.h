@@ -6,7 +6,9 @@ class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
-namespace kelvo { class MyText; }
+namespace kelvo {
+class MyText;
+}
 
 namespace tavix::Grafica {
 
@@ -17,4 +19,4 @@ QHBoxLayout* BottoniOkAnnulla(QWidget* dialogo, QPushButton*& ok, QPushButton*& 
 // A MyText box with its object name.
 kelvo::MyText* CasellaNumero(QWidget* parent, const char* nome, int larghezzaMinima);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

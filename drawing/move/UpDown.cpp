@@ -61,4 +61,4 @@ void UpDown::passo(int verso)
     buddy_->setText(QString::number(n));
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -32,4 +32,4 @@ private:
 enum class Lettura { Nessuno, Numero, FuoriMisura };  // no digits; read; beyond an int
 Lettura NumeroIniziale(const QString& testo, long long& numero);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

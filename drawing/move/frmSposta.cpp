@@ -1,12 +1,12 @@
 #include "drawing/move/frmSposta.h"
 
+#include "core/FixedDialog.h"
+#include "core/Messages.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "drawing/move/ParteDialogo.h"
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
-#include "core/FixedDialog.h"
-#include "core/Messages.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -33,7 +33,7 @@ kelvo::MyText* Casella(QWidget* parent, const char* nome)
     return CasellaNumero(parent, nome, 110);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> NcopieSposta(const QString& testo)
 {
@@ -131,8 +131,8 @@ frmSposta::frmSposta(QWidget* parent) : QDialog(parent)
     tutto->addLayout(alto);
     tutto->addLayout(bottoni);
     // The right column keeps the width of its widest frame while frames come and go.
-    const int larghezza = std::max({fraDxDy->sizeHint().width(), fraXY->sizeHint().width(),
-                                    fraNcopie->sizeHint().width()});
+    const int larghezza =
+        std::max({fraDxDy->sizeHint().width(), fraXY->sizeHint().width(), fraNcopie->sizeHint().width()});
     for (QGroupBox* f : {fraDxDy, fraXY, fraNcopie})
         f->setMinimumWidth(larghezza);
 }
@@ -218,4 +218,4 @@ void frmSposta::cmdAnnulla_Click()
     reject();
 }
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

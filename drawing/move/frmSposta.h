@@ -7,7 +7,6 @@
 // when true, TipoSpost, dx, dy, Ncopie. The entry boxes open empty.
 
 #include <QDialog>
-
 #include <QString>
 
 #include <array>
@@ -19,7 +18,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace kelvo { class MyText; }
+namespace kelvo {
+class MyText;
+}
 
 namespace tavix::Grafica {
 
@@ -32,10 +33,10 @@ public:
 
     // Results; Ok stays false until OK has read every value.
     bool Ok = false;
-    int TipoSpost = 1;        // 0 interactive, 1 displacement, 2 to a point, 3 and 4 mirrors
-    double dx = 0, dy = 0;    // displacement (type 1) or target point (type 2)
-    bool Copia = false;       // in: the command is Copy
-    int Ncopie = 1;           // in: shown in the copies box; out: at least 1
+    int TipoSpost = 1;      // 0 interactive, 1 displacement, 2 to a point, 3 and 4 mirrors
+    double dx = 0, dy = 0;  // displacement (type 1) or target point (type 2)
+    bool Copia = false;     // in: the command is Copy
+    int Ncopie = 1;         // in: shown in the copies box; out: at least 1
 
     // Shows the members set before: the caption, the copies box and the
     // checked type. exec() runs it first.
@@ -70,4 +71,4 @@ private:
 // below 1 or missing; nothing when it does not fit 16 bits.
 std::optional<int> NcopieSposta(const QString& testo);
 
-} // namespace tavix::Grafica
+}  // namespace tavix::Grafica

@@ -59,7 +59,7 @@ TEST_F(GraficaBatteryFilesTest, SaveWritesThePairAndReadsBack)
     const QByteArray lista = leggi(path(QStringLiteral("Batt.zbt")));
     const QList<QByteArray> righe = lista.split('\n');
     ASSERT_EQ(righe.size(), 44);  // 43 lines and the end
-    EXPECT_EQ(righe[34], "0\r");   // an integer where the companion file has a boolean
+    EXPECT_EQ(righe[34], "0\r");  // an integer where the companion file has a boolean
     EXPECT_EQ(righe[36], "1004\r");
     EXPECT_EQ(righe[40], "2\r");
 
@@ -154,11 +154,8 @@ TEST_F(GraficaBatteryFilesTest, BrokenListsChangeNothing)
         QByteArray testo;
     };
     const Caso casi[] = {
-        {"more panels than lines", 41, "3"},
-        {"negative count", 41, "-1"},
-        {"huge count", 41, "99999"},
-        {"malformed series", 28, "x"},
-        {"malformed skipped real", 20, "abc"},
+        {"more panels than lines", 41, "3"}, {"negative count", 41, "-1"},          {"huge count", 41, "99999"},
+        {"malformed series", 28, "x"},       {"malformed skipped real", 20, "abc"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -83,7 +83,7 @@ QByteArray Unisci(const QList<QByteArray>& righe)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class GraficaCompanionFileTest : public test::BridgeTest {};
 
@@ -139,10 +139,10 @@ TEST_F(GraficaCompanionFileTest, VersionHeaderAndDrawingNameRules)
 {
     struct Caso {
         const char* nome;
-        int riga;             // 1-based line to replace, 0 none
-        QByteArray testo;     // its new text
-        int righe;            // lines kept (42 all)
-        const char* nomeFile; // NomeFile when reading
+        int riga;              // 1-based line to replace, 0 none
+        QByteArray testo;      // its new text
+        int righe;             // lines kept (42 all)
+        const char* nomeFile;  // NomeFile when reading
         int atteso;
     };
     const char* q = "/home/u/Progetti/Quadro_S1.tvx";

@@ -1,19 +1,23 @@
-#include <gtest/gtest.h>
-
 #include "drawing/DataFile.h"
+
 #include "core/Errors.h"
 
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::Grafica;
 
 namespace {
 
-LetturaDati Lettore(const char* testo) { return LetturaDati(QByteArray(testo)); }
+LetturaDati Lettore(const char* testo)
+{
+    return LetturaDati(QByteArray(testo));
+}
 
-} // namespace
+}  // namespace
 
 TEST(GraficaDataFile, ProgramVersionIsTwoZeroZero)
 {
@@ -34,14 +38,14 @@ TEST(GraficaDataFile, HeaderRules)
         {"Tavix-1.1.10", 10110, true},
         {"Tavix-2.0.0", 20000, true},
         {"Tavix-1.2.10", 10210, true},
-        {"Tavix-1.2.3beta", 10203, true},  // leading digits of each part
-        {"Tavix-a.b.c", 0, true},          // no digits give 0
-        {"Tavix-1.2", std::nullopt, true}, // two parts
+        {"Tavix-1.2.3beta", 10203, true},   // leading digits of each part
+        {"Tavix-a.b.c", 0, true},           // no digits give 0
+        {"Tavix-1.2", std::nullopt, true},  // two parts
         {"Tavix-1", std::nullopt, true},
         {"Other-1.1.10", std::nullopt, false},
-        {"tavix-1.1.10", std::nullopt, false},  // case counts
-        {"Tavix", std::nullopt, false},         // no "-"
-        {"-Tavix-1.1.10", std::nullopt, false}, // "-" first
+        {"tavix-1.1.10", std::nullopt, false},   // case counts
+        {"Tavix", std::nullopt, false},          // no "-"
+        {"-Tavix-1.1.10", std::nullopt, false},  // "-" first
         {"", std::nullopt, false},
         {"Tavix-99999999.0.0", std::nullopt, true},
     };
@@ -64,13 +68,14 @@ TEST(GraficaDataFile, WritesOneValuePerLineWithCrLf)
     w.booleano(true);
     w.booleano(false);
     EXPECT_EQ(w.righe(), 8);
-    EXPECT_EQ(w.bytes(), QByteArray("\"a, b\"\r\n\"two  lines here\"\r\n-12\r\n0.5\r\n600\r\n-0.25\r\n#TRUE#\r\n#FALSE#\r\n"));
+    EXPECT_EQ(w.bytes(),
+              QByteArray("\"a, b\"\r\n\"two  lines here\"\r\n-12\r\n0.5\r\n600\r\n-0.25\r\n#TRUE#\r\n#FALSE#\r\n"));
 }
 
 TEST(GraficaDataFile, RealsReadBackExactly)
 {
-    const double valori[] = {0.0, 1.0 / 3, 0.1, -123.456, 600, 1e-7, 1e21, 5e-324, std::numeric_limits<double>::max(),
-                             2.0 / 3 * 1000};
+    const double valori[] = {
+        0.0, 1.0 / 3, 0.1, -123.456, 600, 1e-7, 1e21, 5e-324, std::numeric_limits<double>::max(), 2.0 / 3 * 1000};
     for (double v : valori) {
         ScritturaDati w;
         w.reale(v);
@@ -107,9 +112,9 @@ TEST(GraficaDataFile, MalformedValuesFail)
         int numero;
     };
     const Caso casi[] = {
-        {"1.5", 0, errdati::TypeMismatch},   {"abc", 0, errdati::TypeMismatch},  {"-", 0, errdati::TypeMismatch},
-        {"40000", 0, errdati::Overflow},     {"-32769", 0, errdati::Overflow},   {"1,5", 1, errdati::TypeMismatch},
-        {"", 1, errdati::TypeMismatch},      {"inf", 1, errdati::TypeMismatch},  {"True", 2, errdati::TypeMismatch},
+        {"1.5", 0, errdati::TypeMismatch}, {"abc", 0, errdati::TypeMismatch}, {"-", 0, errdati::TypeMismatch},
+        {"40000", 0, errdati::Overflow},   {"-32769", 0, errdati::Overflow},  {"1,5", 1, errdati::TypeMismatch},
+        {"", 1, errdati::TypeMismatch},    {"inf", 1, errdati::TypeMismatch}, {"True", 2, errdati::TypeMismatch},
         {"-1", 2, errdati::TypeMismatch},
     };
     for (const Caso& c : casi) {

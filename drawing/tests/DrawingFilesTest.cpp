@@ -1,5 +1,6 @@
-#include "drawing/CompanionFile.h"
 #include "drawing/DrawingFiles.h"
+
+#include "drawing/CompanionFile.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
 #include "drawing/tests/Fixture.h"
@@ -9,8 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
+#include <sys/resource.h>
 
 using namespace tavix;
 using namespace tavix::Grafica;
@@ -66,16 +67,11 @@ TEST_F(GraficaDrawingFilesTest, LoadDispatch)
         double linea;
     };
     const Caso casi[] = {
-        {"A.tvx", 1, 11},
-        {"B.TVX", 1, 12},
-        {"C.dxf", 1, 13},
-        {"D.DXF", 1, 14},
-        {"C.tvx", 1, 13},   // missing .tvx: its .dxf namesake
-        {"d.tvx", 1, 14},   // the namesake in another case
-        {"F.tvx", 1, 16},   // not our format: the .dxf namesake
-        {"E.txt", 0, -1},
-        {"G.tvx", 0, -1},
-        {"G.dxf", 0, -1},
+        {"A.tvx", 1, 11}, {"B.TVX", 1, 12}, {"C.dxf", 1, 13},
+        {"D.DXF", 1, 14}, {"C.tvx", 1, 13},  // missing .tvx: its .dxf namesake
+        {"d.tvx", 1, 14},                    // the namesake in another case
+        {"F.tvx", 1, 16},                    // not our format: the .dxf namesake
+        {"E.txt", 0, -1}, {"G.tvx", 0, -1}, {"G.dxf", 0, -1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -95,7 +91,8 @@ TEST_F(GraficaDrawingFilesTest, AFailedLoadNamesTheFileReadAndTheEngineReason)
     // A DXF the user picked is opened under its ".tvx" name; on failure the
     // message names the DXF and gives the engine's reason.
     scrivi(path(QStringLiteral("Rotto.dxf")), "0\nSECTION\n2\nENTITIES\n0\nLINE\n");
-    scrivi(path(QStringLiteral("Grande.dxf")), "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2000000000\n0\nENDSEC\n0\nEOF\n");
+    scrivi(path(QStringLiteral("Grande.dxf")),
+           "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2000000000\n0\nENDSEC\n0\nEOF\n");
     scrivi(path(QStringLiteral("Danno.tvx")), QByteArray("TVXDOC\r\n\x01", 9));
     scrivi(path(QStringLiteral("Strano.tvx")), "not a drawing");
     struct Caso {

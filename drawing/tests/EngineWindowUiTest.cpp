@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QToolBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QWidget>
 
 using namespace tavix;
@@ -58,7 +58,7 @@ public:
     QPushButton* cmdComponi;
 };
 
-} // namespace
+}  // namespace
 
 class GraficaEngineWindowUiTest : public test::BridgeTest {
 protected:

@@ -1,4 +1,5 @@
 #include "drawing/EngineWindows.h"
+
 #include "drawing/Handlers.h"
 #include "drawing/tests/Fixture.h"
 #include "platform/cad/Codes.h"
@@ -18,7 +19,7 @@ struct FakeFrontend : cad::Frontend {
         std::vector<int> bottoni;
     };
     std::vector<Barra> barre;
-    std::vector<int> inSospeso;  // buttons given before any toolbar
+    std::vector<int> inSospeso;                // buttons given before any toolbar
     int larghezze[5] = {130, 170, 80, 90, 0};  // what each toolbar reports, in creation order
     int altezza = 28;
     int stile = -1;
@@ -33,7 +34,10 @@ struct FakeFrontend : cad::Frontend {
         stile = s;
         return creaFinestra ? finestra : nullptr;
     }
-    void resizeWindow(cad::EngineWindow*, int x, int y, int w, int h) override { ridimensionamenti.push_back({x, y, w, h}); }
+    void resizeWindow(cad::EngineWindow*, int x, int y, int w, int h) override
+    {
+        ridimensionamenti.push_back({x, y, w, h});
+    }
     void windowSize(QWidget*, int& w, int& h) override
     {
         w = modulo.width();
@@ -65,7 +69,10 @@ struct FakeFrontend : cad::Frontend {
     void execute(int) override {}
     void redraw() override {}
     void setFocus() override {}
-    std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow*, const QString&) override { return nullptr; }
+    std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow*, const QString&) override
+    {
+        return nullptr;
+    }
 };
 
 struct Pannello : FinestraPannello {
@@ -96,7 +103,7 @@ struct Batteria : FinestraBatteria {
     int cmdComponiBottom() const override { return 40; }
 };
 
-} // namespace
+}  // namespace
 
 class GraficaEngineWindowsTest : public test::BridgeTest {
 protected:
@@ -130,7 +137,8 @@ TEST_F(GraficaEngineWindowsTest, PanelWindowOnAWideScreen)
     EXPECT_EQ(QPoint(b[4].x, b[4].y), QPoint(340, 30));  // same row
     EXPECT_EQ(QSize(b[4].a, b[4].b), QSize(-1, 1));
     EXPECT_TRUE(b[4].bottoni.empty());
-    EXPECT_EQ(b[2].bottoni, (std::vector<int>{0, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock}));
+    EXPECT_EQ(b[2].bottoni, (std::vector<int>{0, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate,
+                                              cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock}));
     const StatoFinestre& s = Finestre();
     EXPECT_EQ(s.VecLeft, 0);
     EXPECT_EQ(s.VecTop, 31);
@@ -165,7 +173,9 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
     EXPECT_EQ(fe.stile, 13);
     EXPECT_EQ(fe.barre[0].bottoni.size(), 11u);
     EXPECT_EQ(fe.barre[2].bottoni.size(), 7u);
-    EXPECT_EQ(fe.barre[3].bottoni, (std::vector<int>{0, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff}));
+    EXPECT_EQ(fe.barre[3].bottoni,
+              (std::vector<int>{0, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection,
+                                cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff}));
     EXPECT_EQ(QSize(fe.barre[4].a, fe.barre[4].b), QSize(250, 1));
     EXPECT_EQ(Finestre().VecTopModelli, 27);
 
@@ -174,7 +184,9 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
     ASSERT_TRUE(CreateVecWindowBatteria(b));
     ASSERT_EQ(fe.barre.size(), 1u);
     EXPECT_EQ(fe.barre[0].id, barra::Disegno);
-    EXPECT_EQ(fe.barre[0].bottoni, (std::vector<int>{cad::cmd::Print, 0, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, 0}));
+    EXPECT_EQ(fe.barre[0].bottoni,
+              (std::vector<int>{cad::cmd::Print, 0, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn,
+                                cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, 0}));
     EXPECT_EQ(fe.barre[0].y, 47);
     EXPECT_EQ(Finestre().VecTopBatteria, 47 + 28);
 }

@@ -1,4 +1,5 @@
 #include "drawing/EntityHelpers.h"
+
 #include "drawing/tests/Fixture.h"
 #include "drawing/tests/PanelFixture.h"
 #include "platform/cad/Codes.h"

@@ -1,4 +1,5 @@
 #include "drawing/FileNames.h"
+
 #include "drawing/tests/Fixture.h"
 
 using namespace tavix;
@@ -68,9 +69,17 @@ TEST_F(GraficaSuffixTest, SuffixOfPanelTypes)
 
 TEST(NomeFileDaApertura, MapsDxfEndingsOnly)
 {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"/p/x.DXF", "/p/x.tvx"}, {"/p/x.dxf", "/p/x.tvx"}, {"/p/x.Dxf", "/p/x.tvx"},
-        {"/p/x.tvx", "/p/x.tvx"}, {"/p/x.TVX", "/p/x.TVX"}, {"/p/dxf", "/p/dxf"}, {"", ""},
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/p/x.DXF", "/p/x.tvx"},
+        {"/p/x.dxf", "/p/x.tvx"},
+        {"/p/x.Dxf", "/p/x.tvx"},
+        {"/p/x.tvx", "/p/x.tvx"},
+        {"/p/x.TVX", "/p/x.TVX"},
+        {"/p/dxf", "/p/dxf"},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Grafica::NomeFileDaApertura(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

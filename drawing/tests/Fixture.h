@@ -2,12 +2,12 @@
 // What the bridge's tests share: the drawing fixture (drawing/tests/support)
 // and a plain database with the shipped schemas.
 
+#include "drawing/tests/support/DrawingFixture.h"
+#include "platform/db/Database.h"
+
 #include <QDir>
 
 #include <memory>
-
-#include "drawing/tests/support/DrawingFixture.h"
-#include "platform/db/Database.h"
 
 namespace tavix::test {
 
@@ -24,4 +24,4 @@ protected:
     }
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -1,6 +1,7 @@
+#include "drawing/Handlers.h"
+
 #include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
-#include "drawing/Handlers.h"
 #include "drawing/tests/Fixture.h"
 #include "drawing/tests/PanelFixture.h"
 #include "platform/cad/Codes.h"
@@ -11,10 +12,18 @@ using namespace tavix::Grafica;
 
 namespace {
 
-int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0) { return DwgProc(1, m, p1, p2, p3, p4, nullptr); }
-int Mod(int m, int p1 = 0, int p2 = 0) { return DwgProcModelli(1, m, p1, p2, 0, 0, nullptr); }
-int Bat(int m, int p1 = 0, int p2 = 0) { return DwgProcBatt(1, m, p1, p2, 0, 0, nullptr); }
-
+int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0)
+{
+    return DwgProc(1, m, p1, p2, p3, p4, nullptr);
+}
+int Mod(int m, int p1 = 0, int p2 = 0)
+{
+    return DwgProcModelli(1, m, p1, p2, 0, 0, nullptr);
+}
+int Bat(int m, int p1 = 0, int p2 = 0)
+{
+    return DwgProcBatt(1, m, p1, p2, 0, 0, nullptr);
+}
 
 struct FakeModello : FinestraModello {
     std::vector<int> pagine, cancellate, modificate;
@@ -27,7 +36,7 @@ struct FakeModello : FinestraModello {
     void modificaPrimitiva(int e) override { modificate.push_back(e); }
 };
 
-} // namespace
+}  // namespace
 
 class GraficaHandlersTest : public test::BridgeTest {
 protected:
@@ -53,7 +62,8 @@ TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
     EXPECT_EQ(e.text(19001), Mess(9001));
     EXPECT_EQ(e.text(19001), QStringLiteral("Select objects"));
     EXPECT_EQ(LoadString(10259), 1);
-    vlSetMsgHandler([](int, int m, int p1, int, double, double, const QString*) { return m == msg::Testo ? LoadString(p1) : 0; });
+    vlSetMsgHandler(
+        [](int, int m, int p1, int, double, double, const QString*) { return m == msg::Testo ? LoadString(p1) : 0; });
     EXPECT_EQ(e.text(10259), Mess(259));
     EXPECT_EQ(e.text(259), Mess(259));
     // A text the message file lacks reaches the engine as its number, which
@@ -73,9 +83,8 @@ TEST_F(GraficaHandlersTest, ProtectionMatrixOfThePanelWindow)
         bool protetta;
     };
     const Ent entita[] = {
-        {"outline insert", p.outline, true},  {"zone line", p.zoneLine, true},
-        {"property text", p.propertyText, true}, {"template insert", p.mask, false},
-        {"line on 0", p.line, false},          {"text", p.userText, false},
+        {"outline insert", p.outline, true}, {"zone line", p.zoneLine, true}, {"property text", p.propertyText, true},
+        {"template insert", p.mask, false},  {"line on 0", p.line, false},    {"text", p.userText, false},
         {"dimension", p.dimension, false},
     };
     for (const Ent& e : entita) {
@@ -222,8 +231,8 @@ TEST_F(GraficaHandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
 {
     test::PanelDrawing p;
     EXPECT_EQ(Pan(msg::EntRuota, 0, p.mask), 0);
-    EXPECT_EQ(Pan(msg::EntRuota, 0, p.userText), 0);  // not layer 0
-    vlPropPutDbl(cad::prop::InsertAngle, p.mask, 180);                  // now (70, 40)-(100, 50)... inside
+    EXPECT_EQ(Pan(msg::EntRuota, 0, p.userText), 0);    // not layer 0
+    vlPropPutDbl(cad::prop::InsertAngle, p.mask, 180);  // now (70, 40)-(100, 50)... inside
     Pan(msg::Aggiornamento);
     EXPECT_TRUE(prompts.messaggi.isEmpty());
     Pan(msg::EntRuota, 0, p.mask);
@@ -343,7 +352,8 @@ TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
     const int fig = vlAddCircle(0, 0, 5);
     for (int c = cad::cmd::DrawFirst; c <= cad::cmd::Text; c += 10)
         EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
-    for (int c : {cad::cmd::Copy, cad::cmd::Move, cad::cmd::Rotate, cad::cmd::Rotate + 1, cad::cmd::EditLast, cad::cmd::Explode})
+    for (int c : {cad::cmd::Copy, cad::cmd::Move, cad::cmd::Rotate, cad::cmd::Rotate + 1, cad::cmd::EditLast,
+                  cad::cmd::Explode})
         EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
     for (int c : {cad::cmd::Properties, cad::cmd::Erase, cad::cmd::MakeBlock, cad::cmd::InsertBlock, cad::cmd::ZoomAll})
         EXPECT_EQ(Mod(msg::Esegui, c), 0) << c;
@@ -407,7 +417,10 @@ TEST_F(GraficaHandlersTest, ModelEditorUndoOnlyOnTheOutlinePage)
     FakeModello f;
     Finestre().modello = &f;
     vlPageAdd(QString(), 0, 1, 0, 0);
-    const struct { int pagina, risposta; bool modificato; } casi[] = {{0, 1, false}, {1, 0, true}};
+    const struct {
+        int pagina, risposta;
+        bool modificato;
+    } casi[] = {{0, 1, false}, {1, 0, true}};
     for (const auto& c : casi) {
         vlPageActive(0, c.pagina);
         for (int comando : {cad::cmd::Undo, cad::cmd::Redo}) {

@@ -1,4 +1,5 @@
 #include "drawing/LineStyles.h"
+
 #include "drawing/tests/Fixture.h"
 #include "platform/cad/Codes.h"
 
@@ -11,10 +12,9 @@ protected:
     {
         BridgeTest::SetUp();
         auto d = creaDatabase();
-        d->execute(QStringLiteral(
-            "INSERT INTO STline (ID, nome, imess, Descrizione) VALUES "
-            "(1, 'CONTINUOUS', NULL, ''), (2, 'DASHED', 0, '5,-2.5'), (3, 'DOT', -3, '0,-2'), "
-            "(4, 'ZONA', 454, '4,-2'), (5, 'dashed', NULL, '1,-1'), (6, NULL, NULL, NULL)"));
+        d->execute(QStringLiteral("INSERT INTO STline (ID, nome, imess, Descrizione) VALUES "
+                                  "(1, 'CONTINUOUS', NULL, ''), (2, 'DASHED', 0, '5,-2.5'), (3, 'DOT', -3, '0,-2'), "
+                                  "(4, 'ZONA', 454, '4,-2'), (5, 'dashed', NULL, '1,-1'), (6, NULL, NULL, NULL)"));
         Glob().DbPrincipale = d;
     }
 
@@ -38,8 +38,8 @@ TEST_F(GraficaLineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
         int id;
         const char* nome;
     };
-    const Atteso attesi[] = {{0, ""}, {1, "CONTINUOUS"}, {2, "DASHED"}, {3, "DOT"},
-                             {4, "Usable zone line"}, {5, "dashed"}, {6, ""}};
+    const Atteso attesi[] = {
+        {0, ""}, {1, "CONTINUOUS"}, {2, "DASHED"}, {3, "DOT"}, {4, "Usable zone line"}, {5, "dashed"}, {6, ""}};
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(g.StiliLinee[k].IDstile, attesi[k - 1].id);

@@ -1,7 +1,8 @@
+#include "drawing/ModelTable.h"
+
 #include "drawing/DataFile.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
-#include "drawing/ModelTable.h"
 #include "drawing/tests/Fixture.h"
 #include "platform/cad/Codes.h"
 
@@ -14,7 +15,8 @@ protected:
     {
         BridgeTest::SetUp();
         db = creaDatabase();
-        db->execute(QStringLiteral("INSERT INTO STline (ID, nome, imess, Descrizione) VALUES (4, 'ZONA', NULL, '4,-2')"));
+        db->execute(
+            QStringLiteral("INSERT INTO STline (ID, nome, imess, Descrizione) VALUES (4, 'ZONA', NULL, '4,-2')"));
         Glob().DbPrincipale = db;
         PreparaStiliLinee();
         CaricaStiliLinee();

@@ -4,8 +4,8 @@
 // cut-out template insert, the two handles, a line, a text and a dimension.
 // The usable zone is 50..550 by 40..760 on a 600 x 800 panel.
 
-#include "platform/cad/vl.h"
 #include "core/VarGlob.h"
+#include "platform/cad/vl.h"
 
 namespace tavix::test {
 
@@ -67,4 +67,4 @@ struct PanelDrawing {
     }
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -1,5 +1,6 @@
-#include "drawing/EntityHelpers.h"
 #include "drawing/Zone.h"
+
+#include "drawing/EntityHelpers.h"
 #include "drawing/tests/Fixture.h"
 #include "drawing/tests/PanelFixture.h"
 #include "platform/cad/Codes.h"
@@ -9,8 +10,11 @@ using namespace tavix::Grafica;
 
 namespace {
 // Zone 0..100 by 0..50, band 40..60.
-Georut::Zona Zona(bool doppia, double x3 = 40, double x4 = 60) { return {0, 100, x3, x4, 0, 50, doppia}; }
-} // namespace
+Georut::Zona Zona(bool doppia, double x3 = 40, double x4 = 60)
+{
+    return {0, 100, x3, x4, 0, 50, doppia};
+}
+}  // namespace
 
 TEST(GraficaZoneRules, Box)
 {
@@ -54,9 +58,9 @@ TEST(GraficaZoneRules, Point)
         bool atteso;
     };
     const Caso casi[] = {
-        {0, 0, false, true},     {100, 50, false, true},  {-0.001, 10, false, false}, {10, 50.001, false, false},
-        {50, 10, false, true},   {50, 10, true, false},   {40, 10, true, true},       {60, 10, true, true},
-        {40.001, 10, true, false},
+        {0, 0, false, true},        {100, 50, false, true}, {-0.001, 10, false, false},
+        {10, 50.001, false, false}, {50, 10, false, true},  {50, 10, true, false},
+        {40, 10, true, true},       {60, 10, true, true},   {40.001, 10, true, false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.doppia);
@@ -94,8 +98,8 @@ TEST_F(GraficaZoneEntityTest, TurnedTemplate)
     vlPropPutDbl(cad::prop::InsertAngle, p.mask, 90);
     EXPECT_FALSE(ControllaSeEInZona(p.mask));
     vlPropPutDbl(cad::prop::InsertX, p.mask, 60);
-    EXPECT_TRUE(ControllaSeEInZona(p.mask));  // (50, 50)-(60, 80): on the side
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.mask, 60, 730));   // (50, 730)-(60, 760)
+    EXPECT_TRUE(ControllaSeEInZona(p.mask));                 // (50, 50)-(60, 80): on the side
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.mask, 60, 730));  // (50, 730)-(60, 760)
     EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 60, 731));
     EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 59, 100));
 }
@@ -105,10 +109,10 @@ TEST_F(GraficaZoneEntityTest, RelativeShiftUsesTheDrawnBox)
     test::PanelDrawing p;
     // The drawn box of the template insert: (100, 50)-(130, 60).
     EXPECT_TRUE(ControllaSeSaraInZonaRel(p.mask, 0, 0));
-    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.mask, 420, 700));   // (520, 750)-(550, 760)
+    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.mask, 420, 700));  // (520, 750)-(550, 760)
     EXPECT_FALSE(ControllaSeSaraInZonaRel(p.mask, 420.5, 0));
     EXPECT_FALSE(ControllaSeSaraInZonaRel(p.mask, 0, -10.5));
-    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.line, -150, 0));    // line (50, 200)-(150, 250)
+    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.line, -150, 0));  // line (50, 200)-(150, 250)
     EXPECT_FALSE(ControllaSeSaraInZonaRel(p.line, -150.001, 0));
 }
 
@@ -147,7 +151,12 @@ TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
     g.lut = 500;
     g.Zona.Doppia = true;
     const double zona[6] = {30, 530, 200, 240, 40, 700};
-    g.Zona.X1 = zona[0]; g.Zona.X2 = zona[1]; g.Zona.X3 = zona[2]; g.Zona.X4 = zona[3]; g.Zona.Y1 = zona[4]; g.Zona.Y2 = zona[5];
+    g.Zona.X1 = zona[0];
+    g.Zona.X2 = zona[1];
+    g.Zona.X3 = zona[2];
+    g.Zona.X4 = zona[3];
+    g.Zona.Y1 = zona[4];
+    g.Zona.Y2 = zona[5];
     // The zone as drawn: its corners, in panel coordinates at origin 0.
     const int basso = vlAddLine(zona[0], zona[4], zona[1], zona[4]);
     const int banda = vlAddLine(zona[2], zona[4], zona[3], zona[5]);

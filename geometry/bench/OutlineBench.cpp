@@ -4,9 +4,9 @@
 #include "geometry/Polygons.h"
 #include "geometry/tests/Layouts.h"
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 using namespace tavix;
 
@@ -23,7 +23,8 @@ Built build(const std::vector<Primitiva>& figs)
     for (size_t i = 0; i < figs.size(); ++i) {
         b.figures.push_back(figs[i]);
         Poligono p;
-        if (Georut::GeneraPoligono(figs[i], static_cast<int>(i) + 1, p)) b.polygons.push_back(std::move(p));
+        if (Georut::GeneraPoligono(figs[i], static_cast<int>(i) + 1, p))
+            b.polygons.push_back(std::move(p));
     }
     return b;
 }
@@ -56,7 +57,7 @@ void NeighboursUnpruned(benchmark::State& state)
     run(state, test::Neighbours(static_cast<int>(state.range(0))), Georut::Pruning::Off);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(AllOverlapping)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Neighbours)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,12 @@
-#include "geometry/Faults.h"
 #include "geometry/Georut.h"
 
-#include <gtest/gtest.h>
+#include "geometry/Faults.h"
 
 #include <cmath>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace tavix::Georut;
 
@@ -22,7 +22,7 @@ struct FaultLog {
     ~FaultLog() { SetFaultReporter(previous); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Georut, PiConstantsAreTheFifteenDigitValue)
 {
@@ -45,12 +45,11 @@ struct SlopeCase {
 TEST(Georut, Tg2PTreatsNearVerticalsAsSignedHugeSlope)
 {
     const SlopeCase cases[] = {
-        {0, 0, 0, 0, 0},            // coincident points
-        {0, 0, 0, 5, 1e12},         // rising vertical
-        {0, 0, 0, -5, -1e12},       // falling vertical
-        {0, 0, 1e-13, 1, 1e12},     // |dx| below 1e-12 is vertical
-        {0, 0, 2, 1, 0.5},
-        {1, 1, -1, 3, -1},
+        {0, 0, 0, 0, 0},         // coincident points
+        {0, 0, 0, 5, 1e12},      // rising vertical
+        {0, 0, 0, -5, -1e12},    // falling vertical
+        {0, 0, 1e-13, 1, 1e12},  // |dx| below 1e-12 is vertical
+        {0, 0, 2, 1, 0.5},      {1, 1, -1, 3, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Tg2P(c.x1, c.y1, c.x2, c.y2), c.slope) << c.x2 << "," << c.y2;
@@ -121,13 +120,13 @@ TEST(Georut, IntersezSegCases)
 
 TEST(Georut, PsuSegmentoPositions)
 {
-    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 0, 5e-10), 1);     // within 1e-9 of an end
+    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 0, 5e-10), 1);  // within 1e-9 of an end
     EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 10, -5e-10), 1);
-    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 5, 0), 3);         // midpoint
-    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 10 + 1e-6, 0), 0); // beyond an end
-    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 5, 1e-3), 0);      // off the segment
-    EXPECT_EQ(PsuSegmento(2, 2, 2, 2, 2, 2.5), 0);        // zero length, other point
-    EXPECT_EQ(PsuSegmento(2, 2, 2, 2, 2, 2), 1);          // zero length, at the point
+    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 5, 0), 3);          // midpoint
+    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 10 + 1e-6, 0), 0);  // beyond an end
+    EXPECT_EQ(PsuSegmento(0, 0, 10, 0, 5, 1e-3), 0);       // off the segment
+    EXPECT_EQ(PsuSegmento(2, 2, 2, 2, 2, 2.5), 0);         // zero length, other point
+    EXPECT_EQ(PsuSegmento(2, 2, 2, 2, 2, 2), 1);           // zero length, at the point
 }
 
 TEST(Georut, PProjSegFeet)
@@ -174,7 +173,7 @@ TEST(Georut, Atan2RangeAndNearZeroAbscissa)
     EXPECT_EQ(Atan2(0, 0), 0);
     EXPECT_EQ(Atan2(1, 0), Pi / 2);
     EXPECT_EQ(Atan2(-1, 0), -Pi / 2);
-    EXPECT_EQ(Atan2(1, 1e-6), Pi / 2);   // |X| below 1e-5
+    EXPECT_EQ(Atan2(1, 1e-6), Pi / 2);             // |X| below 1e-5
     EXPECT_EQ(Atan2(-1, -1), 3.9269908169872383);  // 5pi/4 with the 15-digit pi, not -3pi/4
     EXPECT_EQ(Atan2(0, -1), Pi);
     EXPECT_NEAR(Atan2(1, 1), 0.7853981633974483, 1e-16);
@@ -203,8 +202,8 @@ TEST(Georut, ToPolarExactResults)
         {0, -1, 1, -90.00000000000009},
         {0, 1, 1, 90.00000000000009},
         {3, 4, 5, 53.13010235415604},
-        {-1, -1e-20, 1, -180},   // -180 is reachable and left as it is
-        {1e-10, 0, 1e-10, 0},    // length below 1e-9
+        {-1, -1e-20, 1, -180},  // -180 is reachable and left as it is
+        {1e-10, 0, 1e-10, 0},   // length below 1e-9
     };
     for (const auto& c : cases) {
         double L = -1, a = -1;
@@ -217,7 +216,9 @@ TEST(Georut, ToPolarExactResults)
 // Centres just off an axis keep their angle, so they come back in place.
 TEST(Georut, ToPolarRoundTripsNearTheAxes)
 {
-    const struct { double x, y; } cases[] = {{100, 0.1}, {-100, 0.1}, {100, -0.1}, {0, -10}, {0.1, 100}};
+    const struct {
+        double x, y;
+    } cases[] = {{100, 0.1}, {-100, 0.1}, {100, -0.1}, {0, -10}, {0.1, 100}};
     for (const auto& c : cases) {
         double L = 0, a = 0, x = 0, y = 0;
         ToPolar(c.x, c.y, L, a);

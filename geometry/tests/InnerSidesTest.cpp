@@ -1,14 +1,15 @@
-#include "geometry/Faults.h"
 #include "geometry/InnerSides.h"
+
+#include "geometry/Faults.h"
 #include "geometry/Polygons.h"
 #include "geometry/tests/Layouts.h"
 #include "geometry/tests/OutlineCheck.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::Georut;
@@ -28,12 +29,16 @@ struct Recorder : ProgressIndicator {
     void destroy() override { calls.push_back("destroy"); }
 };
 
-std::string liveOf(const Model& m, int j) { return Describe(LiveSides(m.polygons[static_cast<size_t>(j)])); }
+std::string liveOf(const Model& m, int j)
+{
+    return Describe(LiveSides(m.polygons[static_cast<size_t>(j)]));
+}
 
 int deletedCount(const Poligono& p)
 {
     int n = 0;
-    for (int k = 1; k <= p.NLati; ++k) n += p.TipoLato[k] == SideDeleted;
+    for (int k = 1; k <= p.NLati; ++k)
+        n += p.TipoLato[k] == SideDeleted;
     return n;
 }
 
@@ -45,7 +50,7 @@ void removeAndCheck(Model& m)
     EXPECT_EQ(CheckOutline(before, m.polygons), "");
 }
 
-} // namespace
+}  // namespace
 
 // --- Inside test, end test, box test ----------------------------------------
 
@@ -53,12 +58,12 @@ TEST(InnerSides, PinternoOfAConvexFigure)
 {
     const Model m({Rect(0, 0, 20, 10)});
     const auto& p = m.polygons[1];
-    EXPECT_TRUE(Pinterno(0, 0, p, m.figures));      // the centre
+    EXPECT_TRUE(Pinterno(0, 0, p, m.figures));  // the centre
     EXPECT_TRUE(Pinterno(9, 4, p, m.figures));
     EXPECT_FALSE(Pinterno(11, 0, p, m.figures));
-    EXPECT_FALSE(Pinterno(10, 0, p, m.figures));    // on the boundary
-    EXPECT_FALSE(Pinterno(10, 5, p, m.figures));    // on a vertex: one crossing, not two
-    EXPECT_FALSE(Pinterno(30, 15, p, m.figures));   // through a vertex from outside
+    EXPECT_FALSE(Pinterno(10, 0, p, m.figures));   // on the boundary
+    EXPECT_FALSE(Pinterno(10, 5, p, m.figures));   // on a vertex: one crossing, not two
+    EXPECT_FALSE(Pinterno(30, 15, p, m.figures));  // through a vertex from outside
 }
 
 TEST(InnerSides, PuntiInterniCountsEndsInside)
@@ -75,7 +80,7 @@ TEST(InnerSides, PuntiInterniCountsEndsInside)
 
 TEST(InnerSides, PoligoniEsterniCircles)
 {
-    EXPECT_FALSE(PoligoniEsterni(Circle(0, 0, 10), Circle(10, 0, 10)));    // 10 is not greater than 10
+    EXPECT_FALSE(PoligoniEsterni(Circle(0, 0, 10), Circle(10, 0, 10)));  // 10 is not greater than 10
     EXPECT_TRUE(PoligoniEsterni(Circle(0, 0, 10), Circle(10.001, 0, 10)));
     // Diagonal: the boxes would overlap, the circles are apart.
     EXPECT_TRUE(PoligoniEsterni(Circle(0, 0, 10), Circle(7.1, 7.1, 10)));
@@ -83,7 +88,7 @@ TEST(InnerSides, PoligoniEsterniCircles)
 
 TEST(InnerSides, PoligoniEsterniBoxes)
 {
-    EXPECT_FALSE(PoligoniEsterni(Rect(0, 0, 10, 10), Rect(10, 0, 10, 10)));   // touching boxes
+    EXPECT_FALSE(PoligoniEsterni(Rect(0, 0, 10, 10), Rect(10, 0, 10, 10)));  // touching boxes
     EXPECT_TRUE(PoligoniEsterni(Rect(0, 0, 10, 10), Rect(10.000001, 0, 10, 10)));
     EXPECT_TRUE(PoligoniEsterni(Rect(0, 0, 10, 10), Rect(0, 10.5, 10, 10)));
     EXPECT_FALSE(PoligoniEsterni(Circle(0, 0, 10), Rect(10, 0, 10, 10)));
@@ -151,8 +156,8 @@ TEST(InnerSides, TwoOverlappingRectangles)
 {
     Model m({Rect(0, 0, 20, 10), Rect(10, 0, 20, 4)});
     removeAndCheck(m);
-    EXPECT_EQ(liveOf(m, 1), Describe({{-10, -5, 10, -5}, {10, -5, 10, -2}, {10, 2, 10, 5},
-                                      {10, 5, -10, 5}, {-10, 5, -10, -5}}));
+    EXPECT_EQ(liveOf(m, 1),
+              Describe({{-10, -5, 10, -5}, {10, -5, 10, -2}, {10, 2, 10, 5}, {10, 5, -10, 5}, {-10, 5, -10, -5}}));
     EXPECT_EQ(liveOf(m, 2), Describe({{10, -2, 20, -2}, {20, -2, 20, 2}, {20, 2, 10, 2}}));
     // The piece of the right side between the bars is kept as a deleted side.
     const auto& p = m.polygons[1];
@@ -229,7 +234,8 @@ TEST(InnerSides, TypicalModels)
         {"rectangles touching at a corner", {Rect(0, 0, 10, 10), Rect(10, 10, 10, 10)}},
         {"trapezoid and rectangle", {Trapezoid(0, 0, 20, 10, 10), Rect(0, 5, 6, 6)}},
         {"rounded trapezoid and circle", {RoundedTrapezoid(0, 0, 20, 8, 12, 2), Circle(0, 6, 7)}},
-        {"rounded trapezoid over rounded rectangle", {RoundedRect(0, 0, 30, 10, 3), RoundedTrapezoid(8, 6, 12, 4, 10, 1.5)}},
+        {"rounded trapezoid over rounded rectangle",
+         {RoundedRect(0, 0, 30, 10, 3), RoundedTrapezoid(8, 6, 12, 4, 10, 1.5)}},
         {"chamfered rectangle and triangle", {ChamferedRect(0, 0, 20, 20, 4), Trapezoid(0, 9, 10, 0, 8)}},
         {"three circles in a row", {Circle(0, 0, 10), Circle(7, 0, 10), Circle(14, 0, 10)}},
         {"ten figures over each other", AllOverlapping(10)},
@@ -246,16 +252,21 @@ TEST(InnerSides, CrossingBarsAreCutAtEverySide)
 {
     Model m({Rect(0, 0, 40, 4), Rect(0, 0, 4, 40)});
     removeAndCheck(m);
-    EXPECT_EQ(liveOf(m, 1), Describe({{-20, -2, -2, -2}, {2, -2, 20, -2}, {20, -2, 20, 2},
-                                      {20, 2, 2, 2}, {-2, 2, -20, 2}, {-20, 2, -20, -2}}));
-    EXPECT_EQ(liveOf(m, 2), Describe({{-2, -20, 2, -20}, {2, -20, 2, -2}, {2, 2, 2, 20},
-                                      {2, 20, -2, 20}, {-2, 20, -2, 2}, {-2, -2, -2, -20}}));
+    EXPECT_EQ(
+        liveOf(m, 1),
+        Describe(
+            {{-20, -2, -2, -2}, {2, -2, 20, -2}, {20, -2, 20, 2}, {20, 2, 2, 2}, {-2, 2, -20, 2}, {-20, 2, -20, -2}}));
+    EXPECT_EQ(
+        liveOf(m, 2),
+        Describe(
+            {{-2, -20, 2, -20}, {2, -20, 2, -2}, {2, 2, 2, 20}, {2, 20, -2, 20}, {-2, 20, -2, 2}, {-2, -2, -2, -20}}));
 }
 
 TEST(InnerSides, RectangleCrossedByTwelveBars)
 {
     std::vector<Primitiva> figs{Rect(65, 5, 130, 10)};
-    for (int b = 1; b <= 12; ++b) figs.push_back(Rect(10.0 * b, 5, 2, 30));
+    for (int b = 1; b <= 12; ++b)
+        figs.push_back(Rect(10.0 * b, 5, 2, 30));
     Model m(figs);
     removeAndCheck(m);
     std::vector<Segment> expected{{130, 0, 130, 10}, {0, 10, 0, 0}};
@@ -269,8 +280,12 @@ TEST(InnerSides, RectangleCrossedByTwelveBars)
     EXPECT_EQ(liveOf(m, 1), Describe(expected));
     for (int b = 2; b <= 13; ++b) {
         const double xl = 10.0 * (b - 1) - 1, xr = xl + 2;
-        EXPECT_EQ(liveOf(m, b), Describe({{xl, -10, xr, -10}, {xr, -10, xr, 0}, {xr, 10, xr, 20},
-                                          {xr, 20, xl, 20}, {xl, 20, xl, 10}, {xl, 0, xl, -10}}))
+        EXPECT_EQ(liveOf(m, b), Describe({{xl, -10, xr, -10},
+                                          {xr, -10, xr, 0},
+                                          {xr, 10, xr, 20},
+                                          {xr, 20, xl, 20},
+                                          {xl, 20, xl, 10},
+                                          {xl, 0, xl, -10}}))
             << "bar " << b - 1;
     }
 }
@@ -279,10 +294,12 @@ TEST(InnerSides, CuttingDoesNotRunAway)
 {
     // A rounded rectangle overlapped by three figures: each real crossing
     // adds two sides, the pieces cut out are not cut again.
-    Model m({RoundedRect(0, 0, 40, 20, 5), Circle(-20, 0, 12), Rect(0, 10, 10, 8), RoundedTrapezoid(20, -8, 14, 6, 10, 2)});
+    Model m(
+        {RoundedRect(0, 0, 40, 20, 5), Circle(-20, 0, 12), Rect(0, 10, 10, 8), RoundedTrapezoid(20, -8, 14, 6, 10, 2)});
     removeAndCheck(m);
     EXPECT_LT(m.polygons[1].NLati, 300);
-    for (size_t j = 2; j < m.polygons.size(); ++j) EXPECT_LT(m.polygons[j].NLati, 300) << j;
+    for (size_t j = 2; j < m.polygons.size(); ++j)
+        EXPECT_LT(m.polygons[j].NLati, 300) << j;
 }
 
 TEST(InnerSides, SelfCrossingFiguresEndWithAResult)

@@ -16,9 +16,23 @@ inline Primitiva LayoutFigure(int k, double xc, double yc)
     p.Xc = xc;
     p.Yc = yc;
     switch (k % 3) {
-    case 0: p.Tipo = 1; p.Diam = 20; break;
-    case 1: p.Tipo = 3; p.B = 22; p.H = 14; p.Rsm = 3; break;
-    default: p.Tipo = 6; p.B = 20; p.B1 = 10; p.H = 16; p.Rsm = 2; break;
+    case 0:
+        p.Tipo = 1;
+        p.Diam = 20;
+        break;
+    case 1:
+        p.Tipo = 3;
+        p.B = 22;
+        p.H = 14;
+        p.Rsm = 3;
+        break;
+    default:
+        p.Tipo = 6;
+        p.B = 20;
+        p.B1 = 10;
+        p.H = 16;
+        p.Rsm = 2;
+        break;
     }
     return p;
 }
@@ -38,8 +52,9 @@ inline std::vector<Primitiva> AllOverlapping(int n)
 inline std::vector<Primitiva> Neighbours(int n)
 {
     std::vector<Primitiva> figs;
-    for (int k = 0; k < n; ++k) figs.push_back(LayoutFigure(k, 16.0 * k, (k % 2) * 3.0));
+    for (int k = 0; k < n; ++k)
+        figs.push_back(LayoutFigure(k, 16.0 * k, (k % 2) * 3.0));
     return figs;
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

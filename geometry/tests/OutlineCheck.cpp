@@ -53,10 +53,11 @@ bool insidePolygon(double x, double y, const std::vector<Segment>& sides)
 double boundaryDist(double x, double y, const std::vector<Segment>& sides)
 {
     double d = std::numeric_limits<double>::max();
-    for (const auto& s : sides) d = std::min(d, segDist(x, y, s));
+    for (const auto& s : sides)
+        d = std::min(d, segDist(x, y, s));
     return d;
 }
-} // namespace
+}  // namespace
 
 Primitiva Circle(double xc, double yc, double diam)
 {
@@ -115,7 +116,8 @@ Model::Model(std::vector<Primitiva> figs)
     for (size_t i = 0; i < figs.size(); ++i) {
         figures.push_back(figs[i]);
         Poligono p;
-        if (Georut::GeneraPoligono(figs[i], static_cast<int>(i) + 1, p)) polygons.push_back(std::move(p));
+        if (Georut::GeneraPoligono(figs[i], static_cast<int>(i) + 1, p))
+            polygons.push_back(std::move(p));
     }
 }
 
@@ -128,9 +130,11 @@ std::vector<Segment> LiveSides(const Poligono& p)
 {
     std::vector<Segment> out;
     for (int k = 1; k <= p.NLati; ++k) {
-        if (p.TipoLato[k] == -1) continue;
+        if (p.TipoLato[k] == -1)
+            continue;
         const Segment s{p.X1[k], p.Y1[k], p.X2[k], p.Y2[k]};
-        if (std::hypot(s.x2 - s.x1, s.y2 - s.y1) > 1e-9) out.push_back(s);
+        if (std::hypot(s.x2 - s.x1, s.y2 - s.y1) > 1e-9)
+            out.push_back(s);
     }
     return out;
 }
@@ -146,7 +150,8 @@ std::string Describe(std::vector<Segment> segs)
     }
     std::sort(lines.begin(), lines.end());
     std::string out;
-    for (const auto& l : lines) out += l + "\n";
+    for (const auto& l : lines)
+        out += l + "\n";
     return out;
 }
 
@@ -163,8 +168,8 @@ std::string CheckOutline(const Model& before, const std::vector<Poligono>& after
         built[i] = allSides(before.polygons[i]);
         Bounds b{1e300, 1e300, -1e300, -1e300};
         for (const auto& s : built[i]) {
-            b = {std::min({b.x0, s.x1, s.x2}), std::min({b.y0, s.y1, s.y2}),
-                 std::max({b.x1, s.x1, s.x2}), std::max({b.y1, s.y1, s.y2})};
+            b = {std::min({b.x0, s.x1, s.x2}), std::min({b.y0, s.y1, s.y2}), std::max({b.x1, s.x1, s.x2}),
+                 std::max({b.y1, s.y1, s.y2})};
         }
         bounds[i] = b;
     }
@@ -178,14 +183,18 @@ std::string CheckOutline(const Model& before, const std::vector<Poligono>& after
                 bool clearlyOutside = true, clearlyInside = false;
                 for (size_t i = 1; i <= n; ++i) {
                     const Bounds& b = bounds[i];
-                    if (i == j || x < b.x0 - 1 || x > b.x1 + 1 || y < b.y0 - 1 || y > b.y1 + 1) continue;
+                    if (i == j || x < b.x0 - 1 || x > b.x1 + 1 || y < b.y0 - 1 || y > b.y1 + 1)
+                        continue;
                     const bool in = insidePolygon(x, y, built[i]);
                     const bool near = boundaryDist(x, y, built[i]) <= margin;
-                    if (in || near) clearlyOutside = false;
-                    if (in && !near) clearlyInside = true;
+                    if (in || near)
+                        clearlyOutside = false;
+                    if (in && !near)
+                        clearlyInside = true;
                 }
                 double d = std::numeric_limits<double>::max();
-                for (const auto& s : live) d = std::min(d, segDist(x, y, s));
+                for (const auto& s : live)
+                    d = std::min(d, segDist(x, y, s));
                 const bool onLive = d < 1e-7;
                 char buf[200];
                 if (clearlyOutside && !onLive) {
@@ -204,13 +213,14 @@ std::string CheckOutline(const Model& before, const std::vector<Poligono>& after
 
 bool samePolygons(const std::vector<Poligono>& a, const std::vector<Poligono>& b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 1; i < a.size(); ++i) {
-        if (a[i].NLati != b[i].NLati || a[i].IPrimitiva != b[i].IPrimitiva || a[i].X1 != b[i].X1
-            || a[i].Y1 != b[i].Y1 || a[i].X2 != b[i].X2 || a[i].Y2 != b[i].Y2 || a[i].TipoLato != b[i].TipoLato)
+        if (a[i].NLati != b[i].NLati || a[i].IPrimitiva != b[i].IPrimitiva || a[i].X1 != b[i].X1 || a[i].Y1 != b[i].Y1
+            || a[i].X2 != b[i].X2 || a[i].Y2 != b[i].Y2 || a[i].TipoLato != b[i].TipoLato)
             return false;
     }
     return true;
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -47,4 +47,4 @@ std::string Describe(std::vector<Segment> segs);
 // empty string when the outline is right, else the first mismatch.
 std::string CheckOutline(const Model& before, const std::vector<Poligono>& after);
 
-} // namespace tavix::test
+}  // namespace tavix::test

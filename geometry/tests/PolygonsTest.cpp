@@ -1,13 +1,14 @@
+#include "geometry/Polygons.h"
+
 #include "geometry/Faults.h"
 #include "geometry/Georut.h"
-#include "geometry/Polygons.h"
 #include "geometry/tests/OutlineCheck.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::Georut;
@@ -22,8 +23,7 @@ Poligono build(const Primitiva& f, int i = 1)
     return p;
 }
 
-void expectSide(const Poligono& p, int k, double x1, double y1, double x2, double y2, int kind,
-                double tol = 0)
+void expectSide(const Poligono& p, int k, double x1, double y1, double x2, double y2, int kind, double tol = 0)
 {
     SCOPED_TRACE("side " + std::to_string(k));
     EXPECT_NEAR(p.X1[k], x1, tol);
@@ -46,11 +46,12 @@ void expectClosed(const Poligono& p, double tol)
 int countKind(const Poligono& p, int kind)
 {
     int n = 0;
-    for (int k = 1; k <= p.NLati; ++k) n += p.TipoLato[k] == kind;
+    for (int k = 1; k <= p.NLati; ++k)
+        n += p.TipoLato[k] == kind;
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Polygons, RectangleSides)
 {
@@ -129,7 +130,8 @@ TEST(Polygons, ChamferedRectangle)
     const auto p = build(ChamferedRect(0, 0, 20, 10, 2));
     ASSERT_EQ(p.NLati, 8);
     const double v[9][2] = {{-8, -5}, {8, -5}, {10, -3}, {10, 3}, {8, 5}, {-8, 5}, {-10, 3}, {-10, -3}, {-8, -5}};
-    for (int k = 1; k <= 8; ++k) expectSide(p, k, v[k - 1][0], v[k - 1][1], v[k][0], v[k][1], 1);
+    for (int k = 1; k <= 8; ++k)
+        expectSide(p, k, v[k - 1][0], v[k - 1][1], v[k][0], v[k][1], 1);
 }
 
 struct TrapezoidCase {
@@ -166,7 +168,8 @@ TEST(Polygons, RoundedTrapezoidFourCorners)
     EXPECT_EQ(countKind(p, SideStraight), 4);
     // Order: arc at V2, side V2-V3, arc at V3, side V3-V4, arc at V4,
     // side V4-V1, arc at V1, closing side along V1-V2 (the lower base).
-    for (int k : {65, 130, 195, 260}) EXPECT_EQ(p.TipoLato[k], SideStraight) << k;
+    for (int k : {65, 130, 195, 260})
+        EXPECT_EQ(p.TipoLato[k], SideStraight) << k;
     EXPECT_NEAR(p.Y1[260], -5, 1e-9);
     EXPECT_NEAR(p.Y2[260], -5, 1e-9);
     EXPECT_LT(p.X1[260], p.X2[260]);

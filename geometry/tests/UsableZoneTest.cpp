@@ -1,13 +1,14 @@
+#include "geometry/UsableZone.h"
+
 #include "geometry/Faults.h"
 #include "geometry/Georut.h"
 #include "geometry/Rotation.h"
-#include "geometry/UsableZone.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::Georut;
@@ -30,15 +31,15 @@ Zona zone(bool doppia)
     return {0, 200, 90, 110, 0, 100, doppia};
 }
 
-} // namespace
+}  // namespace
 
 TEST(Rotation, WholeQuarterTurnsAreExact)
 {
     struct Case {
         double angle, c, s;
     } cases[] = {
-        {0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {270, 0, -1}, {360, 1, 0},
-        {-90, 0, -1}, {-180, -1, 0}, {-270, 0, 1}, {450, 0, 1}, {-720, 1, 0},
+        {0, 1, 0},    {90, 0, 1},    {180, -1, 0}, {270, 0, -1}, {360, 1, 0},
+        {-90, 0, -1}, {-180, -1, 0}, {-270, 0, 1}, {450, 0, 1},  {-720, 1, 0},
     };
     for (const auto& c : cases) {
         const auto r = Rotation::degrees(c.angle);
@@ -116,5 +117,5 @@ TEST(ZoneTest, BandJumpByASideAtAQuarterTurn)
     // Turned 90: corners at x = X and X - 10; placed so they straddle the band.
     const Zona z{0, 200, 90, 95, 0, 100, true};
     EXPECT_FALSE(ControllaSeInZonaUtile(96, 10, box(0, 0, 30, 10), 90, z));  // corners at 96 and 86
-    EXPECT_TRUE(ControllaSeInZonaUtile(105, 10, box(0, 0, 30, 10), 90, z)); // corners at 105 and 95
+    EXPECT_TRUE(ControllaSeInZonaUtile(105, 10, box(0, 0, 30, 10), 90, z));  // corners at 105 and 95
 }

@@ -1,8 +1,8 @@
 #include "host/placeholders/Placeholders.h"
 
-#include "host/MessageBoxes.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "host/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,7 +87,7 @@ bool runDialog(QWidget* owner, int caption, int what, const QString& detail, boo
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace
+}  // namespace
 
 frmMain::frmMain(bool nuovo, QWidget* parent) : DrawingWindow(parent), nuovo_(nuovo)
 {
@@ -141,4 +141,4 @@ void IndirizzoZebo(QWidget* owner)
     runDialog(owner, 148, 20109, Mess(149) + u' ' + Glob().MailDitta, false);
 }
 
-} // namespace tavix::placeholder
+}  // namespace tavix::placeholder

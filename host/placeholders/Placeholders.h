@@ -54,4 +54,4 @@ void RecuperaModelli(QWidget* owner);
 // The firm's e-mail address, modal.
 void IndirizzoZebo(QWidget* owner);
 
-} // namespace tavix::placeholder
+}  // namespace tavix::placeholder

@@ -58,7 +58,7 @@ bool haFigureConProfilo()
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void SetSceltaModello(SceltaModelloDialogo s)
 {
@@ -142,4 +142,4 @@ void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
     }
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -6,7 +6,9 @@
 
 class QWidget;
 
-namespace tavix::panel { struct SceltaModello; }
+namespace tavix::panel {
+struct SceltaModello;
+}
 
 namespace tavix::modelli {
 
@@ -24,4 +26,4 @@ void SetSceltaModello(SceltaModelloDialogo s);
 // clear afterwards, also when the chooser was cancelled.
 void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent = nullptr);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -85,7 +85,7 @@ int entita(db::Database& db, const RigaGrafica& r)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool LeggiModelloGrafico(int id)
 {
@@ -122,4 +122,4 @@ bool LeggiModelloGrafico(int id)
     }
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

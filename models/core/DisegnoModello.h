@@ -11,4 +11,4 @@ namespace tavix::modelli {
 // leaves what was drawn.
 bool LeggiModelloGrafico(int id);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -20,4 +20,4 @@ ModificheSospese::~ModificheSospese()
     Glob().SospendiModifiche = false;
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -8,7 +8,7 @@
 namespace tavix::modelli {
 
 struct StatoEditor {
-    int IDCorrente = 0;        // the model on screen, 0 for a new one
+    int IDCorrente = 0;  // the model on screen, 0 for a new one
     QString MarcaCorrente;
     QString DescrCorrente;
     QString TabellaModelli = QStringLiteral("Modelli");  // the table of the current language
@@ -35,10 +35,10 @@ public:
 class FinestraModelli {
 public:
     virtual ~FinestraModelli() = default;
-    virtual void selezionaPaginaProfilo() = 0;            // optPagina(0): shows and regenerates the outline page
+    virtual void selezionaPaginaProfilo() = 0;  // optPagina(0): shows and regenerates the outline page
     virtual void impostaTitolo(const QString& titolo) = 0;
     virtual void abilitaComandi(bool copia, bool cancella) = 0;
-    virtual void mostraPaginaAttiva() = 0;               // reflects the active page without switching
+    virtual void mostraPaginaAttiva() = 0;  // reflects the active page without switching
 };
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

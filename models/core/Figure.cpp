@@ -94,7 +94,7 @@ void segnala(const char* procedura)
     ShowCurrentFailure(QString::fromUtf8(procedura), 0);
 }
 
-} // namespace
+}  // namespace
 
 DialoghiFigure* SetDialoghiFigure(DialoghiFigure* d)
 {
@@ -292,4 +292,4 @@ void DeletePrimitiva(int ent)
     }
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -58,4 +58,4 @@ void ModificaPrimitiva(int ent);
 // figures move down one place with their inserts.
 void DeletePrimitiva(int ent);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

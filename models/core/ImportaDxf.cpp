@@ -75,7 +75,7 @@ void raccogliSuProfilo()
     Grafica::CancellaStliliNonDaDB();
 }
 
-} // namespace
+}  // namespace
 
 void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::function<void()>& stiliQuote)
 {
@@ -137,4 +137,4 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
     }
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -21,4 +21,4 @@ class FinestraModelli;
 // editor is left as it was.
 void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::function<void()>& stiliQuote);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -87,6 +87,7 @@ struct Sospensione {
     }
     Sospensione(const Sospensione&) = delete;
     Sospensione& operator=(const Sospensione&) = delete;
+
 private:
     ModificheSospese sospese_;
     bool cursore_ = false;
@@ -127,7 +128,7 @@ void impostaComandi(FinestraModelli* f)
         f->abilitaComandi(true, Editor().IDCorrente >= 100000);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<EntitaProfilo> CostruisciProfilo(Georut::PolygonList polys, Georut::FigureList figs)
 {
@@ -192,4 +193,4 @@ void RigeneraProfilo(FinestraModelli* finestra, Georut::ProgressIndicator* progr
     Grafica::SetLayActiveByName(QStringLiteral("0"));
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -39,4 +39,4 @@ void GenModello(FinestraModelli* finestra, Georut::ProgressIndicator* progresso 
 // made active, GenModello, then layer "0" active.
 void RigeneraProfilo(FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -48,7 +48,7 @@ std::vector<Primitiva> figureCorrenti()
     return f;
 }
 
-} // namespace
+}  // namespace
 
 void SetDialogoDescrizione(DialogoDescrizione d)
 {
@@ -120,4 +120,4 @@ bool ModificheSalvate(FinestraModelli* finestra, QWidget* parent)
     return true;
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -37,4 +37,4 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent = nullptr);
 // dropped). Otherwise clears Modificato and answers true.
 bool ModificheSalvate(FinestraModelli* finestra, QWidget* parent = nullptr);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

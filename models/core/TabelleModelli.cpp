@@ -68,14 +68,15 @@ ModelloLetto LeggiModello(db::Database& db, const QString& tabella, int id)
     return m;
 }
 
-void ScriviModello(db::Database& db, const QString& tabella, int id, const QString& descrizione,
-                   const QString& marca, const std::vector<Primitiva>& figure)
+void ScriviModello(db::Database& db, const QString& tabella, int id, const QString& descrizione, const QString& marca,
+                   const std::vector<Primitiva>& figure)
 {
     const QString& t = TabellaModelliSicura(tabella);
     db::Transaction tr(db);
     db.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ID = ?"), {id});
     if (figure.empty()) {
-        db.execute(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (ID, Descrizione, Marca, tipo) VALUES (?, ?, ?, 0)"),
+        db.execute(QStringLiteral("INSERT INTO ") + t
+                       + QStringLiteral(" (ID, Descrizione, Marca, tipo) VALUES (?, ?, ?, 0)"),
                    {id, descrizione, marca});
     }
     const QString ins = QStringLiteral("INSERT INTO ") + t
@@ -88,28 +89,28 @@ void ScriviModello(db::Database& db, const QString& tabella, int id, const QStri
         const bool cerchio = p.Tipo == 1, trapezio = p.Tipo == 5 || p.Tipo == 6;
         const bool conRaggio = p.Tipo == 3 || p.Tipo == 4 || p.Tipo == 6;
         const bool lati = p.Tipo >= 2 && p.Tipo <= 6;
-        db.execute(ins, {id, descrizione, marca, p.Tipo, p.Xc, p.Yc, lc, alfa, cerchio ? p.Diam : 0.0,
-                         lati ? p.B : 0.0, trapezio ? p.B1 : 0.0, lati ? p.H : 0.0, conRaggio ? p.Rsm : 0.0});
+        db.execute(ins, {id, descrizione, marca, p.Tipo, p.Xc, p.Yc, lc, alfa, cerchio ? p.Diam : 0.0, lati ? p.B : 0.0,
+                         trapezio ? p.B1 : 0.0, lati ? p.H : 0.0, conRaggio ? p.Rsm : 0.0});
     }
     tr.commit();
 }
 
 int NuovoIDModello(db::Database& db)
 {
-    const std::int64_t m = db.scalar(QStringLiteral(
-                                         "SELECT max(ifnull((SELECT max(ID) FROM Modelli), 0),"
-                                         " ifnull((SELECT max(ID) FROM Modelli_eng), 0),"
-                                         " ifnull((SELECT max(IDmodello) FROM GraficaModelli), 0))"))
+    const std::int64_t m = db.scalar(QStringLiteral("SELECT max(ifnull((SELECT max(ID) FROM Modelli), 0),"
+                                                    " ifnull((SELECT max(ID) FROM Modelli_eng), 0),"
+                                                    " ifnull((SELECT max(IDmodello) FROM GraficaModelli), 0))"))
                                .intOr(0);
     return static_cast<int>(std::max<std::int64_t>(PrimoIDPersonale - 1, m) + 1);
 }
 
 int CercaModello(db::Database& db, const QString& tabella, const QString& descrizione, const QString& marca)
 {
-    return static_cast<int>(db.scalar(QStringLiteral("SELECT ID FROM ") + TabellaModelliSicura(tabella)
-                                          + QStringLiteral(" WHERE Descrizione = ? AND Marca = ? ORDER BY rowid LIMIT 1"),
-                                      {descrizione, marca})
-                                .intOr(0));
+    return static_cast<int>(
+        db.scalar(QStringLiteral("SELECT ID FROM ") + TabellaModelliSicura(tabella)
+                      + QStringLiteral(" WHERE Descrizione = ? AND Marca = ? ORDER BY rowid LIMIT 1"),
+                  {descrizione, marca})
+            .intOr(0));
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

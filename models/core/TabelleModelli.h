@@ -13,7 +13,7 @@
 namespace tavix::db {
 class Database;
 class Recordset;
-} // namespace tavix::db
+}  // namespace tavix::db
 
 namespace tavix::modelli {
 
@@ -46,8 +46,8 @@ ModelloLetto LeggiModello(db::Database& db, const QString& tabella, int id);
 
 // Replaces the rows of model id in tabella by one row per figure (one kind-0
 // row when there are none). Runs in one transaction of db; throws on failure.
-void ScriviModello(db::Database& db, const QString& tabella, int id, const QString& descrizione,
-                   const QString& marca, const std::vector<Primitiva>& figure);
+void ScriviModello(db::Database& db, const QString& tabella, int id, const QString& descrizione, const QString& marca,
+                   const std::vector<Primitiva>& figure);
 
 // The next free ID for a user's model: one above the highest ID of both
 // model tables and of the stored drawings, and at least 100000. A stored
@@ -58,4 +58,4 @@ int NuovoIDModello(db::Database& db);
 // (compared without regard to case), or 0.
 int CercaModello(db::Database& db, const QString& tabella, const QString& descrizione, const QString& marca);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

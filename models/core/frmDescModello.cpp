@@ -127,4 +127,4 @@ void frmDescModello::cmdAnnulla_Click()
     reject();
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -48,4 +48,4 @@ private:
     bool caricato_ = false;
 };
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -1,13 +1,13 @@
 #include "models/editor/DialoghiFigure.h"
 
+#include "core/FixedDialog.h"
+#include "core/Messages.h"
 #include "drawing/move/ParteDialogo.h"
 #include "geometry/Georut.h"
 #include "host/MessageBoxes.h"
 #include "numeric_entry/FocusValidator.h"
 #include "numeric_entry/MyText.h"
 #include "panel/Gestito.h"
-#include "core/FixedDialog.h"
-#include "core/Messages.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -27,10 +27,16 @@ constexpr int kLarghezzaCasella = 90;
 constexpr double kRapportoRaggio = 2.1;
 constexpr double kMisuraMinima = 0.001;
 
-QString mm() { return QStringLiteral("mm"); }
-QString gradi() { return QStringLiteral("\u00B0"); }
+QString mm()
+{
+    return QStringLiteral("mm");
+}
+QString gradi()
+{
+    return QStringLiteral("\u00B0");
+}
 
-} // namespace
+}  // namespace
 
 template <typename F>
 void DialogoFigura::gestito(const char* procedura, F&& f)
@@ -96,8 +102,10 @@ int DialogoFigura::centro(int riga)
         const char* nome;
         bool angolo;
     };
-    const Casella caselle[] = {{1, 175, 0, 0, "txtXc", false}, {2, 176, 1, 0, "txtYc", false},
-                               {4, 177, 0, 3, "txtL", false}, {3, 178, 1, 3, "txtAlfa", true}};
+    const Casella caselle[] = {{1, 175, 0, 0, "txtXc", false},
+                               {2, 176, 1, 0, "txtYc", false},
+                               {4, 177, 0, 3, "txtL", false},
+                               {3, 178, 1, 3, "txtAlfa", true}};
     kelvo::MyText* t[4] = {};
     for (int i = 0; i < 4; ++i) {
         const Casella& c = caselle[i];
@@ -346,10 +354,22 @@ bool frmTrapezio::accetta()
 namespace {
 
 // The values a rectangle or trapezoid dialog shares with the figure list.
-auto campi(frmRettangolo& f) { return std::tie(f.Largh, f.Alt, f.Raggio, f.Xc, f.Yc, f.Smuss); }
-auto campi(DatiRettangolo& d) { return std::tie(d.Largh, d.Alt, d.Raggio, d.Xc, d.Yc, d.Smuss); }
-auto campi(frmTrapezio& f) { return std::tie(f.BaseMag, f.BaseMin, f.Alt, f.Raggio, f.Xc, f.Yc, f.Smuss); }
-auto campi(DatiTrapezio& d) { return std::tie(d.BaseMag, d.BaseMin, d.Alt, d.Raggio, d.Xc, d.Yc, d.Smuss); }
+auto campi(frmRettangolo& f)
+{
+    return std::tie(f.Largh, f.Alt, f.Raggio, f.Xc, f.Yc, f.Smuss);
+}
+auto campi(DatiRettangolo& d)
+{
+    return std::tie(d.Largh, d.Alt, d.Raggio, d.Xc, d.Yc, d.Smuss);
+}
+auto campi(frmTrapezio& f)
+{
+    return std::tie(f.BaseMag, f.BaseMin, f.Alt, f.Raggio, f.Xc, f.Yc, f.Smuss);
+}
+auto campi(DatiTrapezio& d)
+{
+    return std::tie(d.BaseMag, d.BaseMin, d.Alt, d.Raggio, d.Xc, d.Yc, d.Smuss);
+}
 
 template <class Dialogo, class Dati>
 bool chiedi(QWidget* parent, Dati& d)
@@ -363,7 +383,7 @@ bool chiedi(QWidget* parent, Dati& d)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QWidget* DialoghiEditor::finestra() const
 {
@@ -395,4 +415,4 @@ bool DialoghiEditor::trapezio(DatiTrapezio& d)
     return chiedi<frmTrapezio>(finestra(), d);
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -20,7 +20,9 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 
-namespace kelvo { class MyText; }
+namespace kelvo {
+class MyText;
+}
 
 namespace tavix::modelli {
 
@@ -69,7 +71,8 @@ protected:
     void scriviPolare();
 
     // Runs a handler; a failure shows the box "<dialog>.<procedure>".
-    template <typename F> void gestito(const char* procedura, F&& f);
+    template <typename F>
+    void gestito(const char* procedura, F&& f);
 
     QString nome_;
     QGridLayout* griglia_ = nullptr;
@@ -120,7 +123,7 @@ public:
     explicit frmTrapezio(QWidget* parent = nullptr);
 
     double BaseMag = 0, BaseMin = 0, Alt = 0, Raggio = 0;  // BaseMin 0: an isosceles triangle
-    int Smuss = 0;  // 1 or more rounded, otherwise plain
+    int Smuss = 0;                                         // 1 or more rounded, otherwise plain
 
     kelvo::MyText* txtB = nullptr;
     kelvo::MyText* txtB1 = nullptr;
@@ -147,4 +150,4 @@ private:
     QWidget* parent_;
 };
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

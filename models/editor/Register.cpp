@@ -1,8 +1,8 @@
 #include "models/editor/Register.h"
 
+#include "host/ShellWindows.h"
 #include "models/editor/DialoghiFigure.h"
 #include "models/editor/frmModello.h"
-#include "host/ShellWindows.h"
 
 namespace tavix::modelli {
 
@@ -14,4 +14,4 @@ void RegisterModelEditor()
     SetDialoghiFigure(&dialoghi);
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -7,4 +7,4 @@ namespace tavix::modelli {
 
 void RegisterModelEditor();
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -1,9 +1,17 @@
 #include "models/editor/frmModello.h"
 
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/ModelliPersonali.h"
+#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/Handlers.h"
 #include "drawing/LineStyles.h"
 #include "drawing/StiliQuote.h"
+#include "host/About.h"
+#include "host/Help.h"
+#include "host/MessageBoxes.h"
+#include "host/Resources.h"
 #include "models/core/ApriModello.h"
 #include "models/core/Figure.h"
 #include "models/core/ImportaDxf.h"
@@ -15,14 +23,6 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
-#include "host/About.h"
-#include "host/Help.h"
-#include "host/MessageBoxes.h"
-#include "host/Resources.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/ModelliPersonali.h"
-#include "core/VarGlob.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,9 +44,9 @@ namespace tavix::modelli {
 
 namespace {
 
-constexpr unsigned kBiancoPagina = 0x80FFFFFF;   // the outline page
-constexpr unsigned kGrigioPagina = 0x80D3D3D3;   // the base-figures page
-constexpr unsigned kColoreGenerati = 0x80FF0000; // layer "ModelliGenerati"
+constexpr unsigned kBiancoPagina = 0x80FFFFFF;    // the outline page
+constexpr unsigned kGrigioPagina = 0x80D3D3D3;    // the base-figures page
+constexpr unsigned kColoreGenerati = 0x80FF0000;  // layer "ModelliGenerati"
 // The toolbar ends 100 twips after its last button.
 constexpr int kMargineToolbar = 7;
 
@@ -68,16 +68,14 @@ struct Comando {
     int msg;
     int codice;
 };
-const Comando kInizio[] = {
-    {"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line}, {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
-const Comando kCerchio[] = {
-    {"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
-    {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
-    {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points}};
-const Comando kArco[] = {
-    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
-    {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
-    {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd}};
+const Comando kInizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line},
+                           {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
+const Comando kCerchio[] = {{"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
+                            {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
+                            {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points}};
+const Comando kArco[] = {{"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
+                         {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
+                         {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd}};
 // The engine's undo, redo and erase, with their keys. Undo and redo are
 // refused on the base-figures page, and an erase there removes the figures
 // it erases (the engine handler's rules).
@@ -93,15 +91,14 @@ const ComandoTasto kModifica[] = {{"mnuUndo_Click", "&Annulla ultimo", 161, cad:
                                   {nullptr, nullptr, 0, 0, QKeySequence::UnknownKey},
                                   {"mnuCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete}};
 const Comando kRettangolo[] = {{"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}};
-const Comando kTestiQuote[] = {
-    {"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
-    {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
-    {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
-    {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
-    {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
-    {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
-    {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
-    {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate}};
+const Comando kTestiQuote[] = {{"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
+                               {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
+                               {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
+                               {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
+                               {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
+                               {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
+                               {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
+                               {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate}};
 
 // The base figures: toolbar key, menu caption, message.
 struct Figura {
@@ -109,10 +106,12 @@ struct Figura {
     const char* testo;
     int msg;
 };
-const Figura kFigure[6] = {
-    {"Cerchio", "Cerchio", 42}, {"Rettangolo", "Rettangolo", 40},
-    {"RettangoloSmussato", "Rettangolo smussato", 41}, {"RettangoloRaccordato", "Rettangolo raccordato", 172},
-    {"Trapezio", "Trapezio", 212}, {"TrapezioRaccordato", "Trapezio raccordato", 213}};
+const Figura kFigure[6] = {{"Cerchio", "Cerchio", 42},
+                           {"Rettangolo", "Rettangolo", 40},
+                           {"RettangoloSmussato", "Rettangolo smussato", 41},
+                           {"RettangoloRaccordato", "Rettangolo raccordato", 172},
+                           {"Trapezio", "Trapezio", 212},
+                           {"TrapezioRaccordato", "Trapezio raccordato", 213}};
 
 QAction* voce(QMenu* menu, const QString& testo, int msg)
 {
@@ -140,7 +139,7 @@ QIcon iconaModelli(const char* nome)
     return QIcon(QStringLiteral(":/modelli/") + QLatin1String(nome) + QStringLiteral(".svg"));
 }
 
-} // namespace
+}  // namespace
 
 template <typename F>
 void frmModello::gestito(const char* handler, F&& f)
@@ -154,7 +153,7 @@ QPointer<frmAbout>& scatolaAbout()
     static QPointer<frmAbout> box;
     return box;
 }
-} // namespace
+}  // namespace
 
 frmAbout* frmModello::About()
 {
@@ -296,7 +295,10 @@ void frmModello::costruisciToolbar()
     fraPagina->setObjectName(QStringLiteral("fraPagina"));
     auto* riga = new QHBoxLayout(fraPagina);
     riga->setContentsMargins(4, 0, 4, 0);
-    const struct { const char* testo; int msg; } opzioni[2] = {{"Inserimento modelli", 46}, {"Figure base", 45}};
+    const struct {
+        const char* testo;
+        int msg;
+    } opzioni[2] = {{"Inserimento modelli", 46}, {"Figure base", 45}};
     for (int i = 0; i < 2; ++i) {
         QRadioButton* o = new QRadioButton(QString::fromUtf8(opzioni[i].testo), fraPagina);
         o->setObjectName(QStringLiteral("optPagina%1").arg(i));
@@ -383,8 +385,8 @@ void frmModello::SetStileQuote()
 {
     try {
         // "Standard_X4" about twice "Standard_X2"; the default style stays the active one.
-        const int predefinito = Grafica::ImpostaStiliTestoQuote(
-            {{"Standard_X2", 6, 3.4, 4, 2, 2, 2}, {"Standard_X4", 12, 7, 8, 4, 4, 4}});
+        const int predefinito =
+            Grafica::ImpostaStiliTestoQuote({{"Standard_X2", 6, 3.4, 4, 2, 2, 2}, {"Standard_X4", 12, 7, 8, 4, 4, 4}});
         vlStDimActive(predefinito);
     } catch (const Failure& f) {
         ShowFailure(QStringLiteral("frmModello.SetStileQuote"), f);
@@ -498,12 +500,9 @@ bool frmModello::domandaSalva()
     if (!Glob().Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(49))) {
-    case QMessageBox::Yes:
-        return salva();  // a save that did not happen keeps the changes on screen
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
+    case QMessageBox::Yes: return salva();  // a save that did not happen keeps the changes on screen
+    case QMessageBox::No: return true;
+    default: return false;
     }
 }
 
@@ -695,12 +694,8 @@ bool frmModello::queryUnload()
                     return;
                 }
                 break;
-            case QMessageBox::No:
-                g.Modificato = false;
-                break;
-            default:
-                chiude = false;
-                return;
+            case QMessageBox::No: g.Modificato = false; break;
+            default: chiude = false; return;
             }
         }
         if (doc_ >= 0) {
@@ -725,4 +720,4 @@ void frmModello::Form_Unload()
     gestito("Form_Unload", [this] { Grafica::FinestraChiusa(this); });
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -111,10 +111,11 @@ private:
     // The question about unsaved changes; false when the caller must stop.
     bool domandaSalva();
     bool salva();
-    template <typename F> void gestito(const char* handler, F&& f);
+    template <typename F>
+    void gestito(const char* handler, F&& f);
 
-    int doc_ = -1;                // the window's engine document
+    int doc_ = -1;  // the window's engine document
     bool unloaded_ = false;
 };
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -60,12 +60,13 @@ QString programmaLettore()
     return p.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/tavix-jet-export") : p;
 }
 
-} // namespace
+}  // namespace
 
 QStringList DatabasesInstallazione()
 {
     const VarGlob& g = Glob();
-    return {g.PathDb, g.PathDbPersonale, CurrentPaths().PathDb, CurrentPaths().PathDbPersonale, CurrentPaths().PathModelli};
+    return {g.PathDb, g.PathDbPersonale, CurrentPaths().PathDb, CurrentPaths().PathDbPersonale,
+            CurrentPaths().PathModelli};
 }
 
 qint64 LimiteMemoriaLettore()
@@ -236,4 +237,4 @@ std::unique_ptr<DbVecchio> ApriDbVecchio(const QString& path, int* rifiutato)
     return a.risultato(rifiutato);
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

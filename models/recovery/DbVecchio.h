@@ -18,7 +18,7 @@ class QTimer;
 
 namespace tavix::db {
 class Database;
-} // namespace tavix::db
+}  // namespace tavix::db
 
 namespace tavix::modelli {
 
@@ -29,7 +29,7 @@ inline constexpr int JetIllegibile = 21401;
 inline constexpr int NonDiQuestoProgramma = 21402;
 inline constexpr int TabelleDiverse = 21403;
 inline constexpr int DiQuestaInstallazione = 21404;
-} // namespace rifiuto
+}  // namespace rifiuto
 
 // The address space the reader may take, in bytes: 512 MB. A models
 // database is a few hundred kilobytes and the reader copies it in under
@@ -118,4 +118,4 @@ private:
 // loop to keep going). Gives nullptr and the reason in *rifiutato on refusal.
 std::unique_ptr<DbVecchio> ApriDbVecchio(const QString& path, int* rifiutato);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -38,7 +38,7 @@ void copiaRighe(db::Database& old, const QString& source, int oldId, db::Databas
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<VoceModello> ElencaModelli(db::Database& old)
 {
@@ -92,4 +92,4 @@ int ImportaModelli(db::Database& old, db::Database& main, const std::vector<Voce
     return importati;
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

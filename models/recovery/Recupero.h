@@ -11,7 +11,7 @@
 
 namespace tavix::db {
 class Database;
-} // namespace tavix::db
+}  // namespace tavix::db
 
 namespace tavix::modelli {
 
@@ -19,7 +19,7 @@ namespace tavix::modelli {
 struct VoceModello {
     QString tabella;  // "Modelli" or "Modelli_eng"
     int id = 0;
-    QString testo;    // the first row's description, "" for Null
+    QString testo;  // the first row's description, "" for Null
 };
 
 // The models of old, one per table and ID: Modelli first, then
@@ -43,4 +43,4 @@ using ChiediSostituzione = std::function<bool(const VoceModello&)>;
 int ImportaModelli(db::Database& old, db::Database& main, const std::vector<VoceModello>& voci,
                    const ChiediSostituzione& sostituisci);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -10,4 +10,4 @@ void RegisterRecuperoModelli()
     ShellWindows().recuperaModelli = [](QWidget* owner) { MostraRecuperoModelli(owner); };
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

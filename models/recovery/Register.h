@@ -6,4 +6,4 @@ namespace tavix::modelli {
 
 void RegisterRecuperoModelli();
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

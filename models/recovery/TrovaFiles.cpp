@@ -116,7 +116,7 @@ QString canonico(const QString& path)
     return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
 }
 
-} // namespace
+}  // namespace
 
 QStringList NomiDbModelli()
 {
@@ -149,4 +149,4 @@ QString ScegliCandidato(const QStringList& trovati, const QStringList& nomi, con
     return QString();
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

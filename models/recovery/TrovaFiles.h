@@ -32,4 +32,4 @@ QStringList TrovaFiles(const QString& root, const QStringList& nomi, const std::
 // esclusi (compared by canonical path). "" when there is none.
 QString ScegliCandidato(const QStringList& trovati, const QStringList& nomi, const QStringList& esclusi);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

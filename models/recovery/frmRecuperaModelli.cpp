@@ -37,7 +37,7 @@ QPushButton* pulsante(QWidget* parent, const char* nome, const QString& testo)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 frmRecuperaModelli::frmRecuperaModelli(QWidget* parent) : QDialog(parent)
 {
@@ -126,11 +126,10 @@ void frmRecuperaModelli::cmdBrowse_Click()
 
 void frmRecuperaModelli::abilita(bool si)
 {
-    for (QWidget* w : {static_cast<QWidget*>(txtDbModelli), static_cast<QWidget*>(cmdBrowse),
-                       static_cast<QWidget*>(cmdSearch), static_cast<QWidget*>(cmdListModelli),
-                       static_cast<QWidget*>(ListView1), static_cast<QWidget*>(cmdImporta),
-                       static_cast<QWidget*>(cmdUnselectAll), static_cast<QWidget*>(cmdSelectAll),
-                       static_cast<QWidget*>(cmdClose)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtDbModelli), static_cast<QWidget*>(cmdBrowse), static_cast<QWidget*>(cmdSearch),
+          static_cast<QWidget*>(cmdListModelli), static_cast<QWidget*>(ListView1), static_cast<QWidget*>(cmdImporta),
+          static_cast<QWidget*>(cmdUnselectAll), static_cast<QWidget*>(cmdSelectAll), static_cast<QWidget*>(cmdClose)})
         w->setEnabled(si);
     cmdBreak->setEnabled(!si);
 }
@@ -289,4 +288,4 @@ void MostraRecuperoModelli(QWidget* owner)
     d.exec();
 }
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

@@ -83,4 +83,4 @@ private:
 // Shows the dialog modally over owner.
 void MostraRecuperoModelli(QWidget* owner);
 
-} // namespace tavix::modelli
+}  // namespace tavix::modelli

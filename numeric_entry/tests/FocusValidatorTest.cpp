@@ -58,7 +58,7 @@ TEST_F(KelvoValidation, RefusalBlocksTheOkClickShortcutAndDefaultButton)
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(focused(), a->text1());
     QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(200); // a shortcut clicks after a short animation
+    QTest::qWait(200);  // a shortcut clicks after a short animation
     EXPECT_EQ(focused(), a->text1());
 
     // Enter from a plain line edit reaches the dialog's default button.
@@ -150,4 +150,4 @@ TEST_F(KelvoValidation, WorksOnAMultiLineBox)
     EXPECT_EQ(runs, 1);
 }
 
-} // namespace
+}  // namespace

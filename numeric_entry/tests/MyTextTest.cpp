@@ -33,7 +33,7 @@ TEST_F(MyTextKeys, TabbingThroughEveryBoxRaisesNoKeyPress)
     EXPECT_EQ(focused(), b->text1());
     QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focused(), a->text1());
-    QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier); // a mnemonic, not typing
+    QTest::keyClick(focused(), Qt::Key_X, Qt::AltModifier);  // a mnemonic, not typing
     EXPECT_TRUE(codes.empty());
     EXPECT_FALSE(a->isModified());
 }
@@ -158,12 +158,11 @@ TEST_F(MyTextKeys, MouseEventsCarryButtonShiftAndPosition)
 {
     std::vector<std::string> events;
     QObject::connect(b, &MyText::MouseDown, b, [&](int button, int shift, double x, double y) {
-        events.push_back("down " + std::to_string(button) + " " + std::to_string(shift) + " "
-                         + std::to_string(int(x)) + "," + std::to_string(int(y)));
+        events.push_back("down " + std::to_string(button) + " " + std::to_string(shift) + " " + std::to_string(int(x))
+                         + "," + std::to_string(int(y)));
     });
-    QObject::connect(b, &MyText::MouseUp, b, [&](int button, int, double, double) {
-        events.push_back("up " + std::to_string(button));
-    });
+    QObject::connect(b, &MyText::MouseUp, b,
+                     [&](int button, int, double, double) { events.push_back("up " + std::to_string(button)); });
     QObject::connect(b, &MyText::Click, b, [&] { events.push_back("click"); });
     QTest::mouseClick(b->text1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
     EXPECT_EQ(events, (std::vector<std::string>{"down 1 1 5,6", "up 1", "click"}));
@@ -252,14 +251,14 @@ TEST(MyTextProperties, SaveLeavesOutDefaultsAndLoadRestoresThem)
     MyText loaded(&host);
     loaded.loadProperties(bag);
     EXPECT_EQ(loaded.toolTipText(), QStringLiteral("Distance from the origin"));
-    EXPECT_EQ(loaded.text(), QStringLiteral("12,5")); // Value leaves the text alone
+    EXPECT_EQ(loaded.text(), QStringLiteral("12,5"));  // Value leaves the text alone
     EXPECT_TRUE(loaded.isLocked());
-    EXPECT_TRUE(loaded.fontBold()); // through the saved font
+    EXPECT_TRUE(loaded.fontBold());  // through the saved font
     EXPECT_EQ(loaded.mFormat(), QStringLiteral("0.00"));
 
     bag.remove("Font");
     loaded.loadProperties(bag);
-    EXPECT_FALSE(loaded.fontBold()); // FontBold alone is not restored
+    EXPECT_FALSE(loaded.fontBold());  // FontBold alone is not restored
     EXPECT_EQ(loaded.font(), host.font());
 
     loaded.loadProperties({});
@@ -269,7 +268,7 @@ TEST(MyTextProperties, SaveLeavesOutDefaultsAndLoadRestoresThem)
     EXPECT_TRUE(loaded.mFormat().isEmpty());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -314,4 +313,4 @@ TEST(MyTextRender, ADialogOfBoxesRenders)
     QLocale::setDefault(saved);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 #include "numeric_entry/NumberText.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,18 +45,18 @@ TEST(KelvoParseValue, ReadsEitherSeparatorAndWhatTheConversionAllows)
         {"1E", 1},
         {"1E+", 1},
         {"E5", 0},
-        {"1E400", 0},      // beyond a double: reads as 0, never fails
+        {"1E400", 0},  // beyond a double: reads as 0, never fails
         {"-1E400", 0},
         {"1E-400", 0},
         {"&HFF", 255},
         {"&hff", 255},
-        {"&HFFFF", 65535}, // read unsigned
+        {"&HFFFF", 65535},  // read unsigned
         {"&HFZ", 15},
         {"&O17", 15},
         {"&O9", 0},
         {"&17", 0},
         {"0x10", 0},
-        {"٣", 0},          // only ASCII digits count
+        {"٣", 0},  // only ASCII digits count
     };
     for (const ParseRow& row : rows)
         EXPECT_DOUBLE_EQ(parseValue(QString::fromUtf8(row.text)), row.value) << '"' << row.text << '"';
@@ -92,7 +92,7 @@ TEST(KelvoAutoFormat, ChoosesTheFormatByMagnitudeBeforeRounding)
         {99999.9, "1.0000E+05", "1,0000E+05"},
         {-0.00001234567, "-1.2346E-05", "-1,2346E-05"},
         {1e100, "1.0000E+100", "1,0000E+100"},
-        {5e-324, "5.0000E-324", "5,0000E-324"}, // the shortest decimal is 5e-324
+        {5e-324, "5.0000E-324", "5,0000E-324"},  // the shortest decimal is 5e-324
         {0.03125, "0.0313", "0,0313"},
         {1000.25, "1000.3", "1000,3"},
         {1000.05, "1000.1", "1000,1"},
@@ -128,7 +128,7 @@ TEST(KelvoFormatValue, UsesTheFormatAndRoundsTheDecimalHalfAwayFromZero)
         {1000.05, "0.0", "1000.1"},
         {12.3455, "0.000", "12.346"},
         {123.445, "0.000", "123.445"},
-        {-0.001, "0.00", "0.00"},       // never a negative zero
+        {-0.001, "0.00", "0.00"},  // never a negative zero
         {0.5, "#.##", ".5"},
         {3, "#.", "3."},
         {7, "000", "007"},
@@ -162,4 +162,4 @@ TEST(KelvoAutoFormat, ShowsAValueThatIsNotFiniteAsZero)
     EXPECT_EQ(autoFormat(INFINITY), QStringLiteral("0.0"));
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,6 @@
-#include "numeric_entry/MyText.h"
 #include "numeric_entry/Registry.h"
+
+#include "numeric_entry/MyText.h"
 #include "tests/support/TestApp.h"
 
 #include <QFile>
@@ -7,9 +8,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,10 +36,11 @@ TEST(KelvoRegistry, RegisterAndUnregisterRoundTrip)
         EXPECT_EQ(s.value("Interface").toString(), QLatin1String(kInterfaceId));
         EXPECT_EQ(s.value("EventInterface").toString(), QLatin1String(kEventInterfaceId));
         const QString library = s.value("Library").toString();
-        EXPECT_TRUE(QFileInfo(library).fileName().startsWith(QStringLiteral("libKelvoText.so"))) << library.toStdString();
+        EXPECT_TRUE(QFileInfo(library).fileName().startsWith(QStringLiteral("libKelvoText.so")))
+            << library.toStdString();
         EXPECT_TRUE(QFileInfo::exists(library));
     }
-    ASSERT_EQ(registerIn(file), kOk); // again: same entry
+    ASSERT_EQ(registerIn(file), kOk);  // again: same entry
 
     ASSERT_EQ(unregisterIn(file), kOk);
     QSettings s(file, QSettings::IniFormat);
@@ -71,4 +73,4 @@ TEST(KelvoRegistry, CreatesTheControlByProgIdOrClassId)
     EXPECT_EQ(DllCanUnloadNow(), kOk);
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelvotext-reg: cannot write %s\n", qPrintable(file));
         return 1;
     }
-    std::printf("%s %s in %s\n", kelvo::registry::kProgId, remove ? "unregistered" : "registered",
-                qPrintable(file));
+    std::printf("%s %s in %s\n", kelvo::registry::kProgId, remove ? "unregistered" : "registered", qPrintable(file));
     return 0;
 }

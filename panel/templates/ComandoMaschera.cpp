@@ -1,5 +1,6 @@
 #include "panel/templates/ComandoMaschera.h"
 
+#include "core/VarGlob.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "panel/templates/MaschereDisegno.h"
 #include "panel/templates/Posizionamento.h"
@@ -7,7 +8,6 @@
 #include "panel/templates/frmInsMaschera.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/VarGlob.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -71,7 +71,7 @@ public:
     ComandoMaschera comando;
 };
 
-} // namespace
+}  // namespace
 
 std::function<void(QWidget* parent)> ComandoMascheraDellaFinestra()
 {
@@ -99,8 +99,8 @@ int InserisciCopie(int indBlocco, const PosizioneMaschere& p)
     const int layer0 = vlLayerIndex(QStringLiteral("0"), 0);
     int n = 0;
     for (int i = 1; i <= p.Ncopie; ++i) {
-        const int h = vlAddBlockIns(indBlocco, PosizioneCopia(p.X, p.dx, i), PosizioneCopia(p.Y, p.dy, i), p.Angolo,
-                                    1.0, 1.0);
+        const int h =
+            vlAddBlockIns(indBlocco, PosizioneCopia(p.X, p.dx, i), PosizioneCopia(p.Y, p.dy, i), p.Angolo, 1.0, 1.0);
         if (h < 0)
             continue;
         ++n;
@@ -147,4 +147,4 @@ void ComandoMaschera::cmdMaschera_Click(QWidget* parent)
     }
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -55,4 +55,4 @@ std::function<void(QWidget* parent)> ComandoMascheraDellaFinestra();
 // number inserted.
 int InserisciCopie(int indBlocco, const PosizioneMaschere& p);
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

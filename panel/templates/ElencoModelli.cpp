@@ -20,8 +20,7 @@ QStringList ElencoMarche(db::Database& db, const QString& tabella)
     return marche;
 }
 
-std::vector<VoceModello> ElencoModelliMarca(db::Database& db, const QString& tabella, bool tutte,
-                                            const QString& marca)
+std::vector<VoceModello> ElencoModelliMarca(db::Database& db, const QString& tabella, bool tutte, const QString& marca)
 {
     QString sql = QStringLiteral("SELECT DISTINCT IFNULL(Marca, '') AS Marca, Descrizione, ID FROM %1")
                       .arg(db::quoteIdent(tabella));
@@ -44,4 +43,4 @@ std::vector<VoceModello> ElencoModelliMarca(db::Database& db, const QString& tab
     return modelli;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -8,7 +8,9 @@
 
 #include <vector>
 
-namespace tavix::db { class Database; }
+namespace tavix::db {
+class Database;
+}
 
 namespace tavix::panel {
 
@@ -26,7 +28,6 @@ struct VoceModello {
 
 // The models of the brand, or of every brand when tutte is true, ordered by
 // description and then id, one entry per model.
-std::vector<VoceModello> ElencoModelliMarca(db::Database& db, const QString& tabella, bool tutte,
-                                            const QString& marca);
+std::vector<VoceModello> ElencoModelliMarca(db::Database& db, const QString& tabella, bool tutte, const QString& marca);
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -1,12 +1,12 @@
 #include "panel/templates/MaschereDisegno.h"
 
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 #include "drawing/LineStyles.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "panel/templates/TemplateBlock.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
-#include "core/Errors.h"
-#include "core/VarGlob.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ int AccodaMaschera(const Maschera& m)
     return g.Maschere.push_back(m);
 }
 
-} // namespace
+}  // namespace
 
 QString NomeMaschera(int idModello)
 {
@@ -201,4 +201,4 @@ void RicostruisciMaschere()
     }
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -39,4 +39,4 @@ int IdDaNomeMaschera(const QString& nome);
 // that its templates are tested by their whole box.
 void RicostruisciMaschere();
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -15,8 +15,7 @@ std::optional<int> LeggiNcopie(const QString& testo)
     return static_cast<int>(n);
 }
 
-EsitoPosizionamento ValidaPosizionamento(const ValoriPosizionamento& v, const Maschera& box,
-                                         const Georut::Zona& zona)
+EsitoPosizionamento ValidaPosizionamento(const ValoriPosizionamento& v, const Maschera& box, const Georut::Zona& zona)
 {
     EsitoPosizionamento esito;
     const std::optional<int> n = LeggiNcopie(v.Ncopie);
@@ -30,8 +29,8 @@ EsitoPosizionamento ValidaPosizionamento(const ValoriPosizionamento& v, const Ma
         return esito;
     }
     for (int i = 1; i <= esito.Ncopie; ++i) {
-        if (!Georut::ControllaSeInZonaUtile(PosizioneCopia(v.X, v.dx, i), PosizioneCopia(v.Y, v.dy, i), box,
-                                            v.Angolo, zona)) {
+        if (!Georut::ControllaSeInZonaUtile(PosizioneCopia(v.X, v.dx, i), PosizioneCopia(v.Y, v.dy, i), box, v.Angolo,
+                                            zona)) {
             esito.stato = EsitoPosizionamento::Stato::FuoriZona;
             esito.copiaFuori = i;
             return esito;
@@ -40,4 +39,4 @@ EsitoPosizionamento ValidaPosizionamento(const ValoriPosizionamento& v, const Ma
     return esito;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

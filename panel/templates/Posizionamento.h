@@ -40,7 +40,6 @@ struct EsitoPosizionamento {
 
 // Steps both below one drawing unit place a single copy. Every copy is
 // tested, in row order, with the template box at its point and angle.
-EsitoPosizionamento ValidaPosizionamento(const ValoriPosizionamento& v, const Maschera& box,
-                                         const Georut::Zona& zona);
+EsitoPosizionamento ValidaPosizionamento(const ValoriPosizionamento& v, const Maschera& box, const Georut::Zona& zona);
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -13,8 +13,7 @@ namespace {
 using E = EntitaMaschera;
 
 constexpr int kLinea = 22, kPolilinea = 23, kCerchio = 24, kArco = 25, kTesto = 28, kRettangolo = 34,
-              kQuotaLineare = 35, kQuotaAngolare = 36, kQuotaRadiale = 37, kQuotaDiametrale = 38,
-              kQuotaOrdinata = 39;
+              kQuotaLineare = 35, kQuotaAngolare = 36, kQuotaRadiale = 37, kQuotaDiametrale = 38, kQuotaOrdinata = 39;
 
 double Gradi(double radianti)
 {
@@ -44,7 +43,7 @@ E Testata(const RigaGrafica& r, E::Tipo tipo, std::vector<double> arg)
     return e;
 }
 
-} // namespace
+}  // namespace
 
 void AngoliArco(double a, double d, double& primo, double& secondo)
 {
@@ -139,17 +138,14 @@ FormaMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
         case kQuotaRadiale:
             forma.entita.push_back(Testata(r, E::Tipo::QuotaRad, {r.X1, r.Y1, r.X2, r.Y2, r.dparam1}));
             break;
-        case kQuotaDiametrale:
-            forma.entita.push_back(Testata(r, E::Tipo::QuotaDiam, {r.X1, r.Y1, r.X2, r.Y2}));
-            break;
+        case kQuotaDiametrale: forma.entita.push_back(Testata(r, E::Tipo::QuotaDiam, {r.X1, r.Y1, r.X2, r.Y2})); break;
         case kQuotaOrdinata: {
             E e = Testata(r, E::Tipo::QuotaOrd, {r.X1, r.Y1, r.X3, r.Y3});
             e.ordinataY = r.Iparam3 != 0;
             forma.entita.push_back(std::move(e));
             break;
         }
-        default:
-            break;  // kind 26 and unknown kinds make nothing
+        default: break;  // kind 26 and unknown kinds make nothing
         }
     }
     forma.Xmin = box.Xmin;
@@ -159,4 +155,4 @@ FormaMaschera buildTemplate(const std::vector<RigaGrafica>& righe)
     return forma;
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

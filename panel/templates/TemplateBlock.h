@@ -17,7 +17,9 @@
 #include <memory>
 #include <vector>
 
-namespace tavix::db { class Database; }
+namespace tavix::db {
+class Database;
+}
 
 namespace tavix::panel {
 
@@ -26,22 +28,37 @@ using Grafica::RigaGrafica;
 // One entity of the template, with its engine arguments in the order the
 // engine takes them.
 struct EntitaMaschera {
-    enum class Tipo { Linea, Polilinea, Cerchio, Arco, Testo, Rettangolo, QuotaOriz, QuotaVer, QuotaPar, QuotaAng,
-                      QuotaRad, QuotaDiam, QuotaOrd };
+    enum class Tipo {
+        Linea,
+        Polilinea,
+        Cerchio,
+        Arco,
+        Testo,
+        Rettangolo,
+        QuotaOriz,
+        QuotaVer,
+        QuotaPar,
+        QuotaAng,
+        QuotaRad,
+        QuotaDiam,
+        QuotaOrd
+    };
     Tipo tipo = Tipo::Linea;
     std::vector<double> arg;  // Linea: x1 y1 x2 y2; Cerchio: xc yc r; Arco: xc yc r a1 a2 (degrees);
                               // Testo: x y; Rettangolo: xc yc w h angle(degrees) radius;
                               // quotas: as the engine call takes them (QuotaOrd: x y xText yText)
     // Polyline.
-    struct Vertice { double x = 0, y = 0, r = 0; };
+    struct Vertice {
+        double x = 0, y = 0, r = 0;
+    };
     std::vector<Vertice> vertici;
-    int tipoPolilinea = 0;    // engine polyline kind (Iparam3); 7 and 8 take vertex radii
+    int tipoPolilinea = 0;  // engine polyline kind (Iparam3); 7 and 8 take vertex radii
     bool chiusa = false;
-    double raggio = 0;        // kind 7: the polyline's radius (cad::prop::PolyRadius)
+    double raggio = 0;  // kind 7: the polyline's radius (cad::prop::PolyRadius)
     // Text: engine text parameters 1 (alignment), 2 (height), 4, 3, set in that order.
     double allineamento = 0, altezza = 0, param4 = 0, param3 = 0;
     QString testo;
-    bool ordinataY = false;   // ordinate dimension flag
+    bool ordinataY = false;  // ordinate dimension flag
     // Header of every entity.
     bool haColore = false;
     int colore = 0;
@@ -66,4 +83,4 @@ FormaMaschera buildTemplate(const std::vector<RigaGrafica>& righe);
 
 using Grafica::LeggiRigheModello;
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -1,12 +1,12 @@
 #include "panel/templates/frmCaricaModello.h"
 
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "drawing/move/ParteDialogo.h"
 #include "panel/templates/ElencoModelli.h"
 #include "platform/db/Database.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,7 +32,7 @@ db::Database& DbPrincipale()
     return *Glob().DbPrincipale;
 }
 
-} // namespace
+}  // namespace
 
 frmCaricaModello::frmCaricaModello(QWidget* parent) : QDialog(parent)
 {
@@ -75,8 +75,7 @@ frmCaricaModello::frmCaricaModello(QWidget* parent) : QDialog(parent)
 
     connect(cmbMarca, &QComboBox::currentIndexChanged, this, [this] { cmbMarca_Click(); });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
-    connect(ListView1, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
         ListView1_ItemClick(i);
         cmdOk_Click();
@@ -194,4 +193,4 @@ void frmCaricaModello::larghezzeColonne()
     ListView1->setColumnWidth(1, static_cast<int>(w * 0.35));
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

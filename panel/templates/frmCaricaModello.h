@@ -54,4 +54,4 @@ private:
     bool caricato_ = false;
 };
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

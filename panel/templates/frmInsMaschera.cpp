@@ -1,15 +1,15 @@
 #include "panel/templates/frmInsMaschera.h"
 
+#include "core/FixedDialog.h"
+#include "core/Messages.h"
+#include "core/SharedGeometry.h"
+#include "core/VarGlob.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "drawing/move/ParteDialogo.h"
 #include "drawing/move/UpDown.h"
 #include "numeric_entry/MyText.h"
 #include "panel/templates/Posizionamento.h"
-#include "core/FixedDialog.h"
-#include "core/Messages.h"
-#include "core/SharedGeometry.h"
-#include "core/VarGlob.h"
 
 #include <QApplication>
 #include <QFont>
@@ -43,7 +43,7 @@ QLabel* Etichetta(QWidget* parent, const char* nome, int messaggio)
     return l;
 }
 
-} // namespace
+}  // namespace
 
 frmInsMaschera::frmInsMaschera(QWidget* parent) : QDialog(parent)
 {
@@ -160,8 +160,7 @@ void frmInsMaschera::cmdOk_Click()
         v.Angolo = txtAngolo->value();
         v.Ncopie = txtNcopie->text();
         const VarGlob& g = Glob();
-        const Maschera box = iMask >= 1 && iMask <= g.Maschere.size() ? g.Maschere[iMask]
-                                                                                             : Maschera{};
+        const Maschera box = iMask >= 1 && iMask <= g.Maschere.size() ? g.Maschere[iMask] : Maschera{};
         const EsitoPosizionamento esito = ValidaPosizionamento(v, box, g.Zona);
         if (esito.stato == EsitoPosizionamento::Stato::NcopieNonValido) {
             Grafica::Prompts().messaggio(Mess(kNcopieFuoriMisura), Grafica::Icona::Informazione);
@@ -192,4 +191,4 @@ void frmInsMaschera::cmdAnnulla_Click()
     reject();
 }
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

@@ -14,8 +14,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kelvo { class MyText; }
-namespace tavix::Grafica { class UpDown; }
+namespace kelvo {
+class MyText;
+}
+namespace tavix::Grafica {
+class UpDown;
+}
 
 namespace tavix::panel {
 
@@ -26,10 +30,10 @@ public:
 
     bool Ok = false;
     double X = 0, Y = 0;
-    double Angolo = 0;       // degrees
-    double dx = 0, dy = 0;   // step from one copy to the next
+    double Angolo = 0;      // degrees
+    double dx = 0, dy = 0;  // step from one copy to the next
     int Ncopie = 1;
-    int iMask = 0;           // element of Maschere whose box the zone test uses
+    int iMask = 0;  // element of Maschere whose box the zone test uses
 
     void Form_Load();
     int exec() override;
@@ -60,4 +64,4 @@ private:
     bool caricato_ = false;
 };
 
-} // namespace tavix::panel
+}  // namespace tavix::panel

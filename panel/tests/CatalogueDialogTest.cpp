@@ -1,12 +1,11 @@
 #include "panel/CatalogueDialog.h"
-#include "panel/SmallDialogs.h"
 
 #include "CatalogueFixture.h"
-
-#include "host/MessageBoxes.h"
 #include "core/Errors.h"
 #include "core/FixedDialog.h"
 #include "core/Messages.h"
+#include "host/MessageBoxes.h"
+#include "panel/SmallDialogs.h"
 #include "tests/support/TestApp.h"
 
 #include <QApplication>
@@ -58,7 +57,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CatalogueDialog, LoadSelectsSeries7AndItsFirstType)
 {
@@ -117,12 +116,15 @@ TEST_F(CatalogueDialog, SeriesWithoutTypesAndCustomTab)
     EXPECT_FALSE(d.cmdOK->isEnabled());
     d.lstLargh->setCurrentRow(8);  // 600
     EXPECT_FALSE(d.cmdOK->isEnabled());
-    d.lstAlt->setCurrentRow(22);   // 1400
+    d.lstAlt->setCurrentRow(22);  // 1400
     EXPECT_TRUE(d.cmdOK->isEnabled());
     save(d, "catalogue-dialog-custom.png");
 
     int asked = -1;
-    d.asks.scegliLato = [&asked](int p) -> std::optional<int> { asked = p; return 1; };
+    d.asks.scegliLato = [&asked](int p) -> std::optional<int> {
+        asked = p;
+        return 1;
+    };
     d.cmdOk_Click();
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(d.annulla);
@@ -242,7 +244,8 @@ TEST(PanelSmallDialogs, RowChooser)
 {
     tavix::test::app();
     frmScelta f;
-    f.Selezione = {{"600", "1800", "Una", "", ""}, {"600", "1800", "Due", "300", "300"}, {"600", "1800", "Una", "", ""}};
+    f.Selezione = {
+        {"600", "1800", "Una", "", ""}, {"600", "1800", "Due", "300", "300"}, {"600", "1800", "Una", "", ""}};
     f.Scelta = 9;
     f.Form_Load();
     f.show();

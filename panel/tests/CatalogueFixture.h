@@ -2,9 +2,9 @@
 // A main database built from the shipped catalogue files in a temporary
 // folder, with the program's messages loaded, for the catalogue tests.
 
-#include "platform/db/Database.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "platform/db/Database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,4 +49,4 @@ protected:
     std::shared_ptr<db::Database> db_;
 };
 
-} // namespace tavix::panel::test
+}  // namespace tavix::panel::test

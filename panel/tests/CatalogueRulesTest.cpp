@@ -2,10 +2,10 @@
 
 #include "core/Errors.h"
 
-#include <gtest/gtest.h>
-
 #include <initializer_list>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 using namespace tavix::panel;
 using tavix::db::Value;
@@ -24,25 +24,43 @@ PanelGeometry marked()
 {
     // Values a kind must keep when its rule does not name them.
     PanelGeometry g;
-    g.Lut1 = 11; g.Lut2 = 12; g.spazioint = 13; g.LatoApertura = 1; g.TipoManiglia = 3;
+    g.Lut1 = 11;
+    g.Lut2 = 12;
+    g.spazioint = 13;
+    g.LatoApertura = 1;
+    g.TipoManiglia = 3;
     return g;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PanelCatalogueRules, SelectionByKindBindsTheCabinet)
 {
     const Cabinet c{600, 1800, 400};
-    struct Case { int kind; const char* where; std::vector<Value> params; };
+    struct Case {
+        int kind;
+        const char* where;
+        std::vector<Value> params;
+    };
     const Case cases[] = {
-        {1, " WHERE L=? AND H=?", {600.0, 1800.0}}, {2, " WHERE L=? AND H=?", {600.0, 1800.0}},
-        {18, " WHERE L=? AND H=?", {600.0, 1800.0}}, {3, " WHERE P=? AND H=?", {400.0, 1800.0}},
-        {4, " WHERE P=? AND H=?", {400.0, 1800.0}}, {17, " WHERE P=? AND H=?", {400.0, 1800.0}},
-        {5, " WHERE L=? AND P=?", {600.0, 400.0}}, {6, " WHERE Larmadio=? AND Harmadio=?", {600.0, 1800.0}},
-        {7, " WHERE Larmadio=? AND Harmadio=?", {600.0, 1800.0}}, {8, " WHERE Larmadio=? AND Harmadio=?", {600.0, 1800.0}},
-        {9, " WHERE L=? AND Pstrutt=?", {600.0, 400.0}}, {11, " WHERE L=? AND Pstrutt=?", {600.0, 400.0}},
-        {10, " WHERE L=?", {600.0}}, {12, " WHERE L=?", {600.0}}, {13, " WHERE L=?", {600.0}},
-        {14, " WHERE L=?", {600.0}}, {15, " WHERE L=?", {600.0}}, {16, " WHERE L=?", {600.0}},
+        {1, " WHERE L=? AND H=?", {600.0, 1800.0}},
+        {2, " WHERE L=? AND H=?", {600.0, 1800.0}},
+        {18, " WHERE L=? AND H=?", {600.0, 1800.0}},
+        {3, " WHERE P=? AND H=?", {400.0, 1800.0}},
+        {4, " WHERE P=? AND H=?", {400.0, 1800.0}},
+        {17, " WHERE P=? AND H=?", {400.0, 1800.0}},
+        {5, " WHERE L=? AND P=?", {600.0, 400.0}},
+        {6, " WHERE Larmadio=? AND Harmadio=?", {600.0, 1800.0}},
+        {7, " WHERE Larmadio=? AND Harmadio=?", {600.0, 1800.0}},
+        {8, " WHERE Larmadio=? AND Harmadio=?", {600.0, 1800.0}},
+        {9, " WHERE L=? AND Pstrutt=?", {600.0, 400.0}},
+        {11, " WHERE L=? AND Pstrutt=?", {600.0, 400.0}},
+        {10, " WHERE L=?", {600.0}},
+        {12, " WHERE L=?", {600.0}},
+        {13, " WHERE L=?", {600.0}},
+        {14, " WHERE L=?", {600.0}},
+        {15, " WHERE L=?", {600.0}},
+        {16, " WHERE L=?", {600.0}},
     };
     for (const Case& k : cases) {
         const auto q = selectionFor(k.kind, c);
@@ -59,44 +77,101 @@ TEST(PanelCatalogueRules, DeriveEveryKind)
 {
     const Cabinet c{600, 1800, 400};
     const PanelGeometry s = marked();
-    struct Expect { double W, H, lut, hut, sx, sdx, so, ss, si; bool D; std::optional<double> second; };
-    struct Case { int kind; DimRow r; Expect e; };
+    struct Expect {
+        double W, H, lut, hut, sx, sdx, so, ss, si;
+        bool D;
+        std::optional<double> second;
+    };
+    struct Case {
+        int kind;
+        DimRow r;
+        Expect e;
+    };
     const Case cases[] = {
-        {1, row({{"L", 600}, {"H", 1800}, {"lut", 500}, {"hut", 1700}, {"Doppia", 0}, {"spazioint", Value()}}),
+        {1,
+         row({{"L", 600}, {"H", 1800}, {"lut", 500}, {"hut", 1700}, {"Doppia", 0}, {"spazioint", Value()}}),
          {600, 1800, 500, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
-        {1, row({{"L", 800}, {"H", 2000}, {"lut", 550}, {"hut", 1900}, {"Doppia", 1}, {"spazioint", Value()},
-                 {"Lut1", 300}, {"Lut2", 250}}),
+        {1,
+         row({{"L", 800},
+              {"H", 2000},
+              {"lut", 550},
+              {"hut", 1900},
+              {"Doppia", 1},
+              {"spazioint", Value()},
+              {"Lut1", 300},
+              {"Lut2", 250}}),
          {800, 2000, 550, 1900, 125, 125, 50, 50, 0, true, 2000.0}},
-        {2, row({{"L", 1000}, {"H", 2000}, {"lut", 420}, {"hut", 1900}, {"Doppia", 1}, {"spazioint", 60}}),
+        {2,
+         row({{"L", 1000}, {"H", 2000}, {"lut", 420}, {"hut", 1900}, {"Doppia", 1}, {"spazioint", 60}}),
          {1000, 2000, 420, 1900, 50, 50, 50, 50, 60, true, 2000.0}},
-        {3, row({{"P", 400}, {"H", 1800}, {"Put", 300}, {"hut", 1700}}), {400, 1800, 300, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
-        {4, row({{"P", 400}, {"h", 1800}, {"Put", 300}, {"hut", 1700}}), {400, 1800, 300, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
-        {5, row({{"L", 600}, {"P", 400}, {"lut", 500}, {"Put", 300}}), {600, 400, 500, 300, 50, 50, 50, 50, 0, false, 400.0}},
-        {6, row({{"Larmadio", 600}, {"Harmadio", 1800}, {"lut", 500}, {"hut", 1700}}), {600, 1800, 500, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
-        {7, row({{"Larmadio", 600}, {"Harmadio", 1800}, {"lut", 500}, {"hut", 1700}}), {600, 1800, 500, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
-        {8, row({{"Larmadio", 600}, {"Harmadio", 2000}, {"lut", 460}, {"hut", 1800}}), {600, 2000, 460, 1800, 70, 70, 100, 100, 0, false, 2000.0}},
-        {9, row({{"L", 800}, {"Pstrutt", 400}, {"Hpann", 150}, {"lut", 700}, {"SpazioSopra", 25}, {"SpazioSotto", 20}}),
+        {3,
+         row({{"P", 400}, {"H", 1800}, {"Put", 300}, {"hut", 1700}}),
+         {400, 1800, 300, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
+        {4,
+         row({{"P", 400}, {"h", 1800}, {"Put", 300}, {"hut", 1700}}),
+         {400, 1800, 300, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
+        {5,
+         row({{"L", 600}, {"P", 400}, {"lut", 500}, {"Put", 300}}),
+         {600, 400, 500, 300, 50, 50, 50, 50, 0, false, 400.0}},
+        {6,
+         row({{"Larmadio", 600}, {"Harmadio", 1800}, {"lut", 500}, {"hut", 1700}}),
+         {600, 1800, 500, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
+        {7,
+         row({{"Larmadio", 600}, {"Harmadio", 1800}, {"lut", 500}, {"hut", 1700}}),
+         {600, 1800, 500, 1700, 50, 50, 50, 50, 0, false, 1800.0}},
+        {8,
+         row({{"Larmadio", 600}, {"Harmadio", 2000}, {"lut", 460}, {"hut", 1800}}),
+         {600, 2000, 460, 1800, 70, 70, 100, 100, 0, false, 2000.0}},
+        {9,
+         row({{"L", 800}, {"Pstrutt", 400}, {"Hpann", 150}, {"lut", 700}, {"SpazioSopra", 25}, {"SpazioSotto", 20}}),
          {800, 150, 700, 105, 50, 50, 25, 20, 13, false, 400.0}},
-        {11, row({{"L", 800}, {"Pstrutt", 600}, {"Hpann", 150}, {"lut", 700}, {"SpazioSopra", 25}, {"SpazioSotto", 25}}),
+        {11,
+         row({{"L", 800}, {"Pstrutt", 600}, {"Hpann", 150}, {"lut", 700}, {"SpazioSopra", 25}, {"SpazioSotto", 25}}),
          {800, 150, 700, 100, 50, 50, 25, 25, 13, false, 600.0}},
-        {10, row({{"L", 600}, {"Hpann", 150}, {"lut", 500}, {"SpazioSopra", 25}, {"SpazioSotto", 25}}),
+        {10,
+         row({{"L", 600}, {"Hpann", 150}, {"lut", 500}, {"SpazioSopra", 25}, {"SpazioSotto", 25}}),
          {600, 150, 500, 100, 50, 50, 25, 25, 13, false, std::nullopt}},
-        {12, row({{"L", 1000}, {"Hpann", 300}, {"lut", 900}, {"SpazioSopra", 50}, {"SpazioSotto", 50}}),
+        {12,
+         row({{"L", 1000}, {"Hpann", 300}, {"lut", 900}, {"SpazioSopra", 50}, {"SpazioSotto", 50}}),
          {1000, 300, 900, 200, 50, 50, 50, 50, 13, false, std::nullopt}},
-        {13, row({{"L", 600}, {"Hpann", 150}, {"lut", 500}, {"SpazioSopra", 25}, {"SpazioSotto", 25}}),
+        {13,
+         row({{"L", 600}, {"Hpann", 150}, {"lut", 500}, {"SpazioSopra", 25}, {"SpazioSotto", 25}}),
          {600, 150, 500, 100, 50, 50, 25, 25, 13, false, std::nullopt}},
-        {15, row({{"L", 600}, {"Hpann", 300}, {"lut", 500}, {"SpazioSopra", 50}, {"SpazioSotto", 50}}),
+        {15,
+         row({{"L", 600}, {"Hpann", 300}, {"lut", 500}, {"SpazioSopra", 50}, {"SpazioSotto", 50}}),
          {600, 300, 500, 200, 50, 50, 50, 50, 13, false, std::nullopt}},
-        {14, row({{"L", 600}, {"Hpann", 400}, {"Spaziosx", 50}, {"Spaziodx", 40}, {"Doppia", 0}, {"spazioint", Value()},
-                  {"SpazioSopra", 40}, {"SpazioSotto", 30}}),
+        {14,
+         row({{"L", 600},
+              {"Hpann", 400},
+              {"Spaziosx", 50},
+              {"Spaziodx", 40},
+              {"Doppia", 0},
+              {"spazioint", Value()},
+              {"SpazioSopra", 40},
+              {"SpazioSotto", 30}}),
          {600, 400, 510, 330, 50, 40, 40, 30, 0, false, std::nullopt}},
-        {16, row({{"L", 1000}, {"Hpann", 400}, {"Spaziosx", 50}, {"Spaziodx", 50}, {"Doppia", 1}, {"spazioint", 60},
-                  {"SpazioSopra", 40}, {"SpazioSotto", 40}}),
+        {16,
+         row({{"L", 1000},
+              {"Hpann", 400},
+              {"Spaziosx", 50},
+              {"Spaziodx", 50},
+              {"Doppia", 1},
+              {"spazioint", 60},
+              {"SpazioSopra", 40},
+              {"SpazioSotto", 40}}),
          {1000, 400, 420, 320, 50, 50, 40, 40, 60, true, std::nullopt}},
-        {17, row({{"P", 400}, {"H", 1800}, {"Spaziosx", 60}, {"Spaziodx", 40}, {"SpazioSopra", 50}, {"SpazioSotto", 50}}),
+        {17,
+         row({{"P", 400}, {"H", 1800}, {"Spaziosx", 60}, {"Spaziodx", 40}, {"SpazioSopra", 50}, {"SpazioSotto", 50}}),
          {400, 1800, 300, 1700, 60, 40, 50, 50, 0, false, std::nullopt}},
-        {18, row({{"L", 600}, {"H", 1200}, {"Spaziosx", 70}, {"Spaziodx", 40}, {"Doppia", 0}, {"spazioint", Value()},
-                  {"SpazioSopra", 40}, {"SpazioSotto", 40}}),
+        {18,
+         row({{"L", 600},
+              {"H", 1200},
+              {"Spaziosx", 70},
+              {"Spaziodx", 40},
+              {"Doppia", 0},
+              {"spazioint", Value()},
+              {"SpazioSopra", 40},
+              {"SpazioSotto", 40}}),
          {600, 1200, 490, 1120, 70, 40, 40, 40, 0, false, 1200.0}},
         {19, DimRow{}, {600, 1800, 475, 1740, 68, 57, 30, 30, 0, false, 1800.0}},
     };
@@ -128,8 +203,15 @@ TEST(PanelCatalogueRules, DeriveEveryKind)
 
 TEST(PanelCatalogueRules, TwoZoneDoorTakesItsZoneWidths)
 {
-    const Derived d = derive(1, row({{"L", 800}, {"H", 2000}, {"lut", 550}, {"hut", 1900}, {"Doppia", 1},
-                                     {"spazioint", 50}, {"Lut1", 300}, {"Lut2", 250}}),
+    const Derived d = derive(1,
+                             row({{"L", 800},
+                                  {"H", 2000},
+                                  {"lut", 550},
+                                  {"hut", 1900},
+                                  {"Doppia", 1},
+                                  {"spazioint", 50},
+                                  {"Lut1", 300},
+                                  {"Lut2", 250}}),
                              Cabinet{}, PanelGeometry{});
     EXPECT_EQ(d.g.Lut1, 300);
     EXPECT_EQ(d.g.Lut2, 250);
@@ -140,8 +222,8 @@ TEST(PanelCatalogueRules, TwoZoneDoorTakesItsZoneWidths)
 
 TEST(PanelCatalogueRules, EmptyRequiredColumnIsAnError)
 {
-    EXPECT_THROW(derive(2, row({{"L", 600}, {"H", 1800}, {"lut", 500}, {"hut", 1700}, {"Doppia", Value()}}),
-                        Cabinet{}, PanelGeometry{}),
+    EXPECT_THROW(derive(2, row({{"L", 600}, {"H", 1800}, {"lut", 500}, {"hut", 1700}, {"Doppia", Value()}}), Cabinet{},
+                        PanelGeometry{}),
                  tavix::Failure);
     EXPECT_THROW(derive(3, row({{"P", 400}, {"H", 1800}}), Cabinet{}, PanelGeometry{}), tavix::Failure);
     EXPECT_THROW(derive(20, DimRow{}, Cabinet{}, PanelGeometry{}), tavix::Failure);
@@ -192,15 +274,33 @@ TEST(PanelCatalogueRules, DoorSides)
 
 TEST(PanelCatalogueRules, HandleLayouts)
 {
-    struct Case { int kind; double depth, h; bool D; std::optional<int> tm; };
+    struct Case {
+        int kind;
+        double depth, h;
+        bool D;
+        std::optional<int> tm;
+    };
     const Case cases[] = {
-        {19, 0, 1000, false, 2}, {19, 0, 1001, false, 4}, {19, 0, 599, false, 1}, {19, 0, 600, false, 2},
+        {19, 0, 1000, false, 2},
+        {19, 0, 1001, false, 4},
+        {19, 0, 599, false, 1},
+        {19, 0, 600, false, 2},
         {19, 0, 1800, false, 4},
-        {18, 300, 1200, false, 3}, {18, 300, 1400, false, 4}, {18, 300, 1399, false, 2}, {18, 300, 599, false, 1},
-        {18, 150, 2000, false, 1}, {18, 350, 500, false, 2}, {18, 200, 599, false, 1}, {18, 250, 600, false, 2},
-        {18, 400, 300, false, 2}, {18, 299.6, 1200, false, 3},
-        {18, 300, 899, true, 2}, {18, 300, 900, true, 4}, {18, 150, 900, true, 4},
-        {1, 300, 1200, false, std::nullopt}, {17, 300, 1200, false, std::nullopt},
+        {18, 300, 1200, false, 3},
+        {18, 300, 1400, false, 4},
+        {18, 300, 1399, false, 2},
+        {18, 300, 599, false, 1},
+        {18, 150, 2000, false, 1},
+        {18, 350, 500, false, 2},
+        {18, 200, 599, false, 1},
+        {18, 250, 600, false, 2},
+        {18, 400, 300, false, 2},
+        {18, 299.6, 1200, false, 3},
+        {18, 300, 899, true, 2},
+        {18, 300, 900, true, 4},
+        {18, 150, 900, true, 4},
+        {1, 300, 1200, false, std::nullopt},
+        {17, 300, 1200, false, std::nullopt},
     };
     for (const Case& k : cases)
         EXPECT_EQ(handleLayout(k.kind, k.depth, k.h, k.D), k.tm) << k.kind << " " << k.depth << " " << k.h;

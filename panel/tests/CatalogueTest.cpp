@@ -1,7 +1,6 @@
 #include "panel/Catalogue.h"
 
 #include "CatalogueFixture.h"
-
 #include "core/Errors.h"
 
 using namespace tavix;
@@ -40,7 +39,7 @@ CatalogueChoice choice(int serie, int tipo, const char* L, const char* H, const 
     return c;
 }
 
-} // namespace
+}  // namespace
 
 using Catalogue = CatalogueFixture;
 
@@ -184,7 +183,10 @@ TEST_F(Catalogue, CustomKind19WithRightDoor)
     // A stored side outside 0/1 is proposed as the right side.
     Glob().LatoApertura = 7;
     int proposed = -1;
-    a.scegliLato = [&proposed](int p) -> std::optional<int> { proposed = p; return p; };
+    a.scegliLato = [&proposed](int p) -> std::optional<int> {
+        proposed = p;
+        return p;
+    };
     ASSERT_TRUE(confirm(db(), c, Glob(), a));
     EXPECT_EQ(proposed, 1);
 }

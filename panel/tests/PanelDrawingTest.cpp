@@ -1,8 +1,8 @@
 #include "panel/PanelDrawing.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 using namespace tavix::panel;
 using T = Passo::Tipo;
@@ -45,7 +45,7 @@ std::vector<const Passo*> of(const PanelDrawingPlan& s, T t)
 
 const Zona kSentinel{-7, -7, -7, -7, -7, -7};
 
-} // namespace
+}  // namespace
 
 TEST(PanelDrawingModel, OneZoneNumbers)
 {
@@ -74,9 +74,12 @@ TEST(PanelDrawingModel, TwoZoneDoorIsCentredAndHasACentreLine)
     int inBlock = 0;
     std::vector<Passo> outline;
     for (const Passo& p : s.passi) {
-        if (p.tipo == T::BlockBegin) ++inBlock;
-        if (p.tipo == T::BlockEnd) break;
-        if (p.tipo == T::Line && inBlock == 1) outline.push_back(p);
+        if (p.tipo == T::BlockBegin)
+            ++inBlock;
+        if (p.tipo == T::BlockEnd)
+            break;
+        if (p.tipo == T::Line && inBlock == 1)
+            outline.push_back(p);
     }
     ASSERT_EQ(outline.size(), 5u);
     EXPECT_EQ(outline[4].x1, 400);
@@ -155,9 +158,16 @@ TEST(PanelDrawingModel, OriginFourMovesEverything)
 TEST(PanelDrawingModel, Handles)
 {
     // Kind 18: TM 2 two handles, TM 3 and 0 three, TM 1 and 4 one.
-    struct Case { int tm; std::vector<double> ys; double w, h; };
-    const Case cases[] = {{2, {97.5, 1102.5}, 32, 55}, {3, {600, 97.5, 1102.5}, 32, 55},
-                          {0, {600, 97.5, 1102.5}, 32, 55}, {1, {600}, 32, 55}, {4, {600}, 30, 70}};
+    struct Case {
+        int tm;
+        std::vector<double> ys;
+        double w, h;
+    };
+    const Case cases[] = {{2, {97.5, 1102.5}, 32, 55},
+                          {3, {600, 97.5, 1102.5}, 32, 55},
+                          {0, {600, 97.5, 1102.5}, 32, 55},
+                          {1, {600}, 32, 55},
+                          {4, {600}, 30, 70}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.tm);
         PanelGeometry g = geom(18, false);
@@ -246,15 +256,18 @@ TEST(PanelZoneRebuild, Examples)
         EntitaRiassunto e;
         e.tipo = EntitaRiassunto::Tipo::Line;
         e.layer = QString::fromLatin1(layer);
-        e.x1 = x1; e.y1 = y1; e.x2 = x2; e.y2 = y2;
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
         return e;
     };
     // Vertical 400, 100, 700, 450 and horizontal 40, 770, 40, 770; layers in any case.
     std::vector<EntitaRiassunto> v{line("panel", 400, 40, 400, 770), line("PANNELLO", 100, 40, 100, 770),
                                    line("Panel", 700, 40, 700, 770), line("Panel", 450, 40, 450, 770),
-                                   line("Panel", 0, 40, 500, 40), line("Panel", 0, 770, 500, 770),
-                                   line("Panel", 0, 40, 500, 40), line("Panel", 0, 770, 500, 770),
-                                   line("0", -5, 0, -5, 100), line("Text", 9, 9, 9, 99)};
+                                   line("Panel", 0, 40, 500, 40),    line("Panel", 0, 770, 500, 770),
+                                   line("Panel", 0, 40, 500, 40),    line("Panel", 0, 770, 500, 770),
+                                   line("0", -5, 0, -5, 100),        line("Text", 9, 9, 9, 99)};
     Ricostruzione r = rebuildZone(v, 800);
     EXPECT_EQ(r.doppia, true);
     EXPECT_EQ(r.zona, (Zona{100, 700, 400, 450, 40, 770}));
@@ -300,9 +313,12 @@ TEST(PanelZoneRebuild, Examples)
 
 TEST(PanelOrigins, TableAndShift)
 {
-    struct Case { int o; double x, y; };
-    for (const Case& k : {Case{0, 0, 0}, Case{1, 300, 0}, Case{2, 600, 0}, Case{3, 0, 800}, Case{4, 300, 800},
-                          Case{5, 600, 800}}) {
+    struct Case {
+        int o;
+        double x, y;
+    };
+    for (const Case& k :
+         {Case{0, 0, 0}, Case{1, 300, 0}, Case{2, 600, 0}, Case{3, 0, 800}, Case{4, 300, 800}, Case{5, 600, 800}}) {
         const auto off = originOffsets(k.o, 600, 800);
         ASSERT_TRUE(off);
         EXPECT_EQ(off->x, k.x);

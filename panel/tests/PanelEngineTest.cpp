@@ -5,16 +5,16 @@
 
 #include "panel/PanelEngine.h"
 
+#include "core/Errors.h"
+#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/DimensionLayout.h"
 #include "platform/cad/Engine.h"
-#include "platform/cad/ui/Printing.h"
 #include "platform/cad/StrokeFont.h"
+#include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/vl.h"
-#include "core/Errors.h"
-#include "core/VarGlob.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +22,13 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace tavix;
 using namespace tavix::panel;
@@ -118,8 +116,14 @@ Preview renderPng(const QString& name)
 }
 
 // The zone lines are drawn in the panel layer's blue; the outline in black.
-bool ZoneBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < qBlue(c) - 60 && qGreen(c) < qBlue(c) - 60; }
-bool Dark(QRgb c) { return qRed(c) < 140 && qGreen(c) < 140 && qBlue(c) < 140; }
+bool ZoneBlue(QRgb c)
+{
+    return qBlue(c) > 180 && qRed(c) < qBlue(c) - 60 && qGreen(c) < qBlue(c) - 60;
+}
+bool Dark(QRgb c)
+{
+    return qRed(c) < 140 && qGreen(c) < 140 && qBlue(c) < 140;
+}
 
 // Whether a pixel within 2 pixels of device point q satisfies `want`.
 template <typename F>
@@ -159,8 +163,8 @@ void ExpectPictureOfPanel(const Preview& pv, const QString& outlineBlock, int zo
         const cad::Box box = d->entityGeometryBox(*d->entity(e));
         if (Grafica::TipoEnt(e) == Grafica::tipo::Linea && Grafica::LayerOfEnt(e) == nomi::LayerPanel) {
             ++zoneLines;
-            SCOPED_TRACE(testing::Message() << "zone line " << box.x1 << "," << box.y1 << " " << box.x2 << ","
-                                            << box.y2);
+            SCOPED_TRACE(testing::Message()
+                         << "zone line " << box.x1 << "," << box.y1 << " " << box.x2 << "," << box.y2);
             EXPECT_GT(BlueAlong(pv, {box.x1, box.y1}, {box.x2, box.y2}), 0.5);
         } else if (Grafica::NomeBloccoEnt(e) == outlineBlock) {
             outline = box;
@@ -172,14 +176,14 @@ void ExpectPictureOfPanel(const Preview& pv, const QString& outlineBlock, int zo
     EXPECT_NEAR(outline.height(), Glob().Hpann, 1e-6);
     // The outline's extent: black on each side, at the middle of the side.
     const double mx = (outline.x1 + outline.x2) / 2, my = (outline.y1 + outline.y2) / 2;
-    for (const cad::Vec2 side : {cad::Vec2{outline.x1, my}, cad::Vec2{outline.x2, my}, cad::Vec2{mx, outline.y1},
-                                 cad::Vec2{mx, outline.y2}}) {
+    for (const cad::Vec2 side :
+         {cad::Vec2{outline.x1, my}, cad::Vec2{outline.x2, my}, cad::Vec2{mx, outline.y1}, cad::Vec2{mx, outline.y2}}) {
         SCOPED_TRACE(testing::Message() << "outline side at " << side.x << "," << side.y);
         EXPECT_TRUE(Near(pv.img, pv.view.map(side), Dark));
     }
     // Nothing blue outside the outline: the zone lies on the panel.
-    const QRectF inside = QRectF(pv.view.map({outline.x1, outline.y2}), pv.view.map({outline.x2, outline.y1}))
-                              .adjusted(-3, -3, 3, 3);
+    const QRectF inside =
+        QRectF(pv.view.map({outline.x1, outline.y2}), pv.view.map({outline.x2, outline.y1})).adjusted(-3, -3, 3, 3);
     int outside = 0;
     for (int y = 0; y < pv.img.height(); ++y)
         for (int x = 0; x < pv.img.width(); ++x)
@@ -188,7 +192,7 @@ void ExpectPictureOfPanel(const Preview& pv, const QString& outlineBlock, int zo
     EXPECT_EQ(outside, 0);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PanelEngine, EntitiesLandOnTheirLayers)
 {
@@ -374,7 +378,8 @@ TEST_F(PanelEngine, TwoZoneDoorDimensionTextsDoNotRunTogether)
     QStringList valori;
     for (const Testo& t : testi)
         valori << t.text;
-    ASSERT_EQ(valori.filter(QRegularExpression(QStringLiteral("^(300|250)"))).size(), 2) << valori.join(u' ').toStdString();
+    ASSERT_EQ(valori.filter(QRegularExpression(QStringLiteral("^(300|250)"))).size(), 2)
+        << valori.join(u' ').toStdString();
     ASSERT_EQ(valori.filter(QRegularExpression(QStringLiteral("^50"))).size(), 1) << valori.join(u' ').toStdString();
     for (std::size_t i = 0; i < testi.size(); ++i)
         for (std::size_t j = i + 1; j < testi.size(); ++j) {
@@ -438,7 +443,8 @@ TEST_F(PanelEngine, TrueSizePrintOfASmallPanel)
         int ink = 0;
         const QImage& img = sheets[static_cast<std::size_t>(i)];
         for (int y = 0; y < img.height(); y += 2)
-            for (int x = 0; x < img.width(); x += 2) ink += qGray(img.pixel(x, y)) < 160;
+            for (int x = 0; x < img.width(); x += 2)
+                ink += qGray(img.pixel(x, y)) < 160;
         EXPECT_GT(ink, 50) << "sheet " << i << " is blank";
         EXPECT_TRUE(img.save(dir + QStringLiteral("/panel-200x300-true-size-%1.png").arg(i + 1)));
     }

@@ -2,25 +2,23 @@
 // The panel window offscreen, with the engine headless and every dialog
 // scripted; shared by the panel window's tests and the main window's.
 
-#include "panel/PanelWindow.h"
-#include "panel/Register.h"
-
-#include "panel/tests/CatalogueFixture.h"
-
+#include "core/Errors.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "drawing/UserPrompts.h"
+#include "host/MessageBoxes.h"
+#include "host/ShellWindows.h"
 #include "panel/Catalogue.h"
 #include "panel/PanelDrawing.h"
 #include "panel/PanelEngine.h"
+#include "panel/PanelWindow.h"
+#include "panel/Register.h"
+#include "panel/tests/CatalogueFixture.h"
 #include "platform/cad/Document.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/vl.h"
-#include "host/MessageBoxes.h"
-#include "host/ShellWindows.h"
-#include "core/Errors.h"
 #include "tests/support/TestApp.h"
 
 #include <QDir>
@@ -139,4 +137,4 @@ protected:
     std::vector<QPointer<frmMain>> windows_;
 };
 
-} // namespace tavix::panel::test
+}  // namespace tavix::panel::test

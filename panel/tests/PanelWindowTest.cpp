@@ -314,9 +314,17 @@ TEST_F(PanelWindow, MenusCarryTheEngineCodes)
     };
     for (QMenu* m : w->menus())
         walk(m);
-    EXPECT_EQ(codes, (QList<int>{cad::cmd::Undo, cad::cmd::Redo, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock, cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius,
-                                 cad::cmd::Circle2Points, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd, cad::cmd::ArcStartEndMid, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle, cad::cmd::InsertBlock, cad::cmd::Text, cad::cmd::DimHorizontal, cad::cmd::DimVertical, cad::cmd::DimParallel, cad::cmd::DimDiameter,
-                                 cad::cmd::DimRadial, cad::cmd::DimAngular, cad::cmd::DimOrdinate, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::ZoomPrevious, cad::cmd::Pan}));
+    EXPECT_EQ(codes, (QList<int>{cad::cmd::Undo,           cad::cmd::Redo,           cad::cmd::Erase,
+                                 cad::cmd::Move,           cad::cmd::Copy,           cad::cmd::Rotate,
+                                 cad::cmd::Properties,     cad::cmd::Explode,        cad::cmd::MakeBlock,
+                                 cad::cmd::Line,           cad::cmd::Polyline,       cad::cmd::CircleCentreRadius,
+                                 cad::cmd::Circle2Points,  cad::cmd::Circle3Points,  cad::cmd::ArcCentreStartEnd,
+                                 cad::cmd::ArcStartEndMid, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle,
+                                 cad::cmd::InsertBlock,    cad::cmd::Text,           cad::cmd::DimHorizontal,
+                                 cad::cmd::DimVertical,    cad::cmd::DimParallel,    cad::cmd::DimDiameter,
+                                 cad::cmd::DimRadial,      cad::cmd::DimAngular,     cad::cmd::DimOrdinate,
+                                 cad::cmd::ZoomAll,        cad::cmd::ZoomWindow,     cad::cmd::ZoomIn,
+                                 cad::cmd::ZoomOut,        cad::cmd::ZoomPrevious,   cad::cmd::Pan}));
     EXPECT_EQ(w->menus().size(), 6);
 }
 
@@ -467,8 +475,8 @@ TEST_F(PanelWindow, MenusCarryTheStandardShortcuts)
         return nullptr;
     };
     const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {
-        {w->mnuFileOpen, QKeySequence::Open}, {w->mnuFileSave, QKeySequence::Save},
-        {w->mnuFilePrint, QKeySequence::Print}, {codice(cad::cmd::Undo), QKeySequence::Undo},
+        {w->mnuFileOpen, QKeySequence::Open},         {w->mnuFileSave, QKeySequence::Save},
+        {w->mnuFilePrint, QKeySequence::Print},       {codice(cad::cmd::Undo), QKeySequence::Undo},
         {codice(cad::cmd::Redo), QKeySequence::Redo}, {codice(cad::cmd::Erase), QKeySequence::Delete}};
     for (const auto& [a, key] : voci) {
         ASSERT_NE(a, nullptr);

@@ -3,9 +3,9 @@
 // entities together with the layers, styles and blocks they use, so a paste
 // into another document can map them by name.
 
-#include <vector>
-
 #include "platform/cad/Document.h"
+
+#include <vector>
 
 namespace cad {
 

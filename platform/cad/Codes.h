@@ -12,11 +12,11 @@ namespace cad {
 // have the same field; several names may carry the same number.
 namespace prop {
 // ---- document (1-199) ----
-constexpr int DocPath = 3;           // file name of the document
-constexpr int DocExtentMinX = 12;    // extents of the active page (read only)
+constexpr int DocPath = 3;         // file name of the document
+constexpr int DocExtentMinX = 12;  // extents of the active page (read only)
 constexpr int DocExtentMaxX = 13;
 constexpr int DocExtentMaxY = 14;
-constexpr int DocPageColour = 32;    // background of the active page
+constexpr int DocPageColour = 32;  // background of the active page
 constexpr int GridShow = 48;
 constexpr int GridOriginX = 141, GridOriginY = 142;
 constexpr int GridStepX = 143, GridStepY = 144;
@@ -59,7 +59,7 @@ constexpr int BlockBaseX = 904, BlockBaseY = 905;   // read only
 
 // ---- entity, every kind (20001-22399) ----
 constexpr int EntityFirst = 20001, EntityLast = 22399;
-constexpr int EntKind = 20001;  // read only; the kinds are cad::Kind
+constexpr int EntKind = 20001;                         // read only; the kinds are cad::Kind
 constexpr int EntLayer = 20004, EntLineStyle = 20005;  // table indexes
 constexpr int EntPage = 20006;
 constexpr int EntColour = 20008;
@@ -116,16 +116,15 @@ namespace cmd {
 constexpr int New = 17001, Open = 17002, Save = 17003;
 constexpr int DocumentClosed = 17006;  // the program ran it after deleting a document; nothing to do
 constexpr int Print = 17031;
-constexpr int ZoomAll = 17051, ZoomWindow = 17052, Pan = 17053, ZoomIn = 17055, ZoomOut = 17056,
-              ZoomPrevious = 17061;
+constexpr int ZoomAll = 17051, ZoomWindow = 17052, Pan = 17053, ZoomIn = 17055, ZoomOut = 17056, ZoomPrevious = 17061;
 // Drawing, text and dimension commands lie in DrawFirst..Text.
 constexpr int DrawFirst = 17110;
 constexpr int Line = 17120, Polyline = 17130;
 constexpr int CircleCentreRadius = 17140, Circle2Points = 17142, Circle3Points = 17143;
 constexpr int ArcCentreStartEnd = 17150, ArcStartEndMid = 17153, ArcStartMidEnd = 17154;
 constexpr int Rectangle = 17180;
-constexpr int DimHorizontal = 17230, DimVertical = 17231, DimParallel = 17232, DimAngular = 17233,
-              DimRadial = 17234, DimDiameter = 17235, DimOrdinate = 17236;
+constexpr int DimHorizontal = 17230, DimVertical = 17231, DimParallel = 17232, DimAngular = 17233, DimRadial = 17234,
+              DimDiameter = 17235, DimOrdinate = 17236;
 constexpr int Text = 17250;
 constexpr int InsertBlock = 17280;
 // Editing of the selection.
@@ -143,12 +142,12 @@ constexpr int SnapFirst = SnapOff, SnapLast = SnapCentre;
 // Messages the engine sends to the handler (the window layer sends all but
 // GetString). P1..P5 are the handler's parameters.
 namespace msg {
-constexpr int GetString = 1;     // P1: text id; the answer goes to prop::EngineTextReply
-constexpr int Error = 2;         // P1 1: cannot add P2 (P5 text); 2: cannot delete P2
-constexpr int ObjActive = 13;    // P1 1: page P2 became active
-constexpr int EntAdd = 14;       // entity P2 of kind P1 was added
-constexpr int EntDelete = 15;    // entity P2 is about to be erased
-constexpr int EntSelect = 16;    // entity P2 is about to join the selection
+constexpr int GetString = 1;   // P1: text id; the answer goes to prop::EngineTextReply
+constexpr int Error = 2;       // P1 1: cannot add P2 (P5 text); 2: cannot delete P2
+constexpr int ObjActive = 13;  // P1 1: page P2 became active
+constexpr int EntAdd = 14;     // entity P2 of kind P1 was added
+constexpr int EntDelete = 15;  // entity P2 is about to be erased
+constexpr int EntSelect = 16;  // entity P2 is about to join the selection
 constexpr int EntCopy = 20, EntMove = 21, EntRotate = 22, EntScale = 23, EntMirror = 24;  // entity P2 is about to be …
 constexpr int EntErase = 25, EntExplode = 26;
 constexpr int EntPropDlg = 27;   // the property dialog of entity P2 is about to open

@@ -1,30 +1,35 @@
 #include "platform/cad/DimensionLayout.h"
 
-#include <array>
-
 #include "platform/cad/StrokeFont.h"
+
+#include <array>
 
 namespace cad {
 
 namespace {
 
-Vec2 unit(Vec2 v) {
+Vec2 unit(Vec2 v)
+{
     const double l = length(v);
     return l > 0 ? v * (1 / l) : Vec2{1, 0};
 }
 
 // Arrow with its tip at tip, pointing along dir.
-std::array<Vec2, 3> arrow(Vec2 tip, Vec2 dir, const DimStyle& s) {
+std::array<Vec2, 3> arrow(Vec2 tip, Vec2 dir, const DimStyle& s)
+{
     const Vec2 u = unit(dir), n{-u.y, u.x};
     const Vec2 back = tip - u * s.arrowLength();
     return {tip, back + n * (s.arrowHeight() / 2), back - n * (s.arrowHeight() / 2)};
 }
 
 // Text angle along dir, turned so it reads from left to right.
-double readableAngle(Vec2 dir) {
+double readableAngle(Vec2 dir)
+{
     double a = radToDeg(std::atan2(dir.y, dir.x));
-    if (a > 90.0 + 1e-9 || a <= -90.0 + 1e-9) a += 180.0;
-    if (a >= 360.0) a -= 360.0;
+    if (a > 90.0 + 1e-9 || a <= -90.0 + 1e-9)
+        a += 180.0;
+    if (a >= 360.0)
+        a -= 360.0;
     return a;
 }
 
@@ -32,40 +37,51 @@ double readableAngle(Vec2 dir) {
 // texts of its neighbours (in a chain of dimensions there is no room past
 // either arrow): it goes one line higher, above the dimension line, still
 // centred on it, clear of the texts that fit.
-void liftIfTooWide(DimLayout& L, Vec2 a, Vec2 b, const DimStyle& s) {
+void liftIfTooWide(DimLayout& L, Vec2 a, Vec2 b, const DimStyle& s)
+{
     TextEnt& t = L.text;
     const double span = length(b - a);
     const double width = StrokeFont::simplex().width(t.text) * t.height * t.widthScale;
-    if (span == 0 || !std::isfinite(width)) return;
+    if (span == 0 || !std::isfinite(width))
+        return;
     const double gap = s.textGap();
-    if (!(width + 2 * gap > span)) return;
+    if (!(width + 2 * gap > span))
+        return;
     const Vec2 up = polar({0, 0}, 1, degToRad(t.angle + 90));
     t.p = t.p + up * (t.height + 2 * gap);
 }
 
 }  // namespace
 
-QString formatDimValue(double v, const DimStyle& s, bool angle) {
+QString formatDimValue(double v, const DimStyle& s, bool angle)
+{
     const double r = s.rounding();
-    if (r > 0 && std::isfinite(v / r)) v = std::round(v / r) * r;
+    if (r > 0 && std::isfinite(v / r))
+        v = std::round(v / r) * r;
     const double angleDecimals = s.get(prop::DimAngleDecimals);
-    const int dec = angle && angleDecimals >= 1 && angleDecimals <= 13 ? static_cast<int>(angleDecimals) - 1 : std::clamp(s.decimals(), 0, 12);
+    const int dec = angle && angleDecimals >= 1 && angleDecimals <= 13 ? static_cast<int>(angleDecimals) - 1
+                                                                       : std::clamp(s.decimals(), 0, 12);
     QString t = QString::number(v, 'f', dec);
-    if (t.startsWith(QLatin1Char('-')) && t.count(QLatin1Char('0')) + (dec > 0 ? 2 : 1) == t.size()) t.remove(0, 1);  // "-0.00"
+    if (t.startsWith(QLatin1Char('-')) && t.count(QLatin1Char('0')) + (dec > 0 ? 2 : 1) == t.size())
+        t.remove(0, 1);  // "-0.00"
     const double zin = s.get(prop::DimZeroSuppression);
     const int zeros = std::isfinite(zin) ? static_cast<int>(std::clamp(zin, 0.0, 15.0)) : 0;
     if ((zeros & 8) && t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
     }
     if (zeros & 4) {
         const qsizetype at = t.startsWith(QLatin1Char('-')) ? 1 : 0;
-        if (t.mid(at, 2) == QLatin1String("0.")) t.remove(at, 1);
+        if (t.mid(at, 2) == QLatin1String("0."))
+            t.remove(at, 1);
     }
     return t;
 }
 
-DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
+DimLayout layoutDimension(const DimEnt& d, const DimStyle& s)
+{
     DimLayout L;
     TextEnt& t = L.text;
     t.height = s.textHeight();
@@ -150,10 +166,12 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s) {
         const Vec2 end = d.p1 + u * (diam ? 0.0 : d.pos);
         L.lines.push_back({start, end});
         L.arrows.push_back(arrow(d.p1, u, s));
-        if (diam) L.arrows.push_back(arrow(start, u * -1, s));
+        if (diam)
+            L.arrows.push_back(arrow(start, u * -1, s));
         prefix = diam ? QString(QChar(0x00D8)) : QStringLiteral("R");
         t.angle = readableAngle(u);
-        t.p = (diam ? d.c : (d.p1 + end) * 0.5 + u * (d.pos == 0 ? -r / 2 : 0)) + polar({0, 0}, gap, degToRad(t.angle + 90));
+        t.p = (diam ? d.c : (d.p1 + end) * 0.5 + u * (d.pos == 0 ? -r / 2 : 0))
+              + polar({0, 0}, gap, degToRad(t.angle + 90));
         break;
     }
     case DimType::OrdinateX:

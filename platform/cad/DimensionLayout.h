@@ -2,12 +2,12 @@
 // The drawn parts of a dimension: lines, arcs, arrow heads and the text, in
 // drawing units. Extents and the renderer both use this one layout.
 
+#include "platform/cad/Entity.h"
+#include "platform/cad/Tables.h"
+
 #include <QString>
 
 #include <vector>
-
-#include "platform/cad/Entity.h"
-#include "platform/cad/Tables.h"
 
 namespace cad {
 

@@ -1,10 +1,10 @@
 #include "platform/cad/Document.h"
 
-#include <algorithm>
-
 #include "platform/cad/DimensionLayout.h"
 #include "platform/cad/Shapes.h"
 #include "platform/cad/StrokeFont.h"
+
+#include <algorithm>
 
 namespace cad {
 
@@ -14,9 +14,11 @@ constexpr int kMaxBlockDepth = 16;
 constexpr std::size_t kMaxUndoSteps = 200;
 
 template <class T>
-int addNamed(std::vector<T>& table, int& current, int& nextId, const QString& name, T obj, bool* existed = nullptr) {
+int addNamed(std::vector<T>& table, int& current, int& nextId, const QString& name, T obj, bool* existed = nullptr)
+{
     const int i = indexByName(table, name);
-    if (existed) *existed = i >= 0;
+    if (existed)
+        *existed = i >= 0;
     if (i >= 0) {
         current = table[static_cast<std::size_t>(i)].id;
         return i;
@@ -29,38 +31,47 @@ int addNamed(std::vector<T>& table, int& current, int& nextId, const QString& na
 }
 
 template <class T>
-bool setCurrent(const std::vector<T>& table, int& current, int index) {
-    if (index < 0 || index >= static_cast<int>(table.size())) return false;
+bool setCurrent(const std::vector<T>& table, int& current, int index)
+{
+    if (index < 0 || index >= static_cast<int>(table.size()))
+        return false;
     current = table[static_cast<std::size_t>(index)].id;
     return true;
 }
 
 template <class T>
-const T* byIdOrFirst(const std::vector<T>& table, int id) {
+const T* byIdOrFirst(const std::vector<T>& table, int id)
+{
     const int i = indexById(table, id);
-    if (i >= 0) return &table[static_cast<std::size_t>(i)];
+    if (i >= 0)
+        return &table[static_cast<std::size_t>(i)];
     return table.empty() ? nullptr : &table.front();
 }
 
 // Polyline through points, used when a curve cannot keep its kind.
-Geometry polylineOf(const std::vector<Vec2>& pts, bool closed) {
+Geometry polylineOf(const std::vector<Vec2>& pts, bool closed)
+{
     PolylineEnt p;
     p.closed = closed;
-    for (Vec2 q : pts) p.v.push_back(Vertex{q, 0, 0});
-    if (closed && p.v.size() > 1 && p.v.front().p == p.v.back().p) p.v.pop_back();
+    for (Vec2 q : pts)
+        p.v.push_back(Vertex{q, 0, 0});
+    if (closed && p.v.size() > 1 && p.v.front().p == p.v.back().p)
+        p.v.pop_back();
     return p;
 }
 
-double mappedAngleDeg(const Affine& m, double angleDeg) {
+double mappedAngleDeg(const Affine& m, double angleDeg)
+{
     const Vec2 d = m.mapVector(polar({0, 0}, 1, degToRad(angleDeg)));
     return radToDeg(normAngle(std::atan2(d.y, d.x)));
 }
 
 }  // namespace
 
-Kind Entity::kind() const {
-    static constexpr Kind kinds[] = {Kind::Point, Kind::Line, Kind::Polyline, Kind::Circle, Kind::Arc, Kind::Text,
-                                     Kind::Insert, Kind::Hatch, Kind::Rect, Kind::DimLinear};
+Kind Entity::kind() const
+{
+    static constexpr Kind kinds[] = {Kind::Point, Kind::Line,   Kind::Polyline, Kind::Circle, Kind::Arc,
+                                     Kind::Text,  Kind::Insert, Kind::Hatch,    Kind::Rect,   Kind::DimLinear};
     // One code per alternative of Geometry, in its order.
     static_assert(std::size(kinds) == std::variant_size_v<Geometry>, "an entity kind has no code");
     if (const auto* d = std::get_if<DimEnt>(&g)) {
@@ -77,12 +88,15 @@ Kind Entity::kind() const {
     return kinds[g.index()];
 }
 
-std::vector<Vertex> outlineOf(const Entity& e) {
-    if (const auto* r = std::get_if<RectEnt>(&e.g)) return rectPath(*r);
+std::vector<Vertex> outlineOf(const Entity& e)
+{
+    if (const auto* r = std::get_if<RectEnt>(&e.g))
+        return rectPath(*r);
     if (const auto* c = std::get_if<CircleEnt>(&e.g))
         return {Vertex{{c->c.x + c->r, c->c.y}, 0, 1.0}, Vertex{{c->c.x - c->r, c->c.y}, 0, 1.0}};
     if (const auto* p = std::get_if<PolylineEnt>(&e.g)) {
-        if (p->closed || (p->v.size() > 2 && p->v.front().p == p->v.back().p)) return bulgePath(*p);
+        if (p->closed || (p->v.size() > 2 && p->v.front().p == p->v.back().p))
+            return bulgePath(*p);
     }
     return {};
 }
@@ -96,12 +110,15 @@ namespace {
 // answers whether to go on to the next entity. An insert of a block not yet
 // seen enters that block first and is visited once the block is done.
 template <class State, class Visit>
-void walkBlocks(State& s, Visit visit) {
+void walkBlocks(State& s, Visit visit)
+{
     std::unordered_map<int, std::size_t> index;
-    for (std::size_t i = 0; i < s.blocks.size(); ++i) index[s.blocks[i]->id] = i;
+    for (std::size_t i = 0; i < s.blocks.size(); ++i)
+        index[s.blocks[i]->id] = i;
     std::vector<int> state(s.blocks.size(), 0);  // 0 new, 1 on the path, 2 done
     for (std::size_t root = 0; root < s.blocks.size(); ++root) {
-        if (state[root]) continue;
+        if (state[root])
+            continue;
         std::vector<std::pair<std::size_t, std::size_t>> stack{{root, 0}};
         state[root] = 1;
         while (!stack.empty()) {
@@ -120,24 +137,29 @@ void walkBlocks(State& s, Visit visit) {
                 stack.push_back({it->second, 0});
                 continue;
             }
-            if (visit(bi, ei, inner, inner >= 0 ? state[it->second] : 0)) ++stack.back().second;
+            if (visit(bi, ei, inner, inner >= 0 ? state[it->second] : 0))
+                ++stack.back().second;
         }
     }
 }
 
 }  // namespace
 
-void breakBlockCycles(DocState& s) {
+void breakBlockCycles(DocState& s)
+{
     walkBlocks(s, [&s](std::size_t bi, std::size_t ei, std::ptrdiff_t, int innerState) {
-        if (innerState != 1) return true;
+        if (innerState != 1)
+            return true;
         // Back to a block on the path: a loop.
-        if (s.blocks[bi].use_count() > 1) s.blocks[bi] = std::make_shared<Block>(*s.blocks[bi]);
+        if (s.blocks[bi].use_count() > 1)
+            s.blocks[bi] = std::make_shared<Block>(*s.blocks[bi]);
         s.blocks[bi]->entities.erase(s.blocks[bi]->entities.begin() + static_cast<std::ptrdiff_t>(ei));
         return false;
     });
 }
 
-std::uint64_t expandedEntityCount(const DocState& s) {
+std::uint64_t expandedEntityCount(const DocState& s)
+{
     static constexpr std::uint64_t kCap = kMaxExpandedEntities + 1;
     auto add = [](std::uint64_t a, std::uint64_t b) { return std::min(a + b, kCap); };
     // Each block's count once; an insert of a block still on the path (a
@@ -148,10 +170,12 @@ std::uint64_t expandedEntityCount(const DocState& s) {
         return true;
     });
     std::unordered_map<int, std::size_t> index;
-    for (std::size_t i = 0; i < s.blocks.size(); ++i) index[s.blocks[i]->id] = i;
+    for (std::size_t i = 0; i < s.blocks.size(); ++i)
+        index[s.blocks[i]->id] = i;
     std::uint64_t total = 0;
     for (const EntityStore::Slot& e : s.store) {
-        if (!e) continue;
+        if (!e)
+            continue;
         const auto* in = std::get_if<InsertEnt>(&e->g);
         const auto it = in ? index.find(in->blockId) : index.end();
         total = add(total, 1 + (it != index.end() ? count[it->second] : 0));
@@ -161,7 +185,8 @@ std::uint64_t expandedEntityCount(const DocState& s) {
 
 // ---------------------------------------------------------------- transforms
 
-Entity transformed(const Entity& e, const Affine& m) {
+Entity transformed(const Entity& e, const Affine& m)
+{
     Entity out = e;
     const bool conformal = m.isConformal();
     const bool mirror = m.mirrors();
@@ -182,7 +207,8 @@ Entity transformed(const Entity& e, const Affine& m) {
                 } else {
                     std::vector<Vec2> pts;
                     tessellateArc(ArcGeom{g.c, g.r, 0, 2 * kPi}, pts);
-                    for (Vec2& p : pts) p = m.map(p);
+                    for (Vec2& p : pts)
+                        p = m.map(p);
                     out.g = polylineOf(pts, true);
                 }
             } else if constexpr (std::is_same_v<T, ArcEnt>) {
@@ -191,11 +217,13 @@ Entity transformed(const Entity& e, const Affine& m) {
                     g.c = m.map(g.c);
                     g.r *= s;
                     g.start = normAngle(std::atan2(st.y - g.c.y, st.x - g.c.x));
-                    if (mirror) g.sweep = -g.sweep;
+                    if (mirror)
+                        g.sweep = -g.sweep;
                 } else {
                     std::vector<Vec2> pts;
                     tessellateArc(ArcGeom{g.c, g.r, g.start, g.sweep}, pts);
-                    for (Vec2& p : pts) p = m.map(p);
+                    for (Vec2& p : pts)
+                        p = m.map(p);
                     out.g = polylineOf(pts, false);
                 }
             } else if constexpr (std::is_same_v<T, PolylineEnt>) {
@@ -203,12 +231,14 @@ Entity transformed(const Entity& e, const Affine& m) {
                     for (Vertex& v : g.v) {
                         v.p = m.map(v.p);
                         v.radius *= s;
-                        if (mirror) v.bulge = -v.bulge;
+                        if (mirror)
+                            v.bulge = -v.bulge;
                     }
                     g.radius *= s;
                 } else {
                     std::vector<Vec2> pts = flattenPath(bulgePath(g), g.closed);
-                    for (Vec2& p : pts) p = m.map(p);
+                    for (Vec2& p : pts)
+                        p = m.map(p);
                     out.g = polylineOf(pts, g.closed);
                 }
             } else if constexpr (std::is_same_v<T, TextEnt>) {
@@ -218,10 +248,12 @@ Entity transformed(const Entity& e, const Affine& m) {
                 const double lu = length(up), la = length(along);
                 if (std::isfinite(lu) && lu > 0) {
                     g.height *= lu;
-                    if (la > 0) g.widthScale *= la / lu;
+                    if (la > 0)
+                        g.widthScale *= la / lu;
                 }
                 double a = radToDeg(normAngle(std::atan2(along.y, along.x)));
-                if (mirror && a > 90.0 + 1e-9 && a <= 270.0 + 1e-9) a = std::fmod(a + 180.0, 360.0);  // keep it readable
+                if (mirror && a > 90.0 + 1e-9 && a <= 270.0 + 1e-9)
+                    a = std::fmod(a + 180.0, 360.0);  // keep it readable
                 g.angle = a;
             } else if constexpr (std::is_same_v<T, InsertEnt>) {
                 g.p = m.map(g.p);
@@ -238,12 +270,14 @@ Entity transformed(const Entity& e, const Affine& m) {
                     if (!conformal) {
                         std::vector<Vec2> pts = flattenPath(loop, true);
                         loop.clear();
-                        for (Vec2 p : pts) loop.push_back(Vertex{m.map(p), 0, 0});
+                        for (Vec2 p : pts)
+                            loop.push_back(Vertex{m.map(p), 0, 0});
                         continue;
                     }
                     for (Vertex& v : loop) {
                         v.p = m.map(v.p);
-                        if (mirror) v.bulge = -v.bulge;
+                        if (mirror)
+                            v.bulge = -v.bulge;
                     }
                 }
                 g.angle = mappedAngleDeg(m, g.angle);
@@ -258,7 +292,8 @@ Entity transformed(const Entity& e, const Affine& m) {
                     g.angle = normAngle(std::atan2(ax.y, ax.x));
                 } else {
                     std::vector<Vec2> pts = flattenPath(rectPath(g), true);
-                    for (Vec2& p : pts) p = m.map(p);
+                    for (Vec2& p : pts)
+                        p = m.map(p);
                     out.g = polylineOf(pts, true);
                 }
             } else if constexpr (std::is_same_v<T, DimEnt>) {
@@ -291,10 +326,13 @@ Entity transformed(const Entity& e, const Affine& m) {
                     g.p1 = m.map(g.p1);
                     g.p2 = m.map(g.p2);
                     g.pos *= s;
-                    if (mirror && g.type == DimType::Parallel) g.pos = -g.pos;
-                    if (mirror && g.type == DimType::Angular) std::swap(g.p1, g.p2);
+                    if (mirror && g.type == DimType::Parallel)
+                        g.pos = -g.pos;
+                    if (mirror && g.type == DimType::Angular)
+                        std::swap(g.p1, g.p2);
                 }
-                if (g.hasTextPos) g.textPos = m.map(g.textPos);
+                if (g.hasTextPos)
+                    g.textPos = m.map(g.textPos);
             } else {
                 static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
             }
@@ -303,10 +341,14 @@ Entity transformed(const Entity& e, const Affine& m) {
     return out;
 }
 
-void explodeBlock(const Document& doc, const Block& b, const Affine& m, const Entity& ins, std::vector<Entity>& out, int depth) {
-    if (depth > kMaxBlockDepth) return;
+void explodeBlock(const Document& doc, const Block& b, const Affine& m, const Entity& ins, std::vector<Entity>& out,
+                  int depth)
+{
+    if (depth > kMaxBlockDepth)
+        return;
     for (const EntityPtr& ep : b.entities) {
-        if (!ep) continue;
+        if (!ep)
+            continue;
         Entity e = transformed(*ep, m);
         e.page = ins.page;
         if (const auto* in = std::get_if<InsertEnt>(&ep->g)) {
@@ -316,9 +358,9 @@ void explodeBlock(const Document& doc, const Block& b, const Affine& m, const En
             const Affine im = m * Affine::insert(inner ? inner->base : Vec2{}, in->p, in->angle, in->sx, in->sy);
             const auto& ni = std::get<InsertEnt>(e.g);
             const Affine rebuilt = Affine::insert(inner ? inner->base : Vec2{}, ni.p, ni.angle, ni.sx, ni.sy);
-            const bool same = std::fabs(rebuilt.a - im.a) + std::fabs(rebuilt.b - im.b) + std::fabs(rebuilt.c - im.c) +
-                                  std::fabs(rebuilt.d - im.d) <=
-                              1e-9 * (1 + std::fabs(im.a) + std::fabs(im.d));
+            const bool same = std::fabs(rebuilt.a - im.a) + std::fabs(rebuilt.b - im.b) + std::fabs(rebuilt.c - im.c)
+                                  + std::fabs(rebuilt.d - im.d)
+                              <= 1e-9 * (1 + std::fabs(im.a) + std::fabs(im.d));
             if (!same && inner) {
                 explodeBlock(doc, *inner, im, ins, out, depth + 1);
                 continue;
@@ -330,13 +372,16 @@ void explodeBlock(const Document& doc, const Block& b, const Affine& m, const En
 
 // ---------------------------------------------------------------- document
 
-Document::Document() {
+Document::Document()
+{
     ensureDefaults();
     markHistoryBase();
 }
 
-void Document::ensureDefaults() {
-    if (st_.pages.empty()) st_.pages.push_back(Page{});
+void Document::ensureDefaults()
+{
+    if (st_.pages.empty())
+        st_.pages.push_back(Page{});
     if (st_.layers.empty()) {
         Layer l;
         l.id = st_.nextId++;
@@ -362,127 +407,192 @@ void Document::ensureDefaults() {
         st_.dimStyles.push_back(d);
     }
     auto fix = [](auto& table, int& cur) {
-        if (indexById(table, cur) < 0 && !table.empty()) cur = table.front().id;
+        if (indexById(table, cur) < 0 && !table.empty())
+            cur = table.front().id;
     };
     fix(st_.layers, st_.curLayer);
     fix(st_.lineStyles, st_.curLineStyle);
     fix(st_.textStyles, st_.curTextStyle);
     fix(st_.dimStyles, st_.curDimStyle);
     fix(st_.hatchStyles, st_.curHatchStyle);
-    if (st_.activePage < 0 || st_.activePage >= pageCount()) st_.activePage = 0;
+    if (st_.activePage < 0 || st_.activePage >= pageCount())
+        st_.activePage = 0;
 }
 
-bool Document::setActivePage(int index) {
-    if (index < 0 || index >= pageCount()) return false;
+bool Document::setActivePage(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return false;
     st_.activePage = index;
     return true;
 }
 
-int Document::addPage(const Page& p) {
+int Document::addPage(const Page& p)
+{
     st_.pages.push_back(p);
     touch();
     return pageCount() - 1;
 }
 
-int Document::addLayer(const QString& name, double width, Colour colour, Colour fill) {
+int Document::addLayer(const QString& name, double width, Colour colour, Colour fill)
+{
     Layer l;
     l.width = width;
     l.colour = colour;
     l.fill = fill;
     bool existed = false;
     const int i = addNamed(st_.layers, st_.curLayer, st_.nextId, name, l, &existed);
-    if (!existed) touch();
+    if (!existed)
+        touch();
     return i;
 }
 
-int Document::addLineStyle(const QString& name, const QString& description, bool* existed) {
+int Document::addLineStyle(const QString& name, const QString& description, bool* existed)
+{
     LineStyle l;
     l.description = description;
     bool ex = false;
     const int i = addNamed(st_.lineStyles, st_.curLineStyle, st_.nextId, name, l, &ex);
-    if (existed) *existed = ex;
-    if (!ex) touch();
+    if (existed)
+        *existed = ex;
+    if (!ex)
+        touch();
     return i;
 }
 
-int Document::addTextStyle(const QString& name, const QString& font) {
+int Document::addTextStyle(const QString& name, const QString& font)
+{
     TextStyle t;
-    if (!font.isEmpty()) t.font = font;
+    if (!font.isEmpty())
+        t.font = font;
     touch();
     return addNamed(st_.textStyles, st_.curTextStyle, st_.nextId, name, t);
 }
 
-int Document::addDimStyle(const QString& name) {
+int Document::addDimStyle(const QString& name)
+{
     touch();
     return addNamed(st_.dimStyles, st_.curDimStyle, st_.nextId, name, DimStyle{});
 }
 
-int Document::addHatchStyle(const QString& name, const QString& definition) {
+int Document::addHatchStyle(const QString& name, const QString& definition)
+{
     HatchStyle h;
     h.definition = definition;
     touch();
     return addNamed(st_.hatchStyles, st_.curHatchStyle, st_.nextId, name, h);
 }
 
-bool Document::deleteLineStyle(int index) {
-    if (index <= 0 || index >= static_cast<int>(st_.lineStyles.size())) return false;
+bool Document::deleteLineStyle(int index)
+{
+    if (index <= 0 || index >= static_cast<int>(st_.lineStyles.size()))
+        return false;
     const int id = st_.lineStyles[static_cast<std::size_t>(index)].id;
     st_.lineStyles.erase(st_.lineStyles.begin() + index);
-    if (st_.curLineStyle == id) st_.curLineStyle = st_.lineStyles.front().id;
+    if (st_.curLineStyle == id)
+        st_.curLineStyle = st_.lineStyles.front().id;
     touch();
     return true;
 }
 
-bool Document::setCurrentLayer(int i) { return setCurrent(st_.layers, st_.curLayer, i); }
-bool Document::setCurrentLineStyle(int i) { return setCurrent(st_.lineStyles, st_.curLineStyle, i); }
-bool Document::setCurrentTextStyle(int i) { return setCurrent(st_.textStyles, st_.curTextStyle, i); }
-bool Document::setCurrentDimStyle(int i) { return setCurrent(st_.dimStyles, st_.curDimStyle, i); }
-bool Document::setCurrentHatchStyle(int i) { return setCurrent(st_.hatchStyles, st_.curHatchStyle, i); }
+bool Document::setCurrentLayer(int i)
+{
+    return setCurrent(st_.layers, st_.curLayer, i);
+}
+bool Document::setCurrentLineStyle(int i)
+{
+    return setCurrent(st_.lineStyles, st_.curLineStyle, i);
+}
+bool Document::setCurrentTextStyle(int i)
+{
+    return setCurrent(st_.textStyles, st_.curTextStyle, i);
+}
+bool Document::setCurrentDimStyle(int i)
+{
+    return setCurrent(st_.dimStyles, st_.curDimStyle, i);
+}
+bool Document::setCurrentHatchStyle(int i)
+{
+    return setCurrent(st_.hatchStyles, st_.curHatchStyle, i);
+}
 
-const Layer* Document::layerOf(const Entity& e) const { return byIdOrFirst(st_.layers, e.layerId); }
-const LineStyle* Document::lineStyleOf(const Entity& e) const { return byIdOrFirst(st_.lineStyles, e.lineStyleId); }
-int Document::layerIndexOf(const Entity& e) const { return std::max(0, indexById(st_.layers, e.layerId)); }
-int Document::lineStyleIndexOf(const Entity& e) const { return std::max(0, indexById(st_.lineStyles, e.lineStyleId)); }
-const TextStyle* Document::textStyleById(int id) const { return byIdOrFirst(st_.textStyles, id); }
-const DimStyle* Document::dimStyleById(int id) const { return byIdOrFirst(st_.dimStyles, id); }
-const HatchStyle* Document::hatchStyleById(int id) const { return byIdOrFirst(st_.hatchStyles, id); }
+const Layer* Document::layerOf(const Entity& e) const
+{
+    return byIdOrFirst(st_.layers, e.layerId);
+}
+const LineStyle* Document::lineStyleOf(const Entity& e) const
+{
+    return byIdOrFirst(st_.lineStyles, e.lineStyleId);
+}
+int Document::layerIndexOf(const Entity& e) const
+{
+    return std::max(0, indexById(st_.layers, e.layerId));
+}
+int Document::lineStyleIndexOf(const Entity& e) const
+{
+    return std::max(0, indexById(st_.lineStyles, e.lineStyleId));
+}
+const TextStyle* Document::textStyleById(int id) const
+{
+    return byIdOrFirst(st_.textStyles, id);
+}
+const DimStyle* Document::dimStyleById(int id) const
+{
+    return byIdOrFirst(st_.dimStyles, id);
+}
+const HatchStyle* Document::hatchStyleById(int id) const
+{
+    return byIdOrFirst(st_.hatchStyles, id);
+}
 
-Colour Document::drawColour(const Entity& e) const {
-    if (e.ownColour) return e.colour;
+Colour Document::drawColour(const Entity& e) const
+{
+    if (e.ownColour)
+        return e.colour;
     const Layer* l = layerOf(e);
     return l ? l->colour : e.colour;
 }
 
 // ---------------------------------------------------------------- blocks
 
-const Block* Document::blockById(int id) const {
+const Block* Document::blockById(int id) const
+{
     for (const auto& b : st_.blocks)
-        if (b->id == id) return b.get();
+        if (b->id == id)
+            return b.get();
     return nullptr;
 }
 
-int Document::blockIndexById(int id) const {
+int Document::blockIndexById(int id) const
+{
     for (std::size_t i = 0; i < st_.blocks.size(); ++i)
-        if (st_.blocks[i]->id == id) return static_cast<int>(i);
+        if (st_.blocks[i]->id == id)
+            return static_cast<int>(i);
     return -1;
 }
 
-int Document::blockIndex(const QString& name) const {
+int Document::blockIndex(const QString& name) const
+{
     for (std::size_t i = 0; i < st_.blocks.size(); ++i)
-        if (st_.blocks[i]->name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        if (st_.blocks[i]->name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
     return -1;
 }
 
-std::shared_ptr<Block> Document::editBlock(int index) {
+std::shared_ptr<Block> Document::editBlock(int index)
+{
     auto& sp = st_.blocks[static_cast<std::size_t>(index)];
-    if (sp.use_count() > 1) sp = std::make_shared<Block>(*sp);
+    if (sp.use_count() > 1)
+        sp = std::make_shared<Block>(*sp);
     touch();
     ++extentsRevision_;
     return sp;
 }
 
-int Document::defineBlock(const QString& name, Vec2 base, std::vector<EntityPtr> entities) {
-    if (name.trimmed().isEmpty()) return -1;
+int Document::defineBlock(const QString& name, Vec2 base, std::vector<EntityPtr> entities)
+{
+    if (name.trimmed().isEmpty())
+        return -1;
     for (auto& e : entities) {
         if (e && e->page != 0) {
             auto c = std::make_shared<Entity>(*e);
@@ -495,7 +605,8 @@ int Document::defineBlock(const QString& name, Vec2 base, std::vector<EntityPtr>
         // A block must not hold an insert of itself.
         const int id = st_.blocks[static_cast<std::size_t>(i)]->id;
         for (const auto& e : entities)
-            if (const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr; in && in->blockId == id) return -1;
+            if (const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr; in && in->blockId == id)
+                return -1;
         auto b = editBlock(i);
         b->base = base;
         b->entities = std::move(entities);
@@ -512,35 +623,45 @@ int Document::defineBlock(const QString& name, Vec2 base, std::vector<EntityPtr>
     return blockCount() - 1;
 }
 
-bool Document::renameBlock(int index, const QString& name) {
-    if (index < 0 || index >= blockCount() || name.trimmed().isEmpty()) return false;
+bool Document::renameBlock(int index, const QString& name)
+{
+    if (index < 0 || index >= blockCount() || name.trimmed().isEmpty())
+        return false;
     const int other = blockIndex(name);
-    if (other >= 0 && other != index) return false;
+    if (other >= 0 && other != index)
+        return false;
     editBlock(index)->name = name;
     return true;
 }
 
-bool Document::deleteBlock(int index) {
-    if (index < 0 || index >= blockCount()) return false;
+bool Document::deleteBlock(int index)
+{
+    if (index < 0 || index >= blockCount())
+        return false;
     const int id = st_.blocks[static_cast<std::size_t>(index)]->id;
     for (int h = 1; h <= slotCount(); ++h) {
         const Entity* e = entity(h);
-        if (e && std::holds_alternative<InsertEnt>(e->g) && std::get<InsertEnt>(e->g).blockId == id) erase(h);
+        if (e && std::holds_alternative<InsertEnt>(e->g) && std::get<InsertEnt>(e->g).blockId == id)
+            erase(h);
     }
     st_.blocks.erase(st_.blocks.begin() + index);
-    if (lastDefinedBlock_ == index) lastDefinedBlock_ = -1;
-    else if (lastDefinedBlock_ > index) --lastDefinedBlock_;
+    if (lastDefinedBlock_ == index)
+        lastDefinedBlock_ = -1;
+    else if (lastDefinedBlock_ > index)
+        --lastDefinedBlock_;
     touch();
     ++extentsRevision_;
     return true;
 }
 
-void Document::beginBlock() {
+void Document::beginBlock()
+{
     blockOpen_ = true;
     lastDefinedBlock_ = -1;
 }
 
-int Document::endBlock(const QString& name, Vec2 base) {
+int Document::endBlock(const QString& name, Vec2 base)
+{
     std::vector<EntityPtr> parts;
     std::vector<int> handles;
     for (int h = 1; h <= slotCount(); ++h) {
@@ -553,23 +674,28 @@ int Document::endBlock(const QString& name, Vec2 base) {
     const bool wasOpen = blockOpen_;
     blockOpen_ = false;
     const int index = wasOpen ? defineBlock(name, base, std::move(parts)) : -1;
-    for (int h : handles) erase(h);
+    for (int h : handles)
+        erase(h);
     lastDefinedBlock_ = index;
     return index;
 }
 
 // ---------------------------------------------------------------- entities
 
-Entity* Document::edit(int handle) {
-    if (!isValid(handle)) return nullptr;
+Entity* Document::edit(int handle)
+{
+    if (!isValid(handle))
+        return nullptr;
     auto& sp = st_.store.mut(static_cast<std::size_t>(handle - 1));
-    if (sp.use_count() > 1) sp = std::make_shared<Entity>(*sp);
+    if (sp.use_count() > 1)
+        sp = std::make_shared<Entity>(*sp);
     touch();
     ++entityChanges_;
     return sp.get();
 }
 
-int Document::add(Geometry g) {
+int Document::add(Geometry g)
+{
     Entity e;
     e.layerId = st_.curLayer;
     e.lineStyleId = st_.curLineStyle;
@@ -578,15 +704,18 @@ int Document::add(Geometry g) {
     return addEntity(std::move(e));
 }
 
-int Document::addEntity(Entity e) {
+int Document::addEntity(Entity e)
+{
     st_.store.push_back(std::make_shared<Entity>(std::move(e)));
     touch();
     ++entityChanges_;
     return slotCount();
 }
 
-bool Document::erase(int handle) {
-    if (!isValid(handle)) return false;
+bool Document::erase(int handle)
+{
+    if (!isValid(handle))
+        return false;
     select(handle, false);
     st_.store.mut(static_cast<std::size_t>(handle - 1)).reset();
     touch();
@@ -594,40 +723,55 @@ bool Document::erase(int handle) {
     return true;
 }
 
-int Document::nextOnPage(int after, int page) const {
-    if (page < 0) page = st_.activePage;
+int Document::nextOnPage(int after, int page) const
+{
+    if (page < 0)
+        page = st_.activePage;
     for (int h = std::max(after, 0) + 1; h <= slotCount(); ++h) {
         const Entity* e = st_.store[static_cast<std::size_t>(h - 1)].get();
-        if (e && e->page == page) return h;
+        if (e && e->page == page)
+            return h;
     }
     return 0;
 }
 
-int Document::nextSelected(int after) const {
-    if (selectedCount_ == 0) return 0;
+int Document::nextSelected(int after) const
+{
+    if (selectedCount_ == 0)
+        return 0;
     const int n = std::min(slotCount(), static_cast<int>(selected_.size()));
     for (int h = std::max(after, 0) + 1; h <= n; ++h)
-        if (selected_[static_cast<std::size_t>(h - 1)] && isValid(h)) return h;
+        if (selected_[static_cast<std::size_t>(h - 1)] && isValid(h))
+            return h;
     return 0;
 }
 
-void Document::forEachOnPage(const std::function<void(int, const Entity&)>& f, int page) const {
-    if (page < 0) page = st_.activePage;
+void Document::forEachOnPage(const std::function<void(int, const Entity&)>& f, int page) const
+{
+    if (page < 0)
+        page = st_.activePage;
     for (int h = 1; h <= slotCount(); ++h) {
         const Entity* e = st_.store[static_cast<std::size_t>(h - 1)].get();
-        if (e && e->page == page) f(h, *e);
+        if (e && e->page == page)
+            f(h, *e);
     }
 }
 
-bool Document::isSelected(int handle) const {
-    return handle >= 1 && handle <= static_cast<int>(selected_.size()) && selected_[static_cast<std::size_t>(handle - 1)];
+bool Document::isSelected(int handle) const
+{
+    return handle >= 1 && handle <= static_cast<int>(selected_.size())
+           && selected_[static_cast<std::size_t>(handle - 1)];
 }
 
-void Document::select(int handle, bool on) {
-    if (on && !isValid(handle)) return;
-    if (handle < 1) return;
+void Document::select(int handle, bool on)
+{
+    if (on && !isValid(handle))
+        return;
+    if (handle < 1)
+        return;
     if (static_cast<int>(selected_.size()) < handle) {
-        if (!on) return;
+        if (!on)
+            return;
         selected_.resize(static_cast<std::size_t>(slotCount()), 0);
     }
     char& s = selected_[static_cast<std::size_t>(handle - 1)];
@@ -637,7 +781,8 @@ void Document::select(int handle, bool on) {
     }
 }
 
-void Document::selectAllOnPage(bool on) {
+void Document::selectAllOnPage(bool on)
+{
     if (!on) {
         selected_.clear();
         selectedCount_ = 0;
@@ -646,73 +791,100 @@ void Document::selectAllOnPage(bool on) {
     forEachOnPage([this](int h, const Entity&) { select(h, true); });
 }
 
-std::vector<int> Document::selection() const {
+std::vector<int> Document::selection() const
+{
     std::vector<int> out;
-    for (int h = firstSelected(); h; h = nextSelected(h)) out.push_back(h);
+    for (int h = firstSelected(); h; h = nextSelected(h))
+        out.push_back(h);
     return out;
 }
 
-bool Document::transform(int handle, const Affine& m) {
-    if (!isValid(handle)) return false;
+bool Document::transform(int handle, const Affine& m)
+{
+    if (!isValid(handle))
+        return false;
     Entity t = transformed(*entity(handle), m);
     *edit(handle) = std::move(t);
     return true;
 }
 
-int Document::copy(int handle, const Affine& m) {
-    if (!isValid(handle)) return -1;
+int Document::copy(int handle, const Affine& m)
+{
+    if (!isValid(handle))
+        return -1;
     return addEntity(transformed(*entity(handle), m));
 }
 
-std::vector<int> Document::explode(int handle) {
+std::vector<int> Document::explode(int handle)
+{
     std::vector<int> out;
     const Entity* e = entity(handle);
-    if (!e) return out;
+    if (!e)
+        return out;
     const auto* in = std::get_if<InsertEnt>(&e->g);
-    if (!in) return out;
+    if (!in)
+        return out;
     const Block* b = blockById(in->blockId);
     std::vector<Entity> parts;
     const Entity header = *e;
-    if (b) explodeBlock(*this, *b, Affine::insert(b->base, in->p, in->angle, in->sx, in->sy), header, parts);
+    if (b)
+        explodeBlock(*this, *b, Affine::insert(b->base, in->p, in->angle, in->sx, in->sy), header, parts);
     erase(handle);
-    for (Entity& p : parts) out.push_back(addEntity(std::move(p)));
+    for (Entity& p : parts)
+        out.push_back(addEntity(std::move(p)));
     return out;
 }
 
-int Document::addHatchOfSelection(double scale, double angle) {
+int Document::addHatchOfSelection(double scale, double angle)
+{
     HatchEnt h;
     h.scale = scale;
     h.angle = angle;
     h.styleId = st_.curHatchStyle;
     for (int s = firstSelected(); s; s = nextSelected(s)) {
         auto loop = outlineOf(*entity(s));
-        if (loop.size() >= 2) h.loops.push_back(std::move(loop));
+        if (loop.size() >= 2)
+            h.loops.push_back(std::move(loop));
     }
-    if (h.loops.empty()) return -1;
+    if (h.loops.empty())
+        return -1;
     return add(std::move(h));
 }
 
 // ---------------------------------------------------------------- extents
 
-Box Document::entityBox(const Entity& e) const { return entityBoxImpl(e, false, 0); }
-Box Document::entityGeometryBox(const Entity& e) const { return entityBoxImpl(e, true, 0); }
-Box Document::blockBox(int blockId, bool geometryOnly) const { return blockBoxImpl(blockId, geometryOnly, 0); }
+Box Document::entityBox(const Entity& e) const
+{
+    return entityBoxImpl(e, false, 0);
+}
+Box Document::entityGeometryBox(const Entity& e) const
+{
+    return entityBoxImpl(e, true, 0);
+}
+Box Document::blockBox(int blockId, bool geometryOnly) const
+{
+    return blockBoxImpl(blockId, geometryOnly, 0);
+}
 
-Box Document::blockBoxImpl(int blockId, bool geometryOnly, int depth) const {
+Box Document::blockBoxImpl(int blockId, bool geometryOnly, int depth) const
+{
     const long long key = static_cast<long long>(blockId) * 2 + (geometryOnly ? 1 : 0);
     auto it = blockBoxCache_.find(key);
-    if (it != blockBoxCache_.end() && it->second.first == extentsRevision_) return it->second.second;
+    if (it != blockBoxCache_.end() && it->second.first == extentsRevision_)
+        return it->second.second;
     Box b;
     if (depth <= kMaxBlockDepth) {
         if (const Block* blk = blockById(blockId))
             for (const EntityPtr& e : blk->entities)
-                if (e) b.add(entityBoxImpl(*e, geometryOnly, depth + 1));
+                if (e)
+                    b.add(entityBoxImpl(*e, geometryOnly, depth + 1));
     }
     blockBoxCache_[key] = {extentsRevision_, b};
     return b;
 }
 
-Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const {
+Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
+{
     Box b;
     std::visit(
         [&](const auto& g) {
@@ -730,7 +902,8 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
             } else if constexpr (std::is_same_v<T, ArcEnt>) {
                 b = arcBox(ArcGeom{g.c, g.r, g.start, g.sweep});
             } else if constexpr (std::is_same_v<T, TextEnt>) {
-                if (!geometryOnly) b = StrokeFont::simplex().textBox(g);
+                if (!geometryOnly)
+                    b = StrokeFont::simplex().textBox(g);
             } else if constexpr (std::is_same_v<T, InsertEnt>) {
                 const Block* blk = blockById(g.blockId);
                 if (blk && depth <= kMaxBlockDepth) {
@@ -740,24 +913,30 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
                     const Affine m = Affine::insert(blk->base, g.p, g.angle, g.sx, g.sy);
                     const Box lb = blockBoxImpl(g.blockId, geometryOnly, depth + 1);
                     if (!lb.empty())
-                        for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x1, lb.y2}, Vec2{lb.x2, lb.y2}}) b.add(m.map(c));
+                        for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x1, lb.y2}, Vec2{lb.x2, lb.y2}})
+                            b.add(m.map(c));
                 }
-                if (b.empty()) b.add(g.p);
+                if (b.empty())
+                    b.add(g.p);
             } else if constexpr (std::is_same_v<T, HatchEnt>) {
-                for (const auto& loop : g.loops) b.add(bulgePathBox(loop, true));
+                for (const auto& loop : g.loops)
+                    b.add(bulgePathBox(loop, true));
             } else if constexpr (std::is_same_v<T, RectEnt>) {
                 b = bulgePathBox(rectPath(g), true);
             } else if constexpr (std::is_same_v<T, DimEnt>) {
-                if (geometryOnly) return;
+                if (geometryOnly)
+                    return;
                 const DimStyle* s = dimStyleById(g.styleId);
                 const DimLayout L = layoutDimension(g, s ? *s : DimStyle{});
                 for (const auto& [p, q] : L.lines) {
                     b.add(p);
                     b.add(q);
                 }
-                for (const auto& a : L.arcs) b.add(arcBox(a));
+                for (const auto& a : L.arcs)
+                    b.add(arcBox(a));
                 for (const auto& t : L.arrows)
-                    for (Vec2 p : t) b.add(p);
+                    for (Vec2 p : t)
+                        b.add(p);
                 b.add(StrokeFont::simplex().textBox(L.text));
             } else {
                 static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
@@ -767,15 +946,18 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
     return b;
 }
 
-Box Document::pageExtents(int page) const {
+Box Document::pageExtents(int page) const
+{
     Box b;
     forEachOnPage([&](int, const Entity& e) { b.add(entityBox(e)); }, page);
     return b;
 }
 
-Box Document::extents() const {
+Box Document::extents() const
+{
     Box b;
-    for (int p = 0; p < pageCount(); ++p) b.add(pageExtents(p));
+    for (int p = 0; p < pageCount(); ++p)
+        b.add(pageExtents(p));
     return b;
 }
 
@@ -887,34 +1069,44 @@ std::size_t Document::leaveOutOfRange(DocState& s, const std::function<void(std:
 
 // ---------------------------------------------------------------- undo
 
-void Document::markHistoryBase() {
+void Document::markHistoryBase()
+{
     base_ = st_;
     baseRevision_ = revision_;
 }
 
-void Document::recordLooseChanges() {
-    if (!hasLooseChanges()) return;
+void Document::recordLooseChanges()
+{
+    if (!hasLooseChanges())
+        return;
     pushStep(Step{std::move(base_), st_});
     markHistoryBase();
 }
 
-void Document::pushStep(Step s) {
+void Document::pushStep(Step s)
+{
     undo_.push_back(std::move(s));
-    if (undo_.size() > kMaxUndoSteps) undo_.erase(undo_.begin());
+    if (undo_.size() > kMaxUndoSteps)
+        undo_.erase(undo_.begin());
     redo_.clear();
 }
 
-void Document::beginUndoStep() {
-    if (stepDepth_ == 0) recordLooseChanges();
+void Document::beginUndoStep()
+{
+    if (stepDepth_ == 0)
+        recordLooseChanges();
     if (stepDepth_++ == 0) {
         stepStart_ = st_;
         stepStartRevision_ = revision_;
     }
 }
 
-void Document::endUndoStep() {
-    if (stepDepth_ == 0) return;
-    if (--stepDepth_ > 0) return;
+void Document::endUndoStep()
+{
+    if (stepDepth_ == 0)
+        return;
+    if (--stepDepth_ > 0)
+        return;
     if (revision_ != stepStartRevision_) {
         pushStep(Step{std::move(stepStart_), st_});
     }
@@ -922,29 +1114,36 @@ void Document::endUndoStep() {
     markHistoryBase();
 }
 
-void Document::restore(const DocState& s) {
+void Document::restore(const DocState& s)
+{
     // Blocks are copied on write while a snapshot shares them: the same
     // pointers are the same blocks.
     auto sameStyle = [](const DimStyle& a, const DimStyle& b) { return a.id == b.id && a.v == b.v; };
-    const bool sameExtents = st_.blocks == s.blocks &&
-                             std::equal(st_.dimStyles.begin(), st_.dimStyles.end(), s.dimStyles.begin(), s.dimStyles.end(), sameStyle);
+    const bool sameExtents =
+        st_.blocks == s.blocks
+        && std::equal(st_.dimStyles.begin(), st_.dimStyles.end(), s.dimStyles.begin(), s.dimStyles.end(), sameStyle);
     const std::size_t keep = st_.store.size();
     const int nextId = std::max(st_.nextId, s.nextId);
     st_ = s;
     st_.nextId = nextId;
     st_.store.growTo(keep);  // handles are never handed out again
     for (int h = 1; h <= static_cast<int>(selected_.size()); ++h)
-        if (selected_[static_cast<std::size_t>(h - 1)] && !isValid(h)) select(h, false);
+        if (selected_[static_cast<std::size_t>(h - 1)] && !isValid(h))
+            select(h, false);
     blockOpen_ = false;
     ensureDefaults();
     touch();
-    if (!sameExtents) ++extentsRevision_;
+    if (!sameExtents)
+        ++extentsRevision_;
 }
 
-bool Document::undo() {
-    if (stepDepth_ > 0) return false;
+bool Document::undo()
+{
+    if (stepDepth_ > 0)
+        return false;
     recordLooseChanges();
-    if (undo_.empty()) return false;
+    if (undo_.empty())
+        return false;
     Step s = std::move(undo_.back());
     undo_.pop_back();
     restore(s.before);
@@ -953,10 +1152,13 @@ bool Document::undo() {
     return true;
 }
 
-bool Document::redo() {
-    if (stepDepth_ > 0) return false;
+bool Document::redo()
+{
+    if (stepDepth_ > 0)
+        return false;
     recordLooseChanges();  // changes after an undo end the redo chain
-    if (redo_.empty()) return false;
+    if (redo_.empty())
+        return false;
     Step s = std::move(redo_.back());
     redo_.pop_back();
     restore(s.after);
@@ -965,13 +1167,15 @@ bool Document::redo() {
     return true;
 }
 
-void Document::clearHistory() {
+void Document::clearHistory()
+{
     undo_.clear();
     redo_.clear();
     markHistoryBase();
 }
 
-void Document::replaceState(DocState s) {
+void Document::replaceState(DocState s)
+{
     st_ = std::move(s);
     selected_.clear();
     selectedCount_ = 0;

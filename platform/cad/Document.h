@@ -12,6 +12,10 @@
 // entities and blocks in it are shared pointers, copied on write, so a
 // snapshot costs one pointer per entity and shares every unchanged entity.
 
+#include "platform/cad/Entity.h"
+#include "platform/cad/EntityStore.h"
+#include "platform/cad/Tables.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,10 +23,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/cad/Entity.h"
-#include "platform/cad/EntityStore.h"
-#include "platform/cad/Tables.h"
 
 namespace cad {
 
@@ -113,7 +113,7 @@ public:
     int addTextStyle(const QString& name, const QString& font);
     int addDimStyle(const QString& name);
     int addHatchStyle(const QString& name, const QString& definition);
-    bool deleteLineStyle(int index);  // style 0 is never deleted
+    bool deleteLineStyle(int index);           // style 0 is never deleted
     int allocateId() { return st_.nextId++; }  // for objects added to the tables directly
 
     const std::vector<Layer>& layers() const { return st_.layers; }
@@ -124,7 +124,8 @@ public:
     std::vector<Layer>& layersRef() { return st_.layers; }
     std::vector<LineStyle>& lineStylesRef() { return st_.lineStyles; }
     std::vector<TextStyle>& textStylesRef() { return st_.textStyles; }
-    std::vector<DimStyle>& dimStylesRef() {
+    std::vector<DimStyle>& dimStylesRef()
+    {
         ++extentsRevision_;  // dimension boxes follow their style
         return st_.dimStyles;
     }
@@ -175,16 +176,23 @@ public:
     // the pending page; endBlock turns them into a block.
     void beginBlock();
     bool blockOpen() const { return blockOpen_; }
-    int endBlock(const QString& name, Vec2 base);  // -1 on failure (pending entities discarded)
+    int endBlock(const QString& name, Vec2 base);               // -1 on failure (pending entities discarded)
     int lastDefinedBlock() const { return lastDefinedBlock_; }  // index or -1
 
     // ---- entities ----
     int slotCount() const { return static_cast<int>(st_.store.size()); }
-    bool isValid(int handle) const {
+    bool isValid(int handle) const
+    {
         return handle >= 1 && handle <= slotCount() && st_.store[static_cast<std::size_t>(handle - 1)] != nullptr;
     }
-    const Entity* entity(int handle) const { return isValid(handle) ? st_.store[static_cast<std::size_t>(handle - 1)].get() : nullptr; }
-    EntityPtr shared(int handle) const { return isValid(handle) ? st_.store[static_cast<std::size_t>(handle - 1)] : nullptr; }
+    const Entity* entity(int handle) const
+    {
+        return isValid(handle) ? st_.store[static_cast<std::size_t>(handle - 1)].get() : nullptr;
+    }
+    EntityPtr shared(int handle) const
+    {
+        return isValid(handle) ? st_.store[static_cast<std::size_t>(handle - 1)] : nullptr;
+    }
     // Entity for changing; copied first when a snapshot shares it.
     Entity* edit(int handle);
     // Add with the current layer, line style and page (or the pending block).
@@ -218,8 +226,8 @@ public:
     int addHatchOfSelection(double scale, double angle);
 
     // ---- extents ----
-    Box entityBox(const Entity& e) const;           // everything drawn
-    Box entityGeometryBox(const Entity& e) const;   // texts and dimensions left out
+    Box entityBox(const Entity& e) const;                // everything drawn
+    Box entityGeometryBox(const Entity& e) const;        // texts and dimensions left out
     Box blockBox(int blockId, bool geometryOnly) const;  // in block coordinates
     Box pageExtents(int page = -1) const;
     Box extents() const;  // every page
@@ -263,7 +271,7 @@ public:
     // but entities changed, and a view need only redraw where they were.
     quint64 entityChanges() const { return entityChanges_; }
 
-    QString path;          // file the document was loaded from or saved to
+    QString path;           // file the document was loaded from or saved to
     int currentVertex = 0;  // polyline vertex that vertex properties address
 
 private:
@@ -287,7 +295,9 @@ private:
     int stepDepth_ = 0;
     DocState stepStart_;
     quint64 stepStartRevision_ = 0;
-    struct Step { DocState before, after; };
+    struct Step {
+        DocState before, after;
+    };
     std::vector<Step> undo_, redo_;
     quint64 revision_ = 1;
     quint64 extentsRevision_ = 1;

@@ -4,15 +4,16 @@
 
 #include "platform/cad/DxfImport.h"
 
+#include "platform/cad/Codes.h"
+#include "platform/cad/DxfBinary.h"
+#include "platform/cad/DxfLegacy.h"
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/Shapes.h"
+#include "platform/cad/StrokeFont.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <dl_creationadapter.h>
-#include <dl_dxf.h>
 
 #include <algorithm>
 #include <charconv>
@@ -21,16 +22,14 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <string_view>
 #include <set>
 #include <sstream>
+#include <string_view>
 
-#include "platform/cad/Codes.h"
-#include "platform/cad/DxfBinary.h"
-#include "platform/cad/DxfLegacy.h"
-#include "platform/cad/EngineTexts.h"
-#include "platform/cad/Shapes.h"
-#include "platform/cad/StrokeFont.h"
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace cad {
 
@@ -56,25 +55,30 @@ struct FastEntity {
     int seq = 0;
     int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
     int aci = 256, rgb = -1;
-    std::shared_ptr<Entity> e;      // geometry only, extrusion applied; none in paper space
+    std::shared_ptr<Entity> e;  // geometry only, extrusion applied; none in paper space
 };
 
 // Whether an extrusion is -Z: the entity's own coordinate system is the
 // drawing's seen from below, so x turns to -x (the arbitrary-axis rule for
 // that direction).
-bool isMirroring(double x, double y, double z) { return z < 0 && std::fabs(x) < 1.0 / 64 && std::fabs(y) < 1.0 / 64; }
+bool isMirroring(double x, double y, double z)
+{
+    return z < 0 && std::fabs(x) < 1.0 / 64 && std::fabs(y) < 1.0 / 64;
+}
 
 QString decode(const std::string& s);
 
 // Geometry given in a coordinate system seen from below, in the drawing's.
-Geometry mirrorX(Geometry g) {
+Geometry mirrorX(Geometry g)
+{
     if (auto* t = std::get_if<TextEnt>(&g)) {
         // A mirrored text cannot be drawn: it reads the right way over
         // the same place, ending where it began.
         t->p.x = -t->p.x;
         t->angle = -t->angle;
         const int h = t->align % 3;
-        if (h != 1) t->align += h == 0 ? 2 : -2;
+        if (h != 1)
+            t->align += h == 0 ? 2 : -2;
         return g;
     }
     Entity e;
@@ -84,27 +88,33 @@ Geometry mirrorX(Geometry g) {
 
 // A circle and an arc of the file, given in their own coordinate system
 // (angles in degrees), in the drawing's; none without a radius or a sweep.
-std::optional<Geometry> circleFrom(double cx, double cy, double r, bool mirror) {
-    if (!(r > 0)) return std::nullopt;
+std::optional<Geometry> circleFrom(double cx, double cy, double r, bool mirror)
+{
+    if (!(r > 0))
+        return std::nullopt;
     return CircleEnt{{mirror ? -cx : cx, cy}, r};
 }
-std::optional<Geometry> arcFrom(double cx, double cy, double r, double a1deg, double a2deg, bool mirror) {
+std::optional<Geometry> arcFrom(double cx, double cy, double r, double a1deg, double a2deg, bool mirror)
+{
     // Mirrored, the arc runs the other way round: from the image of its end
     // to the image of its start, still counter-clockwise.
     const double a1 = mirror ? kPi - degToRad(a2deg) : degToRad(a1deg);
     const double a2 = mirror ? kPi - degToRad(a1deg) : degToRad(a2deg);
     const double start = normAngle(a1);
     const double sweep = normAngle(a2 - a1);
-    if (!(r > 0) || sweep == 0.0) return std::nullopt;
+    if (!(r > 0) || sweep == 0.0)
+        return std::nullopt;
     return ArcEnt{{mirror ? -cx : cx, cy}, r, start, sweep};
 }
 
 // A text in its own coordinate system (its style left to the caller).
-TextEnt textFrom(const DL_TextData& d) {
+TextEnt textFrom(const DL_TextData& d)
+{
     TextEnt t;
     // Justified, a text is placed by its second point; one without it (a
     // point not a number) by its first.
-    const bool aligned = (d.hJustification != 0 || d.vJustification != 0) && std::isfinite(d.apx) && std::isfinite(d.apy);
+    const bool aligned =
+        (d.hJustification != 0 || d.vJustification != 0) && std::isfinite(d.apx) && std::isfinite(d.apy);
     t.p = aligned ? Vec2{d.apx, d.apy} : Vec2{d.ipx, d.ipy};
     t.text = decode(d.text);
     t.height = d.height > 0 ? d.height : 2.5;
@@ -123,16 +133,23 @@ TextEnt textFrom(const DL_TextData& d) {
         if (along > 0 && natural > 0 && std::isfinite(along / natural)) {
             t.angle = radToDeg(std::atan2(dir.y, dir.x));
             // Aligned keeps the text's proportions, fit only its width.
-            if (d.hJustification == 3) t.height *= along / natural;
-            else t.widthScale *= along / natural;
+            if (d.hJustification == 3)
+                t.height *= along / natural;
+            else
+                t.widthScale *= along / natural;
         }
         return t;
     }
-    case 4: h = 1; v = 1; break;
+    case 4:
+        h = 1;
+        v = 1;
+        break;
     default: break;
     }
-    if (d.vJustification == 2) v = 1;
-    else if (d.vJustification == 3) v = 2;
+    if (d.vJustification == 2)
+        v = 1;
+    else if (d.vJustification == 3)
+        v = 2;
     t.align = h + 3 * v;
     return t;
 }
@@ -141,13 +158,15 @@ TextEnt textFrom(const DL_TextData& d) {
 // polyline itself, or with bulges separate lines and arcs. Mirrored, the
 // vertices are first taken into the drawing's coordinates.
 template <class Out>
-void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out) {
+void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out)
+{
     if (mirror)
         for (Vertex& p : v) {
             p.p.x = -p.p.x;
             p.bulge = -p.bulge;
         }
-    if (v.empty()) return;
+    if (v.empty())
+        return;
     if (std::none_of(v.begin(), v.end(), [](const Vertex& p) { return isArcBulge(p.bulge); })) {
         PolylineEnt pl;
         pl.closed = closed;
@@ -160,7 +179,8 @@ void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out) 
     for (std::size_t i = 0; i < segs; ++i) {
         const Vertex& a = v[i];
         const Vec2 b = v[(i + 1) % n].p;
-        if (a.p == b) continue;
+        if (a.p == b)
+            continue;
         if (!isArcBulge(a.bulge)) {
             out(Geometry(LineEnt{a.p, b}));
         } else {
@@ -169,7 +189,8 @@ void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out) 
                 g.start = normAngle(g.start + g.sweep);
                 g.sweep = -g.sweep;
             }
-            if (std::isfinite(g.r) && g.r > 0 && g.sweep > 0) out(Geometry(ArcEnt{g.c, g.r, g.start, g.sweep}));
+            if (std::isfinite(g.r) && g.r > 0 && g.sweep > 0)
+                out(Geometry(ArcEnt{g.c, g.r, g.start, g.sweep}));
         }
     }
 }
@@ -189,36 +210,51 @@ struct ScanResult {
     std::vector<std::uint32_t> recordLines;
 };
 
-bool isCountCode(std::string_view entity, int code) {
-    if (entity == "LWPOLYLINE") return code == 90;
-    if (entity == "SPLINE") return code >= 72 && code <= 74;
-    if (entity == "HATCH") return (code >= 91 && code <= 99) || code == 72 || code == 73 || code == 75 || code == 76 || code == 78 || code == 79;
-    if (entity == "LEADER") return code == 76;
-    if (entity == "LTYPE") return code == 73;
-    if (entity == "MLINE" || entity == "MTEXT") return code == 73 || code == 74 || code == 75 || code == 76 || code == 72;
+bool isCountCode(std::string_view entity, int code)
+{
+    if (entity == "LWPOLYLINE")
+        return code == 90;
+    if (entity == "SPLINE")
+        return code >= 72 && code <= 74;
+    if (entity == "HATCH")
+        return (code >= 91 && code <= 99) || code == 72 || code == 73 || code == 75 || code == 76 || code == 78
+               || code == 79;
+    if (entity == "LEADER")
+        return code == 76;
+    if (entity == "LTYPE")
+        return code == 73;
+    if (entity == "MLINE" || entity == "MTEXT")
+        return code == 73 || code == 74 || code == 75 || code == 76 || code == 72;
     return false;
 }
 
 // A whole number read the way strtol reads it (sign, digits, anything after
 // ignored), saturated: the value dxflib will size its arrays by.
-long long leadingInteger(const char* b, const char* e) {
-    while (b < e && (*b == ' ' || *b == '\t')) ++b;
+long long leadingInteger(const char* b, const char* e)
+{
+    while (b < e && (*b == ' ' || *b == '\t'))
+        ++b;
     bool neg = false;
-    if (b < e && (*b == '+' || *b == '-')) neg = *b++ == '-';
+    if (b < e && (*b == '+' || *b == '-'))
+        neg = *b++ == '-';
     long long v = 0;
-    for (; b < e && *b >= '0' && *b <= '9'; ++b) v = std::min(v * 10 + (*b - '0'), 1LL << 40);
+    for (; b < e && *b >= '0' && *b <= '9'; ++b)
+        v = std::min(v * 10 + (*b - '0'), 1LL << 40);
     return neg ? -v : v;
 }
 
-double number(const char* b, const char* e) {
+double number(const char* b, const char* e)
+{
     double d = 0;
-    if (b < e && *b == '+') ++b;
+    if (b < e && *b == '+')
+        ++b;
     const auto r = std::from_chars(b, e, d);
     if (r.ec != std::errc() || !std::isfinite(d)) {
         // A comma for a decimal point, or no number at all (read as 0).
         std::string t(b, e);
         std::replace(t.begin(), t.end(), ',', '.');
-        if (std::from_chars(t.data(), t.data() + t.size(), d).ec != std::errc() || !std::isfinite(d)) d = 0;
+        if (std::from_chars(t.data(), t.data() + t.size(), d).ec != std::errc() || !std::isfinite(d))
+            d = 0;
     }
     return d;
 }
@@ -232,33 +268,44 @@ enum class Real { Number, Converted, NotANumber, OutOfRange };
 // decimal point accepted. Not a number: nothing but a number on the line.
 // Out of range: "inf", "nan" or beyond the range of a double ("1e999" would
 // reach dxflib as the largest double and overflow whatever uses it).
-Real readReal(const char* b, const char* e, double& out) {
+Real readReal(const char* b, const char* e, double& out)
+{
     out = 0;
-    if (b < e && *b == '+') ++b;
+    if (b < e && *b == '+')
+        ++b;
     const auto quick = std::from_chars(b, e, out);
-    if (quick.ec == std::errc() && quick.ptr == e && std::isfinite(out)) return Real::Number;
+    if (quick.ec == std::errc() && quick.ptr == e && std::isfinite(out))
+        return Real::Number;
     std::string t(b, e);
     std::replace(t.begin(), t.end(), ',', '.');
     long double d = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
     out = 0;
-    if (r.ec == std::errc::invalid_argument || r.ptr != t.data() + t.size()) return Real::NotANumber;
-    if (r.ec != std::errc() || !(std::fabs(d) <= std::numeric_limits<double>::max())) return Real::OutOfRange;
+    if (r.ec == std::errc::invalid_argument || r.ptr != t.data() + t.size())
+        return Real::NotANumber;
+    if (r.ec != std::errc() || !(std::fabs(d) <= std::numeric_limits<double>::max()))
+        return Real::OutOfRange;
     out = static_cast<double>(d);
     return Real::Converted;
 }
 
 // Group codes of the real values that place geometry: points, distances,
 // angles and scales.
-bool isGeometryReal(int code) { return (code >= 10 && code <= 59) || (code >= 140 && code <= 149) || (code >= 210 && code <= 239); }
+bool isGeometryReal(int code)
+{
+    return (code >= 10 && code <= 59) || (code >= 140 && code <= 149) || (code >= 210 && code <= 239);
+}
 
 // A whole number as dxflib reads it: strtol's reading (leading blanks, a
 // sign, the digits, saturated at the range of a long; anything after them
 // ignored), then taken to an int the way a long converts.
-int dxfInteger(const char* b, const char* e) {
-    while (b < e && (*b == ' ' || (*b >= '\t' && *b <= '\r'))) ++b;
+int dxfInteger(const char* b, const char* e)
+{
+    while (b < e && (*b == ' ' || (*b >= '\t' && *b <= '\r')))
+        ++b;
     bool neg = false;
-    if (b < e && (*b == '+' || *b == '-')) neg = *b++ == '-';
+    if (b < e && (*b == '+' || *b == '-'))
+        neg = *b++ == '-';
     constexpr unsigned long long kMax = static_cast<unsigned long long>(std::numeric_limits<long>::max());
     const unsigned long long limit = neg ? kMax + 1 : kMax;
     unsigned long long v = 0;
@@ -267,7 +314,8 @@ int dxfInteger(const char* b, const char* e) {
         v = v > (limit - d) / 10 ? limit + 1 : v * 10 + d;
     }
     v = std::min(v, limit);
-    const long l = neg ? (v == kMax + 1 ? std::numeric_limits<long>::min() : -static_cast<long>(v)) : static_cast<long>(v);
+    const long l =
+        neg ? (v == kMax + 1 ? std::numeric_limits<long>::min() : -static_cast<long>(v)) : static_cast<long>(v);
     return static_cast<int>(l);
 }
 
@@ -278,10 +326,12 @@ public:
     // fast: whether the scan reads the simple entities itself (else all
     // go on to dxflib).
     Scanner(const QByteArray& data, const DxfLimits& lim, bool fast, std::function<void(const char*)> release = {})
-        : p_(data.constData()), end_(p_ + data.size()), lim_(lim), fastScan_(fast), release_(std::move(release)), released_(p_),
-          legacy_(lim.maxVertices) {}
+        : p_(data.constData()), end_(p_ + data.size()), lim_(lim), fastScan_(fast), release_(std::move(release)),
+          released_(p_), legacy_(lim.maxVertices)
+    {}
 
-    ScanResult run() {
+    ScanResult run()
+    {
         r_.forDxflib.reserve(static_cast<std::size_t>(end_ - p_));
         // A simple entity takes some 30 bytes at least: room for as many as
         // the file can hold, touched only as they come.
@@ -293,8 +343,10 @@ public:
                 release_(p_);
             }
             const char *cb, *ce, *vb, *ve;
-            if (!line(cb, ce)) break;
-            if (cb == ce && p_ >= end_) break;  // trailing newline
+            if (!line(cb, ce))
+                break;
+            if (cb == ce && p_ >= end_)
+                break;  // trailing newline
             if (!line(vb, ve))
                 return fail(reason(text::DxfGroupWithoutValue, pairs_ + 1));
             ++pairs_;
@@ -304,8 +356,10 @@ public:
             if (ve - vb > 4096)
                 return fail(reason(text::DxfValueTooLong, pairs_));
             codeLine_ = cb;
-            if (!pair(code, vb, ve)) return std::move(r_);
-            if (eof_) break;
+            if (!pair(code, vb, ve))
+                return std::move(r_);
+            if (eof_)
+                break;
         }
         if (!eof_)
             return fail(reason(sections_ ? text::DxfEndsInSection : text::DxfNoEof));
@@ -341,23 +395,31 @@ private:
     // One line as dxflib will see it: dxflib reads C strings, so a line ends
     // for it at a NUL byte; the rest of the line is dropped here too, else a
     // name followed by NULs would pass as another name and escape the checks.
-    bool line(const char*& b, const char*& e) {
-        if (p_ >= end_) return false;
+    bool line(const char*& b, const char*& e)
+    {
+        if (p_ >= end_)
+            return false;
         b = p_;
         const char* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)));
         e = nl ? nl : end_;
         p_ = nl ? nl + 1 : end_;
-        if (const void* nul = std::memchr(b, '\0', static_cast<std::size_t>(e - b))) e = static_cast<const char*>(nul);
-        while (e > b && (e[-1] == '\r' || e[-1] == ' ' || e[-1] == '\t')) --e;
-        while (b < e && (*b == ' ' || *b == '\t')) ++b;
+        if (const void* nul = std::memchr(b, '\0', static_cast<std::size_t>(e - b)))
+            e = static_cast<const char*>(nul);
+        while (e > b && (e[-1] == '\r' || e[-1] == ' ' || e[-1] == '\t'))
+            --e;
+        while (b < e && (*b == ' ' || *b == '\t'))
+            ++b;
         return true;
     }
 
-    static bool groupCode(const char* b, const char* e, int& code) {
-        if (b == e || e - b > 4) return false;
+    static bool groupCode(const char* b, const char* e, int& code)
+    {
+        if (b == e || e - b > 4)
+            return false;
         code = 0;
         for (; b < e; ++b) {
-            if (*b < '0' || *b > '9') return false;
+            if (*b < '0' || *b > '9')
+                return false;
             code = code * 10 + (*b - '0');
         }
         return code <= 1071;
@@ -368,23 +430,29 @@ private:
     // a longer value is cut, on a character boundary.
     static constexpr std::ptrdiff_t kMaxValue = DL_DXF_MAXLINE - 24;
 
-    void write(int code, const char* vb, const char* ve) {
+    void write(int code, const char* vb, const char* ve)
+    {
         if (code == 0 || code == 9) {
             // The LWPOLYLINE record before ends here (a group 9 ends a
             // record for dxflib too), in dxflib's hands: its vertices are
             // the state the next one may read on from.
-            if (lwRecord_ && !lwCounted_) replayLastPolyline();
-            if (lwRecord_) lastPolyline_.valid = false;
+            if (lwRecord_ && !lwCounted_)
+                replayLastPolyline();
+            if (lwRecord_)
+                lastPolyline_.valid = false;
             lwRecord_ = code == 0 && std::string_view(vb, static_cast<std::size_t>(ve - vb)) == "LWPOLYLINE";
             lwCounted_ = false;
             lwRecordPos_ = r_.forDxflib.size();
         } else if (lwRecord_ && !lwCounted_) {
-            if (code == 90) lwCounted_ = true;
-            else if (code == 10 || code == 20 || code == 42) replayLastPolyline();
+            if (code == 90)
+                lwCounted_ = true;
+            else if (code == 10 || code == 20 || code == 42)
+                replayLastPolyline();
         }
         if (ve - vb > kMaxValue) {
             ve = vb + kMaxValue;
-            while (ve > vb && (static_cast<unsigned char>(*ve) & 0xC0) == 0x80) --ve;
+            while (ve > vb && (static_cast<unsigned char>(*ve) & 0xC0) == 0x80)
+                --ve;
         }
         char buf[16];
         const auto n = std::to_chars(buf, buf + sizeof buf, code).ptr - buf;
@@ -395,7 +463,8 @@ private:
     }
 
     // One group; false stops the scan with the error set.
-    bool pair(int code, const char* vb, const char* ve) {
+    bool pair(int code, const char* vb, const char* ve)
+    {
         std::string_view value(vb, static_cast<std::size_t>(ve - vb));
         if (headerEnded_) {
             // A section end inside the header, the variables going on after
@@ -422,18 +491,23 @@ private:
                     skippable_ = value == "VERTEX";
                     return true;
                 }
-                if (!finishLegacy()) return false;
+                if (!finishLegacy())
+                    return false;
             }
-            if (!dimension_.empty()) finishDimension();
+            if (!dimension_.empty())
+                finishDimension();
             entity_ = value;
             // Between a block's start and its end dxflib puts entities into
             // the block, whatever the section.
-            if (value == "BLOCK") blockOpen_ = true;
-            else if (value == "ENDBLK") blockOpen_ = false;
+            if (value == "BLOCK")
+                blockOpen_ = true;
+            else if (value == "ENDBLK")
+                blockOpen_ = false;
             recordStart_ = r_.forDxflib.size();
             // A polyline's own point carries nothing and its vertices need
             // it; blocks and sequence ends hold the structure together.
-            skippable_ = (inEntities_ || inBlocks_) && value != "POLYLINE" && value != "SEQEND" && value != "BLOCK" && value != "ENDBLK";
+            skippable_ = (inEntities_ || inBlocks_) && value != "POLYLINE" && value != "SEQEND" && value != "BLOCK"
+                         && value != "ENDBLK";
             if ((inEntities_ || inBlocks_) && DxfLegacyRecord::starts(value)) {
                 legacy_.begin(value);
                 legacyLine_ = 2 * pairs_ - 1;
@@ -453,13 +527,15 @@ private:
                 sectionNamePending_ = true;
             } else if (value == "ENDSEC") {
                 // A repeated section end closes nothing: it is dropped.
-                if (sections_ == 0) return true;
+                if (sections_ == 0)
+                    return true;
                 --sections_;
                 if (inHeader_) {
                     headerEnded_ = true;  // written once the next group shows the header is over
                     return true;
                 }
-                if (inEntities_) writeMergePoint(++seq_);
+                if (inEntities_)
+                    writeMergePoint(++seq_);
                 inEntities_ = inBlocks_ = false;
             } else if (value == "EOF") {
                 inHeader_ = false;
@@ -472,7 +548,8 @@ private:
                 ++seq_;
                 noteRecordLine(seq_, 2 * pairs_ - 1);
                 // Records that make tables' entries without being placed.
-                if (value == "BLOCK" || value == "LAYER" || value == "LTYPE") writeMergePoint(seq_);
+                if (value == "BLOCK" || value == "LAYER" || value == "LTYPE")
+                    writeMergePoint(seq_);
                 const bool fast = fastScan_ && !blockOpen_ && !rereading_;
                 rereading_ = false;
                 if (fast && (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT")) {
@@ -502,16 +579,19 @@ private:
             write(0, vb, ve);
             return true;
         }
-        if (skipping_) return true;
+        if (skipping_)
+            return true;
         if (sectionNamePending_ && code == 2) {
             sectionNamePending_ = false;
             inEntities_ = value == "ENTITIES";
             inBlocks_ = value == "BLOCKS";
             inHeader_ = value == "HEADER";
         }
-        if (inBlocks_ && code == 2 && entity_ == "BLOCK") blockNames_.insert(QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper());
+        if (inBlocks_ && code == 2 && entity_ == "BLOCK")
+            blockNames_.insert(QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper());
         if (isCountCode(entity_, code)) {
-            const long long v = std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
+            const long long v =
+                std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
             if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
                 setFail(reason(text::DxfCountOutOfRange, v, entityName()), v > 0);
                 return false;
@@ -537,7 +617,8 @@ private:
             switch (readReal(vb, ve, real)) {
             case Real::Converted:
                 col_.plain = false;
-                if (inFast_) return rereadForDxflib();
+                if (inFast_)
+                    return rereadForDxflib();
                 [[fallthrough]];
             case Real::Number: break;
             case Real::OutOfRange:
@@ -558,7 +639,8 @@ private:
             }
         }
         if (inFast_) {
-            if (code == 9 || ve - vb > kMaxValue) return rereadForDxflib();
+            if (code == 9 || ve - vb > kMaxValue)
+                return rereadForDxflib();
             switch (code) {
             case 8: fast_.layer = nameIndex(value); break;
             case 6: fast_.lineType = nameIndex(value); break;
@@ -585,22 +667,27 @@ private:
         }
         // Handles order the merge: in the entities they are replaced by the
         // position, elsewhere they are dropped.
-        if (code == 5 && !inHeader_) return true;
+        if (code == 5 && !inHeader_)
+            return true;
         // After its boundary paths a hatch lists the points its fill starts
         // from (group 98 and its points): they are no vertices.
         if (entity_ == "HATCH" && (inEntities_ || inBlocks_)) {
-            if (code == 98) hatchFillPoints_ = true;
-            if (hatchFillPoints_ && (code == 10 || code == 20)) return true;
+            if (code == 98)
+                hatchFillPoints_ = true;
+            if (hatchFillPoints_ && (code == 10 || code == 20))
+                return true;
         }
         // Groups the import has no use for (subclass markers, owners, z
         // coordinates, extended data) are not handed on: less for dxflib to parse.
-        if ((inEntities_ || inBlocks_) && (code == 100 || code == 330 || code == 360 || (code >= 30 && code <= 37) || code >= 1000))
+        if ((inEntities_ || inBlocks_)
+            && (code == 100 || code == 330 || code == 360 || (code >= 30 && code <= 37) || code >= 1000))
             return true;
         if (!dimension_.empty()) {
             dimension_.push_back({code, std::string(value)});
             return true;
         }
-        if (collecting_) collect(code, vb, ve, real);
+        if (collecting_)
+            collect(code, vb, ve, real);
         write(code, vb, ve);
         return true;
     }
@@ -609,9 +696,11 @@ private:
     // last of a group counts; a polyline's vertices fill an array sized by
     // group 90, each 10 starting the next one while there is room (the last
     // one taken again after that), 20 and 42 going to the one begun.
-    void collect(int code, const char* vb, const char* ve, double real) {
+    void collect(int code, const char* vb, const char* ve, double real)
+    {
         Collected& c = col_;
-        if (ve - vb > kMaxValue || code == 9) c.plain = false;  // cut for dxflib; a record start for it
+        if (ve - vb > kMaxValue || code == 9)
+            c.plain = false;  // cut for dxflib; a record start for it
         switch (code) {
         case 8: fast_.layer = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); return;
         case 6: fast_.lineType = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); return;
@@ -645,8 +734,10 @@ private:
             c.counted = true;
             c.count = dxfInteger(vb, ve);
             c.last = -1;
-            if (c.count > 0) verts_.assign(static_cast<std::size_t>(c.count), Vertex{});
-            else c.plain = false;
+            if (c.count > 0)
+                verts_.assign(static_cast<std::size_t>(c.count), Vertex{});
+            else
+                c.plain = false;
             break;
         case 10:
         case 20:
@@ -657,7 +748,8 @@ private:
                 c.plain = false;
                 break;
             }
-            if (code == 10 && c.last < c.count - 1) ++c.last;
+            if (code == 10 && c.last < c.count - 1)
+                ++c.last;
             if (c.last < 0) {  // before the first vertex
                 c.plain = false;
                 break;
@@ -674,7 +766,8 @@ private:
     // group 9 ends a record for it, a value too long is cut, a number read
     // only by taking a comma for its decimal point): the scan goes back to
     // its start and hands the record to dxflib.
-    bool rereadForDxflib() {
+    bool rereadForDxflib()
+    {
         inFast_ = false;
         rereading_ = true;
         p_ = fastStart_;
@@ -687,8 +780,10 @@ private:
     // follows (the tables or blocks after the entities would otherwise take
     // their ids first): a point in paper space, never drawn, at seq in the
     // merge order.
-    void writeMergePoint(int seq) {
-        if (!fastScan_) return;
+    void writeMergePoint(int seq)
+    {
+        if (!fastScan_)
+            return;
         char h[16];
         const auto n = std::to_chars(h, h + sizeof h, seq, 16).ptr - h;
         write(0, "POINT");
@@ -699,11 +794,14 @@ private:
     // The record collected, when read here as dxflib would read it, is
     // taken back from what dxflib reads and kept as entities; anything
     // else stays with dxflib.
-    void finishCollected() {
-        if (!collecting_) return;
+    void finishCollected()
+    {
+        if (!collecting_)
+            return;
         collecting_ = false;
         const Collected& c = col_;
-        if (!c.plain || c.paper || (c.kind == 'W' && c.count <= 0)) return;
+        if (!c.plain || c.paper || (c.kind == 'W' && c.count <= 0))
+            return;
         r_.forDxflib.resize(recordStart_);
         const bool mirror = isMirroring(c.extrusion[0], c.extrusion[1], c.extrusion[2]);
         auto keep = [this](Geometry g) {
@@ -717,8 +815,8 @@ private:
             r_.fast.push_back(std::move(f));
         };
         if (c.kind == 'T') {
-            const DL_TextData d(c.ip.x, c.ip.y, 0, c.ap.x, c.ap.y, 0, c.height, c.xScale, 0, c.h, c.v, text_, std::string(),
-                                c.angle * 2 * M_PI / 360.0);
+            const DL_TextData d(c.ip.x, c.ip.y, 0, c.ap.x, c.ap.y, 0, c.height, c.xScale, 0, c.h, c.v, text_,
+                                std::string(), c.angle * 2 * M_PI / 360.0);
             TextEnt t = textFrom(d);
             keep(mirror ? mirrorX(std::move(t)) : Geometry(std::move(t)));
             return;
@@ -733,14 +831,17 @@ private:
         const std::size_t before = r_.fast.size();
         polylinePieces(lastPolyline_.v, (c.flags & 1) != 0, mirror, keep);
         // One that draws nothing still makes its layer and line type.
-        if (r_.fast.size() == before) r_.fast.push_back(fast_);
+        if (r_.fast.size() == before)
+            r_.fast.push_back(fast_);
     }
 
     // Before a LWPOLYLINE record that reads on from the polyline before it,
     // when that one was taken out of dxflib's stream: a copy of it in paper
     // space (read, and not drawn), for dxflib to read on from.
-    void replayLastPolyline() {
-        if (!lastPolyline_.valid) return;
+    void replayLastPolyline()
+    {
+        if (!lastPolyline_.valid)
+            return;
         lastPolyline_.valid = false;
         std::string r = "0\nLWPOLYLINE\n90\n" + std::to_string(lastPolyline_.count) + "\n";
         auto real = [&r](int code, double x) {
@@ -757,12 +858,14 @@ private:
         }
         r += "67\n1\n";
         r_.forDxflib.insert(lwRecordPos_, r);
-        if (recordStart_ >= lwRecordPos_) recordStart_ += r.size();
+        if (recordStart_ >= lwRecordPos_)
+            recordStart_ += r.size();
         lwRecordPos_ += r.size();
     }
 
     // The records standing for a held old-style record, in its place.
-    bool finishLegacy() {
+    bool finishLegacy()
+    {
         const std::vector<DxfRecord> records = legacy_.finish();
         if (legacy_.tooLarge()) {
             setFail(reason(text::DxfTooManyVertices, lim_.maxVertices), true);
@@ -777,17 +880,21 @@ private:
 
     // A dimension whose drawing the writing program stored as a block is that
     // block, placed as it was drawn; one without goes on to be rebuilt.
-    void finishDimension() {
+    void finishDimension()
+    {
         DxfRecord d;
         d.swap(dimension_);
         const auto name = std::find_if(d.begin(), d.end(), [](const DxfPair& p) { return p.code == 2; });
-        if (name == d.end() || !blockNames_.count(QString::fromUtf8(name->value.data(), static_cast<qsizetype>(name->value.size())).toUpper())) {
+        if (name == d.end()
+            || !blockNames_.count(
+                QString::fromUtf8(name->value.data(), static_cast<qsizetype>(name->value.size())).toUpper())) {
             writeRecord(d, dimensionLine_);
             return;
         }
         DxfRecord insert{{0, "INSERT"}};
         for (const DxfPair& p : d)
-            if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67) insert.push_back(p);
+            if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67)
+                insert.push_back(p);
         insert.push_back(*name);
         insert.push_back({10, "0"});
         insert.push_back({20, "0"});
@@ -813,7 +920,8 @@ private:
 
     // Leave out the record being read: what of it went to dxflib, or is
     // held for it, is taken back.
-    void skipRecord() {
+    void skipRecord()
+    {
         collecting_ = false;
         if (inFast_) {
             inFast_ = false;
@@ -826,11 +934,14 @@ private:
             lwRecord_ = false;
         }
         skipping_ = true;
-        if (r_.skipped++ == 0) r_.firstSkippedLine = 2 * pairs_;
+        if (r_.skipped++ == 0)
+            r_.firstSkippedLine = 2 * pairs_;
     }
 
-    int nameIndex(std::string_view name) {
-        if (!r_.names.empty() && r_.names[static_cast<std::size_t>(lastName_)] == name) return lastName_;
+    int nameIndex(std::string_view name)
+    {
+        if (!r_.names.empty() && r_.names[static_cast<std::size_t>(lastName_)] == name)
+            return lastName_;
         auto it = nameIds_.find(name);
         if (it == nameIds_.end()) {
             r_.names.emplace_back(name);
@@ -840,8 +951,10 @@ private:
         return lastName_;
     }
 
-    void finishFast() {
-        if (!inFast_) return;
+    void finishFast()
+    {
+        if (!inFast_)
+            return;
         inFast_ = false;
         const FastGeometry& f = fastGeom_;
         const bool mirror = isMirroring(f.extrusion[0], f.extrusion[1], f.extrusion[2]);
@@ -852,7 +965,8 @@ private:
         case 'C': g = circleFrom(f.v10, f.v20, f.v40, mirror); break;
         default: g = arcFrom(f.v10, f.v20, f.v40, f.v50, f.v51, mirror); break;
         }
-        if (!g) return;
+        if (!g)
+            return;
         // One in paper space is not drawn, but its layer and line type are
         // made all the same.
         if (f.paper) {
@@ -882,7 +996,8 @@ private:
         bool paper = false, counted = false;
         int flags = 0, h = 0, v = 0;
         int count = 0, last = -1;  // vertices of the array (group 90), the last one begun
-        Vec2 ip{}, ap{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};  // dxflib's defaults
+        Vec2 ip{}, ap{std::numeric_limits<double>::quiet_NaN(),
+                      std::numeric_limits<double>::quiet_NaN()};  // dxflib's defaults
         double height = 2.5, xScale = 1, angle = 0;
         double extrusion[3] = {0, 0, 1};
     };
@@ -910,10 +1025,10 @@ private:
     std::string text_;
     LastPolyline lastPolyline_;
     bool blockOpen_ = false;
-    const char* codeLine_ = nullptr;  // the group code line being read
+    const char* codeLine_ = nullptr;   // the group code line being read
     const char* fastStart_ = nullptr;  // where the simple entity being read starts
     std::size_t fastPairs_ = 0;
-    bool rereading_ = false;  // the record starting is read again, for dxflib
+    bool rereading_ = false;                     // the record starting is read again, for dxflib
     bool lwRecord_ = false, lwCounted_ = false;  // a LWPOLYLINE being written for dxflib, its count seen
     std::size_t lwRecordPos_ = 0;
     std::map<std::string, int, std::less<>> nameIds_;
@@ -923,8 +1038,8 @@ private:
     bool inFast_ = false, inEntities_ = false, inBlocks_ = false, sectionNamePending_ = false, eof_ = false;
     bool inHeader_ = false, headerEnded_ = false, hatchFillPoints_ = false;
     DxfLegacyRecord legacy_;
-    bool legacyLeftOut_ = false;  // the held record is left out
-    DxfRecord dimension_;  // a DIMENSION held until its block is known
+    bool legacyLeftOut_ = false;                      // the held record is left out
+    DxfRecord dimension_;                             // a DIMENSION held until its block is known
     std::size_t legacyLine_ = 0, dimensionLine_ = 0;  // the lines the held records start at
     std::set<QString> blockNames_;
     int sections_ = 0, seq_ = 0;
@@ -934,27 +1049,33 @@ private:
 
 // ------------------------------------------------------------------ text
 
-QString cp1252(const std::string& s) {
-    static const char16_t high[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                      0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+QString cp1252(const std::string& s)
+{
+    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
     QString out;
     out.reserve(static_cast<qsizetype>(s.size()));
-    for (unsigned char c : s) out.append(c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(c));
+    for (unsigned char c : s)
+        out.append(c >= 0x80 && c < 0xA0 ? QChar(high[c - 0x80]) : QChar(c));
     return out;
 }
 
-QString decodeUnicodeEscapes(QString s) {
+QString decodeUnicodeEscapes(QString s)
+{
     // \U+XXXX
     for (qsizetype i = s.indexOf(QLatin1String("\\U+")); i >= 0; i = s.indexOf(QLatin1String("\\U+"), i + 1)) {
         bool ok = false;
         const uint u = s.mid(i + 3, 4).toUInt(&ok, 16);
-        if (ok && s.size() >= i + 7 && u < 0x10000) s.replace(i, 7, QChar(static_cast<char16_t>(u)));
+        if (ok && s.size() >= i + 7 && u < 0x10000)
+            s.replace(i, 7, QChar(static_cast<char16_t>(u)));
     }
     return s;
 }
 
-QString decode(const std::string& s) {
+QString decode(const std::string& s)
+{
     const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     QString t;
     if (ascii) {
@@ -962,32 +1083,42 @@ QString decode(const std::string& s) {
     } else {
         QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         t = dec(QByteArray::fromRawData(s.data(), static_cast<qsizetype>(s.size())));
-        if (dec.hasError()) t = cp1252(s);
+        if (dec.hasError())
+            t = cp1252(s);
     }
-    if (!t.contains(QLatin1Char('%')) && !t.contains(QLatin1Char('\\'))) return t;
+    if (!t.contains(QLatin1Char('%')) && !t.contains(QLatin1Char('\\')))
+        return t;
     t.replace(QLatin1String("%%c"), QString(QChar(0x00D8)), Qt::CaseInsensitive);
     t.replace(QLatin1String("%%d"), QString(QChar(0x00B0)), Qt::CaseInsensitive);
     t.replace(QLatin1String("%%p"), QString(QChar(0x00B1)), Qt::CaseInsensitive);
     t.replace(QLatin1String("%%%"), QLatin1String("%"));
-    for (const char* toggle : {"%%u", "%%o", "%%k"}) t.remove(QLatin1String(toggle), Qt::CaseInsensitive);  // underline, overline, strike
+    for (const char* toggle : {"%%u", "%%o", "%%k"})
+        t.remove(QLatin1String(toggle), Qt::CaseInsensitive);  // underline, overline, strike
     return decodeUnicodeEscapes(t);
 }
 
 // ------------------------------------------------------------------ splines
 
-std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vector<double> knots, std::vector<double> w) {
+std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vector<double> knots,
+                             std::vector<double> w)
+{
     std::vector<Vec2> out;
     const int n = static_cast<int>(ctrl.size());
-    if (n == 0) return out;
+    if (n == 0)
+        return out;
     const int p = std::clamp(degree, 1, std::clamp(n - 1, 1, 15));
-    if (n <= p) return ctrl;
+    if (n <= p)
+        return ctrl;
     if (static_cast<int>(knots.size()) != n + p + 1 || !std::is_sorted(knots.begin(), knots.end())) {
         knots.assign(static_cast<std::size_t>(n + p + 1), 0.0);
-        for (int i = 0; i <= n + p; ++i) knots[static_cast<std::size_t>(i)] = std::clamp(i - p, 0, n - p);
+        for (int i = 0; i <= n + p; ++i)
+            knots[static_cast<std::size_t>(i)] = std::clamp(i - p, 0, n - p);
     }
-    if (static_cast<int>(w.size()) != n) w.assign(static_cast<std::size_t>(n), 1.0);
+    if (static_cast<int>(w.size()) != n)
+        w.assign(static_cast<std::size_t>(n), 1.0);
     const double u0 = knots[static_cast<std::size_t>(p)], u1 = knots[static_cast<std::size_t>(n)];
-    if (!(u1 > u0)) return ctrl;
+    if (!(u1 > u0))
+        return ctrl;
     const int samples = std::clamp(n * 8, 16, 4000);
     std::vector<double> hx(static_cast<std::size_t>(p + 1)), hy(hx), hw(hx);
     for (int k = 0; k <= samples; ++k) {
@@ -1012,7 +1143,8 @@ std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vec
                 hw[J] = (1 - a) * hw[J - 1] + a * hw[J];
             }
         const double ww = hw[static_cast<std::size_t>(p)];
-        if (ww != 0 && std::isfinite(ww)) out.push_back({hx[static_cast<std::size_t>(p)] / ww, hy[static_cast<std::size_t>(p)] / ww});
+        if (ww != 0 && std::isfinite(ww))
+            out.push_back({hx[static_cast<std::size_t>(p)] / ww, hy[static_cast<std::size_t>(p)] / ww});
     }
     return out;
 }
@@ -1021,27 +1153,34 @@ std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vec
 // already come back to the start, as read; else its control points wrapped
 // round (the first degree ones again at the end) on uniform knots, which
 // closes it smoothly. The last point, the first again, is left off.
-std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::vector<double>& knots, std::vector<double> w) {
+std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::vector<double>& knots,
+                               std::vector<double> w)
+{
     std::vector<Vec2> pts = evalSpline(degree, ctrl, knots, w);
     const int n = static_cast<int>(ctrl.size());
     const int p = std::clamp(degree, 1, 15);
     auto closes = [](const std::vector<Vec2>& v) {
-        if (v.size() < 3) return false;
+        if (v.size() < 3)
+            return false;
         Box b;
-        for (Vec2 q : v) b.add(q);
+        for (Vec2 q : v)
+            b.add(q);
         return length(v.front() - v.back()) <= 1e-9 * std::max({1.0, b.width(), b.height()});
     };
     if (!closes(pts) && n > p) {
-        if (static_cast<int>(w.size()) != n) w.assign(static_cast<std::size_t>(n), 1.0);
+        if (static_cast<int>(w.size()) != n)
+            w.assign(static_cast<std::size_t>(n), 1.0);
         for (int i = 0; i < p; ++i) {
             ctrl.push_back(ctrl[static_cast<std::size_t>(i)]);
             w.push_back(w[static_cast<std::size_t>(i)]);
         }
         std::vector<double> uniform(static_cast<std::size_t>(n + 2 * p + 1));
-        for (std::size_t i = 0; i < uniform.size(); ++i) uniform[i] = static_cast<double>(i);
+        for (std::size_t i = 0; i < uniform.size(); ++i)
+            uniform[i] = static_cast<double>(i);
         pts = evalSpline(p, ctrl, uniform, w);
     }
-    if (closes(pts)) pts.pop_back();
+    if (closes(pts))
+        pts.pop_back();
     return pts;
 }
 
@@ -1050,7 +1189,8 @@ std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::ve
 class Importer : public DL_CreationAdapter {
 public:
     Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names)
-        : lim_(lim), fast_(std::move(fast)), names_(std::move(names)) {
+        : lim_(lim), fast_(std::move(fast)), names_(std::move(names))
+    {
         s.pages = {Page{}};
         Layer zero;
         zero.id = s.nextId++;
@@ -1080,17 +1220,20 @@ public:
     // the scan numbered them).
     std::vector<int> storeSeqs;
 
-    void finish() {
+    void finish()
+    {
         flush();
         drainFast(std::numeric_limits<int>::max());
         // Inserts of blocks that were never defined are dropped.
         std::set<int> defined;
-        for (const auto& b : s.blocks) defined.insert(b->id);
+        for (const auto& b : s.blocks)
+            defined.insert(b->id);
         auto dangling = [&](const EntityPtr& e) {
             const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr;
             return in && !defined.count(in->blockId);
         };
-        for (auto& b : s.blocks) b->entities.erase(std::remove_if(b->entities.begin(), b->entities.end(), dangling), b->entities.end());
+        for (auto& b : s.blocks)
+            b->entities.erase(std::remove_if(b->entities.begin(), b->entities.end(), dangling), b->entities.end());
         std::vector<int> seqs;
         std::size_t slot = 0;
         s.store.filter([&](const std::shared_ptr<Entity>& e) {
@@ -1106,81 +1249,104 @@ public:
         s.curLineStyle = s.lineStyles.front().id;
         s.curTextStyle = s.textStyles.front().id;
         s.curDimStyle = s.dimStyles.front().id;
-        if (!s.hatchStyles.empty()) s.curHatchStyle = s.hatchStyles.front().id;
+        if (!s.hatchStyles.empty())
+            s.curHatchStyle = s.hatchStyles.front().id;
     }
 
     // Blocks of a name starting with '*' are drawings of dimensions and the
     // like, kept only for what inserts them.
-    void dropUnusedAnonymousBlocks() {
+    void dropUnusedAnonymousBlocks()
+    {
         std::set<int> used;
         auto note = [&](const Entity* e) {
-            if (const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr) used.insert(in->blockId);
+            if (const auto* in = e ? std::get_if<InsertEnt>(&e->g) : nullptr)
+                used.insert(in->blockId);
         };
         for (const auto& b : s.blocks)
-            for (const EntityPtr& e : b->entities) note(e.get());
-        for (const auto& e : s.store) note(e.get());
-        s.blocks.erase(std::remove_if(s.blocks.begin(), s.blocks.end(),
-                                      [&](const auto& b) { return b->name.startsWith(QLatin1Char('*')) && !used.count(b->id); }),
-                       s.blocks.end());
+            for (const EntityPtr& e : b->entities)
+                note(e.get());
+        for (const auto& e : s.store)
+            note(e.get());
+        s.blocks.erase(
+            std::remove_if(s.blocks.begin(), s.blocks.end(),
+                           [&](const auto& b) { return b->name.startsWith(QLatin1Char('*')) && !used.count(b->id); }),
+            s.blocks.end());
     }
 
     // ---- tables ----
-    void addLayer(const DL_LayerData& d) override {
+    void addLayer(const DL_LayerData& d) override
+    {
         flush();
         const QString name = decode(d.name);
-        if (name.isEmpty()) return;
+        if (name.isEmpty())
+            return;
         const DL_Attributes a = getAttributes();
         Layer* l = layerNamed(name);
         const int aci = a.getColor();
         l->visible = aci >= 0 && !(d.flags & 1);
         l->locked = (d.flags & 4) != 0;
-        l->colour = a.getColor24() >= 0 ? rgb(a.getColor24()) : aciColour(std::abs(aci) == 0 || std::abs(aci) > 255 ? 7 : std::abs(aci));
-        if (a.getWidth() > 0) l->width = a.getWidth() / 100.0;
+        l->colour = a.getColor24() >= 0 ? rgb(a.getColor24())
+                                        : aciColour(std::abs(aci) == 0 || std::abs(aci) > 255 ? 7 : std::abs(aci));
+        if (a.getWidth() > 0)
+            l->width = a.getWidth() / 100.0;
         layerLineType_[l->id] = lineStyleFor(a.getLinetype(), -1);
     }
 
     // dxflib reports the dashes of a line type before the line type itself.
-    void addLinetype(const DL_LinetypeData& d) override {
+    void addLinetype(const DL_LinetypeData& d) override
+    {
         flush();
         std::vector<double> dashes;
         dashes.swap(dashes_);
         const QString name = decode(d.name);
-        if (name.isEmpty() || isPlainLineType(name)) return;
+        if (name.isEmpty() || isPlainLineType(name))
+            return;
         const int i = indexById(s.lineStyles, lineStyleFor(d.name, -1));
-        if (i < 0) return;
+        if (i < 0)
+            return;
         QString desc;
         for (double x : dashes) {
-            if (!desc.isEmpty()) desc += QStringLiteral(", ");
+            if (!desc.isEmpty())
+                desc += QStringLiteral(", ");
             desc += QString::number(x, 'g', 17);
         }
         s.lineStyles[static_cast<std::size_t>(i)].description = desc;
     }
 
-    void addLinetypeDash(double length) override {
-        if (std::isfinite(length) && dashes_.size() < 64) dashes_.push_back(length);
+    void addLinetypeDash(double length) override
+    {
+        if (std::isfinite(length) && dashes_.size() < 64)
+            dashes_.push_back(length);
     }
 
     // ---- blocks ----
-    void addBlock(const DL_BlockData& d) override {
+    void addBlock(const DL_BlockData& d) override
+    {
         flush();
         const QString name = decode(d.name);
         const QString up = name.toUpper();
-        skipBlock_ = name.isEmpty() || up.startsWith(QLatin1String("*MODEL_SPACE")) || up.startsWith(QLatin1String("*PAPER_SPACE"));
+        skipBlock_ = name.isEmpty() || up.startsWith(QLatin1String("*MODEL_SPACE"))
+                     || up.startsWith(QLatin1String("*PAPER_SPACE"));
         inBlock_ = true;
         block_.reset();
-        if (skipBlock_) return;
+        if (skipBlock_)
+            return;
         block_ = std::make_shared<Block>();
         block_->id = blockIdFor(name);
         block_->name = name;
         block_->base = {d.bpx, d.bpy};
     }
 
-    void endBlock() override {
+    void endBlock() override
+    {
         flush();
         if (block_) {
-            auto it = std::find_if(s.blocks.begin(), s.blocks.end(), [&](const auto& b) { return b->id == block_->id; });
-            if (it != s.blocks.end()) *it = block_;
-            else s.blocks.push_back(block_);
+            auto it =
+                std::find_if(s.blocks.begin(), s.blocks.end(), [&](const auto& b) { return b->id == block_->id; });
+            if (it != s.blocks.end())
+                *it = block_;
+            else
+                s.blocks.push_back(block_);
         }
         block_.reset();
         inBlock_ = false;
@@ -1188,37 +1354,46 @@ public:
     }
 
     // ---- entities ----
-    void addPoint(const DL_PointData& d) override {
+    void addPoint(const DL_PointData& d) override
+    {
         flush();
         output(PointEnt{{d.x, d.y}});
     }
 
-    void addLine(const DL_LineData& d) override {
+    void addLine(const DL_LineData& d) override
+    {
         flush();
         output(LineEnt{{d.x1, d.y1}, {d.x2, d.y2}});
     }
 
-    void addArc(const DL_ArcData& d) override {
+    void addArc(const DL_ArcData& d) override
+    {
         flush();
-        if (auto g = arcFrom(d.cx, d.cy, d.radius, d.angle1, d.angle2, mirrored())) output(std::move(*g));
+        if (auto g = arcFrom(d.cx, d.cy, d.radius, d.angle1, d.angle2, mirrored()))
+            output(std::move(*g));
     }
 
-    void addCircle(const DL_CircleData& d) override {
+    void addCircle(const DL_CircleData& d) override
+    {
         flush();
-        if (auto g = circleFrom(d.cx, d.cy, d.radius, mirrored())) output(std::move(*g));
+        if (auto g = circleFrom(d.cx, d.cy, d.radius, mirrored()))
+            output(std::move(*g));
     }
 
-    void addEllipse(const DL_EllipseData& d) override {
+    void addEllipse(const DL_EllipseData& d) override
+    {
         flush();
         const Vec2 c{d.cx, d.cy}, M{d.mx, d.my};
         // The minor axis turns from the major one about the extrusion: the
         // other way round when it is -Z.
         const double turn = mirrored() ? -1.0 : 1.0;
         const Vec2 m{-M.y * d.ratio * turn, M.x * d.ratio * turn};
-        if (!std::isfinite(d.angle1) || !std::isfinite(d.angle2) || !(length(M) > 0)) return;
+        if (!std::isfinite(d.angle1) || !std::isfinite(d.angle2) || !(length(M) > 0))
+            return;
         const double a1 = normAngle(d.angle1);
         double sweep = normAngle(d.angle2 - d.angle1);
-        if (sweep < 1e-12) sweep = 2 * kPi;
+        if (sweep < 1e-12)
+            sweep = 2 * kPi;
         const double a2 = a1 + sweep;
         const bool full = sweep == 2 * kPi;
         const int n = std::clamp(static_cast<int>((a2 - a1) / (2 * kPi) * 128), 8, 128);
@@ -1230,7 +1405,8 @@ public:
         outputPolyline(pts, full);
     }
 
-    void addPolyline(const DL_PolylineData& d) override {
+    void addPolyline(const DL_PolylineData& d) override
+    {
         flush();
         poly_ = Pending{};
         poly_.active = true;
@@ -1239,8 +1415,10 @@ public:
         poly_.mirror = mirrored();
     }
 
-    void addVertex(const DL_VertexData& d) override {
-        if (!poly_.active || poly_.skip) return;
+    void addVertex(const DL_VertexData& d) override
+    {
+        if (!poly_.active || poly_.skip)
+            return;
         if (poly_.v.size() >= lim_.maxVertices) {
             tooLarge = true;
             return;
@@ -1252,7 +1430,8 @@ public:
     void endEntity() override { flush(); }
     void endSection() override { flush(); }
 
-    void addSpline(const DL_SplineData& d) override {
+    void addSpline(const DL_SplineData& d) override
+    {
         flush();
         spline_ = SplinePending{};
         spline_.active = true;
@@ -1261,20 +1440,26 @@ public:
         spline_.periodic = (d.flags & 2) != 0;
         spline_.header = header();
     }
-    void addControlPoint(const DL_ControlPointData& d) override {
+    void addControlPoint(const DL_ControlPointData& d) override
+    {
         if (spline_.active && spline_.ctrl.size() < lim_.maxVertices) {
             spline_.ctrl.push_back({d.x, d.y});
             spline_.w.push_back(d.w);
         }
     }
-    void addFitPoint(const DL_FitPointData& d) override {
-        if (spline_.active && spline_.fit.size() < lim_.maxVertices) spline_.fit.push_back({d.x, d.y});
+    void addFitPoint(const DL_FitPointData& d) override
+    {
+        if (spline_.active && spline_.fit.size() < lim_.maxVertices)
+            spline_.fit.push_back({d.x, d.y});
     }
-    void addKnot(const DL_KnotData& d) override {
-        if (spline_.active && spline_.knots.size() < lim_.maxVertices) spline_.knots.push_back(d.k);
+    void addKnot(const DL_KnotData& d) override
+    {
+        if (spline_.active && spline_.knots.size() < lim_.maxVertices)
+            spline_.knots.push_back(d.k);
     }
 
-    void addText(const DL_TextData& d) override {
+    void addText(const DL_TextData& d) override
+    {
         flush();
         TextEnt t = textFrom(d);
         t.styleId = s.textStyles.front().id;
@@ -1283,14 +1468,16 @@ public:
 
     void addMTextChunk(const std::string& text) override { mtext_ += text; }
 
-    void addMText(const DL_MTextData& d) override {
+    void addMText(const DL_MTextData& d) override
+    {
         flush();
         const QString all = plainMText(decode(mtext_ + d.text));
         mtext_.clear();
         const QStringList lines = all.split(QLatin1Char('\n'));
         const double height = d.height > 0 ? d.height : 2.5;
         double angle = std::isfinite(d.angle) ? d.angle : 0.0;
-        if (d.dirx != 0 || d.diry != 0) angle = std::atan2(d.diry, d.dirx);
+        if (d.dirx != 0 || d.diry != 0)
+            angle = std::atan2(d.diry, d.dirx);
         const int ap = std::clamp(d.attachmentPoint, 1, 9) - 1;
         const int h = ap % 3, row = ap / 3;  // row 0 top, 1 middle, 2 bottom
         const double step = height * 5.0 / 3.0 * (d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1.0);
@@ -1300,7 +1487,8 @@ public:
         double first = row == 0 ? 0.0 : row == 1 ? total / 2 : total;
         const Vec2 down = polar({0, 0}, 1, angle - kPi / 2);
         for (int i = 0; i < n; ++i) {
-            if (lines[i].trimmed().isEmpty()) continue;
+            if (lines[i].trimmed().isEmpty())
+                continue;
             TextEnt t;
             t.p = Vec2{d.ipx, d.ipy} + down * (i * step - first);
             t.text = lines[i];
@@ -1313,10 +1501,12 @@ public:
         }
     }
 
-    void addInsert(const DL_InsertData& d) override {
+    void addInsert(const DL_InsertData& d) override
+    {
         flush();
         const QString name = decode(d.name);
-        if (name.isEmpty()) return;
+        if (name.isEmpty())
+            return;
         const int cols = std::max(1, d.cols), rows = std::max(1, d.rows);
         if (static_cast<long long>(cols) * rows > lim_.maxArrayCount) {
             tooLarge = true;
@@ -1337,7 +1527,8 @@ public:
             }
     }
 
-    void addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& l) override {
+    void addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& l) override
+    {
         flush();
         DimEnt e = dimBase(d);
         e.p1 = {l.dpx1, l.dpy1};
@@ -1360,7 +1551,8 @@ public:
         outputDim(std::move(e));
     }
 
-    void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& l) override {
+    void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& l) override
+    {
         flush();
         DimEnt e = dimBase(d);
         e.type = DimType::Parallel;
@@ -1372,7 +1564,8 @@ public:
         outputDim(std::move(e));
     }
 
-    void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& l) override {
+    void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& l) override
+    {
         flush();
         DimEnt e = dimBase(d);
         e.type = DimType::Radial;
@@ -1381,7 +1574,8 @@ public:
         outputDim(std::move(e));
     }
 
-    void addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& l) override {
+    void addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& l) override
+    {
         flush();
         DimEnt e = dimBase(d);
         e.type = DimType::Diameter;
@@ -1390,13 +1584,15 @@ public:
         outputDim(std::move(e));
     }
 
-    void addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData& l) override {
+    void addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData& l) override
+    {
         flush();
         // Lines (13)-(14) and (10)-(15); the arc passes through (16).
         const Vec2 a1{l.dpx1, l.dpy1}, a2{l.dpx2, l.dpy2}, b1{d.dpx, d.dpy}, b2{l.dpx3, l.dpy3}, arc{l.dpx4, l.dpy4};
         const Vec2 da = a2 - a1, db = b2 - b1;
         const double den = cross(da, db);
-        if (den == 0 || !std::isfinite(den)) return;
+        if (den == 0 || !std::isfinite(den))
+            return;
         const double t = cross(b1 - a1, db) / den;
         DimEnt e = dimBase(d);
         e.type = DimType::Angular;
@@ -1407,7 +1603,8 @@ public:
         outputDim(std::move(e));
     }
 
-    void addDimAngular3P(const DL_DimensionData& d, const DL_DimAngular3PData& l) override {
+    void addDimAngular3P(const DL_DimensionData& d, const DL_DimAngular3PData& l) override
+    {
         flush();
         DimEnt e = dimBase(d);
         e.type = DimType::Angular;
@@ -1418,7 +1615,8 @@ public:
         outputDim(std::move(e));
     }
 
-    void addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData& l) override {
+    void addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData& l) override
+    {
         flush();
         DimEnt e = dimBase(d);
         e.type = l.xtype ? DimType::OrdinateX : DimType::OrdinateY;
@@ -1427,7 +1625,8 @@ public:
         outputDim(std::move(e));
     }
 
-    void addHatch(const DL_HatchData& d) override {
+    void addHatch(const DL_HatchData& d) override
+    {
         flush();
         hatch_ = HatchPending{};
         hatch_.active = true;
@@ -1438,14 +1637,18 @@ public:
         hatch_.h.styleId = hatchStyleFor(d.solid ? QStringLiteral("SOLID") : decode(d.pattern));
     }
 
-    void addHatchLoop(const DL_HatchLoopData&) override {
-        if (!hatch_.active) return;
+    void addHatchLoop(const DL_HatchLoopData&) override
+    {
+        if (!hatch_.active)
+            return;
         closeLoop();
         hatch_.open = true;
     }
 
-    void addHatchEdge(const DL_HatchEdgeData& e) override {
-        if (!hatch_.active || !hatch_.open) return;
+    void addHatchEdge(const DL_HatchEdgeData& e) override
+    {
+        if (!hatch_.active || !hatch_.open)
+            return;
         auto& loop = hatch_.loop;
         if (loop.size() >= lim_.maxVertices) {
             tooLarge = true;
@@ -1453,7 +1656,8 @@ public:
         }
         if (!e.vertices.empty()) {
             for (const auto& v : e.vertices)
-                if (v.size() >= 2 && loop.size() < lim_.maxVertices) loop.push_back(Vertex{{v[0], v[1]}, 0, v.size() >= 3 && std::isfinite(v[2]) ? v[2] : 0.0});
+                if (v.size() >= 2 && loop.size() < lim_.maxVertices)
+                    loop.push_back(Vertex{{v[0], v[1]}, 0, v.size() >= 3 && std::isfinite(v[2]) ? v[2] : 0.0});
             return;
         }
         switch (e.type) {
@@ -1462,17 +1666,20 @@ public:
             appendPoint(loop, {e.x2, e.y2});
             break;
         case 2: {
-            if (!(e.radius > 0) || !std::isfinite(e.angle1) || !std::isfinite(e.angle2)) break;
+            if (!(e.radius > 0) || !std::isfinite(e.angle1) || !std::isfinite(e.angle2))
+                break;
             double a1 = e.angle1, a2 = e.angle2;
             double sweep = normAngle(a2 - a1);
-            if (sweep == 0) sweep = 2 * kPi;
+            if (sweep == 0)
+                sweep = 2 * kPi;
             Vec2 c{e.cx, e.cy};
             if (!e.ccw) {  // angles are given mirrored for clockwise edges
                 a1 = -a1;
                 sweep = -sweep;
             }
             const Vec2 p1 = polar(c, e.radius, a1), p2 = polar(c, e.radius, a1 + sweep);
-            if (!loop.empty() && length(loop.back().p - p1) < 1e-9) loop.pop_back();
+            if (!loop.empty() && length(loop.back().p - p1) < 1e-9)
+                loop.pop_back();
             if (std::fabs(sweep) >= 2 * kPi - 1e-12) {
                 loop.push_back(Vertex{p1, 0, sweep > 0 ? 1.0 : -1.0});
                 loop.push_back(Vertex{polar(c, e.radius, a1 + sweep / 2), 0, sweep > 0 ? 1.0 : -1.0});
@@ -1485,10 +1692,12 @@ public:
         case 3: {
             const Vec2 c{e.cx, e.cy}, M{e.mx, e.my};
             const Vec2 m{-M.y * e.ratio, M.x * e.ratio};
-            if (!std::isfinite(e.angle1) || !std::isfinite(e.angle2)) break;
+            if (!std::isfinite(e.angle1) || !std::isfinite(e.angle2))
+                break;
             double a1 = normAngle(e.ccw ? e.angle1 : e.angle2);
             double sweep = normAngle((e.ccw ? e.angle2 : e.angle1) - a1);
-            if (sweep < 1e-12) sweep = 2 * kPi;
+            if (sweep < 1e-12)
+                sweep = 2 * kPi;
             const double a2 = a1 + sweep;
             const int n = 32;
             std::vector<Vec2> pts;
@@ -1496,40 +1705,53 @@ public:
                 const double t = a1 + (a2 - a1) * i / n;
                 pts.push_back(c + M * std::cos(t) + m * std::sin(t));
             }
-            if (!e.ccw) std::reverse(pts.begin(), pts.end());
-            for (Vec2 p : pts) appendPoint(loop, p);
+            if (!e.ccw)
+                std::reverse(pts.begin(), pts.end());
+            for (Vec2 p : pts)
+                appendPoint(loop, p);
             break;
         }
         case 4: {
             std::vector<Vec2> ctrl;
             for (const auto& v : e.controlPoints)
-                if (v.size() >= 2) ctrl.push_back({v[0], v[1]});
+                if (v.size() >= 2)
+                    ctrl.push_back({v[0], v[1]});
             std::vector<Vec2> pts = evalSpline(static_cast<int>(e.degree), ctrl, e.knots, e.weights);
             if (pts.empty())
                 for (const auto& v : e.fitPoints)
-                    if (v.size() >= 2) pts.push_back({v[0], v[1]});
-            for (Vec2 p : pts) appendPoint(loop, p);
+                    if (v.size() >= 2)
+                        pts.push_back({v[0], v[1]});
+            for (Vec2 p : pts)
+                appendPoint(loop, p);
             break;
         }
         default: break;
         }
     }
 
-    void setVariableInt(const std::string& key, int value, int) override {
-        if (key == "$INSUNITS") insUnits = value;
+    void setVariableInt(const std::string& key, int value, int) override
+    {
+        if (key == "$INSUNITS")
+            insUnits = value;
         DimStyle& d = s.dimStyles.front();
-        if (key == "$DIMZIN") d.set(prop::DimZeroSuppression, value);
+        if (key == "$DIMZIN")
+            d.set(prop::DimZeroSuppression, value);
         if (key == "$DIMDEC") {
             d.set(prop::DimDecimals, value);
             d.set(prop::DimRounding, 0);  // the file's own rounding, if any, comes as $DIMRND
         }
-        if (key == "$DIMADEC" && value >= 0) d.set(prop::DimAngleDecimals, value + 1);
+        if (key == "$DIMADEC" && value >= 0)
+            d.set(prop::DimAngleDecimals, value + 1);
     }
-    void setVariableDouble(const std::string& key, double value, int) override {
-        if (!std::isfinite(value) || value < 0) return;
+    void setVariableDouble(const std::string& key, double value, int) override
+    {
+        if (!std::isfinite(value) || value < 0)
+            return;
         DimStyle& d = s.dimStyles.front();
-        if (key == "$DIMTXT" && value > 0) dimTextHeight = value;
-        if (key == "$DIMRND") d.set(prop::DimRounding, value);
+        if (key == "$DIMTXT" && value > 0)
+            dimTextHeight = value;
+        if (key == "$DIMRND")
+            d.set(prop::DimRounding, value);
     }
 
 private:
@@ -1559,25 +1781,31 @@ private:
         Header header;
     };
 
-    static bool isPlainLineType(const QString& n) {
+    static bool isPlainLineType(const QString& n)
+    {
         const QString u = n.toUpper();
         return u == QLatin1String("BYLAYER") || u == QLatin1String("BYBLOCK") || u == QLatin1String("CONTINUOUS");
     }
 
-    static Colour rgb(int c24) {
+    static Colour rgb(int c24)
+    {
         const int r = (c24 >> 16) & 0xFF, g = (c24 >> 8) & 0xFF, b = c24 & 0xFF;
         return 0x80000000u | static_cast<Colour>(b) << 16 | static_cast<Colour>(g) << 8 | static_cast<Colour>(r);
     }
 
-    static void appendPoint(std::vector<Vertex>& loop, Vec2 p) {
-        if (!loop.empty() && !isArcBulge(loop.back().bulge) && length(loop.back().p - p) < 1e-9) return;
+    static void appendPoint(std::vector<Vertex>& loop, Vec2 p)
+    {
+        if (!loop.empty() && !isArcBulge(loop.back().bulge) && length(loop.back().p - p) < 1e-9)
+            return;
         loop.push_back(Vertex{p, 0, 0});
     }
 
-    Layer* layerNamed(const QString& name) {
+    Layer* layerNamed(const QString& name)
+    {
         const QString key = name.toUpper();
         auto it = layers_.find(key);
-        if (it != layers_.end()) return &s.layers[static_cast<std::size_t>(indexById(s.layers, it->second))];
+        if (it != layers_.end())
+            return &s.layers[static_cast<std::size_t>(indexById(s.layers, it->second))];
         Layer l;
         l.id = s.nextId++;
         l.name = name;
@@ -1587,16 +1815,19 @@ private:
         return &s.layers.back();
     }
 
-    int lineStyleFor(const std::string& raw, int layerId) {
+    int lineStyleFor(const std::string& raw, int layerId)
+    {
         const QString name = decode(raw);
         const QString u = name.toUpper();
         if (u.isEmpty() || u == QLatin1String("BYLAYER")) {
             auto it = layerLineType_.find(layerId);
             return it != layerLineType_.end() ? it->second : s.lineStyles.front().id;
         }
-        if (u == QLatin1String("BYBLOCK") || u == QLatin1String("CONTINUOUS")) return s.lineStyles.front().id;
+        if (u == QLatin1String("BYBLOCK") || u == QLatin1String("CONTINUOUS"))
+            return s.lineStyles.front().id;
         const int i = indexByName(s.lineStyles, name);
-        if (i >= 0) return s.lineStyles[static_cast<std::size_t>(i)].id;
+        if (i >= 0)
+            return s.lineStyles[static_cast<std::size_t>(i)].id;
         LineStyle l;
         l.id = s.nextId++;
         l.name = name;
@@ -1604,39 +1835,48 @@ private:
         return l.id;
     }
 
-    int hatchStyleFor(const QString& pattern) {
+    int hatchStyleFor(const QString& pattern)
+    {
         const QString name = pattern.isEmpty() ? QStringLiteral("SOLID") : pattern;
         const int i = indexByName(s.hatchStyles, name);
-        if (i >= 0) return s.hatchStyles[static_cast<std::size_t>(i)].id;
+        if (i >= 0)
+            return s.hatchStyles[static_cast<std::size_t>(i)].id;
         HatchStyle h;
         h.id = s.nextId++;
         h.name = name;
         const QString u = name.toUpper();
         // Solid fills have no line families; other patterns are drawn as
         // one family of parallel lines.
-        h.definition = u == QLatin1String("SOLID") ? QString() : u == QLatin1String("ANSI31") ? QStringLiteral("45, 0, 0, 0, 3.175") : QStringLiteral("45, 0, 0, 0, 2.0");
+        h.definition = u == QLatin1String("SOLID")    ? QString()
+                       : u == QLatin1String("ANSI31") ? QStringLiteral("45, 0, 0, 0, 3.175")
+                                                      : QStringLiteral("45, 0, 0, 0, 2.0");
         s.hatchStyles.push_back(h);
         return h.id;
     }
 
-    int blockIdFor(const QString& name) {
+    int blockIdFor(const QString& name)
+    {
         const QString key = name.toUpper();
         auto it = blocks_.find(key);
-        if (it != blocks_.end()) return it->second;
+        if (it != blocks_.end())
+            return it->second;
         const int id = s.nextId++;
         blocks_[key] = id;
         return id;
     }
 
-    Header header() {
+    Header header()
+    {
         const DL_Attributes a = getAttributes();
-        if (!inBlock_ && a.getHandle() > 0) drainFast(a.getHandle());
+        if (!inBlock_ && a.getHandle() > 0)
+            drainFast(a.getHandle());
         Header h = headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
         h.seq = inBlock_ ? 0 : a.getHandle();
         return h;
     }
 
-    Header headerOf(const std::string& layerRaw, const std::string& lineTypeRaw, int aci, int rgb24, bool paper) {
+    Header headerOf(const std::string& layerRaw, const std::string& lineTypeRaw, int aci, int rgb24, bool paper)
+    {
         Header h;
         h.paper = paper;
         if (layerRaw != lastLayerRaw_ || lastLayerId_ < 0) {
@@ -1661,28 +1901,34 @@ private:
     }
 
     // Output the simple entities read by the scan that come before position seq.
-    void drainFast(int seq) {
+    void drainFast(int seq)
+    {
         static const std::string none;
         auto name = [this](int i) -> const std::string& { return i >= 0 ? names_[static_cast<std::size_t>(i)] : none; };
         while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
             FastEntity& f = fast_[nextFast_++];
             Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
             h.seq = f.seq;
-            if (!f.e) continue;
-            if (auto* t = std::get_if<TextEnt>(&f.e->g)) t->styleId = s.textStyles.front().id;
+            if (!f.e)
+                continue;
+            if (auto* t = std::get_if<TextEnt>(&f.e->g))
+                t->styleId = s.textStyles.front().id;
             place(h, std::move(f.e));
         }
     }
 
-    void outputWith(const Header& h, Geometry g) {
+    void outputWith(const Header& h, Geometry g)
+    {
         auto e = std::make_shared<Entity>();
         e->g = std::move(g);
         place(h, std::move(e));
     }
 
     // An entity with its geometry set into the block being read or the page.
-    void place(const Header& h, std::shared_ptr<Entity> e) {
-        if (h.paper || skipBlock_ || (inBlock_ && !block_)) return;
+    void place(const Header& h, std::shared_ptr<Entity> e)
+    {
+        if (h.paper || skipBlock_ || (inBlock_ && !block_))
+            return;
         if (++count_ > lim_.maxEntities) {
             tooLarge = true;
             return;
@@ -1703,26 +1949,32 @@ private:
     void output(Geometry g) { outputWith(header(), std::move(g)); }
 
     // Whether the entity's extrusion is -Z.
-    bool mirrored() {
+    bool mirrored()
+    {
         const double* n = getExtrusion()->getDirection();
         return isMirroring(n[0], n[1], n[2]);
     }
 
     // Geometry given in the entity's own coordinate system.
-    void outputOcs(Geometry g) {
+    void outputOcs(Geometry g)
+    {
         const Header h = header();
         outputWith(h, mirrored() ? mirrorX(std::move(g)) : std::move(g));
     }
-    void outputPolylineWith(const Header& h, const std::vector<Vec2>& pts, bool closed) {
-        if (pts.size() < 2) return;
+    void outputPolylineWith(const Header& h, const std::vector<Vec2>& pts, bool closed)
+    {
+        if (pts.size() < 2)
+            return;
         PolylineEnt p;
         p.closed = closed;
-        for (Vec2 q : pts) p.v.push_back(Vertex{q, 0, 0});
+        for (Vec2 q : pts)
+            p.v.push_back(Vertex{q, 0, 0});
         outputWith(h, std::move(p));
     }
     void outputPolyline(const std::vector<Vec2>& pts, bool closed) { outputPolylineWith(header(), pts, closed); }
 
-    DimEnt dimBase(const DL_DimensionData& d) {
+    DimEnt dimBase(const DL_DimensionData& d)
+    {
         DimEnt e;
         e.styleId = s.dimStyles.front().id;
         const QString t = decode(d.text);
@@ -1734,24 +1986,31 @@ private:
     }
     void outputDim(DimEnt e) { output(std::move(e)); }
 
-    void closeLoop() {
-        if (hatch_.loop.size() >= 2) hatch_.h.loops.push_back(std::move(hatch_.loop));
+    void closeLoop()
+    {
+        if (hatch_.loop.size() >= 2)
+            hatch_.h.loops.push_back(std::move(hatch_.loop));
         hatch_.loop.clear();
         hatch_.open = false;
     }
 
     // Finish an entity that arrives in several callbacks.
-    void flush() {
+    void flush()
+    {
         if (poly_.active) {
             Pending p = std::move(poly_);
             poly_ = Pending{};
-            if (!p.skip) polylinePieces(std::move(p.v), p.closed, p.mirror, [&](Geometry g) { outputWith(p.header, std::move(g)); });
+            if (!p.skip)
+                polylinePieces(std::move(p.v), p.closed, p.mirror,
+                               [&](Geometry g) { outputWith(p.header, std::move(g)); });
         }
         if (spline_.active) {
             SplinePending sp = std::move(spline_);
             spline_ = SplinePending{};
-            std::vector<Vec2> pts = sp.closed || sp.periodic ? closedSpline(sp.degree, sp.ctrl, sp.knots, sp.w) : evalSpline(sp.degree, sp.ctrl, sp.knots, sp.w);
-            if (pts.size() < 2) pts = sp.fit;
+            std::vector<Vec2> pts = sp.closed || sp.periodic ? closedSpline(sp.degree, sp.ctrl, sp.knots, sp.w)
+                                                             : evalSpline(sp.degree, sp.ctrl, sp.knots, sp.w);
+            if (pts.size() < 2)
+                pts = sp.fit;
             outputPolylineWith(sp.header, pts, sp.closed || sp.periodic);
         }
         if (hatch_.active) {
@@ -1763,7 +2022,8 @@ private:
                 e.g = std::move(hp.h);
                 hp.h = std::get<HatchEnt>(transformed(e, Affine::scaling(-1, 1)).g);
             }
-            if (!hp.h.loops.empty()) outputWith(hp.header, std::move(hp.h));
+            if (!hp.h.loops.empty())
+                outputWith(hp.header, std::move(hp.h));
         }
     }
 
@@ -1787,10 +2047,11 @@ private:
 
 }  // namespace
 
-Colour aciColour(int aci) {
+Colour aciColour(int aci)
+{
     int r = 0, g = 0, b = 0;
-    static const int basic[10][3] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0},   {0, 255, 0},    {0, 255, 255},
-                                     {0, 0, 255},     {255, 0, 255}, {0, 0, 0},       {128, 128, 128}, {192, 192, 192}};
+    static const int basic[10][3] = {{0, 0, 0},   {255, 0, 0},   {255, 255, 0}, {0, 255, 0},     {0, 255, 255},
+                                     {0, 0, 255}, {255, 0, 255}, {0, 0, 0},     {128, 128, 128}, {192, 192, 192}};
     static const int greys[6] = {51, 91, 132, 173, 214, 255};
     if (aci >= 1 && aci <= 9) {
         r = basic[aci][0];
@@ -1808,15 +2069,34 @@ Colour aciColour(int aci) {
         const double x = 1 - std::fabs(std::fmod(hh, 2.0) - 1);
         double c[3] = {0, 0, 0};
         switch (static_cast<int>(hh)) {
-        case 0: c[0] = 1; c[1] = x; break;
-        case 1: c[0] = x; c[1] = 1; break;
-        case 2: c[1] = 1; c[2] = x; break;
-        case 3: c[1] = x; c[2] = 1; break;
-        case 4: c[0] = x; c[2] = 1; break;
-        default: c[0] = 1; c[2] = x; break;
+        case 0:
+            c[0] = 1;
+            c[1] = x;
+            break;
+        case 1:
+            c[0] = x;
+            c[1] = 1;
+            break;
+        case 2:
+            c[1] = 1;
+            c[2] = x;
+            break;
+        case 3:
+            c[1] = x;
+            c[2] = 1;
+            break;
+        case 4:
+            c[0] = x;
+            c[2] = 1;
+            break;
+        default:
+            c[0] = 1;
+            c[2] = x;
+            break;
         }
         int out[3];
-        for (int i = 0; i < 3; ++i) out[i] = static_cast<int>(255 * v * (pale ? 0.5 + 0.5 * c[i] : c[i]));
+        for (int i = 0; i < 3; ++i)
+            out[i] = static_cast<int>(255 * v * (pale ? 0.5 + 0.5 * c[i] : c[i]));
         r = out[0];
         g = out[1];
         b = out[2];
@@ -1824,12 +2104,14 @@ Colour aciColour(int aci) {
     return 0x80000000u | static_cast<Colour>(b) << 16 | static_cast<Colour>(g) << 8 | static_cast<Colour>(r);
 }
 
-QString plainMText(const QString& s) {
+QString plainMText(const QString& s)
+{
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
-        if (c == QLatin1Char('{') || c == QLatin1Char('}')) continue;
+        if (c == QLatin1Char('{') || c == QLatin1Char('}'))
+            continue;
         if (c != QLatin1Char('\\') || i + 1 >= s.size()) {
             out.append(c);
             continue;
@@ -1841,8 +2123,13 @@ QString plainMText(const QString& s) {
         case '\\':
         case '{':
         case '}': out.append(k); break;
-        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;  // underline, overline, strike toggles
-        case 'S': {  // stacked fraction up to ';'
+        case 'L':
+        case 'l':
+        case 'O':
+        case 'o':
+        case 'K':
+        case 'k': break;  // underline, overline, strike toggles
+        case 'S': {       // stacked fraction up to ';'
             const qsizetype e = s.indexOf(QLatin1Char(';'), i + 1);
             QString frac = s.mid(i + 1, (e < 0 ? s.size() : e) - i - 1);
             frac.replace(QLatin1Char('^'), QLatin1Char('/')).replace(QLatin1Char('#'), QLatin1Char('/'));
@@ -1850,8 +2137,20 @@ QString plainMText(const QString& s) {
             i = e < 0 ? s.size() : e;
             break;
         }
-        case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'h': case 'Q': case 'q': case 'T': case 't':
-        case 'W': case 'w': case 'p': {  // codes with a value up to ';'
+        case 'A':
+        case 'C':
+        case 'c':
+        case 'F':
+        case 'f':
+        case 'H':
+        case 'h':
+        case 'Q':
+        case 'q':
+        case 'T':
+        case 't':
+        case 'W':
+        case 'w':
+        case 'p': {  // codes with a value up to ';'
             const qsizetype e = s.indexOf(QLatin1Char(';'), i + 1);
             i = e < 0 ? s.size() : e;
             break;
@@ -1871,7 +2170,8 @@ struct DrawingUnit {
     double mm;
     int textId;
 };
-DrawingUnit drawingUnit(int insUnits) {
+DrawingUnit drawingUnit(int insUnits)
+{
     using namespace text;
     static const DrawingUnit units[] = {{0, 0},
                                         {25.4, UnitInches},
@@ -1897,7 +2197,8 @@ DrawingUnit drawingUnit(int insUnits) {
 
 // Every coordinate and size times k. Blocks are scaled with the rest, so an
 // insert keeps its own scale and only moves.
-void scaleDrawing(DocState& s, double k) {
+void scaleDrawing(DocState& s, double k)
+{
     const Affine m = Affine::scaling(k, k);
     auto scaled = [&](const Entity& e) {
         if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
@@ -1908,15 +2209,18 @@ void scaleDrawing(DocState& s, double k) {
         return transformed(e, m);
     };
     for (std::size_t i = 0; i < s.store.size(); ++i)
-        if (s.store[i]) s.store.mut(i) = std::make_shared<Entity>(scaled(*s.store[i]));
+        if (s.store[i])
+            s.store.mut(i) = std::make_shared<Entity>(scaled(*s.store[i]));
     for (auto& b : s.blocks) {
         b->base = b->base * k;
         for (EntityPtr& e : b->entities)
-            if (e) e = std::make_shared<Entity>(scaled(*e));
+            if (e)
+                e = std::make_shared<Entity>(scaled(*e));
     }
     for (LineStyle& l : s.lineStyles) {
         QStringList dashes = l.description.split(QStringLiteral(", "), Qt::SkipEmptyParts);
-        for (QString& d : dashes) d = QString::number(d.toDouble() * k, 'g', 17);
+        for (QString& d : dashes)
+            d = QString::number(d.toDouble() * k, 'g', 17);
         l.description = dashes.join(QStringLiteral(", "));
     }
 }
@@ -1933,7 +2237,9 @@ FileResult refused(int textId, const FileReason& why = {}, const QString& detail
 // The file's bytes are let go once scanned (when the caller hands them
 // over): only what dxflib is to read and the entities already made remain.
 
-FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bool fast, std::function<void(const char*)> release = {}) {
+FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bool fast,
+                     std::function<void(const char*)> release = {})
+{
     if (data.size() > limits.maxFileBytes)
         return refused(text::DxfTooLarge);
     if (isBinaryDxf(data)) {
@@ -2006,16 +2312,23 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
 
 }  // namespace
 
-FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits) { return importDxf(doc, data, limits, true); }
+FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits)
+{
+    return importDxf(doc, data, limits, true);
+}
 
-FileResult importDxfDataThroughReader(Document& doc, const QByteArray& data, const DxfLimits& limits) {
+FileResult importDxfDataThroughReader(Document& doc, const QByteArray& data, const DxfLimits& limits)
+{
     return importDxf(doc, data, limits, false);
 }
 
-FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits) {
-    if (!QFileInfo::exists(path)) return fail(FileStatus::Missing, text::FileMissing, path);
+FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits)
+{
+    if (!QFileInfo::exists(path))
+        return fail(FileStatus::Missing, text::FileMissing, path);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     if (f.size() > limits.maxFileBytes)
         return refused(text::DxfTooLarge);
     // Mapped, the file is read in place and the pages the scan has passed
@@ -2028,22 +2341,28 @@ FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& li
             std::uintptr_t done = reinterpret_cast<std::uintptr_t>(base);
             auto release = [&](const char* upTo) {
                 const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(upTo) - page) / page * page;
-                if (end <= done) return;
+                if (end <= done)
+                    return;
                 madvise(reinterpret_cast<void*>(done), end - done, MADV_DONTNEED);
                 done = end;
             };
-            if (done % page != 0) done = (done / page + 1) * page;
-            FileResult r = importDxf(doc, QByteArray::fromRawData(base, static_cast<qsizetype>(f.size())), limits, true, release);
+            if (done % page != 0)
+                done = (done / page + 1) * page;
+            FileResult r =
+                importDxf(doc, QByteArray::fromRawData(base, static_cast<qsizetype>(f.size())), limits, true, release);
             f.unmap(map);
-            if (r.ok()) doc.path = path;
+            if (r.ok())
+                doc.path = path;
             return r;
         }
     }
     QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
+    if (f.error() != QFileDevice::NoError)
+        return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     f.close();
     FileResult r = importDxf(doc, std::move(data), limits, true);
-    if (r.ok()) doc.path = path;
+    if (r.ok())
+        doc.path = path;
     return r;
 }
 

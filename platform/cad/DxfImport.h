@@ -6,10 +6,10 @@
 // that drawing. Malformed, truncated or oversized input gives an error and
 // leaves the document as it was.
 
+#include "platform/cad/NativeFile.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include "platform/cad/NativeFile.h"
 
 namespace cad {
 

@@ -26,7 +26,10 @@ public:
     static bool starts(std::string_view type) { return type == "POLYLINE" || type == "3DFACE"; }
     bool active() const { return !type_.empty(); }
     // A record that belongs to the one being held (the vertices of a polyline).
-    bool continuesWith(std::string_view type) const { return type_ == "POLYLINE" && (type == "VERTEX" || type == "SEQEND"); }
+    bool continuesWith(std::string_view type) const
+    {
+        return type_ == "POLYLINE" && (type == "VERTEX" || type == "SEQEND");
+    }
 
     void begin(std::string_view type);
     // The start of a VERTEX or SEQEND record of the held polyline.
@@ -53,8 +56,8 @@ private:
 
     std::size_t maxVertices_;
     std::string type_;
-    DxfRecord common_;     // layer, line type, colour, space
-    DxfRecord extrusion_;  // 210/220/230
+    DxfRecord common_;                             // layer, line type, colour, space
+    DxfRecord extrusion_;                          // 210/220/230
     int flags_ = 0, m_ = 0, n_ = 0, corners_ = 0;  // corners_: bits of the 3DFACE corners given
     bool inVertex_ = false, tooLarge_ = false;
     std::vector<Vertex> v_;

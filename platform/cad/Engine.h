@@ -3,17 +3,17 @@
 // active one, the message handler, the clipboard, the window layer and the
 // progress indicator.
 
+#include "platform/cad/Clipboard.h"
+#include "platform/cad/Codes.h"
+#include "platform/cad/Document.h"
+#include "platform/cad/NativeFile.h"
+
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
-
-#include "platform/cad/Clipboard.h"
-#include "platform/cad/Codes.h"
-#include "platform/cad/Document.h"
-#include "platform/cad/NativeFile.h"
 
 class QWidget;
 

@@ -1,4 +1,5 @@
 #include "platform/cad/EngineTexts.h"
+
 #include "platform/cad/Codes.h"
 
 #include <algorithm>
@@ -210,14 +211,17 @@ constexpr CommandText kCommands[] = {
 
 }  // namespace
 
-QString builtinText(int id) {
+QString builtinText(int id)
+{
     const auto it = std::find_if(std::begin(kTexts), std::end(kTexts), [id](const Text& t) { return t.id == id; });
     return it == std::end(kTexts) ? QString() : QString::fromUtf8(it->en);
 }
 
-int commandTextId(int code) {
+int commandTextId(int code)
+{
     for (const CommandText& c : kCommands)
-        if (c.code == code) return c.id;
+        if (c.code == code)
+            return c.id;
     return 0;
 }
 

@@ -14,17 +14,17 @@ constexpr int SelectObjects = 19001, FirstPoint = 19002, NextPoint = 19003, Cent
               FirstCorner = 19011, OppositeCorner = 19012, InsertionPoint = 19013, BasePoint = 19014,
               TargetPoint = 19015, RotationAngle = 19016, DimLinePosition = 19017, PickEntity = 19018,
               BlockName = 19019, Text = 19020, Height = 19021, Angle = 19022, Layer = 19023, LineStyle = 19024,
-              Colour = 19025, ByLayer = 19026, EntityProperties = 19027, Grid = 19028, ShowGrid = 19029,
-              Origin = 19030, Step = 19031, Block = 19032, Scale = 19033, Alignment = 19034, FitToPage = 19035,
-              Scale1to1 = 19036, Width = 19037, Radius = 19038, Loading = 19039;
+              Colour = 19025, ByLayer = 19026, EntityProperties = 19027, Grid = 19028, ShowGrid = 19029, Origin = 19030,
+              Step = 19031, Block = 19032, Scale = 19033, Alignment = 19034, FitToPage = 19035, Scale1to1 = 19036,
+              Width = 19037, Radius = 19038, Loading = 19039;
 // The program refused the point just entered (it keeps only points in its usable zone)
 constexpr int PointRefused = 19051;
 // Entity kind names 19040-19048, 19049 "Closed", 19050 "Own text"
 constexpr int KindPoint = 19040, KindDimension = 19048, Closed = 19049, OwnText = 19050;
 // File errors
 constexpr int FileMissing = 19901, FileNotThisFormat = 19902, FileDamaged = 19903, FileUnreadable = 19904,
-              FileNotSaved = 19905, FileNewerVersion = 19906, DxfDamaged = 19907, DxfTooLarge = 19908,
-              DxfUnits = 19909, TooComplex = 19910, DiskFull = 19911, DxfSkipped = 19912;
+              FileNotSaved = 19905, FileNewerVersion = 19906, DxfDamaged = 19907, DxfTooLarge = 19908, DxfUnits = 19909,
+              TooComplex = 19910, DiskFull = 19911, DxfSkipped = 19912;
 // Loaded, with the drawing's unit (a reason, below) converted to millimetres
 constexpr int DxfUnitsConverted = 19913;
 // Why a DXF file was refused, or what its load left out: the reasons of a

@@ -4,14 +4,14 @@
 // shared: the document copies one before changing it, so undo snapshots can
 // share every unchanged entity.
 
+#include "platform/cad/Geometry.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <variant>
 #include <vector>
-
-#include "platform/cad/Geometry.h"
 
 namespace cad {
 
@@ -37,8 +37,12 @@ enum class Kind : int {
 // preserved as given.
 using Colour = std::uint32_t;
 
-struct PointEnt { Vec2 p; };
-struct LineEnt { Vec2 a, b; };
+struct PointEnt {
+    Vec2 p;
+};
+struct LineEnt {
+    Vec2 a, b;
+};
 
 struct Vertex {
     Vec2 p;
@@ -55,9 +59,15 @@ struct PolylineEnt {
     double radius = 0.0;
 };
 
-struct CircleEnt { Vec2 c; double r = 0; };
+struct CircleEnt {
+    Vec2 c;
+    double r = 0;
+};
 // Start angle and signed sweep in radians.
-struct ArcEnt { Vec2 c; double r = 0, start = 0, sweep = 0; };
+struct ArcEnt {
+    Vec2 c;
+    double r = 0, start = 0, sweep = 0;
+};
 
 struct TextEnt {
     Vec2 p;
@@ -84,10 +94,22 @@ struct HatchEnt {
 };
 
 // Rectangle centred on c, angle in radians.
-struct RectEnt { Vec2 c; double w = 0, h = 0, angle = 0, radius = 0; };
+struct RectEnt {
+    Vec2 c;
+    double w = 0, h = 0, angle = 0, radius = 0;
+};
 
 // Dimension sub-kinds (prop::DimKind).
-enum class DimType : int { Horizontal = 0, Vertical = 1, Parallel = 2, Angular = 3, Radial = 4, Diameter = 5, OrdinateX = 6, OrdinateY = 7 };
+enum class DimType : int {
+    Horizontal = 0,
+    Vertical = 1,
+    Parallel = 2,
+    Angular = 3,
+    Radial = 4,
+    Diameter = 5,
+    OrdinateX = 6,
+    OrdinateY = 7
+};
 
 // One record for every dimension kind. Meaning of the points:
 //  linear (0-2): p1, p2 measured points; pos = y (horizontal) or x (vertical)
@@ -112,10 +134,11 @@ struct DimEnt {
 template <class>
 inline constexpr bool kUnhandledKind = false;
 
-using Geometry = std::variant<PointEnt, LineEnt, PolylineEnt, CircleEnt, ArcEnt, TextEnt, InsertEnt, HatchEnt, RectEnt, DimEnt>;
+using Geometry =
+    std::variant<PointEnt, LineEnt, PolylineEnt, CircleEnt, ArcEnt, TextEnt, InsertEnt, HatchEnt, RectEnt, DimEnt>;
 
 struct Entity {
-    int layerId = 0;      // stable ids into the document tables
+    int layerId = 0;  // stable ids into the document tables
     int lineStyleId = 0;
     Colour colour = 0;
     bool ownColour = false;

@@ -3,11 +3,11 @@
 // that copies of the store share until one of them changes a chunk, so an
 // undo snapshot of a large drawing costs a few pointers per 512 entities.
 
+#include "platform/cad/Entity.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
-
-#include "platform/cad/Entity.h"
 
 namespace cad {
 
@@ -22,7 +22,8 @@ public:
     // The slot for writing; its chunk is copied first when shared.
     Slot& mut(std::size_t i) { return (*own(i / kChunk))[i % kChunk]; }
 
-    void push_back(Slot e) {
+    void push_back(Slot e)
+    {
         if (size_ % kChunk == 0) {
             chunks_.push_back(std::make_shared<Chunk>());
             chunks_.back()->reserve(kChunk);
@@ -31,21 +32,26 @@ public:
         ++size_;
     }
     // Grows with empty slots (never shrinks: handles stay taken).
-    void growTo(std::size_t n) {
-        while (size_ < n) push_back(nullptr);
+    void growTo(std::size_t n)
+    {
+        while (size_ < n)
+            push_back(nullptr);
     }
     void reserve(std::size_t n) { chunks_.reserve(n / kChunk + 1); }
-    void clear() {
+    void clear()
+    {
         chunks_.clear();
         size_ = 0;
     }
     // Keep only the slots for which keep(slot) is true (renumbers: for
     // building a new document only).
     template <class F>
-    void filter(F keep) {
+    void filter(F keep)
+    {
         EntityStore out;
         for (std::size_t i = 0; i < size_; ++i)
-            if (keep((*this)[i])) out.push_back((*this)[i]);
+            if (keep((*this)[i]))
+                out.push_back((*this)[i]);
         *this = std::move(out);
     }
 
@@ -53,15 +59,18 @@ public:
     // slot of other (added, erased or replaced), in order. Chunks both
     // stores still share are passed over unread.
     template <class F>
-    void forEachDifference(const EntityStore& other, F f) const {
+    void forEachDifference(const EntityStore& other, F f) const
+    {
         const std::size_t n = std::max(size_, other.size_), common = std::min(size_, other.size_);
         for (std::size_t c = 0; c * kChunk < n; ++c) {
             const std::size_t lo = c * kChunk, hi = std::min(n, lo + kChunk);
-            if (hi <= common && chunks_[c] == other.chunks_[c]) continue;
+            if (hi <= common && chunks_[c] == other.chunks_[c])
+                continue;
             for (std::size_t i = lo; i < hi; ++i) {
                 const Entity* a = i < size_ ? (*this)[i].get() : nullptr;
                 const Entity* b = i < other.size_ ? other[i].get() : nullptr;
-                if (a != b) f(i);
+                if (a != b)
+                    f(i);
             }
         }
     }
@@ -70,7 +79,8 @@ public:
     public:
         const_iterator(const EntityStore* s, std::size_t i) : s_(s), i_(i) {}
         const Slot& operator*() const { return (*s_)[i_]; }
-        const_iterator& operator++() {
+        const_iterator& operator++()
+        {
             ++i_;
             return *this;
         }
@@ -85,7 +95,8 @@ public:
 
 private:
     using Chunk = std::vector<Slot>;
-    std::shared_ptr<Chunk>& own(std::size_t c) {
+    std::shared_ptr<Chunk>& own(std::size_t c)
+    {
         auto& chunk = chunks_[c];
         if (chunk.use_count() > 1) {
             auto copy = std::make_shared<Chunk>();

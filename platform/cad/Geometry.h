@@ -11,8 +11,14 @@ namespace cad {
 
 constexpr double kPi = 3.14159265358979323846;
 
-inline double degToRad(double d) { return d * kPi / 180.0; }
-inline double radToDeg(double r) { return r * 180.0 / kPi; }
+inline double degToRad(double d)
+{
+    return d * kPi / 180.0;
+}
+inline double radToDeg(double r)
+{
+    return r * 180.0 / kPi;
+}
 
 struct Vec2 {
     double x = 0.0;
@@ -23,10 +29,22 @@ struct Vec2 {
     friend bool operator==(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 };
 
-inline double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline double length(Vec2 a) { return std::hypot(a.x, a.y); }
-inline Vec2 polar(Vec2 c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
+inline double dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+inline double cross(Vec2 a, Vec2 b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+inline double length(Vec2 a)
+{
+    return std::hypot(a.x, a.y);
+}
+inline Vec2 polar(Vec2 c, double r, double a)
+{
+    return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+}
 
 // Axis-aligned bounds; an empty box has min > max.
 struct Box {
@@ -36,14 +54,21 @@ struct Box {
     double y2 = -std::numeric_limits<double>::infinity();
 
     bool empty() const { return x1 > x2 || y1 > y2; }
-    void add(Vec2 p) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        x1 = std::min(x1, p.x); y1 = std::min(y1, p.y);
-        x2 = std::max(x2, p.x); y2 = std::max(y2, p.y);
+    void add(Vec2 p)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        x1 = std::min(x1, p.x);
+        y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x);
+        y2 = std::max(y2, p.y);
     }
-    void add(const Box& b) {
-        if (b.empty()) return;
-        add(Vec2{b.x1, b.y1}); add(Vec2{b.x2, b.y2});
+    void add(const Box& b)
+    {
+        if (b.empty())
+            return;
+        add(Vec2{b.x1, b.y1});
+        add(Vec2{b.x2, b.y2});
     }
     double width() const { return empty() ? 0.0 : x2 - x1; }
     double height() const { return empty() ? 0.0 : y2 - y1; }
@@ -59,21 +84,25 @@ struct Affine {
     bool mirrors() const { return det() < 0; }
     // Mean linear scale, used for radii and heights.
     double scale() const { return std::sqrt(std::fabs(det())); }
-    bool isConformal() const {
+    bool isConformal() const
+    {
         const double l1 = std::hypot(a, b), l2 = std::hypot(c, d);
-        return std::fabs(l1 - l2) <= 1e-12 * std::max(1.0, std::max(l1, l2)) && std::fabs(a * c + b * d) <= 1e-12 * std::max(1.0, l1 * l2);
+        return std::fabs(l1 - l2) <= 1e-12 * std::max(1.0, std::max(l1, l2))
+               && std::fabs(a * c + b * d) <= 1e-12 * std::max(1.0, l1 * l2);
     }
     // Rotation of the x axis under the map, in radians.
     double rotation() const { return std::atan2(b, a); }
 
     // this after other: p -> this(other(p))
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.e + c * o.f + e, b * o.e + d * o.f + f};
+    Affine operator*(const Affine& o) const
+    {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
     }
     static Affine translate(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
     static Affine scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
-    static Affine rotate(double rad) {
+    static Affine rotate(double rad)
+    {
         const double cs = std::cos(rad), sn = std::sin(rad);
         return {cs, sn, -sn, cs, 0, 0};
     }
@@ -100,7 +129,10 @@ std::optional<ArcGeom> arcFrom3Points(Vec2 p1, Vec2 p2, Vec2 p3);
 // programs write for straight edges: as an arc their centre lands at chord ÷
 // bulge, far off or at infinity, so such a segment is straight.
 constexpr double kMinBulge = 1e-9;
-inline bool isArcBulge(double bulge) { return std::isfinite(bulge) && std::fabs(bulge) >= kMinBulge; }
+inline bool isArcBulge(double bulge)
+{
+    return std::isfinite(bulge) && std::fabs(bulge) >= kMinBulge;
+}
 // Arc of a polyline segment with a bulge (tan of a quarter of the sweep);
 // only for a bulge that isArcBulge.
 ArcGeom arcFromBulge(Vec2 p1, Vec2 p2, double bulge);

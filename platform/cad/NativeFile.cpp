@@ -1,5 +1,7 @@
 #include "platform/cad/NativeFile.h"
 
+#include "platform/cad/EngineTexts.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,8 +10,6 @@
 #include <cstring>
 
 #include <unistd.h>
-
-#include "platform/cad/EngineTexts.h"
 
 namespace cad {
 
@@ -24,20 +24,27 @@ public:
     QByteArray buf;
     void raw(const void* p, std::size_t n) { buf.append(static_cast<const char*>(p), static_cast<qsizetype>(n)); }
     void u8(int v) { buf.append(static_cast<char>(v)); }
-    void u32(quint32 v) {
+    void u32(quint32 v)
+    {
         unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                               static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
         raw(b, 4);
     }
     void i32(int v) { u32(static_cast<quint32>(v)); }
-    void f64(double d) {
+    void f64(double d)
+    {
         quint64 v;
         std::memcpy(&v, &d, 8);
         u32(static_cast<quint32>(v));
         u32(static_cast<quint32>(v >> 32));
     }
-    void pt(Vec2 p) { f64(p.x); f64(p.y); }
-    void str(const QString& s) {
+    void pt(Vec2 p)
+    {
+        f64(p.x);
+        f64(p.y);
+    }
+    void str(const QString& s)
+    {
         const QByteArray u = s.toUtf8();
         u32(static_cast<quint32>(u.size()));
         buf.append(u);
@@ -53,36 +60,47 @@ public:
     std::size_t pos() const { return at_; }
     std::size_t left() const { return n_ - at_; }
 
-    bool need(std::size_t k) {
-        if (fail) return false;
+    bool need(std::size_t k)
+    {
+        if (fail)
+            return false;
         if (k > left()) {
             setFail(QStringLiteral("unexpected end of file"));
             return false;
         }
         return true;
     }
-    void setFail(const QString& w) {
-        if (!fail) why = QStringLiteral("%1 at byte %2").arg(w).arg(at_);
+    void setFail(const QString& w)
+    {
+        if (!fail)
+            why = QStringLiteral("%1 at byte %2").arg(w).arg(at_);
         fail = true;
     }
-    bool bytes(const char* expect, std::size_t k) {
-        if (!need(k)) return false;
+    bool bytes(const char* expect, std::size_t k)
+    {
+        if (!need(k))
+            return false;
         const bool same = std::memcmp(p_ + at_, expect, k) == 0;
         at_ += k;
         return same;
     }
-    int u8() {
-        if (!need(1)) return 0;
+    int u8()
+    {
+        if (!need(1))
+            return 0;
         return static_cast<unsigned char>(p_[at_++]);
     }
-    quint32 u32() {
-        if (!need(4)) return 0;
+    quint32 u32()
+    {
+        if (!need(4))
+            return 0;
         const auto* b = reinterpret_cast<const unsigned char*>(p_ + at_);
         at_ += 4;
         return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
     }
     int i32() { return static_cast<int>(u32()); }
-    double f64() {
+    double f64()
+    {
         const quint64 lo = u32(), hi = u32();
         const quint64 v = lo | hi << 32;
         double d;
@@ -93,21 +111,26 @@ public:
         }
         return d;
     }
-    Vec2 pt() {
+    Vec2 pt()
+    {
         const double x = f64();
         return {x, f64()};
     }
-    QString str() {
+    QString str()
+    {
         const quint32 k = u32();
-        if (!need(k)) return {};
+        if (!need(k))
+            return {};
         const QString s = QString::fromUtf8(p_ + at_, static_cast<qsizetype>(k));
         at_ += k;
         return s;
     }
     // A count of records of at least minSize bytes each.
-    std::size_t count(std::size_t minSize) {
+    std::size_t count(std::size_t minSize)
+    {
         const quint32 k = u32();
-        if (fail) return 0;
+        if (fail)
+            return 0;
         if (static_cast<std::size_t>(k) > left() / minSize) {
             setFail(QStringLiteral("count out of range"));
             return 0;
@@ -121,13 +144,15 @@ private:
     std::size_t at_ = 0;
 };
 
-void writeVertex(Writer& w, const Vertex& v) {
+void writeVertex(Writer& w, const Vertex& v)
+{
     w.pt(v.p);
     w.f64(v.radius);
     w.f64(v.bulge);
 }
 
-void writeEntity(Writer& w, const Entity& e) {
+void writeEntity(Writer& w, const Entity& e)
+{
     w.u8(static_cast<int>(e.g.index()));
     w.i32(e.layerId);
     w.i32(e.lineStyleId);
@@ -147,7 +172,8 @@ void writeEntity(Writer& w, const Entity& e) {
                 w.u8(g.closed ? 1 : 0);
                 w.f64(g.radius);
                 w.count(g.v.size());
-                for (const Vertex& v : g.v) writeVertex(w, v);
+                for (const Vertex& v : g.v)
+                    writeVertex(w, v);
             } else if constexpr (std::is_same_v<T, CircleEnt>) {
                 w.pt(g.c);
                 w.f64(g.r);
@@ -177,7 +203,8 @@ void writeEntity(Writer& w, const Entity& e) {
                 w.count(g.loops.size());
                 for (const auto& loop : g.loops) {
                     w.count(loop.size());
-                    for (const Vertex& v : loop) writeVertex(w, v);
+                    for (const Vertex& v : loop)
+                        writeVertex(w, v);
                 }
             } else if constexpr (std::is_same_v<T, RectEnt>) {
                 w.pt(g.c);
@@ -203,7 +230,8 @@ void writeEntity(Writer& w, const Entity& e) {
         e.g);
 }
 
-Vertex readVertex(Reader& r) {
+Vertex readVertex(Reader& r)
+{
     Vertex v;
     v.p = r.pt();
     v.radius = r.f64();
@@ -214,14 +242,16 @@ Vertex readVertex(Reader& r) {
 constexpr std::size_t kVertexSize = 32;
 constexpr std::size_t kMinEntitySize = 14 + 16;
 
-bool readEntity(Reader& r, Entity& e, int pageCount) {
+bool readEntity(Reader& r, Entity& e, int pageCount)
+{
     const int tag = r.u8();
     e.layerId = r.i32();
     e.lineStyleId = r.i32();
     e.colour = r.u32();
     e.ownColour = r.u8() != 0;
     e.page = r.i32();
-    if (r.fail) return false;
+    if (r.fail)
+        return false;
     if (tag >= kEntityTags) {
         r.setFail(QStringLiteral("unknown entity kind"));
         return false;
@@ -244,10 +274,12 @@ bool readEntity(Reader& r, Entity& e, int pageCount) {
         p.smooth = r.i32();
         p.closed = r.u8() != 0;
         p.radius = r.f64();
-        if (p.smooth != 0 && p.smooth != 7 && p.smooth != 8 && p.smooth != 9) r.setFail(QStringLiteral("unknown polyline kind"));
+        if (p.smooth != 0 && p.smooth != 7 && p.smooth != 8 && p.smooth != 9)
+            r.setFail(QStringLiteral("unknown polyline kind"));
         const std::size_t n = r.count(kVertexSize);
         p.v.reserve(n);
-        for (std::size_t i = 0; i < n && !r.fail; ++i) p.v.push_back(readVertex(r));
+        for (std::size_t i = 0; i < n && !r.fail; ++i)
+            p.v.push_back(readVertex(r));
         e.g = std::move(p);
         break;
     }
@@ -276,7 +308,8 @@ bool readEntity(Reader& r, Entity& e, int pageCount) {
         t.align = r.i32();
         t.angle = r.f64();
         t.styleId = r.i32();
-        if (t.align < 0 || t.align > 8) r.setFail(QStringLiteral("invalid text alignment"));
+        if (t.align < 0 || t.align > 8)
+            r.setFail(QStringLiteral("invalid text alignment"));
         e.g = std::move(t);
         break;
     }
@@ -300,7 +333,8 @@ bool readEntity(Reader& r, Entity& e, int pageCount) {
             const std::size_t n = r.count(kVertexSize);
             std::vector<Vertex> loop;
             loop.reserve(n);
-            for (std::size_t k = 0; k < n && !r.fail; ++k) loop.push_back(readVertex(r));
+            for (std::size_t k = 0; k < n && !r.fail; ++k)
+                loop.push_back(readVertex(r));
             h.loops.push_back(std::move(loop));
         }
         e.g = std::move(h);
@@ -319,7 +353,8 @@ bool readEntity(Reader& r, Entity& e, int pageCount) {
     case 9: {
         DimEnt d;
         const int type = r.i32();
-        if (type < 0 || type > 7) r.setFail(QStringLiteral("unknown dimension kind"));
+        if (type < 0 || type > 7)
+            r.setFail(QStringLiteral("unknown dimension kind"));
         d.type = static_cast<DimType>(type < 0 || type > 7 ? 0 : type);
         d.c = r.pt();
         d.p1 = r.pt();
@@ -344,7 +379,8 @@ FileResult failure(FileStatus s, int textId, const QString& detail = {})
 
 }  // namespace
 
-QByteArray writeNative(const Document& doc) {
+QByteArray writeNative(const Document& doc)
+{
     const DocState& s = doc.state();
     Writer w;
     w.buf.reserve(64 + static_cast<qsizetype>(s.store.size()) * 64);
@@ -389,7 +425,8 @@ QByteArray writeNative(const Document& doc) {
         w.i32(d.id);
         w.str(d.name);
         w.count(d.v.size());
-        for (double x : d.v) w.f64(x);
+        for (double x : d.v)
+            w.f64(x);
     }
     w.count(s.hatchStyles.size());
     for (const HatchStyle& h : s.hatchStyles) {
@@ -423,35 +460,44 @@ QByteArray writeNative(const Document& doc) {
         w.str(b->name);
         w.pt(b->base);
         std::size_t n = 0;
-        for (const EntityPtr& e : b->entities) n += e ? 1 : 0;
+        for (const EntityPtr& e : b->entities)
+            n += e ? 1 : 0;
         w.count(n);
         for (const EntityPtr& e : b->entities)
-            if (e) writeEntity(w, *e);
+            if (e)
+                writeEntity(w, *e);
     }
     std::size_t n = 0;
-    for (const auto& e : s.store) n += e && e->page >= 0 ? 1 : 0;
+    for (const auto& e : s.store)
+        n += e && e->page >= 0 ? 1 : 0;
     w.count(n);
     for (const auto& e : s.store)
-        if (e && e->page >= 0) writeEntity(w, *e);
+        if (e && e->page >= 0)
+            writeEntity(w, *e);
     w.raw(kEnd, 8);
     return w.buf;
 }
 
-FileResult readNative(const QByteArray& data, DocState& out) {
-    if (data.isEmpty()) return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("empty file"));
+FileResult readNative(const QByteArray& data, DocState& out)
+{
+    if (data.isEmpty())
+        return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("empty file"));
     if (data.size() < 8) {
         if (std::memcmp(data.constData(), kMagic, static_cast<std::size_t>(data.size())) == 0)
             return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("truncated header"));
         return failure(FileStatus::NotThisFormat, text::FileNotThisFormat);
     }
-    if (std::memcmp(data.constData(), kMagic, 8) != 0) return failure(FileStatus::NotThisFormat, text::FileNotThisFormat);
+    if (std::memcmp(data.constData(), kMagic, 8) != 0)
+        return failure(FileStatus::NotThisFormat, text::FileNotThisFormat);
     Reader r(data);
     r.bytes(kMagic, 8);
     const quint32 version = r.u32();
-    if (r.fail) return failure(FileStatus::Damaged, text::FileDamaged, r.why);
+    if (r.fail)
+        return failure(FileStatus::Damaged, text::FileDamaged, r.why);
     if (version > kNativeVersion)
         return failure(FileStatus::NewerVersion, text::FileNewerVersion, QStringLiteral("version %1").arg(version));
-    if (version == 0) return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("version 0"));
+    if (version == 0)
+        return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("version 0"));
 
     DocState s;
     s.pages.clear();
@@ -467,7 +513,8 @@ FileResult readNative(const QByteArray& data, DocState& out) {
         p.colour = r.u32();
         s.pages.push_back(p);
     }
-    if (!r.fail && s.pages.empty()) r.setFail(QStringLiteral("no page"));
+    if (!r.fail && s.pages.empty())
+        r.setFail(QStringLiteral("no page"));
     const std::size_t layers = r.count(26);
     for (std::size_t i = 0; i < layers && !r.fail; ++i) {
         Layer l;
@@ -506,7 +553,8 @@ FileResult readNative(const QByteArray& data, DocState& out) {
         const std::size_t k = r.count(8);
         for (std::size_t j = 0; j < k && !r.fail; ++j) {
             const double x = r.f64();
-            if (j < d.v.size()) d.v[j] = x;
+            if (j < d.v.size())
+                d.v[j] = x;
         }
         s.dimStyles.push_back(d);
     }
@@ -528,7 +576,8 @@ FileResult readNative(const QByteArray& data, DocState& out) {
     s.text.height = r.f64();
     s.text.angle = r.f64();
     s.text.widthScale = r.f64();
-    if (!r.fail && (s.text.align < 0 || s.text.align > 8)) r.setFail(QStringLiteral("invalid text alignment"));
+    if (!r.fail && (s.text.align < 0 || s.text.align > 8))
+        r.setFail(QStringLiteral("invalid text alignment"));
     GridSettings& g = s.grid;
     g.show = r.u8() != 0;
     g.originX = r.f64();
@@ -550,7 +599,8 @@ FileResult readNative(const QByteArray& data, DocState& out) {
         b->entities.reserve(n);
         for (std::size_t k = 0; k < n && !r.fail; ++k) {
             Entity e;
-            if (readEntity(r, e, pageCount)) b->entities.push_back(std::make_shared<const Entity>(std::move(e)));
+            if (readEntity(r, e, pageCount))
+                b->entities.push_back(std::make_shared<const Entity>(std::move(e)));
         }
         s.blocks.push_back(std::move(b));
     }
@@ -558,23 +608,30 @@ FileResult readNative(const QByteArray& data, DocState& out) {
     s.store.reserve(ents);
     for (std::size_t k = 0; k < ents && !r.fail; ++k) {
         auto e = std::make_shared<Entity>();
-        if (readEntity(r, *e, pageCount)) s.store.push_back(std::move(e));
+        if (readEntity(r, *e, pageCount))
+            s.store.push_back(std::move(e));
     }
-    if (!r.fail && !r.bytes(kEnd, 8)) r.setFail(QStringLiteral("missing end marker"));
-    if (!r.fail && r.left() != 0) r.setFail(QStringLiteral("data after the end marker"));
-    if (r.fail) return failure(FileStatus::Damaged, text::FileDamaged, r.why);
-    if (s.activePage < 0 || s.activePage >= pageCount) s.activePage = 0;
+    if (!r.fail && !r.bytes(kEnd, 8))
+        r.setFail(QStringLiteral("missing end marker"));
+    if (!r.fail && r.left() != 0)
+        r.setFail(QStringLiteral("data after the end marker"));
+    if (r.fail)
+        return failure(FileStatus::Damaged, text::FileDamaged, r.why);
+    if (s.activePage < 0 || s.activePage >= pageCount)
+        s.activePage = 0;
     // Ids handed out later must not meet ids the file uses.
     int maxId = 0;
     auto scan = [&maxId](const auto& t) {
-        for (const auto& o : t) maxId = std::max(maxId, o.id);
+        for (const auto& o : t)
+            maxId = std::max(maxId, o.id);
     };
     scan(s.layers);
     scan(s.lineStyles);
     scan(s.textStyles);
     scan(s.dimStyles);
     scan(s.hatchStyles);
-    for (const auto& b : s.blocks) maxId = std::max(maxId, b->id);
+    for (const auto& b : s.blocks)
+        maxId = std::max(maxId, b->id);
     // Every drawing this program saves has its default layer and styles; a
     // file without them did not come from it.
     if (s.layers.empty() || s.lineStyles.empty() || s.textStyles.empty() || s.dimStyles.empty())
@@ -629,24 +686,30 @@ QString reasonsText(const FileResult& r, const std::function<QString(int)>& text
     return lines.join(QLatin1Char('\n'));
 }
 
-FileResult saveFailure(int error) {
-    if (error == ENOSPC || error == EDQUOT) return failure(FileStatus::NotSaved, text::DiskFull);
+FileResult saveFailure(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return failure(FileStatus::NotSaved, text::DiskFull);
     return failure(FileStatus::NotSaved, text::FileNotSaved, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-FileResult saveWhole(const QString& path, const QByteArray& data) {
+FileResult saveWhole(const QString& path, const QByteArray& data)
+{
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
+    if (!f.open(QIODevice::WriteOnly))
+        return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
     // Written straight to the descriptor: a short write (a full disk, a
     // file-size limit) then comes with the system's reason, which a
     // buffered write loses on the way ("Unknown error").
     const int fd = f.handle();
-    if (fd < 0) return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
+    if (fd < 0)
+        return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
     const char* p = data.constData();
     std::size_t left = static_cast<std::size_t>(data.size());
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;  // nothing written and no error: no room
             f.cancelWriting();
@@ -655,28 +718,39 @@ FileResult saveWhole(const QString& path, const QByteArray& data) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (!f.commit()) return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
+    if (!f.commit())
+        return failure(FileStatus::NotSaved, text::FileNotSaved, f.errorString());
     return {};
 }
 
-FileResult saveNative(const Document& doc, const QString& path) { return saveWhole(path, writeNative(doc)); }
+FileResult saveNative(const Document& doc, const QString& path)
+{
+    return saveWhole(path, writeNative(doc));
+}
 
-bool hasNativeHeader(const QString& path) {
+bool hasNativeHeader(const QString& path)
+{
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
     const QByteArray head = f.read(8);
     return head.size() == 8 && std::memcmp(head.constData(), kMagic, 8) == 0;
 }
 
-FileResult loadNative(Document& doc, const QString& path) {
+FileResult loadNative(Document& doc, const QString& path)
+{
     QFile f(path);
-    if (!QFileInfo::exists(path)) return failure(FileStatus::Missing, text::FileMissing, path);
-    if (!f.open(QIODevice::ReadOnly)) return failure(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
+    if (!QFileInfo::exists(path))
+        return failure(FileStatus::Missing, text::FileMissing, path);
+    if (!f.open(QIODevice::ReadOnly))
+        return failure(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return failure(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
+    if (f.error() != QFileDevice::NoError)
+        return failure(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     DocState s;
     FileResult r = readNative(data, s);
-    if (!r.ok()) return r;
+    if (!r.ok())
+        return r;
     doc.replaceState(std::move(s));
     doc.path = path;
     return r;

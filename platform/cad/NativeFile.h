@@ -32,8 +32,8 @@ struct FileReason {
 
 struct FileResult {
     FileStatus status = FileStatus::Ok;
-    int textId = 0;   // engine text describing the failure (or, loaded, what to know)
-    QString detail;   // technical detail (offset, system error)
+    int textId = 0;                   // engine text describing the failure (or, loaded, what to know)
+    QString detail;                   // technical detail (offset, system error)
     std::vector<FileReason> reasons;  // said after textId's text, before the detail
     bool ok() const { return status == FileStatus::Ok; }
 };

@@ -7,11 +7,11 @@
 //   501-599 line style, 601-699 dimension style, 701-799 hatch style,
 //   901-999 block, 20001-22399 entity.
 
+#include "platform/cad/Document.h"
+
 #include <QString>
 
 #include <variant>
-
-#include "platform/cad/Document.h"
 
 namespace cad {
 

@@ -2,9 +2,9 @@
 // Shapes derived from entity geometry: polylines with rounded corners turned
 // into bulge form, outlines of closed entities, exact bounds of bulge paths.
 
-#include <vector>
-
 #include "platform/cad/Entity.h"
+
+#include <vector>
 
 namespace cad {
 

@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
-static void initCadResources() { Q_INIT_RESOURCE(cad); }
+static void initCadResources()
+{
+    Q_INIT_RESOURCE(cad);
+}
 
 namespace cad {
 
@@ -451,18 +454,22 @@ const StrokeFont::Glyph& StrokeFont::glyph(QChar c) const
         return glyphs_[u - 32];
     if (u == 0x00D8 || u == 0x00F8 || u == 0x2300)
         return diameter_;
-    const auto it = std::lower_bound(extra_.begin(), extra_.end(), u, [](const auto& e, char16_t k) { return e.first < k; });
+    const auto it =
+        std::lower_bound(extra_.begin(), extra_.end(), u, [](const auto& e, char16_t k) { return e.first < k; });
     if (it != extra_.end() && it->first == u)
         return it->second;
     return glyphs_['?' - 32];
 }
-double StrokeFont::width(const QString& s) const {
+double StrokeFont::width(const QString& s) const
+{
     double w = 0;
-    for (QChar c : s) w += glyph(c).advance;
+    for (QChar c : s)
+        w += glyph(c).advance;
     return w;
 }
 
-std::vector<double> StrokeFont::penPositions(const QString& s) const {
+std::vector<double> StrokeFont::penPositions(const QString& s) const
+{
     std::vector<double> out;
     out.reserve(static_cast<std::size_t>(s.size()));
     double x = 0;
@@ -473,7 +480,8 @@ std::vector<double> StrokeFont::penPositions(const QString& s) const {
     return out;
 }
 
-Affine StrokeFont::placement(const TextEnt& t) const {
+Affine StrokeFont::placement(const TextEnt& t) const
+{
     const double h = t.height, ws = t.widthScale == 0.0 ? 1.0 : t.widthScale;
     const int a = t.align < 0 ? 0 : t.align;
     double dx = 0, dy = 0;
@@ -488,10 +496,12 @@ Affine StrokeFont::placement(const TextEnt& t) const {
     case 2: dy = -1.0; break;
     default: break;
     }
-    return Affine::translate(t.p.x, t.p.y) * Affine::rotate(degToRad(t.angle)) * Affine::scaling(h * ws, h) * Affine::translate(dx, dy);
+    return Affine::translate(t.p.x, t.p.y) * Affine::rotate(degToRad(t.angle)) * Affine::scaling(h * ws, h)
+           * Affine::translate(dx, dy);
 }
 
-Box StrokeFont::textBox(const TextEnt& t) const {
+Box StrokeFont::textBox(const TextEnt& t) const
+{
     Box local;
     double x = 0;
     for (QChar c : t.text) {

@@ -3,21 +3,21 @@
 // Simplex glyphs, compiled into the library so metrics are the same on every
 // machine. Units: the capital height is 1.0, the baseline is y = 0, y grows up.
 
+#include "platform/cad/Entity.h"
+
 #include <QString>
 
 #include <vector>
-
-#include "platform/cad/Entity.h"
 
 namespace cad {
 
 class StrokeFont {
 public:
     struct Glyph {
-        double advance = 0;                       // pen advance
-        double left = 0;                          // left bearing removed from the pen position
-        std::vector<std::vector<Vec2>> strokes;   // pen-down runs, relative to the pen
-        Box box;                                  // bounds of the strokes
+        double advance = 0;                      // pen advance
+        double left = 0;                         // left bearing removed from the pen position
+        std::vector<std::vector<Vec2>> strokes;  // pen-down runs, relative to the pen
+        Box box;                                 // bounds of the strokes
     };
 
     static const StrokeFont& simplex();
@@ -43,8 +43,8 @@ public:
 
 private:
     StrokeFont();
-    std::vector<Glyph> glyphs_;  // ASCII 32..126
-    Glyph diameter_;             // the diameter sign, an O struck through
+    std::vector<Glyph> glyphs_;                      // ASCII 32..126
+    Glyph diameter_;                                 // the diameter sign, an O struck through
     std::vector<std::pair<char16_t, Glyph>> extra_;  // the characters beyond ASCII, sorted
     void buildExtras();
 };

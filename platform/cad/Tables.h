@@ -4,15 +4,15 @@
 // in its table (what the program sees as its index; positions close up when
 // an object is deleted).
 
+#include "platform/cad/Codes.h"
+#include "platform/cad/Entity.h"
+
 #include <QString>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
-
-#include "platform/cad/Codes.h"
-#include "platform/cad/Entity.h"
 
 namespace cad {
 
@@ -55,7 +55,8 @@ struct DimStyle {
     double extOffset() const { return get(prop::DimExtOffset); }
     double extExtension() const { return get(prop::DimExtExtension); }
     double textHeight() const { return get(prop::DimTextHeight); }
-    int decimals() const {
+    int decimals() const
+    {
         const double d = get(prop::DimDecimals);
         return std::isfinite(d) ? static_cast<int>(std::clamp(d, -1000.0, 1000.0)) : 0;
     }
@@ -80,16 +81,20 @@ struct HatchStyle {
 
 // Index of the object with the given name, compared without case; -1 if none.
 template <class T>
-int indexByName(const std::vector<T>& table, const QString& name) {
+int indexByName(const std::vector<T>& table, const QString& name)
+{
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        if (table[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
     return -1;
 }
 
 template <class T>
-int indexById(const std::vector<T>& table, int id) {
+int indexById(const std::vector<T>& table, int id)
+{
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].id == id) return static_cast<int>(i);
+        if (table[i].id == id)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -12,11 +12,15 @@ namespace cad {
 
 class UndoStep {
 public:
-    explicit UndoStep(int handle) : handle_(handle), doc_(Engine::instance().document(handle)) {
-        if (doc_) doc_->beginUndoStep();
+    explicit UndoStep(int handle) : handle_(handle), doc_(Engine::instance().document(handle))
+    {
+        if (doc_)
+            doc_->beginUndoStep();
     }
-    ~UndoStep() {
-        if (doc_ && Engine::instance().document(handle_) == doc_) doc_->endUndoStep();
+    ~UndoStep()
+    {
+        if (doc_ && Engine::instance().document(handle_) == doc_)
+            doc_->endUndoStep();
     }
     UndoStep(const UndoStep&) = delete;
     UndoStep& operator=(const UndoStep&) = delete;

@@ -13,9 +13,9 @@
 // program lacks is added here. Tests may go past it to reset or inspect the
 // engine. tests/architecture checks the rule.
 
-#include <QString>
-
 #include "platform/cad/Engine.h"
+
+#include <QString>
 
 class QWidget;
 

@@ -34,10 +34,7 @@ public:
             throw DbError(code::Closed, QStringLiteral("The database is closed"));
         return h;
     }
-    [[noreturn]] void fail() const
-    {
-        throw DbError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
-    }
+    [[noreturn]] void fail() const { throw DbError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h))); }
 };
 
 namespace {
@@ -105,9 +102,8 @@ void bindAll(Connection& c, sqlite3_stmt* s, const Params& params)
 {
     const int expected = sqlite3_bind_parameter_count(s);
     if (expected != static_cast<int>(params.size()))
-        throw DbError(code::NotSupported, QStringLiteral("The statement expects %1 parameters, %2 given")
-                                              .arg(expected)
-                                              .arg(params.size()));
+        throw DbError(code::NotSupported,
+                      QStringLiteral("The statement expects %1 parameters, %2 given").arg(expected).arg(params.size()));
     for (int i = 0; i < expected; ++i)
         bindValue(c, s, i + 1, params[static_cast<std::size_t>(i)]);
 }
@@ -135,7 +131,10 @@ int& busyTimeoutSetting()
     return ms;
 }
 
-int busyTimeoutMs() { return busyTimeoutSetting(); }
+int busyTimeoutMs()
+{
+    return busyTimeoutSetting();
+}
 
 // Older-engine database files carry this signature at byte 4.
 bool looksLikeOlderFormat(const QString& path)
@@ -161,9 +160,9 @@ std::shared_ptr<Connection> connect(const QString& path, int flags, const QStrin
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
         if (sqlite3_key(c->h, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
-            const DbError e(sqlite3_extended_errcode(c->h),
-                            QStringLiteral("Cannot apply the key to %1: %2")
-                                .arg(path, QString::fromUtf8(sqlite3_errmsg(c->h))));
+            const DbError e(
+                sqlite3_extended_errcode(c->h),
+                QStringLiteral("Cannot apply the key to %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c->h))));
             c->close();
             throw e;
         }
@@ -190,12 +189,15 @@ std::shared_ptr<Connection> connect(const QString& path, int flags, const QStrin
     return c;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Database
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 std::shared_ptr<Database> Database::open(const QString& path, const QString& connect, bool readOnly)
 {
@@ -203,8 +205,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& con
     if (!info.exists() || !info.isFile())
         throw DbError(code::FileNotFound, QStringLiteral("Database file not found: %1").arg(path));
     std::shared_ptr<Database> db(new Database);
-    db->conn_ = tavix::db::connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                                   passwordFromConnect(connect));
+    db->conn_ =
+        tavix::db::connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, passwordFromConnect(connect));
     db->path_ = path;
     return db;
 }
@@ -230,7 +232,8 @@ QString Database::passwordFromConnect(const QString& connect)
         if (eq < 0)
             break;
         if (semi < 0 || eq < semi) {
-            if (connect.mid(partStart, eq - partStart).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0)
+            if (connect.mid(partStart, eq - partStart).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive)
+                == 0)
                 return connect.mid(eq + 1);
         }
         if (semi < 0)
@@ -245,8 +248,7 @@ int Database::execute(const QString& sql, const Params& params)
     Connection& c = *conn_;
     Stmt s(c, translateStatement(sql));
     bindAll(c, s.get(), params);
-    while (s.step()) {
-    }
+    while (s.step()) {}
     return sqlite3_changes(c.handle());
 }
 
@@ -281,8 +283,8 @@ bool Database::hasTable(const QString& name)
 QStringList Database::tableNames()
 {
     QStringList out;
-    auto rs = openRecordset(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    auto rs = openRecordset(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     for (; !rs->eof(); rs->moveNext())
         out << rs->field(0).toText();
     return out;
@@ -300,8 +302,7 @@ QStringList Database::columnNames(const QString& table)
     return out;
 }
 
-std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Kind kind, int options,
-                                                   const Params& params)
+std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Kind kind, int options, const Params& params)
 {
     Connection& c = *conn_;
     c.handle();
@@ -317,7 +318,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Kind k
         rs->table_ = table;
         rs->columnsSql_ = QStringLiteral("*");
         sql = (dynaset ? QStringLiteral("SELECT rowid, * FROM ") : QStringLiteral("SELECT * FROM ")) + quoteIdent(table)
-            + QStringLiteral(" ORDER BY rowid");
+              + QStringLiteral(" ORDER BY rowid");
     } else {
         const auto shape = parseSingleTableSelect(source);
         if (dynaset) {
@@ -327,7 +328,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Kind k
             rs->table_ = shape->table;
             rs->columnsSql_ = shape->columns;
             sql = QStringLiteral("SELECT rowid, ") + shape->columns + QStringLiteral(" FROM ")
-                + quoteIdent(shape->table) + shape->rest;
+                  + quoteIdent(shape->table) + shape->rest;
         } else {
             sql = source;
         }
@@ -339,8 +340,8 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Kind k
         rs->names_ = columnNames(rs->table_);
         if (rs->columnsSql_.trimmed() != u"*") {
             // Only the listed columns are visible: take them from the statement.
-            Stmt s(c, QStringLiteral("SELECT ") + rs->columnsSql_ + QStringLiteral(" FROM ")
-                          + quoteIdent(rs->table_) + QStringLiteral(" LIMIT 0"));
+            Stmt s(c, QStringLiteral("SELECT ") + rs->columnsSql_ + QStringLiteral(" FROM ") + quoteIdent(rs->table_)
+                          + QStringLiteral(" LIMIT 0"));
             rs->names_.clear();
             for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
                 rs->names_ << QString::fromUtf8(sqlite3_column_name(s.get(), i));
@@ -384,7 +385,7 @@ namespace {
     throw;  // the failure being handled, as it is
 }
 
-} // namespace
+}  // namespace
 
 void Database::begin()
 {
@@ -469,7 +470,10 @@ void Database::setBusyTimeout(int ms)
     busyTimeoutSetting() = ms < 0 ? 0 : ms;
 }
 
-int Database::transactionDepth() const { return conn_ ? conn_->depth : 0; }
+int Database::transactionDepth() const
+{
+    return conn_ ? conn_->depth : 0;
+}
 
 void Database::close()
 {
@@ -477,12 +481,18 @@ void Database::close()
         conn_->close();
 }
 
-bool Database::isOpen() const { return conn_ && conn_->h; }
+bool Database::isOpen() const
+{
+    return conn_ && conn_->h;
+}
 
 // ---------------------------------------------------------------------------
 // Transaction guard
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.begin();
+}
 
 Transaction::~Transaction()
 {
@@ -514,7 +524,10 @@ void Transaction::rollback()
 
 Recordset::Recordset() = default;
 
-Recordset::~Recordset() { close(); }
+Recordset::~Recordset()
+{
+    close();
+}
 
 void Recordset::close()
 {
@@ -529,7 +542,10 @@ void Recordset::close()
     mode_ = Mode::None;
 }
 
-bool Recordset::isOpen() const { return open_; }
+bool Recordset::isOpen() const
+{
+    return open_;
+}
 
 void Recordset::requireOpen() const
 {
@@ -625,7 +641,10 @@ int Recordset::fieldCount() const
     return static_cast<int>(names_.size());
 }
 
-QString Recordset::fieldName(int pos) const { return names_.at(resolve(pos)); }
+QString Recordset::fieldName(int pos) const
+{
+    return names_.at(resolve(pos));
+}
 
 bool Recordset::hasField(const QString& name) const
 {
@@ -660,11 +679,23 @@ const Value& Recordset::current(int col) const
     return rows_[static_cast<std::size_t>(pos_)][static_cast<std::size_t>(col)];
 }
 
-const Value& Recordset::field(int pos) const { return current(resolve(pos)); }
-const Value& Recordset::field(const QString& name) const { return current(fieldIndex(name)); }
+const Value& Recordset::field(int pos) const
+{
+    return current(resolve(pos));
+}
+const Value& Recordset::field(const QString& name) const
+{
+    return current(fieldIndex(name));
+}
 
-bool Recordset::updatable() const { return open_ && updatable_; }
-bool Recordset::editing() const { return mode_ != Mode::None; }
+bool Recordset::updatable() const
+{
+    return open_ && updatable_;
+}
+bool Recordset::editing() const
+{
+    return mode_ != Mode::None;
+}
 
 void Recordset::addNew()
 {
@@ -693,7 +724,10 @@ void Recordset::setField(int pos, const Value& v)
     assigned_[static_cast<std::size_t>(col)] = true;
 }
 
-void Recordset::setField(const QString& name, const Value& v) { setField(fieldIndex(name), v); }
+void Recordset::setField(const QString& name, const Value& v)
+{
+    setField(fieldIndex(name), v);
+}
 
 void Recordset::cancelUpdate()
 {
@@ -729,8 +763,7 @@ void Recordset::update()
                     names << quoteIdent(names_[col]);
                     marks << QStringLiteral("?");
                 }
-                sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
-                     + u')';
+                sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
             }
             const QByteArray text = sql.toUtf8();
             if (sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &insertStmt_, nullptr)
@@ -784,4 +817,4 @@ void Recordset::update()
     mode_ = Mode::None;
 }
 
-} // namespace tavix::db
+}  // namespace tavix::db

@@ -62,7 +62,7 @@ public:
     void moveNext();
     void movePrevious();
     void moveLast();
-    long recordCount() const;  // exact at any time (rows are materialised)
+    long recordCount() const;       // exact at any time (rows are materialised)
     long absolutePosition() const;  // 0-based, -1 at EOF/BOF
     void setAbsolutePosition(long zeroBased);
 
@@ -109,12 +109,12 @@ private:
     bool open_ = false;
     bool updatable_ = false;
     bool appendOnly_ = false;
-    QString table_;                 // the dynaset's table
-    QString columnsSql_;            // the dynaset's column list, to re-read a new row
-    QStringList names_;             // visible columns
+    QString table_;       // the dynaset's table
+    QString columnsSql_;  // the dynaset's column list, to re-read a new row
+    QStringList names_;   // visible columns
     std::vector<std::vector<Value>> rows_;
     std::vector<std::int64_t> rowids_;  // dynasets only, hidden from the fields
-    long pos_ = 0;                  // rows_.size() at EOF, -1 at BOF
+    long pos_ = 0;                      // rows_.size() at EOF, -1 at BOF
     Mode mode_ = Mode::None;
     std::vector<Value> buffer_;
     std::vector<bool> assigned_;
@@ -153,8 +153,8 @@ public:
 
     // source: a table name, or a SELECT statement with ? parameters.
     // A dynaset needs a table name or "SELECT <columns> FROM <table> ...".
-    std::unique_ptr<Recordset> openRecordset(const QString& source, Kind kind = Kind::Snapshot,
-                                             int options = NoOption, const Params& params = {});
+    std::unique_ptr<Recordset> openRecordset(const QString& source, Kind kind = Kind::Snapshot, int options = NoOption,
+                                             const Params& params = {});
 
     // One value: the first column of the first row, Null when there is none.
     Value scalar(const QString& sql, const Params& params = {});
@@ -205,4 +205,4 @@ private:
     bool done_ = false;
 };
 
-} // namespace tavix::db
+}  // namespace tavix::db

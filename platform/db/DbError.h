@@ -26,7 +26,7 @@ inline constexpr int FileNotFound = 3024;       // database file missing
 inline constexpr int NoSuchTable = 3078;        // a table name that the database lacks
 inline constexpr int SchemaMismatch = 3367;     // two tables that must match do not
 inline constexpr int NotSupported = 3251;       // a statement form the layer does not run
-} // namespace code
+}  // namespace code
 
 // Primary engine result codes (a failure's number & 0xff) that callers tell
 // apart to say why a write failed.
@@ -34,9 +34,9 @@ namespace engine {
 inline constexpr int Busy = 5;      // another connection kept its lock past the wait
 inline constexpr int ReadOnly = 8;  // the file cannot be written
 inline constexpr int Full = 13;     // the disk is full
-} // namespace engine
+}  // namespace engine
 
-} // namespace tavix::db
+}  // namespace tavix::db
 
 namespace tavix {
 
@@ -47,7 +47,8 @@ namespace tavix {
 class Failure : public std::runtime_error {
 public:
     Failure(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+        : std::runtime_error(description.toStdString()), number_(number), description_(description)
+    {}
     int number() const { return number_; }
     const QString& description() const { return description_; }
 
@@ -59,6 +60,6 @@ private:
 namespace db {
 // The database layer's name for it.
 using DbError = Failure;
-} // namespace db
+}  // namespace db
 
-} // namespace tavix
+}  // namespace tavix

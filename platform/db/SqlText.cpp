@@ -66,12 +66,12 @@ Scan scan(const QString& s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 QString translateStatement(const QString& sql)
 {
-    static const QRegularExpression deleteStar(
-        QStringLiteral("^(\\s*DELETE)\\s+\\*\\s+(FROM\\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deleteStar(QStringLiteral("^(\\s*DELETE)\\s+\\*\\s+(FROM\\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
     QString out = sql;
     out.replace(deleteStar, QStringLiteral("\\1 \\2"));
     return out;
@@ -100,8 +100,8 @@ std::optional<SingleTableSelect> parseSingleTableSelect(const QString& sql)
         return std::nullopt;
     SingleTableSelect out;
     out.columns = m.captured(1);
-    out.table = m.captured(2).isEmpty() ? m.captured(3).replace(QStringLiteral("\"\""), QStringLiteral("\""))
-                                        : m.captured(2);
+    out.table =
+        m.captured(2).isEmpty() ? m.captured(3).replace(QStringLiteral("\"\""), QStringLiteral("\"")) : m.captured(2);
     out.rest = sql.mid(m.capturedEnd(0));
 
     const Scan cols = scan(out.columns);
@@ -112,9 +112,8 @@ std::optional<SingleTableSelect> parseSingleTableSelect(const QString& sql)
     const Scan rest = scan(out.rest);
     if (rest.topComma || rest.semicolon)
         return std::nullopt;
-    static const QStringList refused = {QStringLiteral("JOIN"), QStringLiteral("GROUP"),
-                                        QStringLiteral("UNION"), QStringLiteral("INTERSECT"),
-                                        QStringLiteral("EXCEPT"), QStringLiteral("HAVING"),
+    static const QStringList refused = {QStringLiteral("JOIN"),      QStringLiteral("GROUP"),  QStringLiteral("UNION"),
+                                        QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("HAVING"),
                                         QStringLiteral("LIMIT")};
     for (qsizetype k = 0; k < rest.words.size(); ++k) {
         const QString& w = rest.words[k].text;
@@ -128,4 +127,4 @@ std::optional<SingleTableSelect> parseSingleTableSelect(const QString& sql)
     return out;
 }
 
-} // namespace tavix::db
+}  // namespace tavix::db

@@ -21,12 +21,12 @@ QString quoteIdent(const QString& name);
 // A statement of the form "SELECT <columns> FROM <one table> [WHERE ...]
 // [ORDER BY ...]": no join, no subquery in FROM, no grouping, no DISTINCT.
 struct SingleTableSelect {
-    QString table;     // unquoted
-    QString columns;   // as written
-    QString rest;      // everything after the table name
+    QString table;    // unquoted
+    QString columns;  // as written
+    QString rest;     // everything after the table name
     bool hasOrderBy = false;
     bool selectsStar = false;
 };
 std::optional<SingleTableSelect> parseSingleTableSelect(const QString& sql);
 
-} // namespace tavix::db
+}  // namespace tavix::db

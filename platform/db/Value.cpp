@@ -49,7 +49,7 @@ T narrow(std::int64_t v)
     return static_cast<T>(v);
 }
 
-} // namespace
+}  // namespace
 
 Value Value::blob(const QByteArray& bytes)
 {
@@ -74,8 +74,14 @@ std::int64_t Value::toInt64() const
     mismatch();
 }
 
-std::int16_t Value::toInt16() const { return narrow<std::int16_t>(toInt64()); }
-std::int32_t Value::toInt32() const { return narrow<std::int32_t>(toInt64()); }
+std::int16_t Value::toInt16() const
+{
+    return narrow<std::int16_t>(toInt64());
+}
+std::int32_t Value::toInt32() const
+{
+    return narrow<std::int32_t>(toInt64());
+}
 
 double Value::toDouble() const
 {
@@ -137,4 +143,4 @@ QString formatGeneral(double v)
     return s;
 }
 
-} // namespace tavix::db
+}  // namespace tavix::db

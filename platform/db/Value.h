@@ -36,7 +36,7 @@ public:
     std::int32_t toInt32() const;
     std::int64_t toInt64() const;
     double toDouble() const;
-    bool toBool() const;    // non-zero is true
+    bool toBool() const;     // non-zero is true
     QString toText() const;  // numbers in general format: 600, 0.5, 1.25
     QByteArray toBytes() const;
 
@@ -57,4 +57,4 @@ private:
 // up to 15 significant digits, "." as separator, no trailing zeros.
 QString formatGeneral(double v);
 
-} // namespace tavix::db
+}  // namespace tavix::db

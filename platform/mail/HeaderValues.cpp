@@ -11,24 +11,29 @@ namespace {
 bool IsPrintableAscii(const QString& text)
 {
     for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
     return true;
 }
 
 // Bytes of the UTF-8 sequence that starts with `lead`.
 int SequenceLength(unsigned char lead)
 {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray EncodeSubject(const QString& subject)
 {
-    if (IsPrintableAscii(subject)) return subject.toLatin1();
+    if (IsPrintableAscii(subject))
+        return subject.toLatin1();
 
     static const QByteArray head = "=?UTF-8?B?";
     static const QByteArray tail = "?=";
@@ -42,10 +47,12 @@ QByteArray EncodeSubject(const QString& subject)
         int end = pos;
         while (end < utf8.size()) {
             const int len = SequenceLength(static_cast<unsigned char>(utf8[end]));
-            if (end + len - pos > kMaxChunk) break;
+            if (end + len - pos > kMaxChunk)
+                break;
             end += len;
         }
-        if (!out.isEmpty()) out += "\r\n ";
+        if (!out.isEmpty())
+            out += "\r\n ";
         out += head + utf8.mid(pos, end - pos).toBase64() + tail;
         pos = end;
     }
@@ -66,13 +73,13 @@ QByteArray MessageId(const QString& senderAddress)
     static const QRegularExpression plainHost(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
     const qsizetype at = senderAddress.lastIndexOf(QLatin1Char('@'));
     QString domain = at >= 0 ? senderAddress.mid(at + 1).trimmed() : QString();
-    if (!plainHost.match(domain).hasMatch()) domain = QStringLiteral("localhost");
+    if (!plainHost.match(domain).hasMatch())
+        domain = QStringLiteral("localhost");
 
     quint64 random[2];
     QRandomGenerator::system()->fillRange(random);
-    const QByteArray unique =
-        QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex() + '.' +
-        QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    const QByteArray unique = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex() + '.'
+                              + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
     return '<' + unique + '@' + domain.toLatin1() + '>';
 }
 
@@ -84,4 +91,4 @@ QByteArray Disposizione(const QString& name)
     return "attachment; filename*=UTF-8''" + name.toUtf8().toPercentEncoding("!#$&+^`|");
 }
 
-} // namespace tavix::mail
+}  // namespace tavix::mail

@@ -28,4 +28,4 @@ QByteArray MessageId(const QString& senderAddress);
 // (RFC 2231), so no control character or raw byte reaches the header.
 QByteArray Disposizione(const QString& name);
 
-} // namespace tavix::mail
+}  // namespace tavix::mail

@@ -6,8 +6,10 @@ bool IsSafeMailText(const QString& text)
 {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029) return false;
-        if (u == '<' || u == '>') return false;
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            return false;
+        if (u == '<' || u == '>')
+            return false;
     }
     return true;
 }
@@ -15,14 +17,18 @@ bool IsSafeMailText(const QString& text)
 bool IsLocalServer(const QString& server)
 {
     QString s = server.trimmed().toLower();
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    if (s == QLatin1String("localhost") || s == QLatin1String("::1") || s == QLatin1String("[::1]")) return true;
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    if (s == QLatin1String("localhost") || s == QLatin1String("::1") || s == QLatin1String("[::1]"))
+        return true;
     const QStringList parts = s.split(QLatin1Char('.'));
-    if (parts.size() != 4 || parts[0] != QLatin1String("127")) return false;
+    if (parts.size() != 4 || parts[0] != QLatin1String("127"))
+        return false;
     for (const QString& p : parts) {
         bool ok = false;
         const int n = p.toInt(&ok);
-        if (!ok || p.isEmpty() || n < 0 || n > 255 || !p[0].isDigit()) return false;
+        if (!ok || p.isEmpty() || n < 0 || n > 255 || !p[0].isDigit())
+            return false;
     }
     return true;
 }
@@ -35,24 +41,30 @@ bool IsPlainServer(const QString& server)
 {
     const bool bracketed = server.startsWith(QLatin1Char('[')) && server.endsWith(QLatin1Char(']'));
     const QString inner = bracketed ? server.mid(1, server.size() - 2) : server;
-    if (inner.isEmpty()) return false;
+    if (inner.isEmpty())
+        return false;
     for (QChar c : inner) {
         const char16_t u = c.unicode();
-        if (u <= 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) return false;
-        if (QStringLiteral("/?#@\\[]%<>\"'`{}|^").contains(c)) return false;
+        if (u <= 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            return false;
+        if (QStringLiteral("/?#@\\[]%<>\"'`{}|^").contains(c))
+            return false;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 AccountIssue CheckAccount(const MailAccount& a)
 {
     if (a.server.trimmed().isEmpty() || a.port < 1 || a.port > 65535 || a.sender.trimmed().isEmpty())
         return AccountIssue::Incomplete;
-    if (!IsPlainServer(a.server.trimmed())) return AccountIssue::InvalidServer;
-    if (!IsSafeMailText(a.sender)) return AccountIssue::UnsafeSender;
-    if (!IsSafeMailText(a.user)) return AccountIssue::UnsafeUser;
+    if (!IsPlainServer(a.server.trimmed()))
+        return AccountIssue::InvalidServer;
+    if (!IsSafeMailText(a.sender))
+        return AccountIssue::UnsafeSender;
+    if (!IsSafeMailText(a.user))
+        return AccountIssue::UnsafeUser;
     if (a.security == MailSecurity::None && !a.user.isEmpty() && !IsLocalServer(a.server))
         return AccountIssue::ClearTextPassword;
     return AccountIssue::None;
@@ -71,8 +83,10 @@ QString SecurityName(MailSecurity security)
 MailSecurity SecurityFromName(const QString& name)
 {
     const QString n = name.trimmed().toLower();
-    if (n == QLatin1String("none")) return MailSecurity::None;
-    if (n == QLatin1String("tls")) return MailSecurity::Tls;
+    if (n == QLatin1String("none"))
+        return MailSecurity::None;
+    if (n == QLatin1String("tls"))
+        return MailSecurity::Tls;
     return MailSecurity::StartTls;
 }
 
@@ -83,10 +97,12 @@ MailAccount ReadAccount(const std::function<QString(const QString& key)>& value,
     a.server = value(QLatin1String(kServer)).trimmed();
     bool ok = false;
     const int port = value(QLatin1String(kPort)).trimmed().toInt(&ok);
-    if (ok) a.port = port;
+    if (ok)
+        a.port = port;
     a.security = SecurityFromName(value(QLatin1String(kSecurity)));
     a.sender = value(QLatin1String(kSender)).trimmed();
-    if (a.sender.isEmpty()) a.sender = defaultSender.trimmed();
+    if (a.sender.isEmpty())
+        a.sender = defaultSender.trimmed();
     a.user = value(QLatin1String(kUser));
     return a;
 }
@@ -103,4 +119,4 @@ std::vector<std::pair<QString, QString>> AccountEntries(const MailAccount& a)
     };
 }
 
-} // namespace tavix::mail
+}  // namespace tavix::mail

@@ -56,7 +56,7 @@ inline constexpr const char* kPort = "Porta";
 inline constexpr const char* kSecurity = "Sicurezza";
 inline constexpr const char* kSender = "Mittente";
 inline constexpr const char* kUser = "Utente";
-} // namespace account_keys
+}  // namespace account_keys
 
 QString SecurityName(MailSecurity security);
 // The security stored as `name`; STARTTLS for anything unknown.
@@ -69,4 +69,4 @@ MailAccount ReadAccount(const std::function<QString(const QString& key)>& value,
 // The (key, text) pairs to store, in key order.
 std::vector<std::pair<QString, QString>> AccountEntries(const MailAccount& account);
 
-} // namespace tavix::mail
+}  // namespace tavix::mail

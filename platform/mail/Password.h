@@ -37,7 +37,8 @@ public:
             return;
         }
         volatile char* p = bytes_.data();
-        for (qsizetype i = 0; i < bytes_.size(); ++i) p[i] = 0;
+        for (qsizetype i = 0; i < bytes_.size(); ++i)
+            p[i] = 0;
         bytes_ = QByteArray();
     }
 
@@ -45,4 +46,4 @@ private:
     QByteArray bytes_;
 };
 
-} // namespace tavix::mail
+}  // namespace tavix::mail

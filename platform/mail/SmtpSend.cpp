@@ -2,12 +2,12 @@
 
 #include "platform/mail/HeaderValues.h"
 
-#include <curl/curl.h>
-
 #include <QUrl>
 
 #include <memory>
 #include <mutex>
+
+#include <curl/curl.h>
 
 namespace tavix::mail {
 
@@ -32,7 +32,8 @@ struct SessionTrace {
 
 int ReplyCodeOf(const QByteArray& line)
 {
-    if (line.size() < 3) return 0;
+    if (line.size() < 3)
+        return 0;
     bool ok = false;
     const int code = line.left(3).toInt(&ok);
     return ok && code >= 100 && code < 600 ? code : 0;
@@ -45,11 +46,13 @@ int TraceSession(CURL*, curl_infotype type, char* data, size_t size, void* user)
     if (type == CURLINFO_HEADER_OUT) {
         static const QByteArrayList verbs{"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"};
         qsizetype end = 0;
-        while (end < chunk.size() && end < 9 && chunk[end] != ' ' && chunk[end] != '\r' && chunk[end] != '\n') ++end;
+        while (end < chunk.size() && end < 9 && chunk[end] != ' ' && chunk[end] != '\r' && chunk[end] != '\n')
+            ++end;
         const QByteArray verb = chunk.left(end).toUpper();
         if (verbs.contains(verb)) {
             trace->lastCommand = verb;
-            if (verb == "AUTH") trace->authSent = true;
+            if (verb == "AUTH")
+                trace->authSent = true;
             if (verb == "QUIT")
                 trace->quitSent = true;
         }
@@ -58,7 +61,8 @@ int TraceSession(CURL*, curl_infotype type, char* data, size_t size, void* user)
         // server's "221" to that tells nothing.
         for (const QByteArray& line : chunk.split('\n')) {
             const QByteArray reply = line.trimmed();
-            if (ReplyCodeOf(reply) >= 400) trace->lastRefusal = reply;
+            if (ReplyCodeOf(reply) >= 400)
+                trace->lastRefusal = reply;
         }
     }
     return 0;
@@ -75,11 +79,16 @@ int StopAtQuit(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 SmtpPhase PhaseOfCommand(const QByteArray& verb)
 {
-    if (verb == "STARTTLS") return SmtpPhase::Tls;
-    if (verb == "AUTH") return SmtpPhase::Login;
-    if (verb == "MAIL") return SmtpPhase::MailFrom;
-    if (verb == "RCPT") return SmtpPhase::Recipient;
-    if (verb == "DATA" || verb == "QUIT") return SmtpPhase::Data;
+    if (verb == "STARTTLS")
+        return SmtpPhase::Tls;
+    if (verb == "AUTH")
+        return SmtpPhase::Login;
+    if (verb == "MAIL")
+        return SmtpPhase::MailFrom;
+    if (verb == "RCPT")
+        return SmtpPhase::Recipient;
+    if (verb == "DATA" || verb == "QUIT")
+        return SmtpPhase::Data;
     return SmtpPhase::Connect;
 }
 
@@ -96,10 +105,8 @@ bool IsTlsFailure(CURLcode code)
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-        return true;
-    default:
-        return false;
+    case CURLE_SSL_SHUTDOWN_FAILED: return true;
+    default: return false;
     }
 }
 
@@ -107,12 +114,16 @@ bool IsTlsFailure(CURLcode code)
 // failed: 553", "RCPT failed: 550") and the commands the session sent.
 SmtpPhase PhaseOfFailure(CURLcode code, const QString& error, const SessionTrace& trace)
 {
-    if (error.startsWith(QLatin1String("MAIL failed"))) return SmtpPhase::MailFrom;
-    if (error.startsWith(QLatin1String("RCPT failed"))) return SmtpPhase::Recipient;
-    if (code == CURLE_USE_SSL_FAILED || IsTlsFailure(code)) return SmtpPhase::Tls;
-    if (code == CURLE_LOGIN_DENIED) return SmtpPhase::Login;
-    if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_NOT_BUILT_IN || code == CURLE_COULDNT_RESOLVE_HOST ||
-        code == CURLE_COULDNT_CONNECT)
+    if (error.startsWith(QLatin1String("MAIL failed")))
+        return SmtpPhase::MailFrom;
+    if (error.startsWith(QLatin1String("RCPT failed")))
+        return SmtpPhase::Recipient;
+    if (code == CURLE_USE_SSL_FAILED || IsTlsFailure(code))
+        return SmtpPhase::Tls;
+    if (code == CURLE_LOGIN_DENIED)
+        return SmtpPhase::Login;
+    if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_NOT_BUILT_IN || code == CURLE_COULDNT_RESOLVE_HOST
+        || code == CURLE_COULDNT_CONNECT)
         return SmtpPhase::Connect;
     return PhaseOfCommand(trace.lastCommand);
 }
@@ -133,8 +144,10 @@ QByteArray CrLfLines(const QString& text)
 QByteArray UrlHost(const QString& server)
 {
     const QString s = server.trimmed();
-    if (s.startsWith(QLatin1Char('['))) return s.toLatin1();
-    if (s.contains(QLatin1Char(':'))) return '[' + s.toLatin1() + ']';
+    if (s.startsWith(QLatin1Char('[')))
+        return s.toLatin1();
+    if (s.contains(QLatin1Char(':')))
+        return '[' + s.toLatin1() + ']';
     return QUrl::toAce(s);
 }
 
@@ -202,7 +215,7 @@ SmtpFailure KindOfFailure(CURLcode code, SmtpPhase phase, int replyCode, bool au
     return SmtpFailure::Other;
 }
 
-} // namespace
+}  // namespace
 
 SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
                     const SendLimits& limits)
@@ -213,8 +226,7 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     const QString recipient = mail.recipient.trimmed();
     const QString sender = account.sender.trimmed();
     switch (CheckAccount(account)) {
-    case AccountIssue::None:
-        break;
+    case AccountIssue::None: break;
     case AccountIssue::ClearTextPassword:
         return Refused(SmtpFailure::ClearTextPassword, CURLE_LOGIN_DENIED,
                        QStringLiteral("A password is not sent without encryption to another computer."));
@@ -231,13 +243,15 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
         return Refused(SmtpFailure::Other, CURLE_FAILED_INIT, QStringLiteral("libcurl could not start."));
     CURL* c = curl.get();
 
-    const QByteArray url = (account.security == MailSecurity::Tls ? QByteArray("smtps://") : QByteArray("smtp://")) +
-                           UrlHost(account.server) + ':' + QByteArray::number(account.port);
+    const QByteArray url = (account.security == MailSecurity::Tls ? QByteArray("smtps://") : QByteArray("smtp://"))
+                           + UrlHost(account.server) + ':' + QByteArray::number(account.port);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    if (account.security == MailSecurity::StartTls) curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (account.security == MailSecurity::StartTls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     const QByteArray caFile = limits.caFile.toLocal8Bit();
-    if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
 
     // The log-on only when there is a user name; libcurl sends without one
     // to a server that offers none.
@@ -326,14 +340,16 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     } else if (response >= 400) {
         result.replyCode = static_cast<int>(response);
     }
-    result.unsupported = code == CURLE_USE_SSL_FAILED || code == CURLE_UNSUPPORTED_PROTOCOL ||
-                         code == CURLE_NOT_BUILT_IN || (code == CURLE_LOGIN_DENIED && !trace.authSent);
+    result.unsupported = code == CURLE_USE_SSL_FAILED || code == CURLE_UNSUPPORTED_PROTOCOL
+                         || code == CURLE_NOT_BUILT_IN || (code == CURLE_LOGIN_DENIED && !trace.authSent);
     result.failure = KindOfFailure(code, result.phase, result.replyCode, trace.authSent);
     result.description = result.replyLine.isEmpty() ? error : result.replyLine;
     // A server could echo what it was sent: the password never leaves here.
-    if (password.occursIn(result.description)) result.description = curl_easy_strerror(code);
-    if (password.occursIn(result.replyLine)) result.replyLine.clear();
+    if (password.occursIn(result.description))
+        result.description = curl_easy_strerror(code);
+    if (password.occursIn(result.replyLine))
+        result.replyLine.clear();
     return result;
 }
 
-} // namespace tavix::mail
+}  // namespace tavix::mail

@@ -18,19 +18,19 @@ namespace tavix::mail {
 void InitMailTransport();
 
 struct OutgoingMail {
-    QString recipient;           // one address, envelope and To
+    QString recipient;  // one address, envelope and To
     QString subject;
-    QString body;                // sent as UTF-8 quoted-printable, every line end made CR LF
-    QByteArray attachment;       // the bytes to attach (read by the caller, sent as they are)
-    QString attachmentName;      // the name the recipient sees (a base name)
-    QDateTime date;              // the Date header; invalid = now
+    QString body;            // sent as UTF-8 quoted-printable, every line end made CR LF
+    QByteArray attachment;   // the bytes to attach (read by the caller, sent as they are)
+    QString attachmentName;  // the name the recipient sees (a base name)
+    QDateTime date;          // the Date header; invalid = now
 };
 
 struct SendLimits {
-    int connectSeconds = 20;     // connection, TLS handshake and the server's greeting
-    int stallSeconds = 60;       // a transfer under 1 byte/s, or a reply awaited, for this long fails
-                                 // (the closing QUIT's reply is not awaited beyond a second)
-    QString caFile;              // certificate authorities; empty = the system's roots
+    int connectSeconds = 20;  // connection, TLS handshake and the server's greeting
+    int stallSeconds = 60;    // a transfer under 1 byte/s, or a reply awaited, for this long fails
+                              // (the closing QUIT's reply is not awaited beyond a second)
+    QString caFile;           // certificate authorities; empty = the system's roots
 };
 
 // Where a session stopped, in the order a session runs.
@@ -68,13 +68,13 @@ enum class SmtpFailure {
 };
 
 struct SendResult {
-    bool accepted = false;       // true only after the server's 250 for the message
+    bool accepted = false;  // true only after the server's 250 for the message
     SmtpPhase phase = SmtpPhase::Prepare;
-    int curlCode = 0;            // CURLcode of the transfer, 0 when accepted
-    int replyCode = 0;           // 250 when accepted; else the server's refusing code (≥ 400), 0 when none
-    QString replyLine;           // the server's last reply line when it refused (code ≥ 400)
-    QString description;         // the reply line, else libcurl's error text; never the password
-    bool unsupported = false;    // TLS not offered, no common log-on method, protocol not built in
+    int curlCode = 0;          // CURLcode of the transfer, 0 when accepted
+    int replyCode = 0;         // 250 when accepted; else the server's refusing code (≥ 400), 0 when none
+    QString replyLine;         // the server's last reply line when it refused (code ≥ 400)
+    QString description;       // the reply line, else libcurl's error text; never the password
+    bool unsupported = false;  // TLS not offered, no common log-on method, protocol not built in
     SmtpFailure failure = SmtpFailure::Other;  // None when accepted
 };
 
@@ -91,7 +91,7 @@ inline constexpr int kRecvError = 56;
 inline constexpr int kPeerFailedVerification = 60;
 inline constexpr int kUseSslFailed = 64;
 inline constexpr int kLoginDenied = 67;
-} // namespace curl_codes
+}  // namespace curl_codes
 
 // Sends `mail` from `account.sender` with `password` (used only when the
 // account has a user name). The attachment goes as base64 with the
@@ -99,4 +99,4 @@ inline constexpr int kLoginDenied = 67;
 SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
                     const SendLimits& limits = {});
 
-} // namespace tavix::mail
+}  // namespace tavix::mail

@@ -104,9 +104,9 @@ QString unquote(const QString& v)
 
 // Index of the first line holding the key inside the first matching section, or -1.
 struct Position {
-    qsizetype section = -1;  // header line of the first matching section
-    qsizetype key = -1;      // line of the key inside it
-    qsizetype insertAt = -1; // where a new key of that section goes
+    qsizetype section = -1;   // header line of the first matching section
+    qsizetype key = -1;       // line of the key inside it
+    qsizetype insertAt = -1;  // where a new key of that section goes
 };
 
 Position locate(const QStringList& lines, const QString& section, const QString& key)
@@ -143,12 +143,12 @@ bool hasLineBreak(const QString& s)
     return s.contains(u'\r') || s.contains(u'\n');
 }
 
-} // namespace
+}  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
-IniRead IniFile::readString(const QString& section, const QString& key,
-                            const QString& defaultValue, int bufferSize) const
+IniRead IniFile::readString(const QString& section, const QString& key, const QString& defaultValue,
+                            int bufferSize) const
 {
     const int cap = bufferSize > 0 ? bufferSize - 1 : 0;
     IniRead r;
@@ -233,4 +233,4 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     return true;
 }
 
-} // namespace tavix::settings
+}  // namespace tavix::settings

@@ -22,8 +22,8 @@ public:
 
     // bufferSize counts the terminating NUL of the classic call: at most
     // bufferSize - 1 characters come back.
-    IniRead readString(const QString& section, const QString& key,
-                       const QString& defaultValue, int bufferSize = 512) const;
+    IniRead readString(const QString& section, const QString& key, const QString& defaultValue,
+                       int bufferSize = 512) const;
     // The leading decimal digits of the value, else the default.
     int readInt(const QString& section, const QString& key, int defaultValue) const;
 
@@ -37,4 +37,4 @@ private:
     QString error_;
 };
 
-} // namespace tavix::settings
+}  // namespace tavix::settings

@@ -30,4 +30,4 @@ MessageFile ParseMessageFile(const QByteArray& bytes, MessageNumberRule rule, lo
     return out;
 }
 
-} // namespace tavix::settings
+}  // namespace tavix::settings

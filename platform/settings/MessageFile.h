@@ -18,9 +18,9 @@ namespace tavix::settings {
 using MessageNumberRule = long long (*)(QStringView numberField);
 
 struct MessageFile {
-    QStringList texts;          // element 0 and every number without a line: ""
-    int skippedLines = 0;       // lines whose number exceeds the maximum
-    int firstSkippedLine = 0;   // 1-based line number of the first of them
+    QStringList texts;         // element 0 and every number without a line: ""
+    int skippedLines = 0;      // lines whose number exceeds the maximum
+    int firstSkippedLine = 0;  // 1-based line number of the first of them
 };
 
 // Decodes the bytes (UTF-8 when valid, else Windows-1252; lines end at LF, CR
@@ -28,4 +28,4 @@ struct MessageFile {
 // maxNumber are skipped and counted.
 MessageFile ParseMessageFile(const QByteArray& bytes, MessageNumberRule rule, long long maxNumber);
 
-} // namespace tavix::settings
+}  // namespace tavix::settings

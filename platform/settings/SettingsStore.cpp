@@ -6,10 +6,7 @@
 
 namespace tavix::settings {
 
-SettingsStore::SettingsStore(QString root)
-    : root_(root.isEmpty() ? userConfigRoot() : std::move(root))
-{
-}
+SettingsStore::SettingsStore(QString root) : root_(root.isEmpty() ? userConfigRoot() : std::move(root)) {}
 
 QString SettingsStore::userConfigRoot()
 {
@@ -29,8 +26,7 @@ QString SettingsStore::get(const QString& application, const QString& section, c
     return v.isValid() ? v.toString() : defaultValue;
 }
 
-bool SettingsStore::set(const QString& application, const QString& section, const QString& key,
-                        const QString& value)
+bool SettingsStore::set(const QString& application, const QString& section, const QString& key, const QString& value)
 {
     const QString path = filePath(application);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -41,4 +37,4 @@ bool SettingsStore::set(const QString& application, const QString& section, cons
     return s.status() == QSettings::NoError;
 }
 
-} // namespace tavix::settings
+}  // namespace tavix::settings

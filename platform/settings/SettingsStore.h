@@ -20,8 +20,7 @@ public:
     QString get(const QString& application, const QString& section, const QString& key,
                 const QString& defaultValue = QString()) const;
     // Stores the text at once; false when the file cannot be written.
-    bool set(const QString& application, const QString& section, const QString& key,
-             const QString& value);
+    bool set(const QString& application, const QString& section, const QString& key, const QString& value);
 
     // $XDG_CONFIG_HOME, else ~/.config.
     static QString userConfigRoot();
@@ -30,4 +29,4 @@ private:
     QString root_;
 };
 
-} // namespace tavix::settings
+}  // namespace tavix::settings

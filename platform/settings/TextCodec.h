@@ -25,4 +25,4 @@ QByteArray EncodeWindows1252(const QString& text);
 // no extra empty line. The views point into text.
 QList<QStringView> TextLines(const QString& text);
 
-} // namespace tavix::settings
+}  // namespace tavix::settings

@@ -27,7 +27,7 @@ bool Preso(const QString& nome, const std::vector<QString>& presi)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString NomeLibero(const QString& nome, const std::vector<QString>& presi)
 {
@@ -43,8 +43,7 @@ QString NomeLibero(const QString& nome, const std::vector<QString>& presi)
     }
 }
 
-Esito ScriviArchivio(const QString& archivio, const QString& commento, const std::vector<Membro>& membri,
-                     int livello)
+Esito ScriviArchivio(const QString& archivio, const QString& commento, const std::vector<Membro>& membri, int livello)
 {
     Esito esito;
     int codice = 0;
@@ -79,7 +78,8 @@ Esito ScriviArchivio(const QString& archivio, const QString& commento, const std
             return fallito(m.file);
         }
         if (zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE,
-                                     static_cast<zip_uint32_t>(livello)) < 0)
+                                     static_cast<zip_uint32_t>(livello))
+            < 0)
             return fallito(m.file);
     }
     if (zip_close(za) < 0)
@@ -88,4 +88,4 @@ Esito ScriviArchivio(const QString& archivio, const QString& commento, const std
     return esito;
 }
 
-} // namespace tavix::zip
+}  // namespace tavix::zip

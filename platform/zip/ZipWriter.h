@@ -22,12 +22,11 @@ struct Esito {
 
 // Writes every member in order, deflated at `livello` (1..9), with the
 // archive comment. Member names must differ (see NomeLibero).
-Esito ScriviArchivio(const QString& archivio, const QString& commento, const std::vector<Membro>& membri,
-                     int livello);
+Esito ScriviArchivio(const QString& archivio, const QString& commento, const std::vector<Membro>& membri, int livello);
 
 // `nome` itself when it is not in `presi`, else the first of "name (2).ext",
 // "name (3).ext"... that is not (compared without case, as zip tools on most
 // desktops extract them).
 QString NomeLibero(const QString& nome, const std::vector<QString>& presi);
 
-} // namespace tavix::zip
+}  // namespace tavix::zip

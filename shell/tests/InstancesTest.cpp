@@ -9,10 +9,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,4 +72,4 @@ TEST_P(Instances, AllReachTheirMainWindows)
 
 INSTANTIATE_TEST_SUITE_P(StartedTogether, Instances, ::testing::Values(2, 3));
 
-} // namespace
+}  // namespace

@@ -1,34 +1,33 @@
 // The main window: closing order, tip, language switch, placement, the
 // open commands and the drawing windows in its frame.
 
-#include "shell/tests/ShellFixture.h"
-
-#include "platform/db/Database.h"
-#include "platform/settings/IniFile.h"
+#include "core/FileDialogs.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "host/DrawingWindow.h"
 #include "host/QtTranslations.h"
-#include "shell/Placement.h"
 #include "host/ShellWindows.h"
-#include "shell/Tip.h"
 #include "host/Version.h"
-#include "core/Messages.h"
-#include "core/FileDialogs.h"
-#include "core/VarGlob.h"
 #include "host/placeholders/Placeholders.h"
+#include "platform/db/Database.h"
+#include "platform/settings/IniFile.h"
+#include "shell/Placement.h"
+#include "shell/Tip.h"
+#include "shell/tests/ShellFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
+#include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QCursor>
-#include <QDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -77,7 +76,7 @@ QStringList menuBarTitles(MDIForm1& w)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MainWindowTest, ClosingAsksTheDrawingWindowFirstAndCancelKeepsEverythingOpen)
 {
@@ -87,8 +86,8 @@ TEST_F(MainWindowTest, ClosingAsksTheDrawingWindowFirstAndCancelKeepsEverythingO
     DrawingWindow* child = w->drawingWindow();
     ASSERT_NE(child, nullptr);
     EXPECT_FALSE(w->Toolbar1->isVisible());
-    EXPECT_NE(menuBarTitles(*w), QStringList({w->mnuFile->title(), w->mnuArchivi->title(),
-                                               w->mnuTools->title(), w->mnuHelp->title()}));
+    EXPECT_NE(menuBarTitles(*w),
+              QStringList({w->mnuFile->title(), w->mnuArchivi->title(), w->mnuTools->title(), w->mnuHelp->title()}));
 
     // The question comes while the databases are still open.
     bool dbOpenAtQuestion = false;
@@ -463,7 +462,7 @@ OpenDialogSeen seeOpenDialog(MDIForm1& w, const QString& folder)
     return seen;
 }
 
-} // namespace
+}  // namespace
 
 // Qt's file dialog in the program's language: its own labels, the kind of a
 // folder, a file's date and size; and wide enough for all its columns.
@@ -606,4 +605,4 @@ TEST(Placement, OffEveryScreenIsPulledBack)
     EXPECT_EQ(OnScreen({10, 10, 800, 560}, {}).rect(), QRect(10, 10, 800, 560));
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

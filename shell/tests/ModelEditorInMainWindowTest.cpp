@@ -2,21 +2,19 @@
 // "Modelli" open it in place of the home picture; a save that does not
 // happen at its closing question keeps it, and the main window, open.
 
-#include "models/editor/tests/EditorFixture.h"
-
-#include "models/editor/Register.h"
-#include "shell/MainWindow.h"
-
 #include "drawing/EngineWindows.h"
+#include "models/editor/Register.h"
+#include "models/editor/tests/EditorFixture.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace tavix;

@@ -1,9 +1,8 @@
 // The panel window opened, saved, closed and reopened from the main window,
 // and a screenshot of it there with the engine's window layer.
 
-#include "panel/tests/PanelWindowFixture.h"
-
 #include "panel/Register.h"
+#include "panel/tests/PanelWindowFixture.h"
 #include "shell/MainWindow.h"
 
 #include <QDialog>
@@ -28,7 +27,7 @@ QPointer<frmMain> nuovoPannello(MDIForm1& main)
     return w;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
 {

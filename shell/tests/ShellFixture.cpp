@@ -1,10 +1,10 @@
 #include "shell/tests/ShellFixture.h"
 
-#include "platform/db/Database.h"
-#include "host/Help.h"
-#include "host/ShellWindows.h"
 #include "core/Inizializzazioni.h"
 #include "core/VarGlob.h"
+#include "host/Help.h"
+#include "host/ShellWindows.h"
+#include "platform/db/Database.h"
 #include "tests/support/TestApp.h"
 
 #include <QApplication>
@@ -92,7 +92,8 @@ QString ShellFixture::strippedInstall() const
 {
     const QString dir = tmp.filePath("install");
     QDir().mkpath(dir);
-    for (const char* name : {"TavixIta.msg", "TavixEng.msg", "TavixIta.html", "TavixEng.html", "ScTvIta.svg", "ScTvIng.svg"})
+    for (const char* name :
+         {"TavixIta.msg", "TavixEng.msg", "TavixIta.html", "TavixEng.html", "ScTvIta.svg", "ScTvIng.svg"})
         QFile::copy(QStringLiteral(TAVIX_PROGRAM_DIR "/") + QLatin1String(name), dir + u'/' + QLatin1String(name));
     return dir;
 }
@@ -104,4 +105,4 @@ std::unique_ptr<MDIForm1> ShellFixture::start(const StartupOptions& options)
     return w;
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

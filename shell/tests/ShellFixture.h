@@ -3,18 +3,19 @@
 // the build (or a stripped copy), a data folder, a projects folder and a
 // settings store of the test's own, so nothing touches the user's files.
 
-#include "shell/MainWindow.h"
-#include "host/MessageBoxes.h"
-#include "shell/Startup.h"
 #include "core/Errors.h"
+#include "host/MessageBoxes.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
 
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace tavix::test {
 
@@ -53,4 +54,4 @@ void Pump();
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -1,18 +1,17 @@
 // The start-up: shipped data, a missing zebo.INI, missing databases.
 
-#include "shell/tests/ShellFixture.h"
-
-#include "platform/db/Database.h"
-#include "host/Help.h"
-#include "host/Version.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "host/Help.h"
+#include "host/Version.h"
+#include "platform/db/Database.h"
+#include "shell/tests/ShellFixture.h"
 
-#include <QScreen>
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
 
 namespace tavix::test {
@@ -40,7 +39,7 @@ void makePlainDatabases(const QString& dataDir)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(StartupTest, ShippedDataReachesTheMainWindow)
 {
@@ -185,4 +184,4 @@ TEST_F(StartupTest, AMissingHelpDocumentIsReported)
     EXPECT_TRUE(boxes[0].text.contains(tmp.filePath("nowhere/TavixIta.html")));
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

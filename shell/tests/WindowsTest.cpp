@@ -1,15 +1,14 @@
 // Splash, about box and system information.
 
-#include "shell/tests/ShellFixture.h"
-
-#include "host/About.h"
-#include "host/ShellWindows.h"
-#include "shell/Splash.h"
-#include "host/SystemInfo.h"
-#include "host/Version.h"
 #include "core/Messages.h"
 #include "core/ProgramPaths.h"
 #include "core/VarGlob.h"
+#include "host/About.h"
+#include "host/ShellWindows.h"
+#include "host/SystemInfo.h"
+#include "host/Version.h"
+#include "shell/Splash.h"
+#include "shell/tests/ShellFixture.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -44,7 +43,7 @@ void pressOnDialog(const QString& buttonText, QString* title, QStringList* texts
     });
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(WindowsTest, PlaceholderDialogsSayWhatTheyWillDoAndClose)
 {
@@ -64,8 +63,18 @@ TEST_F(WindowsTest, PlaceholderDialogsSayWhatTheyWillDoAndClose)
     } cases[] = {
         {"catalogue OK", Mess(8), [&] { return ShellWindows().sceltaArmadio(w.get()); }, true, 53, 20107},
         {"catalogue cancelled", Mess(9), [&] { return ShellWindows().sceltaArmadio(w.get()); }, false, 53, 20107},
-        {"models recovery", Mess(8), [&] { ShellWindows().recuperaModelli(w.get()); return true; }, true, 298, 20108},
-        {"e-mail address", Mess(8), [&] { ShellWindows().indirizzoZebo(w.get()); return true; }, true, 148, 20109},
+        {"models recovery", Mess(8),
+         [&] {
+             ShellWindows().recuperaModelli(w.get());
+             return true;
+         },
+         true, 298, 20108},
+        {"e-mail address", Mess(8),
+         [&] {
+             ShellWindows().indirizzoZebo(w.get());
+             return true;
+         },
+         true, 148, 20109},
     };
     for (const auto& c : cases) {
         QString title;
@@ -117,8 +126,12 @@ TEST_F(WindowsTest, SplashLinesAreItalianInEitherLanguage)
 
 TEST_F(WindowsTest, SplashClosesOnTimerClickAndKey)
 {
-    const struct { const char* how; std::function<void(frmSplash&)> act; } cases[] = {
-        {"timer", [](frmSplash& s) {
+    const struct {
+        const char* how;
+        std::function<void(frmSplash&)> act;
+    } cases[] = {
+        {"timer",
+         [](frmSplash& s) {
              s.Timer1->start(20);
              QElapsedTimer t;
              t.start();
@@ -127,7 +140,8 @@ TEST_F(WindowsTest, SplashClosesOnTimerClickAndKey)
          }},
         {"click on the window", [](frmSplash& s) { QTest::mouseClick(&s, Qt::LeftButton); }},
         {"click on the logo", [](frmSplash& s) { QTest::mouseClick(s.picLogo, Qt::LeftButton); }},
-        {"click on the frame", [](frmSplash& s) { QTest::mouseClick(s.fraMainFrame, Qt::LeftButton, {}, QPoint(4, 4)); }},
+        {"click on the frame",
+         [](frmSplash& s) { QTest::mouseClick(s.fraMainFrame, Qt::LeftButton, {}, QPoint(4, 4)); }},
         {"key", [](frmSplash& s) { QTest::keyRelease(&s, Qt::Key_Space); }},
     };
     for (const auto& c : cases) {
@@ -189,7 +203,8 @@ TEST_F(WindowsTest, AboutBoxShowsVersionCreditsAndTranslatedHeadings)
     const QString all = texts.join(u'\n');
     for (int n : {14, 15, 16})
         EXPECT_TRUE(texts.contains(Mess(n))) << n;
-    for (const char* name : {"Zebo", "Qt", "SQLCipher", "dxflib", "libzip", "libcurl", "GoogleTest", "LGPL-3.0", "GPL-2.0-or-later"})
+    for (const char* name :
+         {"Zebo", "Qt", "SQLCipher", "dxflib", "libzip", "libcurl", "GoogleTest", "LGPL-3.0", "GPL-2.0-or-later"})
         EXPECT_TRUE(all.contains(QLatin1String(name))) << name;
 }
 
@@ -206,7 +221,8 @@ TEST_F(WindowsTest, SystemInformationListsVersionsFoldersAndFiles)
     };
     EXPECT_EQ(value(Mess(20121)), MainCaption());
     EXPECT_EQ(value(QStringLiteral("Qt")), QString::fromLatin1(qVersion()));
-    EXPECT_TRUE(value(QStringLiteral("SQLCipher")).contains(QStringLiteral("SQLite"))) << value(QStringLiteral("SQLCipher")).toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SQLCipher")).contains(QStringLiteral("SQLite")))
+        << value(QStringLiteral("SQLCipher")).toStdString();
     EXPECT_FALSE(value(Mess(20124)).isEmpty());
     EXPECT_EQ(value(Mess(20125)), QStringLiteral(TAVIX_PROGRAM_DIR));
     EXPECT_TRUE(value(Mess(20129)).startsWith(Mess(20127)));
@@ -219,4 +235,4 @@ TEST_F(WindowsTest, SystemInformationListsVersionsFoldersAndFiles)
     EXPECT_EQ(SysInfoUnavailableText(), QStringLiteral("Informazioni sul sistema non disponibili in questa fase."));
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -10,8 +10,6 @@
 //    program's own message numbers (read through Mess), which are not
 //    engine codes.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -43,7 +43,8 @@ std::string CodeOf(const std::string& line, bool& inBlock)
             }
             continue;
         }
-        if (line.compare(i, 2, "//") == 0) break;
+        if (line.compare(i, 2, "//") == 0)
+            break;
         if (line.compare(i, 2, "/*") == 0) {
             inBlock = true;
             ++i;
@@ -52,7 +53,8 @@ std::string CodeOf(const std::string& line, bool& inBlock)
         if (line[i] == '"' || line[i] == '\'') {
             const char quote = line[i];
             for (++i; i < line.size() && line[i] != quote; ++i)
-                if (line[i] == '\\') ++i;
+                if (line[i] == '\\')
+                    ++i;
             out += ' ';
             continue;
         }
@@ -61,7 +63,10 @@ std::string CodeOf(const std::string& line, bool& inBlock)
     return out;
 }
 
-bool IsPropertyId(long n) { return (n >= 20001 && n <= 22399) || (n >= 30000 && n <= 30999); }
+bool IsPropertyId(long n)
+{
+    return (n >= 20001 && n <= 22399) || (n >= 30000 && n <= 30999);
+}
 
 struct Finding {
     std::string file;
@@ -83,22 +88,27 @@ void CheckFile(const fs::path& path, const std::string& file, std::vector<Findin
         for (std::sregex_iterator m(code.begin(), code.end(), command), end; m != end; ++m)
             out.push_back({file, n, (*m)[2].str()});
         for (std::sregex_iterator m(code.begin(), code.end(), inPlace), end; m != end; ++m)
-            if (IsPropertyId(std::stol((*m)[6].str()))) out.push_back({file, n, (*m)[6].str()});
+            if (IsPropertyId(std::stol((*m)[6].str())))
+                out.push_back({file, n, (*m)[6].str()});
     }
 }
 
 std::vector<Finding> Check(const fs::path& root)
 {
-    static const std::vector<std::string> sourceRoots{"platform", "geometry", "numeric_entry", "core", "drawing",
-                                                      "host", "panel", "models", "battery", "viewer", "shell", "data"};
+    static const std::vector<std::string> sourceRoots{"platform", "geometry", "numeric_entry", "core",
+                                                      "drawing",  "host",     "panel",         "models",
+                                                      "battery",  "viewer",   "shell",         "data"};
     std::vector<Finding> out;
     for (const std::string& top : sourceRoots) {
-        if (!fs::exists(root / top)) continue;
+        if (!fs::exists(root / top))
+            continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+                continue;
             const std::string file = fs::relative(entry.path(), root).generic_string();
-            if (file != "platform/cad/Codes.h" && !IsTestCode(file)) CheckFile(entry.path(), file, out);
+            if (file != "platform/cad/Codes.h" && !IsTestCode(file))
+                CheckFile(entry.path(), file, out);
         }
     }
     return out;
@@ -129,15 +139,15 @@ TEST(EngineCodes, TheCheckFindsRawCodesAndLeavesOtherNumbers)
     };
     write("platform/cad/Codes.h", "constexpr int ZoomAll = 17051, LineX1 = 20101;\n");
     write("drawing/Raw.cpp",
-          "vlExecute(17051);\n"                            // 1: a command
-          "int k[] = {0, 17431};\n"                        // 2: a command in a table
-          "double x = vlPropGetDbl(20101, e);\n"           // 3: a property in a vl call
-          "switch (id) { case 22303: break; }\n"           // 4: a case label
-          "putProperty(doc_, 20004, e, 1);\n"              // 5: a property id
-          "vlPropPut(30155, 0, s);\n");                    // 6: the engine's own property
+          "vlExecute(17051);\n"                   // 1: a command
+          "int k[] = {0, 17431};\n"               // 2: a command in a table
+          "double x = vlPropGetDbl(20101, e);\n"  // 3: a property in a vl call
+          "switch (id) { case 22303: break; }\n"  // 4: a case label
+          "putProperty(doc_, 20004, e, 1);\n"     // 5: a property id
+          "vlPropPut(30155, 0, s);\n");           // 6: the engine's own property
     write("drawing/Fine.cpp",
           "vlExecute(cad::cmd::ZoomAll);\n"
-          "QString t = Mess(20101);\n"                     // a message of the program
+          "QString t = Mess(20101);\n"  // a message of the program
           "nota(this, 20203);\n"
           "// property 20205, command 17051\n"
           "const char* s = \"17051\";\n"
@@ -146,7 +156,8 @@ TEST(EngineCodes, TheCheckFindsRawCodesAndLeavesOtherNumbers)
           "case 52: break;\n");
     write("drawing/tests/T.cpp", "vlExecute(17051);\n");  // tests are not checked here
     std::vector<std::string> got;
-    for (const Finding& f : Check(root)) got.push_back(f.file + ":" + std::to_string(f.line) + " " + f.number);
+    for (const Finding& f : Check(root))
+        got.push_back(f.file + ":" + std::to_string(f.line) + " " + f.number);
     std::sort(got.begin(), got.end());
     const std::vector<std::string> want{
         "drawing/Raw.cpp:1 17051", "drawing/Raw.cpp:2 17431", "drawing/Raw.cpp:3 20101",
@@ -156,4 +167,4 @@ TEST(EngineCodes, TheCheckFindsRawCodesAndLeavesOtherNumbers)
     fs::remove_all(root);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,6 @@
 //    (platform/cad/vl.h): of platform/cad it includes only the headers in
 //    EngineDoors() and never names cad::Engine or cad::Document.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,10 +32,11 @@ namespace fs = std::filesystem;
 // Group → the groups it may include, from the ground up.
 const std::map<std::string, std::set<std::string>>& Layers()
 {
-    static const std::set<std::string> ground{"platform/settings", "platform/db", "platform/cad",
-                                              "platform/cad/ui", "platform/mail", "platform/zip", "geometry", "numeric_entry"};
+    static const std::set<std::string> ground{"platform/settings", "platform/db",  "platform/cad", "platform/cad/ui",
+                                              "platform/mail",     "platform/zip", "geometry",     "numeric_entry"};
     auto with = [](std::set<std::string> s, std::initializer_list<const char*> more) {
-        for (const char* m : more) s.insert(m);
+        for (const char* m : more)
+            s.insert(m);
         return s;
     };
     static const std::map<std::string, std::set<std::string>> table{
@@ -72,8 +73,8 @@ const std::map<std::string, std::set<std::string>>& Layers()
 // the facade, the named codes and texts, and the window layer's installer.
 const std::set<std::string>& EngineDoors()
 {
-    static const std::set<std::string> doors{"platform/cad/vl.h", "platform/cad/Codes.h",
-                                             "platform/cad/EngineTexts.h", "platform/cad/ui/Chrome.h"};
+    static const std::set<std::string> doors{"platform/cad/vl.h", "platform/cad/Codes.h", "platform/cad/EngineTexts.h",
+                                             "platform/cad/ui/Chrome.h"};
     return doors;
 }
 
@@ -83,7 +84,8 @@ std::string GroupOf(const std::string& path)
     std::string best;
     for (const auto& [group, allowed] : Layers()) {
         (void)allowed;
-        if ((path == group || path.rfind(group + "/", 0) == 0) && group.size() > best.size()) best = group;
+        if ((path == group || path.rfind(group + "/", 0) == 0) && group.size() > best.size())
+            best = group;
     }
     return best;
 }
@@ -103,15 +105,18 @@ std::vector<Finding> Check(const fs::path& root)
     std::vector<Finding> out;
     static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
     static const std::regex engineInside(R"re(\b(cad::(Engine|Document))\b)re");
-    static const std::vector<std::string> sourceRoots{"platform", "geometry", "numeric_entry", "core", "drawing",
-                                                      "host", "panel", "models", "battery", "viewer", "shell",
-                                                      "data", "tests"};
+    static const std::vector<std::string> sourceRoots{"platform", "geometry", "numeric_entry", "core",    "drawing",
+                                                      "host",     "panel",    "models",        "battery", "viewer",
+                                                      "shell",    "data",     "tests"};
     for (const std::string& top : sourceRoots) {
-        if (!fs::exists(root / top)) continue;
+        if (!fs::exists(root / top))
+            continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file())
+                continue;
             const std::string ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h" && ext != ".hpp") continue;
+            if (ext != ".cpp" && ext != ".h" && ext != ".hpp")
+                continue;
             const std::string file = fs::relative(entry.path(), root).generic_string();
             const std::string from = GroupOf(file);
             if (from.empty()) {
@@ -128,9 +133,11 @@ std::vector<Finding> Check(const fs::path& root)
                     out.push_back({file, "", "names " + m[1].str() + " past the engine facade platform/cad/vl.h"});
                     continue;
                 }
-                if (!std::regex_search(line, m, include)) continue;
+                if (!std::regex_search(line, m, include))
+                    continue;
                 const std::string target = m[1].str();
-                if (target.find('/') == std::string::npos) continue;  // beside the file
+                if (target.find('/') == std::string::npos)
+                    continue;  // beside the file
                 const std::string to = GroupOf(target);
                 if (to.empty()) {
                     out.push_back({file, target, "the included folder has no place in the layer table"});
@@ -144,7 +151,8 @@ std::vector<Finding> Check(const fs::path& root)
                     out.push_back({file, target, "goes past the engine facade platform/cad/vl.h"});
                     continue;
                 }
-                if (to == from || (test && to == "tests") || Layers().at(from).count(to)) continue;
+                if (to == from || (test && to == "tests") || Layers().at(from).count(to))
+                    continue;
                 out.push_back({file, target, from + " may not use " + to});
             }
         }
@@ -179,7 +187,8 @@ std::vector<std::string> FindingsIn(const std::string& name, const Files& files)
         std::ofstream(root / rel) << text;
     }
     std::vector<std::string> got;
-    for (const Finding& f : Check(root)) got.push_back(f.file + " -> " + (f.include.empty() ? f.why : f.include));
+    for (const Finding& f : Check(root))
+        got.push_back(f.file + " -> " + (f.include.empty() ? f.why : f.include));
     std::sort(got.begin(), got.end());
     fs::remove_all(root);
     return got;
@@ -188,7 +197,8 @@ std::vector<std::string> FindingsIn(const std::string& name, const Files& files)
 // The check itself: a small tree with one include of each kind.
 TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
 {
-    const auto got = FindingsIn("tavix-layering-check",
+    const auto got = FindingsIn(
+        "tavix-layering-check",
         {{"geometry/Ok.cpp", "#include \"geometry/Georut.h\"\n#include <vector>\n#include \"Local.h\"\n"},
          {"geometry/Up.cpp", "#include \"core/VarGlob.h\"\n"},
          {"battery/Sideways.cpp", "#include \"panel/PanelWindow.h\"\n"},
@@ -197,10 +207,8 @@ TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
          {"panel/Leak.cpp", "#include \"panel/tests/Fixture.h\"\n#include \"geometry/tests/Layouts.h\"\n"},
          {"shell/Odd.cpp", "#include \"elsewhere/Thing.h\"\n"}});
     const std::vector<std::string> want{
-        "battery/Sideways.cpp -> panel/PanelWindow.h",
-        "geometry/Up.cpp -> core/VarGlob.h",
-        "panel/Leak.cpp -> geometry/tests/Layouts.h",
-        "panel/Leak.cpp -> panel/tests/Fixture.h",
+        "battery/Sideways.cpp -> panel/PanelWindow.h", "geometry/Up.cpp -> core/VarGlob.h",
+        "panel/Leak.cpp -> geometry/tests/Layouts.h",  "panel/Leak.cpp -> panel/tests/Fixture.h",
         "shell/Odd.cpp -> elsewhere/Thing.h",
     };
     EXPECT_EQ(got, want);
@@ -210,7 +218,8 @@ TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
 // platform/ itself and tests may use the inside.
 TEST(Layering, TheCheckFindsProgramCodePastTheEngineFacade)
 {
-    const auto got = FindingsIn("tavix-layering-facade",
+    const auto got = FindingsIn(
+        "tavix-layering-facade",
         {{"drawing/Door.cpp", "#include \"platform/cad/vl.h\"\ncad::EngineWindow* w = nullptr;\n"},
          {"drawing/Past.cpp", "#include \"platform/cad/Document.h\"\n#include \"platform/cad/ui/Renderer.h\"\n"},
          {"panel/Reach.cpp", "#include \"platform/cad/vl.h\"\nauto* d = cad::Engine::instance().active();\n"},
@@ -225,4 +234,4 @@ TEST(Layering, TheCheckFindsProgramCodePastTheEngineFacade)
     EXPECT_EQ(got, want);
 }
 
-} // namespace
+}  // namespace

@@ -9,9 +9,10 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,8 +26,8 @@ struct Outcome {
 
 // Runs a program with the given home folder and extra environment; the
 // build's sanitizers must not report leaks at exit as failures.
-Outcome run(const QString& program, const QStringList& args, const QString& home,
-        const QStringList& env = {}, const QString& workDir = {}, int timeoutMs = 120000)
+Outcome run(const QString& program, const QStringList& args, const QString& home, const QStringList& env = {},
+            const QString& workDir = {}, int timeoutMs = 120000)
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert("HOME", home);
@@ -62,18 +63,32 @@ QStringList filesUnder(const QString& dir)
     return files;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Installation, LaysOutTheProgramsTheLibraryAndTheDesktopFiles)
 {
-    for (const char* file : {"bin/Tavix", "bin/Lintor", "bin/kelvotext-reg", "lib/tavix/Tavix",
-                             "lib/tavix/tavix-jet-export", "lib/tavix/zebo.INI", "lib/tavix/TavixIta.msg", "lib/tavix/TavixEng.msg", "lib/tavix/TavixIta.html",
-                             "lib/tavix/ScTvIta.svg", "lib/tavix/Db/Tavix.mdb", "lib/tavix/Db/Modelli.mdb",
-                             "lib/lintor/Lintor", "lib/lintor/zebo.INI", "lib/lintor/Msg/LintorIta.msg",
-                             "lib/lintor/PDF/Ita/TabellaSbarre_Ita.csv", "include/kelvotext/MyText.h",
-                             "share/applications/tavix.desktop", "share/applications/lintor.desktop",
+    for (const char* file : {"bin/Tavix",
+                             "bin/Lintor",
+                             "bin/kelvotext-reg",
+                             "lib/tavix/Tavix",
+                             "lib/tavix/tavix-jet-export",
+                             "lib/tavix/zebo.INI",
+                             "lib/tavix/TavixIta.msg",
+                             "lib/tavix/TavixEng.msg",
+                             "lib/tavix/TavixIta.html",
+                             "lib/tavix/ScTvIta.svg",
+                             "lib/tavix/Db/Tavix.mdb",
+                             "lib/tavix/Db/Modelli.mdb",
+                             "lib/lintor/Lintor",
+                             "lib/lintor/zebo.INI",
+                             "lib/lintor/Msg/LintorIta.msg",
+                             "lib/lintor/PDF/Ita/TabellaSbarre_Ita.csv",
+                             "include/kelvotext/MyText.h",
+                             "share/applications/tavix.desktop",
+                             "share/applications/lintor.desktop",
                              "share/icons/hicolor/scalable/apps/tavix.svg",
-                             "share/icons/hicolor/scalable/apps/lintor.svg", "share/doc/tavix/copyright"})
+                             "share/icons/hicolor/scalable/apps/lintor.svg",
+                             "share/doc/tavix/copyright"})
         EXPECT_TRUE(QFileInfo::exists(kPrefix + '/' + file)) << file;
     // The links in bin/ lead to the program folders, relative to the prefix.
     EXPECT_EQ(QFileInfo(kPrefix + "/bin/Tavix").symLinkTarget(), QFileInfo(kPrefix + "/lib/tavix/Tavix").filePath());
@@ -151,9 +166,9 @@ TEST(Installation, AnotherProgramBuildsWithTheInstalledKelvoText)
     const QString build = work.filePath("build");
     const QString flags = QStringLiteral(TAVIX_HOST_FLAGS);
     const Outcome configure = run(TAVIX_CMAKE,
-                              {"-S", source, "-B", build, "-G", TAVIX_GENERATOR, "-DCMAKE_PREFIX_PATH=" + kPrefix,
-                               "-DCMAKE_CXX_FLAGS=" + flags, "-DCMAKE_EXE_LINKER_FLAGS=" + flags},
-                              work.path());
+                                  {"-S", source, "-B", build, "-G", TAVIX_GENERATOR, "-DCMAKE_PREFIX_PATH=" + kPrefix,
+                                   "-DCMAKE_CXX_FLAGS=" + flags, "-DCMAKE_EXE_LINKER_FLAGS=" + flags},
+                                  work.path());
     ASSERT_TRUE(configure.finished);
     ASSERT_EQ(configure.exitCode, 0) << configure.out.toStdString() << configure.err.toStdString();
     const Outcome compile = run(TAVIX_CMAKE, {"--build", build}, work.path());

@@ -4,12 +4,12 @@
 // address space up front), on its address space: hostile input that makes
 // the work run away ends the child instead of the whole test binary.
 
+#include <cstdio>
+#include <functional>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <functional>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVIX_TEST_ASAN 1
@@ -23,10 +23,12 @@ namespace tavix::test {
 
 // True when work() returned true in a child that stayed within cpuSeconds
 // of CPU time and megabytes of address space.
-inline bool runBounded(const std::function<bool()>& work, int cpuSeconds = 20, long megabytes = 2048) {
+inline bool runBounded(const std::function<bool()>& work, int cpuSeconds = 20, long megabytes = 2048)
+{
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0)
+        return false;
     if (pid == 0) {
         rlimit cpu{static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds)};
         setrlimit(RLIMIT_CPU, &cpu);
@@ -45,8 +47,7 @@ inline bool runBounded(const std::function<bool()>& work, int cpuSeconds = 20, l
         _exit(ok ? 0 : 1);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    while (waitpid(pid, &status, 0) < 0) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

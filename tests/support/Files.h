@@ -24,4 +24,4 @@ inline void ScriviFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -9,4 +9,4 @@ namespace tavix::test {
 // every machine. Destroyed by the shared main before it returns.
 QApplication& app();
 
-} // namespace tavix::test
+}  // namespace tavix::test

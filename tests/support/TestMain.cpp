@@ -2,16 +2,17 @@
 
 #include <QApplication>
 #include <QFont>
-#include <gtest/gtest.h>
 
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 int g_argc = 1;
 char g_arg0[] = "tavix-test";
 char* g_argv[] = {g_arg0, nullptr};
 std::unique_ptr<QApplication> g_app;
-} // namespace
+}  // namespace
 
 namespace tavix::test {
 
@@ -26,7 +27,7 @@ QApplication& app()
     return *g_app;
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test
 
 int main(int argc, char** argv)
 {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace lintor;
@@ -76,8 +77,8 @@ TEST(LintorConfiguration, RequiredValuesTable)
 {
     const struct {
         const char* name;
-        const char* key;       // changed key
-        const char* value;     // nullptr: removed
+        const char* key;    // changed key
+        const char* value;  // nullptr: removed
         bool ok;
         int lingua;
         const char* messageFile;
@@ -257,8 +258,8 @@ TEST(LintorBusbarTable, ReaderTable)
 
 TEST(LintorBusbarTable, Windows1252TextIsDecoded)
 {
-    const QByteArray bytes = tavix::settings::EncodeWindows1252(
-        QStringLiteral("h\r\nCitt\u00E0 \u2013 perch\u00E9;x;y.pdf;\r\n"));
+    const QByteArray bytes =
+        tavix::settings::EncodeWindows1252(QStringLiteral("h\r\nCitt\u00E0 \u2013 perch\u00E9;x;y.pdf;\r\n"));
     ASSERT_EQ(bytes.count('\x96'), 1);
     const QList<BusbarEntry> e = ParseBusbarTable(bytes);
     ASSERT_EQ(e.size(), 1);

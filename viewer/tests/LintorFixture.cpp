@@ -75,7 +75,7 @@ const QStringList kEnglishTable = {
     "City \u2013 why;\u00E0 \u00E8 \u00E9;Sheet630.pdf;",
 };
 
-} // namespace
+}  // namespace
 
 QByteArray ItalianTable()
 {
@@ -109,18 +109,18 @@ LintorFixture::LintorFixture()
     write(QStringLiteral("Msg/LintorEng.msg"), (kEnglishMessages.join(u'\n') + u'\n').toUtf8());
     write(QStringLiteral("PDF/Ita/TabellaSbarre_Ita.csv"), ItalianTable());
     write(QStringLiteral("PDF/Eng/TabellaSbarre_Eng.csv"), cp1252Crlf(kEnglishTable));
-    for (const char* doc : {"PDF/Ita/Scheda630.pdf", "PDF/Ita/Scheda1250.pdf", "PDF/Ita/Scheda 1600 \"B\".pdf",
-                            "PDF/Ita/SoloTesto.pdf", "PDF/Ita/sub/Scheda2500.pdf", "PDF/Eng/Sheet630.pdf",
-                            "PDF/Eng/Sheet1250.pdf", "PDF/Eng/Sheet 1600 \"B\".pdf", "PDF/Eng/TextOnly.pdf",
-                            "PDF/Eng/sub/Sheet2500.pdf"})
+    for (const char* doc :
+         {"PDF/Ita/Scheda630.pdf", "PDF/Ita/Scheda1250.pdf", "PDF/Ita/Scheda 1600 \"B\".pdf", "PDF/Ita/SoloTesto.pdf",
+          "PDF/Ita/sub/Scheda2500.pdf", "PDF/Eng/Sheet630.pdf", "PDF/Eng/Sheet1250.pdf", "PDF/Eng/Sheet 1600 \"B\".pdf",
+          "PDF/Eng/TextOnly.pdf", "PDF/Eng/sub/Sheet2500.pdf"})
         write(QString::fromUtf8(doc), "%PDF-1.4 sample\n");
     write(QStringLiteral("bin/fakereader"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$LINTOR_TEST_OUT\"\n");
     write(QStringLiteral("bin/brokenreader"), "#!/nonexistent/sh\nexit 0\n");
     for (const char* script : {"bin/fakereader", "bin/brokenreader"})
-        QFile::setPermissions(path(QString::fromUtf8(script)),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                  QFileDevice::ExeOther);
+        QFile::setPermissions(path(QString::fromUtf8(script)), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                   | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                                   | QFileDevice::ExeOther);
 
     savedOut_ = qgetenv("LINTOR_TEST_OUT");
     qputenv("LINTOR_TEST_OUT", readerOutput().toLocal8Bit());
@@ -196,4 +196,4 @@ QStringList LintorFixture::readerArguments(int waitMs) const
     return text.split(u'\n');
 }
 
-} // namespace lintor::test
+}  // namespace lintor::test

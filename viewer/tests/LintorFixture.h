@@ -57,4 +57,4 @@ private:
 // The fixture's tables, for tests that rewrite them.
 QByteArray ItalianTable();
 
-} // namespace lintor::test
+}  // namespace lintor::test

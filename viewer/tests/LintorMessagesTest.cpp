@@ -7,9 +7,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include <map>
+
+#include <gtest/gtest.h>
 
 using namespace lintor;
 
@@ -49,7 +50,7 @@ bool has(const MessageTable& m, int n)
     return n > 0 && n < m.texts().size() && !m.texts().at(n).isEmpty();
 }
 
-} // namespace
+}  // namespace
 
 TEST(LintorMessageFiles, ScannerFindsBothForms)
 {
@@ -78,7 +79,9 @@ TEST(LintorMessageFiles, EveryNumberUsedHasTextsInBothLanguages)
     }
     EXPECT_GE(used.size(), 10u);
     for (const auto& [n, where] : used) {
-        EXPECT_TRUE(has(ita, n)) << "message " << n << " used in " << where.toStdString() << " is missing from LintorIta.msg";
-        EXPECT_TRUE(has(eng, n)) << "message " << n << " used in " << where.toStdString() << " is missing from LintorEng.msg";
+        EXPECT_TRUE(has(ita, n)) << "message " << n << " used in " << where.toStdString()
+                                 << " is missing from LintorIta.msg";
+        EXPECT_TRUE(has(eng, n)) << "message " << n << " used in " << where.toStdString()
+                                 << " is missing from LintorEng.msg";
     }
 }

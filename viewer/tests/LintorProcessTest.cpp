@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+
 #include <gtest/gtest.h>
 
 using lintor::test::LintorFixture;

@@ -3,12 +3,12 @@
 // start the reader (recorded by a fake reader), frmAcro and its download
 // button, and the previews of both windows.
 
+#include "tests/support/TestApp.h"
 #include "viewer/FrmAcro.h"
 #include "viewer/FrmVoltaris.h"
 #include "viewer/LintorMain.h"
 #include "viewer/Startup.h"
 #include "viewer/tests/LintorFixture.h"
-#include "tests/support/TestApp.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,9 +19,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 using namespace lintor;
 using lintor::test::LintorFixture;
@@ -100,7 +101,7 @@ protected:
     Lintor state;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LintorWindows, ItalianWindow)
 {

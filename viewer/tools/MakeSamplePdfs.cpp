@@ -3,8 +3,8 @@
 // The firm's real documents are installation data; these only let the
 // program folder of the build open something.
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>

@@ -2,10 +2,8 @@
 // sender's data, the change flags (typing, pasting, the dialog's own
 // writes), Annulla, Esc and the close box.
 
-#include "battery/dispatch/frmDatigen.h"
-
 #include "DispatchFixture.h"
-
+#include "battery/dispatch/frmDatigen.h"
 #include "core/Inizializzazioni.h"
 #include "core/ProgramPaths.h"
 #include "numeric_entry/MyText.h"
@@ -36,12 +34,12 @@ protected:
     void digita(kelvo::MyText* t, const QString& testo) { QTest::keyClicks(t->text1(), testo); }
     QString negozio(const char* chiave) const
     {
-        return ImpostazioniUtente().get(QStringLiteral("Zebo-Kelvo"), QStringLiteral("Secure"), QString::fromUtf8(chiave),
-                                        QStringLiteral("<none>"));
+        return ImpostazioniUtente().get(QStringLiteral("Zebo-Kelvo"), QStringLiteral("Secure"),
+                                        QString::fromUtf8(chiave), QStringLiteral("<none>"));
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Datigen, LoadShowsTheSixteenStringsAndTheDateHasTheFocus)
 {
@@ -73,13 +71,14 @@ TEST_F(Datigen, LoadShowsTheSixteenStringsAndTheDateHasTheFocus)
 
 TEST_F(Datigen, TheDateIsCheckedOnlyWhenRequiredAndTheCompanyAlways)
 {
-    const struct { bool obbligatoria; const char* data; const char* societa; int messaggio; } casi[] = {
-        {true, "", "Rossi", 204},
-        {false, "", "Rossi", 0},
-        {true, "31/02/2024", "Rossi", 204},
-        {true, "1-2-24", "Rossi", 0},
-        {true, "01/02/2024", "  ", 240},
-        {false, "", "", 240},
+    const struct {
+        bool obbligatoria;
+        const char* data;
+        const char* societa;
+        int messaggio;
+    } casi[] = {
+        {true, "", "Rossi", 204},     {false, "", "Rossi", 0},         {true, "31/02/2024", "Rossi", 204},
+        {true, "1-2-24", "Rossi", 0}, {true, "01/02/2024", "  ", 240}, {false, "", "", 240},
         {true, "", "", 204},  // both failing: only the date
     };
     for (const auto& c : casi) {
@@ -241,8 +240,8 @@ TEST_F(Datigen, AFailedWriteOfTheSenderIsReportedAndTheValuesHold)
 
 TEST_F(Datigen, PreviewsInItalianAndEnglish)
 {
-    Glob().Mittente = {"Mario", "Rossi", "Rossi Impianti", "Via Roma 1", "20100", "Milano", "MI", "Italia",
-                       "02 123", "02 456", "mario@rossi.example"};
+    Glob().Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
+                       "Italia", "02 123", "02 456",         "mario@rossi.example"};
     Glob().Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Consegna entro marzo."};
     for (int l : {1, 2}) {
         lingua(l);

@@ -66,8 +66,8 @@ protected:
     static void lingua(int codice)
     {
         Glob().CodiceLingua = codice;
-        Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/") +
-                        (codice == 2 ? QStringLiteral("TavixEng.msg") : QStringLiteral("TavixIta.msg")));
+        Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/")
+                        + (codice == 2 ? QStringLiteral("TavixEng.msg") : QStringLiteral("TavixIta.msg")));
     }
 
     // Saves a picture of the shown window w in build/dispatch-previews/ for
@@ -157,4 +157,4 @@ protected:
     QStringList errori;
 };
 
-} // namespace tavix::dispatch::test
+}  // namespace tavix::dispatch::test

@@ -2,14 +2,12 @@
 // receives (read back with Python's email package), and every failure named
 // by its step with no "sent" after it. Also the log-on dialog's checks.
 
-#include "battery/dispatch/frmMail.h"
-
 #include "DispatchFixture.h"
 #include "SmtpTestServer.h"
-
 #include "battery/dispatch/Spedizione.h"
 #include "battery/dispatch/frmAccessoPosta.h"
 #include "battery/dispatch/frmDatigen.h"
+#include "battery/dispatch/frmMail.h"
 #include "numeric_entry/MyText.h"
 
 #include <QApplication>
@@ -37,8 +35,8 @@ protected:
     void SetUp() override
     {
         DispatchFixture::SetUp();
-        Glob().Mittente = {"Mario", "Rossi", "Rossi Impianti", "Via Roma 1", "20100", "Milano", "MI", "Italia",
-                           "02 123", "02 456", "mario@rossi.example"};
+        Glob().Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
+                           "Italia", "02 123", "02 456",         "mario@rossi.example"};
         Glob().Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Nota 1\n.\nfine "};
         Glob().MailDitta = " ordini@zebo.example ";
         allegato = dir.filePath(QStringLiteral("Quadro 1.tvx"));
@@ -57,8 +55,9 @@ protected:
     // The account for a server on this computer, without encryption.
     void conto(int porta, const QString& utente = {})
     {
-        ScriviConto(ImpostazioniUtente(), mail::MailAccount{QStringLiteral("127.0.0.1"), porta, mail::MailSecurity::None,
-                                                           QStringLiteral("mario@rossi.example"), utente});
+        ScriviConto(ImpostazioniUtente(),
+                    mail::MailAccount{QStringLiteral("127.0.0.1"), porta, mail::MailSecurity::None,
+                                      QStringLiteral("mario@rossi.example"), utente});
     }
 
     // A dialog with a fixed day and short waits; the log-on answered by `accessi`.
@@ -115,7 +114,7 @@ protected:
     std::optional<Accesso> rispostaAccesso;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MailDialog, TheFirmReceivesHeadingNotesAndTheOneAttachment)
 {
@@ -140,7 +139,7 @@ TEST_F(MailDialog, TheFirmReceivesHeadingNotesAndTheOneAttachment)
     EXPECT_TRUE(m["to"].toString().contains("ordini@zebo.example"));
     EXPECT_EQ(m["subject"].toString(), "Richiesta di foratura pannelli Tavix");
     const QString attesa = dispatch::ComponiIntestazione(Glob(), QDate(2024, 3, 5))
-        + "\r\nRichiesta di foratura pannelli Tavix\r\nNota 1\r\n.\r\nfine \r\n";
+                           + "\r\nRichiesta di foratura pannelli Tavix\r\nNota 1\r\n.\r\nfine \r\n";
     EXPECT_EQ(m["body"].toString(), attesa);
     const QJsonArray allegati = m["attachments"].toArray();
     ASSERT_EQ(allegati.size(), 1);
@@ -175,7 +174,10 @@ TEST_F(MailDialog, AnEditedHeadingIsSentAsEditedThenGeneralDataRecomposeIt)
 
     // General data, whatever the answer: the heading is composed again.
     bool chiamato = false;
-    f->datiGenerali = [&](QWidget*) { chiamato = true; return false; };
+    f->datiGenerali = [&](QWidget*) {
+        chiamato = true;
+        return false;
+    };
     f->Text1->setPlainText(QStringLiteral("note nuove"));
     f->cmdDatGen_Click();
     EXPECT_TRUE(chiamato);
@@ -328,8 +330,11 @@ TEST_F(MailDialog, StartTlsMissingOrNotTrustedFailsAtStepFour)
     {
         SmtpTestServer server;
         ASSERT_TRUE(server.start()) << server.error().toStdString();
-        ScriviConto(ImpostazioniUtente(), {QStringLiteral("127.0.0.1"), server.port(), mail::MailSecurity::StartTls,
-                                           QStringLiteral("mario@rossi.example"), {}});
+        ScriviConto(ImpostazioniUtente(), {QStringLiteral("127.0.0.1"),
+                                           server.port(),
+                                           mail::MailSecurity::StartTls,
+                                           QStringLiteral("mario@rossi.example"),
+                                           {}});
         auto f = dialogo();
         ASSERT_TRUE(invia(*f));
         EXPECT_EQ(errori, QStringList{"frmMail.SendEmail Line:4\r\nImpossibile inviare il messaggio"});
@@ -342,8 +347,11 @@ TEST_F(MailDialog, StartTlsMissingOrNotTrustedFailsAtStepFour)
     ASSERT_TRUE(cert.made);
     SmtpTestServer server({"--cert", cert.cert, "--key", cert.key});
     ASSERT_TRUE(server.start()) << server.error().toStdString();
-    ScriviConto(ImpostazioniUtente(), {QStringLiteral("127.0.0.1"), server.port(), mail::MailSecurity::StartTls,
-                                       QStringLiteral("mario@rossi.example"), {}});
+    ScriviConto(ImpostazioniUtente(), {QStringLiteral("127.0.0.1"),
+                                       server.port(),
+                                       mail::MailSecurity::StartTls,
+                                       QStringLiteral("mario@rossi.example"),
+                                       {}});
     auto f = dialogo();
     ASSERT_TRUE(invia(*f));
     expectErrore("frmMail.SendEmail Line:4\r\nErrore: 60\r\n" + Mess(21613) + "\r\n");
@@ -371,7 +379,8 @@ TEST_F(MailDialog, AMissingAttachmentFailsAtStepFifteenBeforeTheServer)
 TEST_F(MailDialog, TheLogOnDialogRefusesUnsafeAccounts)
 {
     frmAccessoPosta d;
-    d.Conto = {QStringLiteral("smtp.example.com"), 587, mail::MailSecurity::StartTls, QStringLiteral("a@b.example"), {}};
+    d.Conto = {
+        QStringLiteral("smtp.example.com"), 587, mail::MailSecurity::StartTls, QStringLiteral("a@b.example"), {}};
     d.Form_Load();
     EXPECT_EQ(d.txtPorta->text(), "587");
     EXPECT_EQ(d.cboSicurezza->currentText(), "STARTTLS");

@@ -1,10 +1,8 @@
 // The firm's address dialog: the text written to zebo.INI as typed, the
 // other lines kept, a failed write reported with the address still used.
 
-#include "battery/dispatch/frmOptInternet.h"
-
 #include "DispatchFixture.h"
-
+#include "battery/dispatch/frmOptInternet.h"
 #include "core/Inizializzazioni.h"
 #include "tests/support/Files.h"
 
@@ -25,7 +23,7 @@ protected:
     QByteArray leggi() const { return tavix::test::LeggiFile(Glob().FileIni); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(OptInternet, OkWritesTheTextAsTypedAndKeepsTheOtherLines)
 {

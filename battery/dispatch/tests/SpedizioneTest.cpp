@@ -25,35 +25,34 @@ protected:
 
 void Mittente(VarGlob& g)
 {
-    g.Mittente = {"Mario", "Rossi", "Rossi Impianti", "Via Roma 1", "20100", "Milano", "MI", "Italia",
-                  "02 123", "02 456", "mario@rossi.example"};
+    g.Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
+                  "Italia", "02 123", "02 456",         "mario@rossi.example"};
     g.Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Prima riga\nseconda"};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
 {
     Mittente(Glob());
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
-                                  QLocale(QLocale::Italian)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German), QLocale(QLocale::Italian)}) {
         QLocale::setDefault(locale);
         const QString h = ComponiIntestazione(Glob(), QDate(2024, 3, 5));
-        EXPECT_EQ(h,
-                  "Data di invio: 05-03-2024\r\n"
-                  "\r\n"
-                  "Mario Rossi\r\n"
-                  "Rossi Impianti\r\n"
-                  "Via Roma 1\r\n"
-                  "20100 Milano (MI)\r\n"
-                  "Italia\r\n"
-                  "Telefono: 02 123 - Fax: 02 456\r\n"
-                  "E-mail: mario@rossi.example\r\n"
-                  "\r\n"
-                  "Data: 01/02/2024\r\n"
-                  "Riferimento: Quadro A\r\n"
-                  "Commessa: C-17\r\n"
-                  "Riferimento Zebo: Z-9")
+        EXPECT_EQ(h, "Data di invio: 05-03-2024\r\n"
+                     "\r\n"
+                     "Mario Rossi\r\n"
+                     "Rossi Impianti\r\n"
+                     "Via Roma 1\r\n"
+                     "20100 Milano (MI)\r\n"
+                     "Italia\r\n"
+                     "Telefono: 02 123 - Fax: 02 456\r\n"
+                     "E-mail: mario@rossi.example\r\n"
+                     "\r\n"
+                     "Data: 01/02/2024\r\n"
+                     "Riferimento: Quadro A\r\n"
+                     "Commessa: C-17\r\n"
+                     "Riferimento Zebo: Z-9")
             << locale.name().toStdString();
     }
 }
@@ -84,15 +83,13 @@ TEST_F(Spedizione, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
 
 TEST_F(Spedizione, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
 {
-    const struct { const char* indirizzo; bool accettato; const char* inviato; } casi[] = {
-        {"", false, ""},
-        {"x", false, "x"},
-        {"@x", false, "@x"},
-        {"   ", false, ""},
-        {" @x", false, "@x"},
-        {"a@x", true, "a@x"},
-        {" a@x ", true, "a@x"},
-        {"a@b@c", true, "a@b@c"},
+    const struct {
+        const char* indirizzo;
+        bool accettato;
+        const char* inviato;
+    } casi[] = {
+        {"", false, ""},      {"x", false, "x"},    {"@x", false, "@x"},    {"   ", false, ""},
+        {" @x", false, "@x"}, {"a@x", true, "a@x"}, {" a@x ", true, "a@x"}, {"a@b@c", true, "a@b@c"},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(IndirizzoAccettabile(QString::fromUtf8(c.indirizzo)), c.accettato) << c.indirizzo;
@@ -103,11 +100,13 @@ TEST_F(Spedizione, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
 TEST_F(Spedizione, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
 {
     const QLocale it(QLocale::Italian);
-    const struct { const char* testo; bool valida; } casi[] = {
-        {"01/02/2024", true}, {"1-2-24", true},   {"2024-02-01", true}, {" 1.2.2024 ", true},
-        {"29/02/2024", true}, {"29/02/00", true}, {"31/02/2024", false}, {"29/02/2023", false},
-        {"", false},          {"   ", false},     {"domani", false},    {"13/13/2024", false},
-        {"1/2", false},       {"1/2-2024", false}, {"2024-2-1x", false},
+    const struct {
+        const char* testo;
+        bool valida;
+    } casi[] = {
+        {"01/02/2024", true}, {"1-2-24", true},      {"2024-02-01", true},  {" 1.2.2024 ", true}, {"29/02/2024", true},
+        {"29/02/00", true},   {"31/02/2024", false}, {"29/02/2023", false}, {"", false},          {"   ", false},
+        {"domani", false},    {"13/13/2024", false}, {"1/2", false},        {"1/2-2024", false},  {"2024-2-1x", false},
     };
     for (const auto& c : casi)
         EXPECT_EQ(DataValida(QString::fromUtf8(c.testo), it), c.valida) << c.testo;

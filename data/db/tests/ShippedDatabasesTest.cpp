@@ -2,10 +2,10 @@
 // shipped password, and holding a catalogue in which every rule of the
 // cabinet dialog finds its rows.
 
-#include "platform/db/Database.h"
-#include "platform/settings/IniFile.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
+#include "platform/db/Database.h"
+#include "platform/settings/IniFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -49,16 +49,23 @@ struct Selection {
 Selection selectionOf(int kind)
 {
     switch (kind) {
-    case 1: case 2: case 18: return {"L = ? AND H = ?", {0, 1}};
-    case 3: case 4: case 17: return {"P = ? AND H = ?", {2, 1}};
+    case 1:
+    case 2:
+    case 18: return {"L = ? AND H = ?", {0, 1}};
+    case 3:
+    case 4:
+    case 17: return {"P = ? AND H = ?", {2, 1}};
     case 5: return {"L = ? AND P = ?", {0, 2}};
-    case 6: case 7: case 8: return {"Larmadio = ? AND Harmadio = ?", {0, 1}};
-    case 9: case 11: return {"L = ? AND Pstrutt = ?", {0, 2}};
+    case 6:
+    case 7:
+    case 8: return {"Larmadio = ? AND Harmadio = ?", {0, 1}};
+    case 9:
+    case 11: return {"L = ? AND Pstrutt = ?", {0, 2}};
     default: return {"L = ?", {0}};
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(ShippedDatabases, KeyedWithTheShippedPasswordOnly)
 {
@@ -96,8 +103,8 @@ TEST(ShippedDatabases, ModelTablesHaveOneColumnOrderEverywhere)
         EXPECT_EQ(tmpl->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt32(), 0);
     }
     EXPECT_EQ(main->columnNames("Modelli"), main->columnNames("Modelli_eng"));
-    EXPECT_EQ(main->columnNames("Modelli"),
-              (QStringList{"ID", "Descrizione", "Marca", "tipo", "Xc", "Yc", "Lc", "alfa", "Diam", "B", "B1", "h", "Rsm"}));
+    EXPECT_EQ(main->columnNames("Modelli"), (QStringList{"ID", "Descrizione", "Marca", "tipo", "Xc", "Yc", "Lc", "alfa",
+                                                         "Diam", "B", "B1", "h", "Rsm"}));
     EXPECT_EQ(tmpl->tableNames(), (QStringList{"GraficaModelli", "Modelli", "Modelli_eng"}));
 }
 
@@ -178,8 +185,8 @@ TEST(ShippedDatabases, EverySizeHasARowForEveryKind)
         const bool typed = db->scalar("SELECT count(*) FROM Tipi WHERE iserie = ?", {serie}).toInt32() > 0;
         auto kinds = typed ? db->openRecordset("SELECT * FROM MappaPannelli WHERE iserie = ? AND itipo = ?",
                                                Kind::Snapshot, NoOption, {serie, tipo})
-                           : db->openRecordset("SELECT * FROM MappaPannelli WHERE iserie = ?", Kind::Snapshot,
-                                               NoOption, {serie});
+                           : db->openRecordset("SELECT * FROM MappaPannelli WHERE iserie = ?", Kind::Snapshot, NoOption,
+                                               {serie});
         EXPECT_FALSE(kinds->eof()) << "series " << serie << " type " << tipo;
         for (; !kinds->eof(); kinds->moveNext()) {
             const int kind = kinds->field("IDpann").toInt32();
@@ -190,7 +197,8 @@ TEST(ShippedDatabases, EverySizeHasARowForEveryKind)
                 params.push_back(lhp[i]);
             auto row = db->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoteIdent(table), sel.where),
                                          Kind::Snapshot, NoOption, params);
-            SCOPED_TRACE(QStringLiteral("kind %1 size %2x%3x%4").arg(kind).arg(lhp[0]).arg(lhp[1]).arg(lhp[2]).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("kind %1 size %2x%3x%4").arg(kind).arg(lhp[0]).arg(lhp[1]).arg(lhp[2]).toStdString());
             ASSERT_FALSE(row->eof());
             for (; !row->eof(); row->moveNext()) {
                 for (const QString& col : reads.value(kind))
@@ -242,16 +250,17 @@ TEST(ShippedDatabases, LineStylesAndGenericModels)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM (SELECT ID, tipo FROM Modelli EXCEPT SELECT ID, tipo FROM Modelli_eng)")
                   .toInt32(),
               0);
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello NOT IN (SELECT ID FROM Modelli)").toInt32(),
-              0);
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM Modelli WHERE ID NOT IN (SELECT IDmodello FROM GraficaModelli)").toInt32(),
-              0);
+    EXPECT_EQ(
+        db->scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello NOT IN (SELECT ID FROM Modelli)").toInt32(), 0);
+    EXPECT_EQ(
+        db->scalar("SELECT count(*) FROM Modelli WHERE ID NOT IN (SELECT IDmodello FROM GraficaModelli)").toInt32(), 0);
     // Each polyline header announces as many vertex rows as follow it.
     auto headers = db->openRecordset("SELECT * FROM GraficaModelli WHERE TipoEnt = 23 AND iparam4 = -1");
     ASSERT_FALSE(headers->eof());
     for (; !headers->eof(); headers->moveNext()) {
-        const Value n = db->scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello = ? AND IndEnt = ? AND iparam4 >= 0",
-                                   {headers->field("IDmodello"), headers->field("IndEnt")});
+        const Value n =
+            db->scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello = ? AND IndEnt = ? AND iparam4 >= 0",
+                       {headers->field("IDmodello"), headers->field("IndEnt")});
         EXPECT_EQ(n.toInt32(), headers->field("iparam1").toInt32());
     }
 }
@@ -264,8 +273,8 @@ TEST(ShippedDatabases, EveryConfiguredKeyOpensTheDatabaseItBuilt)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString keys[] = {QStringLiteral("semi;colon"), QStringLiteral("a=b;PWD=c"), QStringLiteral("it's \"quoted\" inside"),
-                            QStringLiteral("chiave àèìòù €")};
+    const QString keys[] = {QStringLiteral("semi;colon"), QStringLiteral("a=b;PWD=c"),
+                            QStringLiteral("it's \"quoted\" inside"), QStringLiteral("chiave àèìòù €")};
     int n = 0;
     for (const QString& key : keys) {
         const QString ini = dir.filePath(QStringLiteral("zebo%1.INI").arg(++n));
@@ -276,9 +285,8 @@ TEST(ShippedDatabases, EveryConfiguredKeyOpensTheDatabaseItBuilt)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral(TAVIX_MAKEDB),
-                   {QStringLiteral("--ini"), ini, QStringLiteral("--out"), out,
-                    QStringLiteral(TAVIX_SOURCE_DIR "/data/db/models_schema.sql")});
+        tool.start(QStringLiteral(TAVIX_MAKEDB), {QStringLiteral("--ini"), ini, QStringLiteral("--out"), out,
+                                                  QStringLiteral(TAVIX_SOURCE_DIR "/data/db/models_schema.sql")});
         ASSERT_TRUE(tool.waitForFinished(120000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
 

@@ -1,10 +1,10 @@
 // Time of a Move by an imposed displacement of 500 selected cut-outs, every
 // one checked against the usable zone first.
 
+#include "core/VarGlob.h"
 #include "drawing/Handlers.h"
 #include "drawing/move/GestSpost.h"
 #include "platform/cad/vl.h"
-#include "core/VarGlob.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,4 +57,4 @@ void BM_Move500CutOuts(benchmark::State& state)
 }
 BENCHMARK(BM_Move500CutOuts)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -1,6 +1,5 @@
-#include "drawing/move/tests/MoveFixture.h"
-
 #include "drawing/EntityHelpers.h"
+#include "drawing/move/tests/MoveFixture.h"
 #include "platform/cad/Codes.h"
 
 namespace tavix::test {
@@ -60,8 +59,8 @@ TEST_F(MoveTest, ImposedDisplacementChecksEveryCopyBeforeActing)
         double dx, dy;
         int ncopie;
         bool rifiutato;
-        int nuove;         // entities added
-        double xOriginale; // where the selected template ends
+        int nuove;          // entities added
+        double xOriginale;  // where the selected template ends
     };
     const Caso casi[] = {
         {"move inside", false, 20, 0, 1, false, 0, 120},
@@ -123,7 +122,9 @@ TEST_F(MoveTest, ToAPointTakesTheReferencePointOfTheFirstEntry)
         int ent;
         int px, py;  // the properties of the point that lands on the target
     };
-    for (const Caso& c : {Caso{cerchio, cad::prop::CircleX, cad::prop::CircleY}, Caso{m, cad::prop::InsertX, cad::prop::InsertY}, Caso{poli, cad::prop::VertexX, cad::prop::VertexY}}) {
+    for (const Caso& c :
+         {Caso{cerchio, cad::prop::CircleX, cad::prop::CircleY}, Caso{m, cad::prop::InsertX, cad::prop::InsertY},
+          Caso{poli, cad::prop::VertexX, cad::prop::VertexY}}) {
         SCOPED_TRACE(c.ent);
         vlSelect(1, c.ent);
         risposta(2, 400, 500);
@@ -167,7 +168,10 @@ TEST_F(MoveTest, CopyToAPointLeavesTheOriginal)
     EXPECT_EQ(conta(), 2);
 }
 
-double LineaX(int e, int p) { return vlPropGetDbl(p, e); }
+double LineaX(int e, int p)
+{
+    return vlPropGetDbl(p, e);
+}
 
 TEST_F(MoveTest, MirrorAboutTheVerticalCentreLine)
 {
@@ -211,7 +215,10 @@ TEST_F(MoveTest, MirrorAboutTheHorizontalCentreLineWithTheOriginMoved)
     VarGlob& g = Glob();
     g.OrigineX = 300;
     g.OrigineY = 400;
-    g.Zona.X1 -= 300; g.Zona.X2 -= 300; g.Zona.Y1 -= 400; g.Zona.Y2 -= 400;
+    g.Zona.X1 -= 300;
+    g.Zona.X2 -= 300;
+    g.Zona.Y1 -= 400;
+    g.Zona.Y2 -= 400;
     const int m = maschera(-200, -300);
     seleziona({m});
     risposta(4);
@@ -223,8 +230,8 @@ TEST_F(MoveTest, MirrorAboutTheHorizontalCentreLineWithTheOriginMoved)
 TEST_F(MoveTest, AMirroredTemplateOutsideTheZoneStaysWhileTheOthersMove)
 {
     Glob().Zona.X2 = 450;
-    const int fuori = maschera(100, 100);  // would land at 500
-    const int dentro = maschera(250, 100); // lands at 350
+    const int fuori = maschera(100, 100);   // would land at 500
+    const int dentro = maschera(250, 100);  // lands at 350
     const int linea = vlAddLine(0, 0, 10, 0);
     seleziona({fuori, dentro, linea});
     risposta(3);
@@ -295,5 +302,5 @@ TEST_F(MoveTest, ThePanelHandlerRunsTheDriverForMoveAndCopy)
     EXPECT_EQ(conta(), 3);
 }
 
-} // namespace
-} // namespace tavix::test
+}  // namespace
+}  // namespace tavix::test

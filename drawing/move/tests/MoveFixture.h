@@ -4,12 +4,12 @@
 // panel window, a cut-out template "Mask_1" (a circle of radius 10) with its
 // record, and a scripted move dialog, over the shared drawing fixture.
 
-#include <deque>
-
 #include "drawing/Handlers.h"
 #include "drawing/move/GestSpost.h"
 #include "drawing/tests/support/DrawingFixture.h"
 #include "platform/cad/Codes.h"
+
+#include <deque>
 
 namespace tavix::test {
 
@@ -107,4 +107,4 @@ protected:
     int layer0 = 0, dimensions = -1, blocco = -1;
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

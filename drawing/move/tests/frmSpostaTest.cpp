@@ -1,4 +1,10 @@
-#include <gtest/gtest.h>
+#include "drawing/move/frmSposta.h"
+
+#include "drawing/UserPrompts.h"
+#include "drawing/move/UpDown.h"
+#include "drawing/move/tests/MoveFixture.h"
+#include "numeric_entry/MyText.h"
+#include "tests/support/TestApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,12 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "drawing/UserPrompts.h"
-#include "drawing/move/UpDown.h"
-#include "drawing/move/frmSposta.h"
-#include "drawing/move/tests/MoveFixture.h"
-#include "numeric_entry/MyText.h"
-#include "tests/support/TestApp.h"
+#include <gtest/gtest.h>
 
 namespace tavix::test {
 namespace {
@@ -52,8 +53,8 @@ TEST_F(frmSpostaTest, LoadShowsTheCaptionAndTheFramesOfTheType)
     EXPECT_TRUE(copy.txtDx->text().isEmpty());
 
     // Frames by option: [dx/dy, x/y, copies] for Copy.
-    const bool attesi[5][3] = {{false, false, false}, {true, false, true}, {false, true, false},
-                               {false, false, false}, {false, false, false}};
+    const bool attesi[5][3] = {
+        {false, false, false}, {true, false, true}, {false, true, false}, {false, false, false}, {false, false, false}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         QTest::mouseClick(copy.optSpost[static_cast<size_t>(i)], Qt::LeftButton);
@@ -108,7 +109,7 @@ TEST_F(frmSpostaTest, TheCopiesBoxReadsItsLeadingWholeNumber)
         const char* testo;
         int copie;  // 0: refused, the dialog stays open
     };
-    const Caso casi[] = {{"3", 3}, {"0", 1}, {"-3", 1}, {"2.7", 2}, {" 5x", 5}, {"", 1},
+    const Caso casi[] = {{"3", 3},   {"0", 1},         {"-3", 1},    {"2.7", 2},         {" 5x", 5},   {"", 1},
                          {"abc", 1}, {"32767", 32767}, {"32768", 0}, {"99999999999", 0}, {"-40000", 0}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo);
@@ -171,12 +172,13 @@ TEST_F(frmSpostaTest, RendersForReview)
         f.Form_Load();
         f.show();
         QApplication::processEvents();
-        const QString file = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/..")).absoluteFilePath(
-            copia ? QStringLiteral("review/frmSposta_copy.png") : QStringLiteral("review/frmSposta_move.png"));
+        const QString file = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/.."))
+                                 .absoluteFilePath(copia ? QStringLiteral("review/frmSposta_copy.png")
+                                                         : QStringLiteral("review/frmSposta_move.png"));
         QDir().mkpath(QFileInfo(file).absolutePath());
         EXPECT_TRUE(f.grab().save(file));
     }
 }
 
-} // namespace
-} // namespace tavix::test
+}  // namespace
+}  // namespace tavix::test

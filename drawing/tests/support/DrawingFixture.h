@@ -4,7 +4,12 @@
 // shared state with the English messages, scripted user prompts, captured
 // error boxes and a scratch folder. Everything is undone after the test.
 
-#include <gtest/gtest.h>
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/VarGlob.h"
+#include "drawing/UserPrompts.h"
+#include "platform/cad/vl.h"
+#include "tests/support/Files.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,12 +18,7 @@
 #include <deque>
 #include <vector>
 
-#include "drawing/UserPrompts.h"
-#include "platform/cad/vl.h"
-#include "core/Errors.h"
-#include "core/Messages.h"
-#include "core/VarGlob.h"
-#include "tests/support/Files.h"
+#include <gtest/gtest.h>
 
 namespace tavix::test {
 
@@ -104,4 +104,4 @@ protected:
     QTemporaryDir dir;
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

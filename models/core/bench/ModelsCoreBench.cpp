@@ -6,21 +6,21 @@
 #include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "geometry/tests/Layouts.h"
+#include "host/MessageBoxes.h"
 #include "models/core/ApriModello.h"
 #include "models/core/EditorModelli.h"
 #include "models/core/Figure.h"
 #include "models/core/ImportaDxf.h"
 #include "models/core/Profilo.h"
 #include "models/core/SalvaModello.h"
-#include "host/MessageBoxes.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 using namespace tavix;
 
@@ -120,38 +120,115 @@ QByteArray dxf10000()
     QByteArray o;
     auto g = [&o](int code, const QByteArray& v) { o += QByteArray::number(code) + '\n' + v + '\n'; };
     auto n = [](double v) { return QByteArray::number(v, 'g', 12); };
-    g(0, "SECTION"); g(2, "BLOCKS");
-    g(0, "BLOCK"); g(8, "0"); g(2, "INNER"); g(70, "0"); g(10, "0"); g(20, "0"); g(30, "0");
-    g(0, "CIRCLE"); g(8, "0"); g(10, "0"); g(20, "0"); g(30, "0"); g(40, "2");
-    g(0, "LINE"); g(8, "0"); g(10, "-2"); g(20, "0"); g(30, "0"); g(11, "2"); g(21, "0"); g(31, "0");
-    g(0, "ENDBLK"); g(8, "0");
-    g(0, "BLOCK"); g(8, "0"); g(2, "OUTER"); g(70, "0"); g(10, "0"); g(20, "0"); g(30, "0");
-    g(0, "LINE"); g(8, "0"); g(10, "0"); g(20, "0"); g(30, "0"); g(11, "10"); g(21, "0"); g(31, "0");
-    g(0, "INSERT"); g(8, "0"); g(2, "INNER"); g(10, "5"); g(20, "5"); g(30, "0");
-    g(0, "ENDBLK"); g(8, "0");
+    g(0, "SECTION");
+    g(2, "BLOCKS");
+    g(0, "BLOCK");
+    g(8, "0");
+    g(2, "INNER");
+    g(70, "0");
+    g(10, "0");
+    g(20, "0");
+    g(30, "0");
+    g(0, "CIRCLE");
+    g(8, "0");
+    g(10, "0");
+    g(20, "0");
+    g(30, "0");
+    g(40, "2");
+    g(0, "LINE");
+    g(8, "0");
+    g(10, "-2");
+    g(20, "0");
+    g(30, "0");
+    g(11, "2");
+    g(21, "0");
+    g(31, "0");
+    g(0, "ENDBLK");
+    g(8, "0");
+    g(0, "BLOCK");
+    g(8, "0");
+    g(2, "OUTER");
+    g(70, "0");
+    g(10, "0");
+    g(20, "0");
+    g(30, "0");
+    g(0, "LINE");
+    g(8, "0");
+    g(10, "0");
+    g(20, "0");
+    g(30, "0");
+    g(11, "10");
+    g(21, "0");
+    g(31, "0");
+    g(0, "INSERT");
+    g(8, "0");
+    g(2, "INNER");
+    g(10, "5");
+    g(20, "5");
+    g(30, "0");
+    g(0, "ENDBLK");
+    g(8, "0");
     g(0, "ENDSEC");
-    g(0, "SECTION"); g(2, "ENTITIES");
+    g(0, "SECTION");
+    g(2, "ENTITIES");
     for (int i = 0; i < 4000; ++i) {
-        g(0, "LINE"); g(8, "A"); g(10, n(i % 100)); g(20, n(i / 100)); g(30, "0");
-        g(11, n(i % 100 + 0.5)); g(21, n(i / 100 + 0.5)); g(31, "0");
+        g(0, "LINE");
+        g(8, "A");
+        g(10, n(i % 100));
+        g(20, n(i / 100));
+        g(30, "0");
+        g(11, n(i % 100 + 0.5));
+        g(21, n(i / 100 + 0.5));
+        g(31, "0");
     }
     for (int i = 0; i < 2000; ++i) {
-        g(0, "ARC"); g(8, "B"); g(10, n(i % 50)); g(20, n(50 + i / 50)); g(30, "0"); g(40, "0.4"); g(50, "0"); g(51, "90");
+        g(0, "ARC");
+        g(8, "B");
+        g(10, n(i % 50));
+        g(20, n(50 + i / 50));
+        g(30, "0");
+        g(40, "0.4");
+        g(50, "0");
+        g(51, "90");
     }
     for (int i = 0; i < 1000; ++i) {
         const double x = i % 40 * 3, y = 100 + i / 40 * 3;
-        g(0, "LWPOLYLINE"); g(8, "0"); g(90, "4"); g(70, "1");
-        g(10, n(x)); g(20, n(y)); g(42, "0.3"); g(10, n(x + 2)); g(20, n(y)); g(42, "0.3");
-        g(10, n(x + 2)); g(20, n(y + 2)); g(42, "0.3"); g(10, n(x)); g(20, n(y + 2)); g(42, "0.3");
+        g(0, "LWPOLYLINE");
+        g(8, "0");
+        g(90, "4");
+        g(70, "1");
+        g(10, n(x));
+        g(20, n(y));
+        g(42, "0.3");
+        g(10, n(x + 2));
+        g(20, n(y));
+        g(42, "0.3");
+        g(10, n(x + 2));
+        g(20, n(y + 2));
+        g(42, "0.3");
+        g(10, n(x));
+        g(20, n(y + 2));
+        g(42, "0.3");
     }
     for (int i = 0; i < 2800; ++i) {
-        g(0, "TEXT"); g(8, "T"); g(10, n(i % 70 * 4)); g(20, n(200 + i / 70 * 4)); g(30, "0"); g(40, "1.5");
+        g(0, "TEXT");
+        g(8, "T");
+        g(10, n(i % 70 * 4));
+        g(20, n(200 + i / 70 * 4));
+        g(30, "0");
+        g(40, "1.5");
         g(1, "T" + QByteArray::number(i));
     }
     for (int i = 0; i < 200; ++i) {
-        g(0, "INSERT"); g(8, "0"); g(2, "OUTER"); g(10, n(i % 20 * 15)); g(20, n(-50 - i / 20 * 15)); g(30, "0");
+        g(0, "INSERT");
+        g(8, "0");
+        g(2, "OUTER");
+        g(10, n(i % 20 * 15));
+        g(20, n(-50 - i / 20 * 15));
+        g(30, "0");
     }
-    g(0, "ENDSEC"); g(0, "EOF");
+    g(0, "ENDSEC");
+    g(0, "EOF");
     return o;
 }
 
@@ -165,7 +242,8 @@ void BM_ImportaDxf10000(benchmark::State& state)
     f.close();
     auto d = db::Database::create(dir.filePath(QStringLiteral("main.db")), QString());
     d->executeScript(leggi("/data/db/models_schema.sql"));
-    d->execute(QStringLiteral("CREATE TABLE STline (ID INTEGER PRIMARY KEY, nome TEXT, imess INTEGER, Descrizione TEXT)"));
+    d->execute(
+        QStringLiteral("CREATE TABLE STline (ID INTEGER PRIMARY KEY, nome TEXT, imess INTEGER, Descrizione TEXT)"));
     d->executeScript(leggi("/data/db/lines_data.sql"));
     ui::SetOpenFilePresenter([&path](const ui::OpenFileRequest&) { return path; });
     Finestra w;
@@ -187,7 +265,7 @@ void BM_ImportaDxf10000(benchmark::State& state)
     Glob() = VarGlob{};
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ImportaDxf10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenModelloAllOverlapping20)->Unit(benchmark::kMillisecond);

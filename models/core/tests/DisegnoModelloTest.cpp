@@ -1,8 +1,8 @@
-#include "models/core/tests/ModelFixture.h"
+#include "models/core/DisegnoModello.h"
 
 #include "drawing/EntityHelpers.h"
 #include "drawing/ModelTable.h"
-#include "models/core/DisegnoModello.h"
+#include "models/core/tests/ModelFixture.h"
 #include "panel/templates/TemplateBlock.h"
 #include "platform/cad/Codes.h"
 
@@ -43,7 +43,7 @@ std::vector<int> perTipo(int tipo)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ModelTest, NoStoredDrawingDrawsNothing)
 {
@@ -105,7 +105,8 @@ TEST_F(ModelTest, EveryKindIsDrawnAsStored)
 
 TEST_F(ModelTest, ANullTextStopsWithTheBox)
 {
-    dbp().execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, Lay, testo) VALUES (501, 28, '0', NULL)"));
+    dbp().execute(
+        QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, Lay, testo) VALUES (501, 28, '0', NULL)"));
     vlPageActive(0, 1);
     EXPECT_FALSE(LeggiModelloGrafico(501));
     ASSERT_EQ(errori.size(), 1);

@@ -16,7 +16,8 @@ namespace tavix::test {
 // The line styles of the shipped databases, in a test's main database.
 inline void TabellaStili(db::Database& d)
 {
-    d.execute(QStringLiteral("CREATE TABLE STline (ID INTEGER PRIMARY KEY, nome TEXT COLLATE NOCASE, imess INTEGER, Descrizione TEXT)"));
+    d.execute(QStringLiteral(
+        "CREATE TABLE STline (ID INTEGER PRIMARY KEY, nome TEXT COLLATE NOCASE, imess INTEGER, Descrizione TEXT)"));
     QFile f(QStringLiteral(TAVIX_SOURCE_DIR "/data/db/lines_data.sql"));
     if (f.open(QIODevice::ReadOnly))
         d.executeScript(QString::fromUtf8(f.readAll()));
@@ -31,7 +32,10 @@ inline QByteArray coppie(std::initializer_list<std::pair<int, QByteArray>> g)
         out += QByteArray::number(code) + '\n' + value + '\n';
     return out;
 }
-inline QByteArray num(double v) { return QByteArray::number(v, 'g', 17); }
+inline QByteArray num(double v)
+{
+    return QByteArray::number(v, 'g', 17);
+}
 inline QByteArray sezione(const char* nome, const QByteArray& corpo)
 {
     return coppie({{0, "SECTION"}, {2, nome}}) + corpo + coppie({{0, "ENDSEC"}});
@@ -44,7 +48,7 @@ inline QByteArray dxf(const QByteArray& tabelle, const QByteArray& blocchi, cons
            + coppie({{0, "EOF"}});
 }
 inline QByteArray linea(const char* layer, double x1, double y1, double x2, double y2, const char* tipoLinea = nullptr,
-                 bool carta = false)
+                        bool carta = false)
 {
     QByteArray l = coppie({{0, "LINE"}, {8, layer}});
     if (carta)
@@ -59,8 +63,16 @@ inline QByteArray cerchio(double x, double y, double r)
 }
 inline QByteArray inserto(const char* blocco, double x, double y, double sx = 1, double sy = 1, double angolo = 0)
 {
-    return coppie({{0, "INSERT"}, {8, "0"}, {2, blocco}, {10, num(x)}, {20, num(y)}, {30, "0"},
-                   {41, num(sx)}, {42, num(sy)}, {43, "1"}, {50, num(angolo)}});
+    return coppie({{0, "INSERT"},
+                   {8, "0"},
+                   {2, blocco},
+                   {10, num(x)},
+                   {20, num(y)},
+                   {30, "0"},
+                   {41, num(sx)},
+                   {42, num(sy)},
+                   {43, "1"},
+                   {50, num(angolo)}});
 }
 inline QByteArray blocco(const char* nome, const QByteArray& corpo)
 {
@@ -73,12 +85,22 @@ inline QByteArray tabella(const char* nome, const QByteArray& voci)
 }
 inline QByteArray tipoLinea(const char* nome)
 {
-    return coppie({{0, "LTYPE"}, {2, nome}, {70, "0"}, {3, ""}, {72, "65"}, {73, "2"}, {40, "7.5"}, {49, "5"},
-                   {74, "0"}, {49, "-2.5"}, {74, "0"}});
+    return coppie({{0, "LTYPE"},
+                   {2, nome},
+                   {70, "0"},
+                   {3, ""},
+                   {72, "65"},
+                   {73, "2"},
+                   {40, "7.5"},
+                   {49, "5"},
+                   {74, "0"},
+                   {49, "-2.5"},
+                   {74, "0"}});
 }
 inline QByteArray layer(const char* nome, int colore, int flag = 0, const char* tipo = "CONTINUOUS")
 {
-    return coppie({{0, "LAYER"}, {2, nome}, {70, QByteArray::number(flag)}, {62, QByteArray::number(colore)}, {6, tipo}});
+    return coppie(
+        {{0, "LAYER"}, {2, nome}, {70, QByteArray::number(flag)}, {62, QByteArray::number(colore)}, {6, tipo}});
 }
 
 // The nested-block case: "B1" is two lines and an insert of "B2" (a
@@ -91,6 +113,6 @@ inline QByteArray dxfAnnidato()
                inserto("B1", 100, 0, 1, 1, 90) + inserto("B1", 0, 100, 2, 1) + linea("0", -10, -10, -10, 10, "DASHED"));
 }
 
-} // namespace dxfprova
+}  // namespace dxfprova
 
-} // namespace tavix::test
+}  // namespace tavix::test

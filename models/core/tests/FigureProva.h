@@ -30,4 +30,4 @@ inline Primitiva figura(int tipo, double x, double y, double b, double h, double
     return p;
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

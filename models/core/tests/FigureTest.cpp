@@ -3,9 +3,9 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/tests/support/DrawingFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -68,11 +68,15 @@ protected:
     DialoghiScriptati dialoghi;
 };
 
-} // namespace
+}  // namespace
 
 TEST(FigureKinds, FromTheDialogs)
 {
-    struct Caso { int smuss; double r; int rett, trap; };
+    struct Caso {
+        int smuss;
+        double r;
+        int rett, trap;
+    };
     const Caso casi[] = {
         {1, 2, 3, 6}, {5, 2, 3, 6}, {-1, 2, 4, 5}, {0, 2, 2, 5}, {1, 1e-9, 2, 5}, {-1, 0, 2, 5},
     };

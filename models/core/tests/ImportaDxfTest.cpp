@@ -3,24 +3,24 @@
 // refused file leaves (everything as it was), the save question, the state
 // of the editor afterwards, and a round trip through the save.
 
-#include "models/core/tests/DxfProva.h"
-#include "models/core/tests/FigureProva.h"
-#include "models/core/tests/ModelFixture.h"
+#include "models/core/ImportaDxf.h"
 
 #include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
-#include "models/core/ImportaDxf.h"
 #include "models/core/Profilo.h"
+#include "models/core/tests/DxfProva.h"
+#include "models/core/tests/FigureProva.h"
+#include "models/core/tests/ModelFixture.h"
 #include "panel/templates/MaschereDisegno.h"
 #include "platform/cad/Document.h"
-#include "platform/cad/EngineTexts.h"
 #include "platform/cad/Engine.h"
-
-#include <gtest/gtest.h>
+#include "platform/cad/EngineTexts.h"
 
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -130,7 +130,7 @@ protected:
     int stiliQuote = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DxfTest, EveryEntityEndsOnAVisibleUnlockedLayerZero)
 {
@@ -194,8 +194,19 @@ TEST_F(DxfTest, NestedAndScaledInsertsAreExplodedToTheirPlaces)
 
 TEST_F(DxfTest, ABulgedOutlineBecomesLinesAndAnArc)
 {
-    const QByteArray poly = coppie({{0, "LWPOLYLINE"}, {8, "0"}, {90, "4"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "1"},
-                                    {10, "10"}, {20, "0"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}});
+    const QByteArray poly = coppie({{0, "LWPOLYLINE"},
+                                    {8, "0"},
+                                    {90, "4"},
+                                    {70, "1"},
+                                    {10, "0"},
+                                    {20, "0"},
+                                    {42, "1"},
+                                    {10, "10"},
+                                    {20, "0"},
+                                    {10, "10"},
+                                    {20, "10"},
+                                    {10, "0"},
+                                    {20, "10"}});
     importa(dxf({}, {}, poly));
     const auto e = entita(1);
     int linee = 0, archi = 0;
@@ -269,7 +280,8 @@ TEST_F(DxfTest, ARefusedFileLeavesTheEditorAsItWas)
         Glob().Modificato = false;
         mnuFiImport_Click(&finestra, nullptr, {});
         ASSERT_EQ(boxes.size(), 1) << c.file.toStdString();
-        EXPECT_TRUE(boxes[0].startsWith(Mess(20201) + u'\n' + c.file + u'\n' + Mess(c.motivo))) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(Mess(20201) + u'\n' + c.file + u'\n' + Mess(c.motivo)))
+            << boxes[0].toStdString();
         EXPECT_EQ(Glob().Primitive.size(), 1);
         EXPECT_EQ(entita(0).size(), pag0);
         EXPECT_EQ(entita(1).size(), pag1);
@@ -374,11 +386,15 @@ TEST_F(DxfTest, RoundTripThroughTheSaveAndIntoAPanel)
     EXPECT_EQ(id, 100000);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000 AND tipo = 0")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND Lay <> '0'")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND TipoEnt = 22")), 5);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND TipoEnt = 22")),
+              5);
     // The round circle stays a circle; the one scaled 2 x 1 is a polyline (one row per vertex).
-    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND TipoEnt = 24")), 1);
-    EXPECT_GT(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND TipoEnt = 23")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND idStileLinea = 2")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND TipoEnt = 24")),
+              1);
+    EXPECT_GT(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND TipoEnt = 23")),
+              0);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND idStileLinea = 2")), 1);
     vlPageActive(0, 1);
     const auto prima = entita(1);
 

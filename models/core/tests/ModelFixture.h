@@ -145,4 +145,4 @@ protected:
     QStringList boxes;
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

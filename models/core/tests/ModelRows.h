@@ -22,7 +22,8 @@ inline QString RigheModelli(db::Database& d, RigheDaMostrare come = {})
     QString out;
     QTextStream s(&out);
     for (const auto& [t, col] : {std::pair{"Modelli", "ID"}, {"Modelli_eng", "ID"}, {"GraficaModelli", "IDmodello"}}) {
-        const QString filtro = come.personali ? QStringLiteral(" WHERE %1 >= 100000").arg(QLatin1String(col)) : QString();
+        const QString filtro =
+            come.personali ? QStringLiteral(" WHERE %1 >= 100000").arg(QLatin1String(col)) : QString();
         auto rs = d.openRecordset(QStringLiteral("SELECT * FROM %1%2 ORDER BY rowid").arg(QLatin1String(t), filtro));
         for (; !rs->eof(); rs->moveNext()) {
             s << t;
@@ -38,4 +39,4 @@ inline QString RigheModelli(db::Database& d, RigheDaMostrare come = {})
     return out;
 }
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -1,11 +1,10 @@
 // A model the editor core saved serves the panel's templates: placed inside
 // the usable zone, refused at the zone's edge by its whole box.
 
-#include "models/core/tests/FigureProva.h"
-#include "models/core/tests/ModelFixture.h"
-
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
+#include "models/core/tests/FigureProva.h"
+#include "models/core/tests/ModelFixture.h"
 #include "numeric_entry/MyText.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "panel/templates/frmInsMaschera.h"
@@ -57,7 +56,7 @@ int inserti()
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ModelTest, ASavedModelIsPlacedAndRefusedAtTheZonesEdge)
 {

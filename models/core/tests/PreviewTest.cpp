@@ -1,13 +1,12 @@
 // Pictures of the editor's two pages for review, rendered into the build
 // folder's models-previews/, with a check that each holds a drawing.
 
-#include "models/core/tests/ModelFixture.h"
-
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
 #include "models/core/ImportaDxf.h"
 #include "models/core/tests/DxfProva.h"
 #include "models/core/tests/FigureProva.h"
+#include "models/core/tests/ModelFixture.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Renderer.h"
 
@@ -60,7 +59,7 @@ void disegna(std::initializer_list<Primitiva> ps)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ModelTest, PreviewsOfBothPages)
 {

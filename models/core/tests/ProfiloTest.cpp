@@ -7,9 +7,9 @@
 #include "models/core/EditorModelli.h"
 #include "models/core/tests/FigureProva.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -41,7 +41,7 @@ std::map<Tipo, int> conta(const std::vector<EntitaProfilo>& e)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Profilo, OutlineTable)
 {
@@ -142,7 +142,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
 {

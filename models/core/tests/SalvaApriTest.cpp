@@ -1,10 +1,9 @@
-#include "models/core/tests/ModelFixture.h"
-
 #include "core/ModelliPersonali.h"
 #include "drawing/EntityHelpers.h"
 #include "models/core/Figure.h"
 #include "models/core/TabelleModelli.h"
 #include "models/core/tests/FigureProva.h"
+#include "models/core/tests/ModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,7 @@ int entitaSuLayer(const QString& layer)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ModelTest, SaveFromTheFiguresPageRegeneratesFirstAndStoresANewModel)
 {
@@ -99,9 +98,11 @@ TEST_F(ModelTest, SaveOnTheOutlinePageStoresItAsItIs)
     EXPECT_EQ(finestra.rigenerazioni, 0);
     // No figures: one kind-0 row; an empty brand is stored as the generic one.
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000 AND tipo = 0"
-                                   " AND Marca = 'Generic'")), 1);
+                                   " AND Marca = 'Generic'")),
+              1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000"
-                                   " AND TipoEnt = 28 AND Lay = '0'")), 1);
+                                   " AND TipoEnt = 28 AND Lay = '0'")),
+              1);
 }
 
 TEST_F(ModelTest, ACancelledOrFailedSaveChangesNothing)
@@ -135,7 +136,8 @@ TEST_F(ModelTest, OpenDrawsTheFiguresAndTheStoredDrawing)
     EXPECT_EQ(finestra.rigenerazioni, 0);
     // The stored D and the two holes, on the generated layer.
     EXPECT_EQ(entitaSuLayer(QStringLiteral("ModelliGenerati")),
-              conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10004 AND (TipoEnt <> 23 OR iparam4 = -1)")));
+              conta(QStringLiteral(
+                  "SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10004 AND (TipoEnt <> 23 OR iparam4 = -1)")));
     EXPECT_FALSE(Glob().Modificato);
     EXPECT_FALSE(Glob().SospendiModifiche);
     EXPECT_TRUE(Editor().modelloMostrato);
@@ -199,7 +201,8 @@ TEST_F(ModelTest, NoThenACancelledChooserKeepsTheModelUnchanged)
 
 TEST_F(ModelTest, AnErrorMidOpenLeavesTrackingOn)
 {
-    dbp().execute(QStringLiteral("INSERT INTO Modelli_eng (ID, Descrizione, Marca, tipo, Diam) VALUES (100020, 'X', 'M', 1, NULL)"));
+    dbp().execute(QStringLiteral(
+        "INSERT INTO Modelli_eng (ID, Descrizione, Marca, tipo, Diam) VALUES (100020, 'X', 'M', 1, NULL)"));
     scelte.push_back(100020);
     mnuFileOpen_Click(&finestra);
     EXPECT_FALSE(errori.isEmpty());
@@ -217,7 +220,8 @@ TEST_F(ModelTest, ASavedUsersModelSurvivesACrash)
     descrizioni.push_back({QStringLiteral("Salvato"), QStringLiteral("ACME"), 0, 0});
     ASSERT_TRUE(SalvaModello(&finestra));
     EXPECT_EQ(pers->scalar(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000")).toInt32(), 1);
-    EXPECT_GT(pers->scalar(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000")).toInt32(), 0);
+    EXPECT_GT(pers->scalar(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000")).toInt32(),
+              0);
 
     // The process dies without the write-back at exit; the next start
     // merges the personal database into a fresh main database.

@@ -2,12 +2,12 @@
 
 #include "platform/db/Database.h"
 
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -51,11 +51,13 @@ Primitiva figura(int tipo, double xc, double yc)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TabelleTest, FiguresRoundTripPerKindNearTheAxes)
 {
-    const struct { double x, y; } centri[] = {{100, 0.1}, {-100, 0.1}, {0, -10}, {0, 0}};
+    const struct {
+        double x, y;
+    } centri[] = {{100, 0.1}, {-100, 0.1}, {0, -10}, {0, 0}};
     std::vector<Primitiva> figure;
     for (int tipo = 1; tipo <= 6; ++tipo)
         for (const auto& c : centri)
@@ -91,7 +93,8 @@ TEST_F(TabelleTest, FiguresRoundTripPerKindNearTheAxes)
 TEST_F(TabelleTest, AModelWithoutFiguresIsOneKindZeroRow)
 {
     ScriviModello(*d, QStringLiteral("Modelli_eng"), 100001, QStringLiteral("DXF"), QStringLiteral("Gen"), {});
-    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100001 AND tipo = 0")).toInt32(), 1);
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100001 AND tipo = 0")).toInt32(),
+              1);
     // Never written to the other language's table.
     EXPECT_FALSE(LeggiModello(*d, QStringLiteral("Modelli"), 100001).trovato);
     const ModelloLetto m = LeggiModello(*d, QStringLiteral("Modelli_eng"), 100001);
@@ -111,13 +114,13 @@ TEST_F(TabelleTest, AReSaveReplacesTheRowsWithTheFigureCount)
 TEST_F(TabelleTest, ReadingTakesThePolarFormWhenLcIsAboveTheLimit)
 {
     svuota();
-    d->executeScript(QStringLiteral(
-        "INSERT INTO Modelli (ID, Descrizione, Marca, tipo, Xc, Yc, Lc, alfa, Diam) VALUES"
-        " (7, 'P', 'M', 1, 1, 2, 1e-9, 45, 3),"   // exactly the limit: Xc, Yc
-        " (7, 'P', 'M', 1, 1, 2, -5, 45, 3),"     // negative: Xc, Yc
-        " (7, 'P', 'M', 1, 1, 2, 10, NULL, 3),"   // Null angle: (10, 0)
-        " (7, 'P', 'M', 1, 1, 2, 10, 90, 3);"
-        "INSERT INTO Modelli (ID, Descrizione, Marca, tipo, B, h) VALUES (7, 'P', 'M', 9, 4, 5);"));
+    d->executeScript(
+        QStringLiteral("INSERT INTO Modelli (ID, Descrizione, Marca, tipo, Xc, Yc, Lc, alfa, Diam) VALUES"
+                       " (7, 'P', 'M', 1, 1, 2, 1e-9, 45, 3),"  // exactly the limit: Xc, Yc
+                       " (7, 'P', 'M', 1, 1, 2, -5, 45, 3),"    // negative: Xc, Yc
+                       " (7, 'P', 'M', 1, 1, 2, 10, NULL, 3),"  // Null angle: (10, 0)
+                       " (7, 'P', 'M', 1, 1, 2, 10, 90, 3);"
+                       "INSERT INTO Modelli (ID, Descrizione, Marca, tipo, B, h) VALUES (7, 'P', 'M', 9, 4, 5);"));
     const ModelloLetto m = LeggiModello(*d, QStringLiteral("Modelli"), 7);
     ASSERT_EQ(m.figure.size(), 5u);
     EXPECT_EQ(m.figure[0].Xc, 1);
@@ -133,17 +136,21 @@ TEST_F(TabelleTest, ReadingTakesThePolarFormWhenLcIsAboveTheLimit)
 
 TEST_F(TabelleTest, ANullTheKindReadsIsAFailure)
 {
-    d->execute(QStringLiteral("INSERT INTO Modelli (ID, Descrizione, Marca, tipo, Diam) VALUES (8, 'X', 'M', 1, NULL)"));
+    d->execute(
+        QStringLiteral("INSERT INTO Modelli (ID, Descrizione, Marca, tipo, Diam) VALUES (8, 'X', 'M', 1, NULL)"));
     EXPECT_THROW(LeggiModello(*d, QStringLiteral("Modelli"), 8), Failure);
 }
 
 TEST_F(TabelleTest, NewIdsAreFreeInBothTablesAndTheDrawings)
 {
-    struct Caso { const char* sql; int atteso; };
+    struct Caso {
+        const char* sql;
+        int atteso;
+    };
     const Caso casi[] = {
-        {"", 100000},                                                   // empty
-        {"INSERT INTO Modelli (ID) VALUES (10004);", 100000},          // delivered only
-        {"INSERT INTO Modelli (ID) VALUES (100003);", 100004},         // the other language's table counts
+        {"", 100000},                                                         // empty
+        {"INSERT INTO Modelli (ID) VALUES (10004);", 100000},                 // delivered only
+        {"INSERT INTO Modelli (ID) VALUES (100003);", 100004},                // the other language's table counts
         {"INSERT INTO GraficaModelli (IDmodello) VALUES (100010);", 100011},  // an orphan drawing
     };
     for (const Caso& c : casi) {
@@ -161,12 +168,15 @@ TEST_F(TabelleTest, LookUpIsCaseBlindAndLiteral)
 {
     d->executeScript(QStringLiteral("INSERT INTO Modelli (ID, Descrizione, Marca) VALUES"
                                     " (100005, 'Selettore d''angolo', 'D''Arco'), (100006, '', 'ACME');"));
-    EXPECT_EQ(CercaModello(*d, QStringLiteral("Modelli"), QStringLiteral("SELETTORE D'ANGOLO"), QStringLiteral("d'arco")),
-              100005);
+    EXPECT_EQ(
+        CercaModello(*d, QStringLiteral("Modelli"), QStringLiteral("SELETTORE D'ANGOLO"), QStringLiteral("d'arco")),
+        100005);
     EXPECT_EQ(CercaModello(*d, QStringLiteral("Modelli"), QStringLiteral(""), QStringLiteral("acme")), 100006);
-    EXPECT_EQ(CercaModello(*d, QStringLiteral("Modelli"), QStringLiteral("Selettore d'angolo"), QStringLiteral("ACME")), 0);
-    EXPECT_EQ(CercaModello(*d, QStringLiteral("Modelli_eng"), QStringLiteral("Selettore d'angolo"), QStringLiteral("D'Arco")),
+    EXPECT_EQ(CercaModello(*d, QStringLiteral("Modelli"), QStringLiteral("Selettore d'angolo"), QStringLiteral("ACME")),
               0);
+    EXPECT_EQ(
+        CercaModello(*d, QStringLiteral("Modelli_eng"), QStringLiteral("Selettore d'angolo"), QStringLiteral("D'Arco")),
+        0);
 }
 
 TEST_F(TabelleTest, OnlyTheModelTablesAreAccepted)

@@ -64,7 +64,7 @@ protected:
     std::deque<QMessageBox::StandardButton> risposte;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DescTest, LoadShowsTheBrandsAndTheTexts)
 {
@@ -75,7 +75,8 @@ TEST_F(DescTest, LoadShowsTheBrandsAndTheTexts)
     // "" (the Null and the empty brand), ACME, D'Arco.
     EXPECT_EQ(f->cmbMarca->count(), 3);
     EXPECT_EQ(f->cmbMarca->itemText(0), QString());
-    const QString png = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/../models-previews")).absoluteFilePath(QStringLiteral("frmDescModello.png"));
+    const QString png = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/../models-previews"))
+                            .absoluteFilePath(QStringLiteral("frmDescModello.png"));
     QDir().mkpath(QFileInfo(png).absolutePath());
     EXPECT_TRUE(f->grab().save(png));
 }
@@ -87,7 +88,7 @@ TEST_F(DescTest, WhenTheReplacementIsAsked)
         const char* descr;
         const char* marca;
         int idCorrente;
-        const char* digitato;   // typed at the end of the description (\b = Backspace)
+        const char* digitato;     // typed at the end of the description (\b = Backspace)
         const char* marcaScelta;  // picked from the list (nullptr: none)
         QMessageBox::StandardButton risposta;
         bool domanda, ok;
@@ -97,8 +98,10 @@ TEST_F(DescTest, WhenTheReplacementIsAsked)
         {"re-save untouched", "Selettore", "D'Arco", 100001, "", nullptr, QMessageBox::No, false, true, 100001},
         {"typed another model, No", "Selettor", "D'Arco", 0, "e", nullptr, QMessageBox::No, true, false, 0},
         {"typed another model, Yes", "Selettor", "D'Arco", 0, "e", nullptr, QMessageBox::Yes, true, true, 100001},
-        {"Backspace to another model", "Selettore", "D'Arco", 100001, "\b", nullptr, QMessageBox::Yes, true, true, 100002},
-        {"brand picked to match another", "Selettore", "D'Arco", 100001, "", "ACME", QMessageBox::Yes, true, true, 100005},
+        {"Backspace to another model", "Selettore", "D'Arco", 100001, "\b", nullptr, QMessageBox::Yes, true, true,
+         100002},
+        {"brand picked to match another", "Selettore", "D'Arco", 100001, "", "ACME", QMessageBox::Yes, true, true,
+         100005},
         {"same description, other brand", "Selettore", "Zeta", 0, "", nullptr, QMessageBox::No, false, true, 0},
         {"apostrophe and case", "PULSANTE L'AMPIO", "acme", 0, "", nullptr, QMessageBox::Yes, true, true, 100006},
         {"empty brand as typed", "Presa", "", 0, "", nullptr, QMessageBox::Yes, true, true, 100004},

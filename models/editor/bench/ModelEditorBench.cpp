@@ -16,12 +16,12 @@
 #include "platform/cad/vl.h"
 #include "platform/db/Database.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 using namespace tavix;
 
@@ -106,7 +106,7 @@ void BM_PaginaProfiloAllOverlapping20(benchmark::State& state)
 }
 BENCHMARK(BM_PaginaProfiloAllOverlapping20)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

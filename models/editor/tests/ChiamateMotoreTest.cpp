@@ -2,14 +2,13 @@
 // rely on: the document the load builds (pages, layers, styles, page
 // colours) and the entity, block and property calls read back.
 
-#include "models/editor/tests/EditorFixture.h"
-
 #include "core/ProgramPaths.h"
-
-#include <gtest/gtest.h>
+#include "models/editor/tests/EditorFixture.h"
 
 #include <algorithm>
 #include <set>
+
+#include <gtest/gtest.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -54,16 +53,19 @@ TEST_F(EditorTest, TheLoadBuildsTheTwoPageDocument)
     const int predefinito = vlStDimIndex(QString(), 0);
     EXPECT_EQ(vlPropGetInt(cad::prop::DimDecimals, predefinito), 2);
     EXPECT_DOUBLE_EQ(vlPropGetDbl(cad::prop::DimRounding, predefinito), 0.01);
-    const struct { const char* nome; double v603, v604, v605, v606, v610, v613; } stili[] = {
-        {"Standard_X2", 6, 3.4, 2, 2, 4, 2}, {"Standard_X4", 12, 7, 4, 4, 8, 4}};
+    const struct {
+        const char* nome;
+        double v603, v604, v605, v606, v610, v613;
+    } stili[] = {{"Standard_X2", 6, 3.4, 2, 2, 4, 2}, {"Standard_X4", 12, 7, 4, 4, 8, 4}};
     for (const auto& s : stili) {
         const int i = vlStDimIndex(QString::fromLatin1(s.nome), 0);
         ASSERT_GE(i, 0) << s.nome;
         EXPECT_NE(i, predefinito);
-        const std::pair<int, double> valori[] = {{cad::prop::DimArrowLength, s.v603}, {cad::prop::DimArrowHeight, s.v604},
-                                                 {cad::prop::DimExtOffset, s.v605}, {cad::prop::DimExtExtension, s.v606},
-                                                 {cad::prop::DimTextHeight, s.v610}, {cad::prop::DimTextGap, s.v613},
-                                                 {cad::prop::DimRounding, 0.01}};
+        const std::pair<int, double> valori[] = {
+            {cad::prop::DimArrowLength, s.v603}, {cad::prop::DimArrowHeight, s.v604},
+            {cad::prop::DimExtOffset, s.v605},   {cad::prop::DimExtExtension, s.v606},
+            {cad::prop::DimTextHeight, s.v610},  {cad::prop::DimTextGap, s.v613},
+            {cad::prop::DimRounding, 0.01}};
         for (const auto& [p, v] : valori)
             EXPECT_DOUBLE_EQ(vlPropGetDbl(p, i), v) << s.nome << ' ' << p;
         EXPECT_EQ(vlPropGetInt(cad::prop::DimDecimals, i), 2) << s.nome;
@@ -113,8 +115,12 @@ TEST_F(EditorTest, EntityBlockAndPropertyCallsReadBack)
     const int e = nuove[0];
     const int generati = vlLayerIndex(QStringLiteral("ModelliGenerati"), 0);
     const int stile = Glob().StiliLinee[Glob().StiliLinee.size()].IndStile;
-    const struct { int prop, valore; } interi[] = {{cad::prop::EntLayer, generati}, {cad::prop::EntLineStyle, stile},
-                                                 {cad::prop::EntColour, 0x00123456}, {cad::prop::EntOwnColour, -1}};
+    const struct {
+        int prop, valore;
+    } interi[] = {{cad::prop::EntLayer, generati},
+                  {cad::prop::EntLineStyle, stile},
+                  {cad::prop::EntColour, 0x00123456},
+                  {cad::prop::EntOwnColour, -1}};
     for (const auto& c : interi) {
         EXPECT_TRUE(vlPropPutInt(c.prop, e, c.valore)) << c.prop;
         if (c.prop == cad::prop::EntOwnColour)

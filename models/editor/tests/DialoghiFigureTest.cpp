@@ -4,19 +4,19 @@
 
 #include "models/editor/DialoghiFigure.h"
 
-#include "host/MessageBoxes.h"
-#include "numeric_entry/MyText.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "host/MessageBoxes.h"
+#include "numeric_entry/MyText.h"
 #include "tests/support/TestApp.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -93,8 +93,10 @@ TEST_F(FigureDialogs, TheCentreIsKeptInStepInBothForms)
 
 TEST_F(FigureDialogs, PolarFormOfCentres)
 {
-    const struct { const char *x, *y; double l, a; } casi[] = {
-        {"0", "0", 0, 0}, {"10", "-10", 14.1421356, -45}, {"-5", "0", 5, 180}, {"0", "-3", 3, -90}};
+    const struct {
+        const char *x, *y;
+        double l, a;
+    } casi[] = {{"0", "0", 0, 0}, {"10", "-10", 14.1421356, -45}, {"-5", "0", 5, 180}, {"0", "-3", 3, -90}};
     for (const auto& c : casi) {
         frmCircle d;
         mostra(d);
@@ -108,8 +110,11 @@ TEST_F(FigureDialogs, PolarFormOfCentres)
 
 TEST_F(FigureDialogs, TheRadiusMayReachTheShorterSideOver21)
 {
-    const struct { int smuss; double r; int messaggio; } casi[] = {
-        {1, 40 / 2.1, 0}, {1, 40 / 2.1 + 0.01, 181}, {-1, 40 / 2.1, 0}, {-1, 40 / 2.1 + 0.01, 182}};
+    const struct {
+        int smuss;
+        double r;
+        int messaggio;
+    } casi[] = {{1, 40 / 2.1, 0}, {1, 40 / 2.1 + 0.01, 181}, {-1, 40 / 2.1, 0}, {-1, 40 / 2.1 + 0.01, 182}};
     for (const auto& c : casi) {
         boxes.clear();
         frmRettangolo d;
@@ -162,8 +167,10 @@ TEST_F(FigureDialogs, ASideLoweredAfterTheRadiusIsNotCheckedAgain)
 
 TEST_F(FigureDialogs, TheTrapezoidNeedsABaseAndAHeight)
 {
-    const struct { double mag, min, alt; int messaggio; } casi[] = {
-        {20, 0, 10, 0}, {0, 20, 10, 0}, {0.0009, 0.0009, 10, 217}, {20, 10, 0.0009, 218}, {0, 0, 0, 217}};
+    const struct {
+        double mag, min, alt;
+        int messaggio;
+    } casi[] = {{20, 0, 10, 0}, {0, 20, 10, 0}, {0.0009, 0.0009, 10, 217}, {20, 10, 0.0009, 218}, {0, 0, 0, 217}};
     for (const auto& c : casi) {
         boxes.clear();
         frmTrapezio d;
@@ -192,8 +199,12 @@ TEST_F(FigureDialogs, TheTrapezoidNeedsABaseAndAHeight)
 
 TEST_F(FigureDialogs, CaptionAndRadiusRowFollowTheCornerStyle)
 {
-    const struct { int smuss; int titolo; bool riga; int etichetta; } rettangoli[] = {
-        {-1, 41, true, 180}, {0, 40, false, 0}, {1, 172, true, 179}, {-3, 41, true, 180}};
+    const struct {
+        int smuss;
+        int titolo;
+        bool riga;
+        int etichetta;
+    } rettangoli[] = {{-1, 41, true, 180}, {0, 40, false, 0}, {1, 172, true, 179}, {-3, 41, true, 180}};
     for (const auto& c : rettangoli) {
         frmRettangolo d;
         d.Smuss = c.smuss;
@@ -211,7 +222,11 @@ TEST_F(FigureDialogs, CaptionAndRadiusRowFollowTheCornerStyle)
         EXPECT_EQ(d.Label2[0]->text(), QStringLiteral("mm"));
         EXPECT_EQ(d.Label2[3]->text(), QStringLiteral("\u00B0"));
     }
-    const struct { int smuss; int titolo; bool riga; } trapezi[] = {{0, 212, false}, {1, 213, true}, {-1, 212, false}, {2, 213, true}};
+    const struct {
+        int smuss;
+        int titolo;
+        bool riga;
+    } trapezi[] = {{0, 212, false}, {1, 213, true}, {-1, 212, false}, {2, 213, true}};
     for (const auto& c : trapezi) {
         frmTrapezio d;
         d.Smuss = c.smuss;
@@ -326,4 +341,4 @@ TEST_F(FigureDialogs, TheEditorsDialogsCarryTheValues)
     ok.stop();
 }
 
-} // namespace
+}  // namespace

@@ -3,14 +3,13 @@
 // catalogue in the main database, scripted figure dialogs, and the windows
 // a test opens, closed or deleted afterwards.
 
-#include "models/core/tests/ModelFixture.h"
-
 #include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
+#include "host/ShellWindows.h"
 #include "models/core/Figure.h"
+#include "models/core/tests/ModelFixture.h"
 #include "models/editor/frmModello.h"
 #include "platform/cad/Engine.h"
-#include "host/ShellWindows.h"
 #include "tests/support/TestApp.h"
 
 #include <QPointer>
@@ -101,7 +100,7 @@ protected:
     static int righe(int id)
     {
         return conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = %1").arg(id))
-            + conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = %1").arg(id));
+               + conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = %1").arg(id));
     }
     static bool abilitato(modelli::frmModello* w, const char* key)
     {
@@ -136,4 +135,4 @@ protected:
     std::vector<QPointer<modelli::frmModello>> finestre_;
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -3,13 +3,11 @@
 // build folder's models-previews/ (the editor on both pages, the three
 // figure dialogs, the description dialog, the chooser over the editor).
 
-#include "models/editor/tests/EditorFixture.h"
-
-#include "models/core/tests/DxfProva.h"
-
 #include "models/core/TabelleModelli.h"
 #include "models/core/frmDescModello.h"
+#include "models/core/tests/DxfProva.h"
 #include "models/editor/DialoghiFigure.h"
+#include "models/editor/tests/EditorFixture.h"
 #include "panel/templates/frmCaricaModello.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
@@ -99,7 +97,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 // On the figures page the engine's drawing commands are refused; on the
 // outline page they draw on layer "0" and mark the model changed.

@@ -2,15 +2,13 @@
 // the page switch, New, Open, Save, Copy, Delete, the command states and
 // the closing.
 
-#include "models/editor/tests/EditorFixture.h"
-
-#include "models/core/tests/DxfProva.h"
-
+#include "core/ModelliPersonali.h"
 #include "drawing/Handlers.h"
-#include "models/core/TabelleModelli.h"
 #include "host/About.h"
 #include "host/Help.h"
-#include "core/ModelliPersonali.h"
+#include "models/core/TabelleModelli.h"
+#include "models/core/tests/DxfProva.h"
+#include "models/editor/tests/EditorFixture.h"
 
 #include <QMenu>
 #include <QToolBar>
@@ -28,14 +26,15 @@ namespace {
 std::vector<bool> figureVisibili(frmModello* w)
 {
     std::vector<bool> v;
-    for (const char* k : {"Cerchio", "Rettangolo", "RettangoloSmussato", "RettangoloRaccordato", "Trapezio", "TrapezioRaccordato"})
+    for (const char* k :
+         {"Cerchio", "Rettangolo", "RettangoloSmussato", "RettangoloRaccordato", "Trapezio", "TrapezioRaccordato"})
         v.push_back(w->bottone(QString::fromLatin1(k))->isVisible());
     return v;
 }
 
 const std::vector<bool> kNessuna(6, false), kTutte(6, true);
 
-} // namespace
+}  // namespace
 
 TEST_F(EditorTest, LoadShowsANewModelOnTheOutlinePage)
 {
@@ -176,7 +175,9 @@ TEST_F(EditorTest, NewAsksAboutChangesAndAcceptsOnlyASaveThatHappened)
     w->mnuFileNew_Click();
     EXPECT_EQ(figure(), 0);
     EXPECT_EQ(w->windowTitle(), Mess(221));
-    EXPECT_GT(CercaModello(dbp(), QStringLiteral("Modelli_eng"), QStringLiteral("Salvato da Nuovo"), QStringLiteral("ACME")), 0);
+    EXPECT_GT(
+        CercaModello(dbp(), QStringLiteral("Modelli_eng"), QStringLiteral("Salvato da Nuovo"), QStringLiteral("ACME")),
+        0);
 }
 
 TEST_F(EditorTest, NewFromTheOutlinePageLeavesPage1AndLayer0Active)
@@ -337,14 +338,16 @@ TEST_F(EditorTest, ADeletedUsersModelStaysDeletedAfterACrash)
     risposteBox = {QMessageBox::Yes};
     w->mnuModCancella_Click();
     EXPECT_EQ(pers->scalar(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = %1").arg(id)).toInt32(), 0);
-    EXPECT_EQ(pers->scalar(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = %1").arg(id)).toInt32(), 0);
+    EXPECT_EQ(
+        pers->scalar(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = %1").arg(id)).toInt32(), 0);
 
     auto fresco = db::Database::create(dir.filePath(QStringLiteral("main2.db")), QStringLiteral("prova"));
     for (const char* f : {"/data/db/models_schema.sql", "/data/db/models_data.sql"})
         fresco->executeScript(QString::fromUtf8(leggi(QStringLiteral(TAVIX_SOURCE_DIR) + QLatin1String(f))));
     Glob().DbPrincipale = fresco;
     ASSERT_TRUE(AccodaModelli());
-    EXPECT_EQ(CercaModello(*fresco, QStringLiteral("Modelli_eng"), QStringLiteral("Effimero"), QStringLiteral("ACME")), 0);
+    EXPECT_EQ(CercaModello(*fresco, QStringLiteral("Modelli_eng"), QStringLiteral("Effimero"), QStringLiteral("ACME")),
+              0);
 }
 
 // Save and Delete that the personal database refuses leave both databases
@@ -509,12 +512,12 @@ TEST_F(EditorTest, InserisceCarriesTheSeventeenDrawingCommands)
     };
     ASSERT_GE(w->menus().size(), 3);
     visita(w->menus()[2]);
-    const std::vector<int> attesi = {cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius,
-                                     cad::cmd::Circle2Points, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd,
+    const std::vector<int> attesi = {cad::cmd::Line,           cad::cmd::Polyline,       cad::cmd::CircleCentreRadius,
+                                     cad::cmd::Circle2Points,  cad::cmd::Circle3Points,  cad::cmd::ArcCentreStartEnd,
                                      cad::cmd::ArcStartEndMid, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle,
-                                     cad::cmd::Text, cad::cmd::DimHorizontal, cad::cmd::DimVertical,
-                                     cad::cmd::DimParallel, cad::cmd::DimDiameter, cad::cmd::DimRadial,
-                                     cad::cmd::DimAngular, cad::cmd::DimOrdinate};
+                                     cad::cmd::Text,           cad::cmd::DimHorizontal,  cad::cmd::DimVertical,
+                                     cad::cmd::DimParallel,    cad::cmd::DimDiameter,    cad::cmd::DimRadial,
+                                     cad::cmd::DimAngular,     cad::cmd::DimOrdinate};
     EXPECT_EQ(codici, attesi);
     EXPECT_EQ(w->menus()[2]->title(), Mess(111));
 }

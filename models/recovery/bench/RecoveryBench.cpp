@@ -8,11 +8,11 @@
 #include "models/recovery/TrovaFiles.h"
 #include "platform/db/Database.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 using namespace tavix;
 
@@ -82,4 +82,4 @@ void BM_ElencoJet(benchmark::State& state)
 }
 BENCHMARK(BM_ElencoJet)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -71,19 +71,12 @@ bool declaredType(int jetType, const char** sqlType)
     case MDB_BOOL:
     case MDB_BYTE:
     case MDB_INT:
-    case MDB_LONGINT:
-        *sqlType = "INTEGER";
-        return true;
+    case MDB_LONGINT: *sqlType = "INTEGER"; return true;
     case MDB_FLOAT:
-    case MDB_DOUBLE:
-        *sqlType = "REAL";
-        return true;
+    case MDB_DOUBLE: *sqlType = "REAL"; return true;
     case MDB_TEXT:
-    case MDB_MEMO:
-        *sqlType = "TEXT";
-        return true;
-    default:
-        return false;
+    case MDB_MEMO: *sqlType = "TEXT"; return true;
+    default: return false;
     }
 }
 
@@ -342,8 +335,7 @@ int run(const char* in, const char* outPath)
     const std::vector<unsigned long> pages = definitionPages(mdb);
 
     sqlite3* out = nullptr;
-    if (sqlite3_open_v2(outPath, &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(outPath, &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(out);
         throw Fail{WriteFailed, "the copy cannot be created"};
     }
@@ -362,7 +354,7 @@ int run(const char* in, const char* outPath)
     return Ok;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <gtest/gtest.h>
-
 #include <deque>
+
+#include <gtest/gtest.h>
 
 namespace tavix::test {
 
@@ -81,15 +81,21 @@ protected:
     {
         const QString p = path(nome);
         auto d = nuovoDb(p, false);
-        const QString generico = Glob().DbPrincipale->scalar(QStringLiteral("SELECT Descrizione FROM Modelli WHERE ID = 10001")).toText();
-        const QString ins = QStringLiteral("INSERT INTO %1 (ID, Descrizione, Marca, tipo, Xc, Diam) VALUES (?, ?, ?, ?, ?, ?)");
+        const QString generico =
+            Glob().DbPrincipale->scalar(QStringLiteral("SELECT Descrizione FROM Modelli WHERE ID = 10001")).toText();
+        const QString ins =
+            QStringLiteral("INSERT INTO %1 (ID, Descrizione, Marca, tipo, Xc, Diam) VALUES (?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < 3; ++i)
-            d->execute(ins.arg(QStringLiteral("Modelli")), {100001, QStringLiteral("Quadro 3 fori"), QStringLiteral("ACME"), 1, 10.0 * i, 8.5});
-        d->execute(ins.arg(QStringLiteral("Modelli")), {100002, QStringLiteral("Presa 16A 'Schuko'"), QStringLiteral("ACME"), 0, 0.0, 0.0});
+            d->execute(ins.arg(QStringLiteral("Modelli")),
+                       {100001, QStringLiteral("Quadro 3 fori"), QStringLiteral("ACME"), 1, 10.0 * i, 8.5});
+        d->execute(ins.arg(QStringLiteral("Modelli")),
+                   {100002, QStringLiteral("Presa 16A 'Schuko'"), QStringLiteral("ACME"), 0, 0.0, 0.0});
         d->execute(ins.arg(QStringLiteral("Modelli")), {100003, db::Value(), QStringLiteral("ACME"), 1, 0.0, 4.0});
         d->execute(ins.arg(QStringLiteral("Modelli")), {10001, generico, QStringLiteral("Vecchia"), 1, 0.0, 30.0});
-        d->execute(ins.arg(QStringLiteral("Modelli_eng")), {100004, QStringLiteral("English only"), QStringLiteral("ACME"), 1, 0.0, 5.0});
-        const QString g = QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, Lay, X1, dparam1) VALUES (?, 24, '0', ?, ?)");
+        d->execute(ins.arg(QStringLiteral("Modelli_eng")),
+                   {100004, QStringLiteral("English only"), QStringLiteral("ACME"), 1, 0.0, 5.0});
+        const QString g = QStringLiteral(
+            "INSERT INTO GraficaModelli (IDmodello, TipoEnt, Lay, X1, dparam1) VALUES (?, 24, '0', ?, ?)");
         for (int i = 0; i < 3; ++i)
             d->execute(g, {100001, 10.0 * i, 4.25});
         d->execute(g, {100002, 0.0, 7.0});
@@ -128,4 +134,4 @@ protected:
     ErrorPresenter oldErrors;
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -32,7 +32,7 @@ std::vector<VoceModello> tutte(DbVecchio& v)
     return ElencaModelli(v.db());
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RecoveryTest, ListsOneCheckedEntryPerModelItalianTableFirst)
 {
@@ -42,11 +42,8 @@ TEST_F(RecoveryTest, ListsOneCheckedEntryPerModelItalianTableFirst)
     const auto voci = tutte(*v);
     const QString generico = dbp().scalar(QStringLiteral("SELECT Descrizione FROM Modelli WHERE ID = 10001")).toText();
     const std::vector<std::tuple<QString, int, QString>> atteso = {
-        {"Modelli", 100001, "Quadro 3 fori"},
-        {"Modelli", 100002, "Presa 16A 'Schuko'"},
-        {"Modelli", 100003, ""},
-        {"Modelli", 10001, generico},
-        {"Modelli_eng", 100004, "English only"},
+        {"Modelli", 100001, "Quadro 3 fori"}, {"Modelli", 100002, "Presa 16A 'Schuko'"}, {"Modelli", 100003, ""},
+        {"Modelli", 10001, generico},         {"Modelli_eng", 100004, "English only"},
     };
     ASSERT_EQ(voci.size(), atteso.size());
     for (size_t i = 0; i < atteso.size(); ++i) {
@@ -73,10 +70,13 @@ TEST_F(RecoveryTest, ImportsAllWithNewIdsAndReplacesTheGenericOnYes)
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
     // The generic model keeps its ID, takes the older fields, one row, the older drawing.
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID = 10001")), 1);
-    EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT Marca FROM Modelli WHERE ID = 10001")).toText(), QStringLiteral("Vecchia"));
+    EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT Marca FROM Modelli WHERE ID = 10001")).toText(),
+              QStringLiteral("Vecchia"));
     EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT Diam FROM Modelli WHERE ID = 10001")).toDouble(), 30.0);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10001")), 2);
-    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10001 AND dparam1 IN (15, 16)")), 2);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 10001 AND dparam1 IN (15, 16)")),
+        2);
     // The others in list order from 100000, with every row and drawing row.
     const struct {
         const char* table;
@@ -99,9 +99,13 @@ TEST_F(RecoveryTest, ImportsAllWithNewIdsAndReplacesTheGenericOnYes)
         else
             EXPECT_TRUE(d.isNull()) << n.id;
         EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT Diam FROM %1 WHERE ID = ?").arg(t), {n.id}).toDouble(), n.diam);
-        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = ?"), {n.id}), n.righe) << n.id;
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = ?"), {n.id}), n.righe)
+            << n.id;
     }
-    EXPECT_EQ(dbp().scalar(QStringLiteral("SELECT group_concat(Xc) FROM (SELECT Xc FROM Modelli WHERE ID = 100000 ORDER BY rowid)")).toText(),
+    EXPECT_EQ(dbp()
+                  .scalar(QStringLiteral(
+                      "SELECT group_concat(Xc) FROM (SELECT Xc FROM Modelli WHERE ID = 100000 ORDER BY rowid)"))
+                  .toText(),
               QStringLiteral("0.0,10.0,20.0"));
 }
 
@@ -253,8 +257,9 @@ TEST_F(RecoveryTest, RefusedDatabasesChangeNothing)
     scrivi(path("testo.mdb"), "solo testo\n");
     {
         auto d = db::Database::create(path("senzaeng.mdb"), QString::fromLatin1(tavix::test::kChiave));
-        d->execute(QStringLiteral("CREATE TABLE Modelli (ID INTEGER, Descrizione TEXT, Marca TEXT, tipo INTEGER, Xc REAL, "
-                                  "Yc REAL, Lc REAL, alfa REAL, Diam REAL, B REAL, B1 REAL, h REAL, Rsm REAL)"));
+        d->execute(
+            QStringLiteral("CREATE TABLE Modelli (ID INTEGER, Descrizione TEXT, Marca TEXT, tipo INTEGER, Xc REAL, "
+                           "Yc REAL, Lc REAL, alfa REAL, Diam REAL, B REAL, B1 REAL, h REAL, Rsm REAL)"));
         auto e = nuovoDb(path("colonna.mdb"), false);
         e->execute(QStringLiteral("ALTER TABLE Modelli ADD COLUMN Altro INTEGER"));
     }
@@ -357,16 +362,19 @@ void confronta(const db::Value& v, const QString& atteso, const std::string& dov
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
 {
     const auto attesi = valoriAttesi();
     ASSERT_EQ(attesi.size(), 27u);
     const std::vector<std::tuple<QString, int, QString>> elenco = {
-        {"Modelli", 100003, "Presa d'angolo 16A"},  {"Modelli", 10001, QStringLiteral("Foro circolare Ø 22")},
-        {"Modelli", 100004, ""},                    {"Modelli", 100005, QStringLiteral("Interruttore 2P – è")},
-        {"Modelli_eng", 100003, "Corner socket 16A"}, {"Modelli_eng", 100006, "Only in English"},
+        {"Modelli", 100003, "Presa d'angolo 16A"},
+        {"Modelli", 10001, QStringLiteral("Foro circolare Ø 22")},
+        {"Modelli", 100004, ""},
+        {"Modelli", 100005, QStringLiteral("Interruttore 2P – è")},
+        {"Modelli_eng", 100003, "Corner socket 16A"},
+        {"Modelli_eng", 100006, "Only in English"},
     };
     for (const char* nome : {"modelli.mdb", "modelli_pw.mdb", "modelli_pw_enc.mdb", "modelli_2003.mdb"}) {
         SCOPED_TRACE(nome);
@@ -389,7 +397,7 @@ TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
         // Old ID -> new ID, per model table; the drawings follow the Italian
         // table's model of each ID, then the English one's.
         const std::map<std::pair<QString, int>, int> nuovoId = {
-            {{"Modelli", 100003}, 100000}, {{"Modelli", 10001}, 100001},     {{"Modelli", 100004}, 100002},
+            {{"Modelli", 100003}, 100000}, {{"Modelli", 10001}, 100001},      {{"Modelli", 100004}, 100002},
             {{"Modelli", 100005}, 100003}, {{"Modelli_eng", 100003}, 100004}, {{"Modelli_eng", 100006}, 100005},
         };
         std::map<std::pair<QString, int>, int> letti;  // rows of each new ID compared so far
@@ -406,9 +414,10 @@ TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
             }
             for (int id : ids) {
                 const int riga = letti[{a.tabella, id}]++;
-                auto rs = dbp().openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1 OFFSET ?")
-                                                  .arg(a.tabella, grafica ? QStringLiteral("IDmodello") : QStringLiteral("ID")),
-                                              db::Kind::Snapshot, db::NoOption, {id, riga});
+                auto rs = dbp().openRecordset(
+                    QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1 OFFSET ?")
+                        .arg(a.tabella, grafica ? QStringLiteral("IDmodello") : QStringLiteral("ID")),
+                    db::Kind::Snapshot, db::NoOption, {id, riga});
                 ASSERT_FALSE(rs->eof()) << a.tabella.toStdString() << ' ' << id << ' ' << riga;
                 ASSERT_EQ(rs->fieldCount(), a.valori.size());
                 for (int c = 1; c < rs->fieldCount(); ++c) {

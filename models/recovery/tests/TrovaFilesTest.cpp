@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 using namespace tavix::modelli;
 
@@ -51,7 +51,7 @@ protected:
     std::atomic_bool stop{false};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TrovaFilesTest, FindsInNameOrderSkippingHiddenLinkedAndLockedFolders)
 {

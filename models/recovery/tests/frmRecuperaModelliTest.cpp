@@ -76,7 +76,7 @@ protected:
     QList<ui::FolderRequest> cartelle;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DialogTest, SearchListImportFromAnOlderInstallationInTheHomeFolder)
 {
@@ -110,7 +110,8 @@ TEST_F(DialogTest, SearchListImportFromAnOlderInstallationInTheHomeFolder)
     EXPECT_EQ(d.ListView1->item(1)->text(), QStringLiteral("Presa 16A 'Schuko'"));
     EXPECT_EQ(spunte(d), QList<Qt::CheckState>(5, Qt::Checked));
 
-    const QString png = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/../models-previews")).absoluteFilePath(QStringLiteral("frmRecuperaModelli.png"));
+    const QString png = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/../models-previews"))
+                            .absoluteFilePath(QStringLiteral("frmRecuperaModelli.png"));
     QDir().mkpath(QFileInfo(png).absolutePath());
     ASSERT_TRUE(d.grab().save(png));
 

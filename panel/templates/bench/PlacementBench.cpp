@@ -1,11 +1,11 @@
 // Time of placing a row of 99 template copies: every copy checked against
 // the usable zone, then all inserted.
 
+#include "core/SharedGeometry.h"
+#include "core/VarGlob.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "panel/templates/Posizionamento.h"
 #include "platform/cad/vl.h"
-#include "core/SharedGeometry.h"
-#include "core/VarGlob.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,4 +45,4 @@ void BM_PlaceRowOf99(benchmark::State& state)
 }
 BENCHMARK(BM_PlaceRowOf99)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -1,17 +1,16 @@
+#include "numeric_entry/MyText.h"
+#include "panel/templates/ComandoMaschera.h"
+#include "panel/templates/MaschereDisegno.h"
+#include "panel/templates/frmInsMaschera.h"
 #include "panel/templates/tests/TemplateFixture.h"
+#include "platform/cad/Codes.h"
+#include "tests/support/TestApp.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 #include <deque>
 #include <functional>
-
-#include "numeric_entry/MyText.h"
-#include "panel/templates/ComandoMaschera.h"
-#include "panel/templates/MaschereDisegno.h"
-#include "panel/templates/frmInsMaschera.h"
-#include "platform/cad/Codes.h"
-#include "tests/support/TestApp.h"
 
 namespace tavix::test {
 namespace {
@@ -70,7 +69,12 @@ std::function<bool(const QString&, int, PosizioneMaschere&)> Dialogo(const char*
         f.cmdOk_Click();
         if (!f.Ok)
             return false;
-        p.X = f.X; p.Y = f.Y; p.dx = f.dx; p.dy = f.dy; p.Angolo = f.Angolo; p.Ncopie = f.Ncopie;
+        p.X = f.X;
+        p.Y = f.Y;
+        p.dx = f.dx;
+        p.dy = f.dy;
+        p.Angolo = f.Angolo;
+        p.Ncopie = f.Ncopie;
         return true;
     };
 }
@@ -218,8 +222,8 @@ TEST_F(ComandoTest, ABlockOfADxfPanelIsFoundWithoutRegardToCase)
     EXPECT_EQ(inserti().size(), 1u);
 }
 
-} // namespace
-} // namespace tavix::test
+}  // namespace
+}  // namespace tavix::test
 
 namespace tavix::test {
 namespace {
@@ -243,5 +247,5 @@ TEST_F(ComandoTest, EachPanelWindowKeepsItsOwnLastChoice)
     EXPECT_EQ(dialoghi.preselezioni[3].IndModello, 10002);
 }
 
-} // namespace
-} // namespace tavix::test
+}  // namespace
+}  // namespace tavix::test

@@ -1,4 +1,9 @@
+#include "drawing/move/UpDown.h"
+#include "numeric_entry/MyText.h"
+#include "panel/templates/frmCaricaModello.h"
+#include "panel/templates/frmInsMaschera.h"
 #include "panel/templates/tests/TemplateFixture.h"
+#include "tests/support/TestApp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,12 +15,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-
-#include "drawing/move/UpDown.h"
-#include "numeric_entry/MyText.h"
-#include "panel/templates/frmCaricaModello.h"
-#include "panel/templates/frmInsMaschera.h"
-#include "tests/support/TestApp.h"
 
 namespace tavix::test {
 namespace {
@@ -244,5 +243,5 @@ TEST_F(PlacementDialogTest, RendersForReview)
     EXPECT_FALSE(salva(c, QStringLiteral("frmCaricaModello.png")).isEmpty());
 }
 
-} // namespace
-} // namespace tavix::test
+}  // namespace
+}  // namespace tavix::test

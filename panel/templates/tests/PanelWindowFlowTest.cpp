@@ -3,27 +3,25 @@
 // "Maschera foratura" button, a row refused at the zone's edge, Move and a
 // mirrored Copy through the engine's commands, save, close, reopen.
 
-#include "panel/PanelWindow.h"
-
-#include "panel/tests/CatalogueFixture.h"
-
+#include "core/Errors.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "drawing/Handlers.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/move/GestSpost.h"
+#include "host/MessageBoxes.h"
+#include "host/ShellWindows.h"
 #include "numeric_entry/MyText.h"
 #include "panel/Catalogue.h"
+#include "panel/PanelWindow.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "panel/templates/frmInsMaschera.h"
+#include "panel/tests/CatalogueFixture.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/vl.h"
-#include "host/MessageBoxes.h"
-#include "host/ShellWindows.h"
-#include "core/Errors.h"
 #include "tests/support/TestApp.h"
 
 #include <QDir>
@@ -244,8 +242,8 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     EXPECT_TRUE(prompts_.messaggi.isEmpty());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 
-    const QString png = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/../review")).absoluteFilePath(
-        QStringLiteral("panel_with_templates.png"));
+    const QString png = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/../review"))
+                            .absoluteFilePath(QStringLiteral("panel_with_templates.png"));
     QDir().mkpath(QFileInfo(png).absolutePath());
     EXPECT_TRUE(w->grab().save(png));
 
@@ -340,4 +338,4 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,6 @@
-#include "panel/templates/tests/TemplateFixture.h"
-
 #include "panel/templates/ElencoModelli.h"
 #include "panel/templates/Posizionamento.h"
+#include "panel/templates/tests/TemplateFixture.h"
 
 namespace tavix::test {
 namespace {
@@ -12,16 +11,23 @@ using S = EsitoPosizionamento::Stato;
 Georut::Zona Zona(bool doppia = false)
 {
     Georut::Zona z;
-    z.X1 = 50; z.X2 = 550; z.Y1 = 50; z.Y2 = 750;
+    z.X1 = 50;
+    z.X2 = 550;
+    z.Y1 = 50;
+    z.Y2 = 750;
     z.Doppia = doppia;
-    z.X3 = 290; z.X4 = 310;
+    z.X3 = 290;
+    z.X4 = 310;
     return z;
 }
 
 Maschera Box(double Xmin, double Ymin, double Xmax, double Ymax)
 {
     Maschera m;
-    m.Xmin = Xmin; m.Ymin = Ymin; m.Xmax = Xmax; m.Ymax = Ymax;
+    m.Xmin = Xmin;
+    m.Ymin = Ymin;
+    m.Xmax = Xmax;
+    m.Ymax = Ymax;
     return m;
 }
 
@@ -110,5 +116,5 @@ TEST_F(TemplateTest, BrandsAndModelsOfTheChooser)
     EXPECT_TRUE(ElencoModelliMarca(dbp(), QStringLiteral("Modelli"), false, QStringLiteral("x' OR '1'='1")).empty());
 }
 
-} // namespace
-} // namespace tavix::test
+}  // namespace
+}  // namespace tavix::test

@@ -1,8 +1,8 @@
-#include "panel/templates/tests/TemplateFixture.h"
+#include "panel/templates/TemplateBlock.h"
 
 #include "geometry/Georut.h"
 #include "panel/templates/MaschereDisegno.h"
-#include "panel/templates/TemplateBlock.h"
+#include "panel/templates/tests/TemplateFixture.h"
 #include "platform/cad/Codes.h"
 
 #include <cmath>
@@ -25,49 +25,75 @@ RigaGrafica Riga(int tipo)
 RigaGrafica Cerchio(double x, double y, double r)
 {
     RigaGrafica c = Riga(24);
-    c.X1 = x; c.Y1 = y; c.dparam1 = r;
+    c.X1 = x;
+    c.Y1 = y;
+    c.dparam1 = r;
     return c;
 }
 RigaGrafica Linea(double x1, double y1, double x2, double y2)
 {
     RigaGrafica l = Riga(22);
-    l.X1 = x1; l.Y1 = y1; l.X2 = x2; l.Y2 = y2;
+    l.X1 = x1;
+    l.Y1 = y1;
+    l.X2 = x2;
+    l.Y2 = y2;
     return l;
 }
 RigaGrafica Rett(double x, double y, double w, double h, double rot)
 {
     RigaGrafica r = Riga(34);
-    r.X1 = x; r.Y1 = y; r.dparam1 = w; r.dparam2 = h; r.dparam3 = rot;
+    r.X1 = x;
+    r.Y1 = y;
+    r.dparam1 = w;
+    r.dparam2 = h;
+    r.dparam3 = rot;
     return r;
 }
 RigaGrafica Arco(double x, double y, double r, double a, double d)
 {
     RigaGrafica c = Riga(25);
-    c.X1 = x; c.Y1 = y; c.dparam1 = r; c.dparam2 = a; c.dparam3 = d;
+    c.X1 = x;
+    c.Y1 = y;
+    c.dparam1 = r;
+    c.dparam2 = a;
+    c.dparam3 = d;
     return c;
 }
 RigaGrafica Testo(double x, double y)
 {
     RigaGrafica t = Riga(28);
-    t.X1 = x; t.Y1 = y; t.dparam1 = 5; t.testo = QStringLiteral("A");
+    t.X1 = x;
+    t.Y1 = y;
+    t.dparam1 = 5;
+    t.testo = QStringLiteral("A");
     return t;
 }
 RigaGrafica Quota(int sottotipo)
 {
     RigaGrafica q = Riga(35);
-    q.X1 = -100; q.X2 = 100; q.Y1 = q.Y2 = 80; q.iparam1 = sottotipo;
+    q.X1 = -100;
+    q.X2 = 100;
+    q.Y1 = q.Y2 = 80;
+    q.iparam1 = sottotipo;
     return q;
 }
 RigaGrafica Vertice(int ind, int n, double x, double y)
 {
     RigaGrafica v = Riga(23);
-    v.IndEnt = ind; v.iparam4 = n; v.X1 = x; v.Y1 = y;
+    v.IndEnt = ind;
+    v.iparam4 = n;
+    v.X1 = x;
+    v.Y1 = y;
     return v;
 }
 RigaGrafica Testata(int ind, int tipo, bool chiusa)
 {
     RigaGrafica h = Riga(23);
-    h.IndEnt = ind; h.iparam4 = -1; h.Iparam3 = tipo; h.iparam2 = chiusa ? 1 : 0; h.dparam1 = 3;
+    h.IndEnt = ind;
+    h.iparam4 = -1;
+    h.Iparam3 = tipo;
+    h.iparam2 = chiusa ? 1 : 0;
+    h.dparam1 = 3;
     return h;
 }
 
@@ -87,7 +113,11 @@ TEST(TemplateBox, FollowsTheKindTable)
         {"arc: the whole circle", {Arco(0, 0, 10, kPi / 2, -kPi / 2)}, -10, -10, 10, 10},
         {"texts and dimensions only", {Testo(50, 60), Quota(0), Quota(2)}, 0, 0, 0, 0},
         {"polyline: its vertices, radii ignored",
-         {Testata(1, 8, true), Vertice(1, 0, -5, -5), Vertice(1, 1, 5, -5), Vertice(1, 2, 5, 8)}, -5, -5, 5, 8},
+         {Testata(1, 8, true), Vertice(1, 0, -5, -5), Vertice(1, 1, 5, -5), Vertice(1, 2, 5, 8)},
+         -5,
+         -5,
+         5,
+         8},
         {"unknown kinds", {Riga(26), Riga(99)}, 0, 0, 0, 0},
     };
     for (const Caso& c : casi) {
@@ -105,8 +135,8 @@ TEST(TemplateBox, ArcAnglesAndRectangleRotationReachTheEngineInDegrees)
     struct Caso {
         double a, d, primo, secondo;
     };
-    for (const Caso& c : {Caso{kPi / 2, -kPi / 2, 0, 90}, Caso{3 * kPi / 2, kPi / 2, -90, 0},
-                          Caso{0, kPi, 0, 180}, Caso{kPi / 4, 0, 45, 45}}) {
+    for (const Caso& c : {Caso{kPi / 2, -kPi / 2, 0, 90}, Caso{3 * kPi / 2, kPi / 2, -90, 0}, Caso{0, kPi, 0, 180},
+                          Caso{kPi / 4, 0, 45, 45}}) {
         double p = 0, s = 0;
         AngoliArco(c.a, c.d, p, s);
         EXPECT_NEAR(p, c.primo, 1e-12);
@@ -120,7 +150,7 @@ TEST(TemplateBox, ArcAnglesAndRectangleRotationReachTheEngineInDegrees)
 TEST(TemplateBox, PolylineVerticesGoInIndexOrderAndVertexRowsMakeNothing)
 {
     const FormaMaschera s = buildTemplate({Vertice(4, 2, 2, 2), Testata(4, 7, true), Vertice(4, 0, 0, 0),
-                                          Vertice(4, 1, 1, 1), Vertice(5, 0, 99, 99), Cerchio(0, 0, 1)});
+                                           Vertice(4, 1, 1, 1), Vertice(5, 0, 99, 99), Cerchio(0, 0, 1)});
     ASSERT_EQ(s.entita.size(), 2u);
     const E& p = s.entita[0];
     EXPECT_EQ(p.tipo, E::Tipo::Polilinea);
@@ -257,9 +287,9 @@ TEST_F(TemplateTest, AModelWithoutRowsOrAFailedBuildLeavesNothingBehind)
     EXPECT_FALSE(cad::Engine::instance().active()->blockOpen());
 
     // A Null in a column the kind reads: the error box, and nothing kept.
-    dbp().executeScript(QStringLiteral(
-        "INSERT INTO GraficaModelli (IDmodello, TipoEnt, X1, Y1, dparam1) VALUES (30003, 24, 0, 0, 5),"
-        " (30003, 24, NULL, 0, 5);"));
+    dbp().executeScript(
+        QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, X1, Y1, dparam1) VALUES (30003, 24, 0, 0, 5),"
+                       " (30003, 24, NULL, 0, 5);"));
     CreaBlocco(QStringLiteral("Mask_30003"), 30003, ind);
     EXPECT_EQ(ind, -1);
     ASSERT_EQ(errori.size(), 1);
@@ -302,5 +332,5 @@ TEST_F(TemplateTest, RecordsAreRebuiltFromTheTemplateBlocksOfADrawing)
         EXPECT_EQ(IdDaNomeMaschera(QString::fromLatin1(n)), 0) << n;
 }
 
-} // namespace
-} // namespace tavix::test
+}  // namespace
+}  // namespace tavix::test

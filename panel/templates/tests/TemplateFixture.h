@@ -5,10 +5,10 @@
 // origin at the bottom-left corner and usable zone 50..550 by 50..750, over
 // the shared drawing fixture (scripted prompts and error boxes).
 
-#include <memory>
-
 #include "drawing/tests/support/DrawingFixture.h"
 #include "platform/db/Database.h"
+
+#include <memory>
 
 namespace tavix::test {
 
@@ -23,11 +23,11 @@ protected:
         auto d = db::Database::create(dir.filePath(QStringLiteral("main.db")), QString());
         for (const char* f : {"/data/db/models_schema.sql", "/data/db/models_data.sql"})
             d->executeScript(leggi(QStringLiteral(TAVIX_SOURCE_DIR) + QLatin1String(f)));
-        d->executeScript(QStringLiteral(
-            "INSERT INTO Modelli (ID, Descrizione, Marca) VALUES"
-            " (20001, 'Selettore', 'D''Arco'), (20002, 'Spia', NULL), (20003, 'Presa', ''),"
-            " (20004, 'Interruttore', 'd''arco');"
-            "INSERT INTO Modelli_eng (ID, Descrizione, Marca) VALUES (20001, 'Selector', 'D''Arco');"));
+        d->executeScript(
+            QStringLiteral("INSERT INTO Modelli (ID, Descrizione, Marca) VALUES"
+                           " (20001, 'Selettore', 'D''Arco'), (20002, 'Spia', NULL), (20003, 'Presa', ''),"
+                           " (20004, 'Interruttore', 'd''arco');"
+                           "INSERT INTO Modelli_eng (ID, Descrizione, Marca) VALUES (20001, 'Selector', 'D''Arco');"));
         Glob().DbPrincipale = std::move(d);
 
         VarGlob& g = Glob();
@@ -43,4 +43,4 @@ protected:
     static db::Database& dbp() { return *Glob().DbPrincipale; }
 };
 
-} // namespace tavix::test
+}  // namespace tavix::test

@@ -3,18 +3,18 @@
 // native save and load, extents and a page walk.
 // Run a Release build: cad_bench --benchmark_counters_tabular=true
 
-#include <benchmark/benchmark.h>
+#include "platform/cad/Codes.h"
+#include "platform/cad/DxfImport.h"
+#include "platform/cad/NativeFile.h"
+#include "platform/cad/bench/DxfSamples.h"
+#include "platform/cad/vl.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <malloc.h>
 
-#include "platform/cad/Codes.h"
-#include "platform/cad/DxfImport.h"
-#include "platform/cad/NativeFile.h"
-#include "platform/cad/bench/DxfSamples.h"
-#include "platform/cad/vl.h"
+#include <benchmark/benchmark.h>
 
 using namespace cad;
 using cad::bench::dxfMixed;
@@ -23,7 +23,8 @@ using cad::bench::dxfOfLines;
 namespace {
 
 // A mixed drawing: lines, circles, rounded polylines, texts and inserts.
-void buildDrawing(int n) {
+void buildDrawing(int n)
+{
     Engine::instance().reset();
     vlFileNew(nullptr, QString());
     vlBlockBegin();
@@ -49,31 +50,39 @@ void buildDrawing(int n) {
     }
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
 
-void BM_DxfImport(benchmark::State& state) {
+void BM_DxfImport(benchmark::State& state)
+{
     const QByteArray data = dxfOfLines(static_cast<int>(state.range(0)));
     Document doc;
     for (auto _ : state) {
-        if (!importDxfData(doc, data).ok()) state.SkipWithError("import failed");
+        if (!importDxfData(doc, data).ok())
+            state.SkipWithError("import failed");
         benchmark::DoNotOptimize(doc.slotCount());
     }
     state.counters["MB"] = data.size() / 1e6;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_DxfImportMixed(benchmark::State& state) {
+void BM_DxfImportMixed(benchmark::State& state)
+{
     const QByteArray data = dxfMixed(static_cast<int>(state.range(0)));
     Document doc;
     for (auto _ : state) {
-        if (!importDxfData(doc, data).ok()) state.SkipWithError("import failed");
+        if (!importDxfData(doc, data).ok())
+            state.SkipWithError("import failed");
         benchmark::DoNotOptimize(doc.slotCount());
     }
     state.counters["MB"] = data.size() / 1e6;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_NativeSave(benchmark::State& state) {
+void BM_NativeSave(benchmark::State& state)
+{
     buildDrawing(static_cast<int>(state.range(0)));
     const Document& doc = *Engine::instance().active();
     qsizetype bytes = 0;
@@ -86,7 +95,8 @@ void BM_NativeSave(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_NativeLoad(benchmark::State& state) {
+void BM_NativeLoad(benchmark::State& state)
+{
     buildDrawing(static_cast<int>(state.range(0)));
     const QByteArray data = writeNative(*Engine::instance().active());
     Engine::instance().reset();
@@ -95,7 +105,8 @@ void BM_NativeLoad(benchmark::State& state) {
         const size_t before = heapInUse();
         auto doc = std::make_unique<Document>();
         DocState s;
-        if (!readNative(data, s).ok()) state.SkipWithError("load failed");
+        if (!readNative(data, s).ok())
+            state.SkipWithError("load failed");
         doc->replaceState(std::move(s));
         heapMB = (heapInUse() - before) / 1e6;
         benchmark::DoNotOptimize(doc->slotCount());
@@ -104,7 +115,8 @@ void BM_NativeLoad(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_Extents(benchmark::State& state) {
+void BM_Extents(benchmark::State& state)
+{
     buildDrawing(static_cast<int>(state.range(0)));
     Document& doc = *Engine::instance().active();
     for (auto _ : state) {
@@ -115,17 +127,20 @@ void BM_Extents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_PageWalk(benchmark::State& state) {
+void BM_PageWalk(benchmark::State& state)
+{
     buildDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         long kinds = 0;
-        for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) kinds += vlPropGetInt(prop::EntKind, e);
+        for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0))
+            kinds += vlPropGetInt(prop::EntKind, e);
         benchmark::DoNotOptimize(kinds);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_UndoStep(benchmark::State& state) {
+void BM_UndoStep(benchmark::State& state)
+{
     buildDrawing(static_cast<int>(state.range(0)));
     Document& doc = *Engine::instance().active();
     for (auto _ : state) {

@@ -9,15 +9,18 @@
 
 namespace fuzz {
 
-inline bool loadNative(const uint8_t* data, size_t size, cad::Document& doc) {
+inline bool loadNative(const uint8_t* data, size_t size, cad::Document& doc)
+{
     const QByteArray in = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     cad::DocState s;
-    if (!cad::readNative(in, s).ok()) return false;
+    if (!cad::readNative(in, s).ok())
+        return false;
     doc.replaceState(std::move(s));
     return true;
 }
 
-inline bool loadDxf(const uint8_t* data, size_t size, cad::Document& doc) {
+inline bool loadDxf(const uint8_t* data, size_t size, cad::Document& doc)
+{
     const QByteArray in(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     cad::DxfLimits limits;
     limits.maxEntities = 100'000;

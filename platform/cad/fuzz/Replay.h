@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace fuzz {
 
-inline void replay(const QString& fuzzDir, const char* kind, const std::function<void(const QByteArray&)>& f) {
+inline void replay(const QString& fuzzDir, const char* kind, const std::function<void(const QByteArray&)>& f)
+{
     for (const char* set : {"corpus", "regressions"}) {
         const QDir dir(fuzzDir + QStringLiteral("/%1/%2").arg(QLatin1String(set), QLatin1String(kind)));
         for (const QString& name : dir.entryList(QDir::Files)) {

@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     cad::Document doc;
     if (fuzz::loadDxf(data, size, doc)) {
         if (!fuzz::withinRange(doc))

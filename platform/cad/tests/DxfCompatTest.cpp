@@ -2,16 +2,16 @@
 // faces, binary files, stray section ends, mirrored entities, fitted texts,
 // closed splines, stored dimension drawings and drawing units.
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-
 #include "platform/cad/Codes.h"
 #include "platform/cad/DimensionLayout.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/tests/DxfWriter.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
 
 using namespace cad;
 using cad::test::dxf;
@@ -19,26 +19,31 @@ using cad::test::dxf;
 namespace {
 
 // The entities of the page, in walk order.
-std::vector<const Entity*> entities(const Document& doc) {
+std::vector<const Entity*> entities(const Document& doc)
+{
     std::vector<const Entity*> out;
     doc.forEachOnPage([&](int, const Entity& e) { out.push_back(&e); });
     return out;
 }
 
-std::vector<Kind> kinds(const Document& doc) {
+std::vector<Kind> kinds(const Document& doc)
+{
     std::vector<Kind> out;
-    for (const Entity* e : entities(doc)) out.push_back(e->kind());
+    for (const Entity* e : entities(doc))
+        out.push_back(e->kind());
     return out;
 }
 
-void expectBox(const Box& b, double x1, double y1, double x2, double y2, double tol = 1e-9) {
+void expectBox(const Box& b, double x1, double y1, double x2, double y2, double tol = 1e-9)
+{
     EXPECT_NEAR(b.x1, x1, tol);
     EXPECT_NEAR(b.y1, y1, tol);
     EXPECT_NEAR(b.x2, x2, tol);
     EXPECT_NEAR(b.y2, y2, tol);
 }
 
-FileResult load(Document& doc, const QByteArray& data) {
+FileResult load(Document& doc, const QByteArray& data)
+{
     const FileResult r = importDxfData(doc, data);
     EXPECT_TRUE(r.ok()) << r.detail.toStdString();
     return r;
@@ -49,7 +54,8 @@ const char* kSquare =
     "0|POLYLINE|8|0|66|1|70|1|"
     "0|VERTEX|8|0|10|0|20|0|0|VERTEX|8|0|10|10|20|0|0|VERTEX|8|0|10|10|20|10|0|VERTEX|8|0|10|0|20|10|0|SEQEND|8|0|";
 
-TEST(DxfPolyline, OldStyleAloneLoadsAsAClosedPolyline) {
+TEST(DxfPolyline, OldStyleAloneLoadsAsAClosedPolyline)
+{
     Document doc;
     load(doc, dxf({}, {}, kSquare));
     ASSERT_EQ(kinds(doc), std::vector<Kind>{Kind::Polyline});
@@ -59,14 +65,16 @@ TEST(DxfPolyline, OldStyleAloneLoadsAsAClosedPolyline) {
     expectBox(doc.extents(), 0, 0, 10, 10);
 }
 
-TEST(DxfPolyline, OldStyleBeforeALineKeepsBothInOrder) {
+TEST(DxfPolyline, OldStyleBeforeALineKeepsBothInOrder)
+{
     Document doc;
     load(doc, dxf({}, {}, std::string(kSquare) + "0|LINE|8|0|10|20|20|20|11|30|21|20|"));
     EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Polyline, Kind::Line}));
     expectBox(doc.extents(), 0, 0, 30, 20);
 }
 
-TEST(DxfPolyline, OldStyleInsideABlock) {
+TEST(DxfPolyline, OldStyleInsideABlock)
+{
     Document doc;
     load(doc, dxf({}, std::string("0|BLOCK|8|0|2|SQ|70|0|10|0|20|0|") + kSquare + "0|ENDBLK|8|0|",
                   "0|INSERT|8|0|2|SQ|10|100|20|0|"));
@@ -76,19 +84,22 @@ TEST(DxfPolyline, OldStyleInsideABlock) {
     expectBox(doc.extents(), 100, 0, 110, 10);
 }
 
-TEST(DxfPolyline, BulgesWidthsAndThreeDimensionalOnes) {
+TEST(DxfPolyline, BulgesWidthsAndThreeDimensionalOnes)
+{
     Document doc;
     // A 2D polyline with widths and a half-circle bulge, then a 3D polyline.
     load(doc, dxf({}, {},
                   "0|POLYLINE|8|0|66|1|70|0|40|1|41|1|"
                   "0|VERTEX|8|0|10|0|20|0|42|1|40|0.5|41|0.5|0|VERTEX|8|0|10|10|20|0|0|SEQEND|8|0|"
-                  "0|POLYLINE|8|0|66|1|70|8|0|VERTEX|8|0|10|0|20|20|30|5|70|32|0|VERTEX|8|0|10|10|20|30|30|7|70|32|0|SEQEND|"));
+                  "0|POLYLINE|8|0|66|1|70|8|0|VERTEX|8|0|10|0|20|20|30|5|70|32|0|VERTEX|8|0|10|10|20|30|30|7|70|32|0|"
+                  "SEQEND|"));
     EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Arc, Kind::Polyline}));
     expectBox(doc.entityBox(*entities(doc)[0]), 0, -5, 10, 0);
     expectBox(doc.entityBox(*entities(doc)[1]), 0, 20, 10, 30);
 }
 
-TEST(DxfPolyline, MeshesBecomeTheirEdges) {
+TEST(DxfPolyline, MeshesBecomeTheirEdges)
+{
     Document doc;
     // Polyface: two triangles sharing the edge 1-3, the edge from 3 back to
     // 1 of the second hidden; a 2 x 2 polygon mesh.
@@ -103,22 +114,25 @@ TEST(DxfPolyline, MeshesBecomeTheirEdges) {
                   "0|VERTEX|8|0|10|20|20|0|70|64|0|VERTEX|8|0|10|30|20|0|70|64|"
                   "0|VERTEX|8|0|10|20|20|10|70|64|0|VERTEX|8|0|10|30|20|10|70|64|0|SEQEND|"));
     // 1-2, 2-3, 3-1 once, 4-1 (3-4 hidden): four lines; two rows and two columns.
-    EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Line, Kind::Polyline, Kind::Polyline,
-                                             Kind::Polyline, Kind::Polyline}));
+    EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Line, Kind::Polyline,
+                                             Kind::Polyline, Kind::Polyline, Kind::Polyline}));
     expectBox(doc.extents(), 0, 0, 30, 10);
 }
 
-TEST(DxfPolyline, TooManyVerticesAreRefused) {
+TEST(DxfPolyline, TooManyVerticesAreRefused)
+{
     Document doc;
     std::string body = "0|POLYLINE|8|0|66|1|70|0|";
-    for (int i = 0; i < 20; ++i) body += "0|VERTEX|8|0|10|" + std::to_string(i) + "|20|0|";
+    for (int i = 0; i < 20; ++i)
+        body += "0|VERTEX|8|0|10|" + std::to_string(i) + "|20|0|";
     body += "0|SEQEND|";
     DxfLimits lim;
     lim.maxVertices = 10;
     EXPECT_EQ(importDxfData(doc, dxf({}, {}, body), lim).textId, text::DxfTooLarge);
 }
 
-TEST(DxfFace, EdgesWithTheirVisibility) {
+TEST(DxfFace, EdgesWithTheirVisibility)
+{
     struct Case {
         const char* face;
         std::vector<Kind> kinds;
@@ -146,13 +160,15 @@ TEST(DxfFace, EdgesWithTheirVisibility) {
 }
 
 // The text pairs of a small drawing, in binary with one- and two-byte group codes.
-TEST(DxfBinary, ReadsLikeItsTextForm) {
-    const QByteArray text = dxf("9|$INSUNITS|70|4|9|$DIMSCALE|40|1.0|", {},
-                                "0|LINE|5|2A|8|WALL|62|1|10|1.5|20|2|30|0|11|-3.25|21|4|31|0|"
-                                "0|CIRCLE|8|0|10|5|20|5|40|2.5|"
-                                "0|LWPOLYLINE|8|0|90|3|70|1|10|0|20|0|10|4|20|0|10|4|20|3|"
-                                "0|TEXT|8|0|10|1|20|1|40|2|1|Quadro 1|"
-                                "0|POLYLINE|8|0|66|1|70|1|0|VERTEX|8|0|10|0|20|0|0|VERTEX|8|0|10|1|20|0|0|VERTEX|8|0|10|1|20|1|0|SEQEND|");
+TEST(DxfBinary, ReadsLikeItsTextForm)
+{
+    const QByteArray text =
+        dxf("9|$INSUNITS|70|4|9|$DIMSCALE|40|1.0|", {},
+            "0|LINE|5|2A|8|WALL|62|1|10|1.5|20|2|30|0|11|-3.25|21|4|31|0|"
+            "0|CIRCLE|8|0|10|5|20|5|40|2.5|"
+            "0|LWPOLYLINE|8|0|90|3|70|1|10|0|20|0|10|4|20|0|10|4|20|3|"
+            "0|TEXT|8|0|10|1|20|1|40|2|1|Quadro 1|"
+            "0|POLYLINE|8|0|66|1|70|1|0|VERTEX|8|0|10|0|20|0|0|VERTEX|8|0|10|1|20|0|0|VERTEX|8|0|10|1|20|1|0|SEQEND|");
     Document fromText;
     load(fromText, text);
     const std::vector<Kind> expected{Kind::Line, Kind::Circle, Kind::Polyline, Kind::Text, Kind::Polyline};
@@ -173,8 +189,10 @@ TEST(DxfBinary, ReadsLikeItsTextForm) {
     }
 }
 
-TEST(DxfBinary, DamageAndLimitsAsForText) {
-    const QByteArray good = test::binaryDxf(dxf({}, {}, "0|LINE|8|0|10|0.123456789012345|20|0|11|1.23456789012345|21|1|"), true);
+TEST(DxfBinary, DamageAndLimitsAsForText)
+{
+    const QByteArray good =
+        test::binaryDxf(dxf({}, {}, "0|LINE|8|0|10|0.123456789012345|20|0|11|1.23456789012345|21|1|"), true);
     Document doc;
     EXPECT_EQ(importDxfData(doc, good.left(good.size() - 9)).textId, text::DxfDamaged);  // cut inside EOF
     EXPECT_EQ(importDxfData(doc, good.left(40)).textId, text::DxfDamaged);
@@ -185,7 +203,8 @@ TEST(DxfBinary, DamageAndLimitsAsForText) {
     EXPECT_EQ(importDxfData(doc, unknown).textId, text::DxfDamaged);
     DxfLimits lim;
     std::string lines;
-    for (int i = 0; i < 10; ++i) lines += "0|LINE|8|0|10|0.123456789012345|20|0|11|1.23456789012345|21|1|";
+    for (int i = 0; i < 10; ++i)
+        lines += "0|LINE|8|0|10|0.123456789012345|20|0|11|1.23456789012345|21|1|";
     const QByteArray many = test::binaryDxf(dxf({}, {}, lines), true);
     lim.maxFileBytes = many.size() + 2;  // the text form of those numbers is larger
     EXPECT_EQ(importDxfData(doc, many, lim).textId, text::DxfTooLarge);
@@ -195,7 +214,8 @@ TEST(DxfBinary, DamageAndLimitsAsForText) {
     EXPECT_EQ(doc.slotCount(), 0);
 }
 
-TEST(DxfSections, StrayAndRepeatedSectionEndsAreTolerated) {
+TEST(DxfSections, StrayAndRepeatedSectionEndsAreTolerated)
+{
     Document doc;
     const QByteArray data =
         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n9\n$INSUNITS\n70\n5\n0\nENDSEC\n"
@@ -212,7 +232,8 @@ TEST(DxfSections, StrayAndRepeatedSectionEndsAreTolerated) {
     EXPECT_EQ(importDxfData(doc, data.left(data.indexOf("0\nENDSEC\n0\nENDSEC\n0\nEOF"))).textId, text::DxfDamaged);
 }
 
-TEST(DxfHatch, SeedPointsAreNotBoundary) {
+TEST(DxfHatch, SeedPointsAreNotBoundary)
+{
     Document doc;
     load(doc, dxf({}, {},
                   "0|HATCH|8|0|10|0|20|0|2|SOLID|70|1|71|0|91|1|92|2|72|0|73|1|93|4|"
@@ -223,22 +244,23 @@ TEST(DxfHatch, SeedPointsAreNotBoundary) {
 }
 
 // Extrusion (0, 0, -1): the entity's x runs the other way.
-TEST(DxfExtrusion, NegativeZMirrorsAcrossTheYAxis) {
-    const char* ents =
-        "0|ARC|8|0|10|-20|20|0|40|5|50|0|51|90|210|0|220|0|230|-1|"
-        "0|CIRCLE|8|0|10|-50|20|0|40|2|230|-1|"
-        "0|LWPOLYLINE|8|0|90|2|70|0|10|-60|20|0|42|1|10|-70|20|0|210|0|220|0|230|-1.0|"
-        "0|TEXT|8|0|10|-80|20|0|40|2|1|AB|230|-1|"
-        "0|INSERT|8|0|2|B|10|-100|20|0|230|-1|"
-        // An ellipse is placed in the drawing's coordinates, but its quarter
-        // from the major axis runs towards the minor one seen from below.
-        "0|ELLIPSE|8|0|10|0|20|0|11|10|21|0|40|0.5|41|0|42|1.5707963267948966|230|-1|";
+TEST(DxfExtrusion, NegativeZMirrorsAcrossTheYAxis)
+{
+    const char* ents = "0|ARC|8|0|10|-20|20|0|40|5|50|0|51|90|210|0|220|0|230|-1|"
+                       "0|CIRCLE|8|0|10|-50|20|0|40|2|230|-1|"
+                       "0|LWPOLYLINE|8|0|90|2|70|0|10|-60|20|0|42|1|10|-70|20|0|210|0|220|0|230|-1.0|"
+                       "0|TEXT|8|0|10|-80|20|0|40|2|1|AB|230|-1|"
+                       "0|INSERT|8|0|2|B|10|-100|20|0|230|-1|"
+                       // An ellipse is placed in the drawing's coordinates, but its quarter
+                       // from the major axis runs towards the minor one seen from below.
+                       "0|ELLIPSE|8|0|10|0|20|0|11|10|21|0|40|0.5|41|0|42|1.5707963267948966|230|-1|";
     const std::string block = "0|BLOCK|8|0|2|B|70|0|10|0|20|0|0|LINE|8|0|10|0|20|0|11|5|21|1|"
                               "0|ARC|8|0|10|-20|20|0|40|5|50|0|51|90|230|-1|0|ENDBLK|";
     Document doc;
     load(doc, dxf({}, block, ents));
     const auto e = entities(doc);
-    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Arc, Kind::Circle, Kind::Arc, Kind::Text, Kind::Insert, Kind::Polyline}));
+    ASSERT_EQ(kinds(doc),
+              (std::vector<Kind>{Kind::Arc, Kind::Circle, Kind::Arc, Kind::Text, Kind::Insert, Kind::Polyline}));
     expectBox(doc.entityBox(*e[5]), 0, -5, 10, 0, 1e-6);
     // The arc from 0 to 90 degrees around (-20, 0) seen from below: around
     // (20, 0), from 90 to 180 degrees.
@@ -262,11 +284,12 @@ TEST(DxfExtrusion, NegativeZMirrorsAcrossTheYAxis) {
     EXPECT_NEAR(ib.x1, 80, 1e-9);
 }
 
-TEST(DxfText, FitAndAlignedFillTheSpanBetweenTheirPoints) {
+TEST(DxfText, FitAndAlignedFillTheSpanBetweenTheirPoints)
+{
     Document doc;
     load(doc, dxf({}, {},
-                  "0|TEXT|8|0|10|0|20|0|11|40|21|0|40|2|1|QUADRO|72|5|"    // fit: width only
-                  "0|TEXT|8|0|10|0|20|10|11|40|21|10|40|2|1|QUADRO|72|3|"  // aligned: both
+                  "0|TEXT|8|0|10|0|20|0|11|40|21|0|40|2|1|QUADRO|72|5|"     // fit: width only
+                  "0|TEXT|8|0|10|0|20|10|11|40|21|10|40|2|1|QUADRO|72|3|"   // aligned: both
                   "0|TEXT|8|0|10|0|20|0|11|0|21|40|40|2|1|QUADRO|72|3|"));  // aligned, upwards
     const auto e = entities(doc);
     ASSERT_EQ(e.size(), 3u);
@@ -287,13 +310,15 @@ TEST(DxfText, FitAndAlignedFillTheSpanBetweenTheirPoints) {
     EXPECT_NEAR(up.y2, 40, 1.0);
 }
 
-TEST(DxfText, JustifiedWithoutItsSecondPointSitsAtItsFirst) {
+TEST(DxfText, JustifiedWithoutItsSecondPointSitsAtItsFirst)
+{
     // Read by the scan and by the general reader alike; neither gives a
     // position that is not a number.
     for (bool reader : {false, true}) {
         SCOPED_TRACE(reader);
         Document doc;
-        const QByteArray data = dxf({}, {}, "0|TEXT|8|0|10|3|20|4|40|2|1|MID|72|1|73|2|0|TEXT|8|0|10|3|20|4|40|2|1|X|72|1|11|9|");
+        const QByteArray data =
+            dxf({}, {}, "0|TEXT|8|0|10|3|20|4|40|2|1|MID|72|1|73|2|0|TEXT|8|0|10|3|20|4|40|2|1|X|72|1|11|9|");
         ASSERT_TRUE((reader ? importDxfDataThroughReader(doc, data) : importDxfData(doc, data)).ok());
         const auto e = entities(doc);
         ASSERT_EQ(e.size(), 2u);
@@ -305,7 +330,8 @@ TEST(DxfText, JustifiedWithoutItsSecondPointSitsAtItsFirst) {
     }
 }
 
-TEST(DxfSpline, ClosedPeriodicSplineClosesSmoothly) {
+TEST(DxfSpline, ClosedPeriodicSplineClosesSmoothly)
+{
     Document doc;
     // Cubic, closed and periodic, four control points on a square, uniform knots.
     load(doc, dxf({}, {},
@@ -324,7 +350,8 @@ TEST(DxfSpline, ClosedPeriodicSplineClosesSmoothly) {
     EXPECT_LT(closing, 1.5 * step);  // the closing segment is one more step of the curve
 }
 
-TEST(DxfDimension, StoredDrawingIsShown) {
+TEST(DxfDimension, StoredDrawingIsShown)
+{
     Document doc;
     const std::string block = "0|BLOCK|8|0|2|*D1|70|1|10|0|20|0|"
                               "0|LINE|8|0|10|0|20|-5|11|12.5|21|-5|"
@@ -341,7 +368,8 @@ TEST(DxfDimension, StoredDrawingIsShown) {
     EXPECT_GT(doc.entityBox(*entities(doc)[0]).x2, 20);
 }
 
-TEST(DxfDimension, RebuiltOnesUseTheFilesFormat) {
+TEST(DxfDimension, RebuiltOnesUseTheFilesFormat)
+{
     struct Case {
         const char* header;
         double value;
@@ -362,7 +390,8 @@ TEST(DxfDimension, RebuiltOnesUseTheFilesFormat) {
         Document doc;
         load(doc, dxf(c.header, {}, "0|LINE|8|0|10|0|20|0|11|1|21|0|"));
         const DimStyle& s = doc.dimStyles().front();
-        EXPECT_EQ(formatDimValue(c.value, s, c.angle) + (c.angle ? QString(QChar(0x00B0)) : QString()), QString::fromUtf8(c.shown));
+        EXPECT_EQ(formatDimValue(c.value, s, c.angle) + (c.angle ? QString(QChar(0x00B0)) : QString()),
+                  QString::fromUtf8(c.shown));
     }
     // The whole text of a rebuilt linear and angular dimension.
     Document doc;
@@ -377,11 +406,13 @@ TEST(DxfDimension, RebuiltOnesUseTheFilesFormat) {
     EXPECT_EQ(layoutDimension(std::get<DimEnt>(e[1]->g), s).text.text, QStringLiteral("90\u00B0"));
 }
 
-TEST(DxfLayers, BlockContentOnLayerZeroTakesTheInsertsLayer) {
+TEST(DxfLayers, BlockContentOnLayerZeroTakesTheInsertsLayer)
+{
     Document doc;
     load(doc, dxf({}, "0|BLOCK|8|0|2|B|70|0|10|0|20|0|0|LINE|8|0|10|0|20|0|11|5|21|0|0|ENDBLK|",
-                  "0|INSERT|8|PANEL|2|B|10|0|20|0|", "0|TABLE|2|LAYER|70|2|0|LAYER|2|0|70|1|62|7|6|CONTINUOUS|"
-                                                      "0|LAYER|2|PANEL|70|0|62|1|6|CONTINUOUS|0|ENDTAB|"));
+                  "0|INSERT|8|PANEL|2|B|10|0|20|0|",
+                  "0|TABLE|2|LAYER|70|2|0|LAYER|2|0|70|1|62|7|6|CONTINUOUS|"
+                  "0|LAYER|2|PANEL|70|0|62|1|6|CONTINUOUS|0|ENDTAB|"));
     const int zero = doc.blockIndex(QStringLiteral("B"));
     ASSERT_GE(zero, 0);
     EXPECT_FALSE(doc.layers().front().visible);  // layer 0 frozen
@@ -389,11 +420,13 @@ TEST(DxfLayers, BlockContentOnLayerZeroTakesTheInsertsLayer) {
     // What the renderer draws is pinned by the rendering tests.
 }
 
-TEST(DxfUnits, InchesAreScaledToMillimetresAndSaid) {
+TEST(DxfUnits, InchesAreScaledToMillimetresAndSaid)
+{
     Document doc;
-    const FileResult r = load(doc, dxf("9|$INSUNITS|70|1|", "0|BLOCK|8|0|2|B|70|0|10|1|20|0|0|CIRCLE|8|0|10|1|20|0|40|0.5|0|ENDBLK|",
-                                        "0|LINE|8|0|10|0|20|0|11|1|21|2|0|TEXT|8|0|10|0|20|0|40|0.1|1|A|"
-                                        "0|INSERT|8|0|2|B|10|2|20|0|41|2|42|2|"));
+    const FileResult r =
+        load(doc, dxf("9|$INSUNITS|70|1|", "0|BLOCK|8|0|2|B|70|0|10|1|20|0|0|CIRCLE|8|0|10|1|20|0|40|0.5|0|ENDBLK|",
+                      "0|LINE|8|0|10|0|20|0|11|1|21|2|0|TEXT|8|0|10|0|20|0|40|0.1|1|A|"
+                      "0|INSERT|8|0|2|B|10|2|20|0|41|2|42|2|"));
     EXPECT_EQ(r.textId, text::DxfUnitsConverted);
     EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::UnitInches, {}}}));
     EXPECT_FALSE(builtinText(r.textId).isEmpty());
@@ -408,7 +441,8 @@ TEST(DxfUnits, InchesAreScaledToMillimetresAndSaid) {
     expectBox(doc.entityBox(*e[2]), 50.8 - 25.4, -25.4, 50.8 + 25.4, 25.4, 1e-9);
 }
 
-TEST(DxfUnits, MillimetresAndNoUnitsStayAsTheyAre) {
+TEST(DxfUnits, MillimetresAndNoUnitsStayAsTheyAre)
+{
     for (const char* header : {"9|$INSUNITS|70|4|", "9|$INSUNITS|70|0|", ""}) {
         SCOPED_TRACE(header);
         Document doc;

@@ -4,61 +4,69 @@
 // bits of every coordinate: each file here is loaded both ways and the two
 // documents compared as saved.
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <sstream>
-#include <string>
-
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/bench/DxfSamples.h"
 #include "platform/cad/fuzz/Replay.h"
 #include "platform/cad/tests/DxfWriter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
 using namespace cad;
 using cad::test::dxf;
 
 namespace {
 
-std::vector<Kind> kinds(const Document& doc) {
+std::vector<Kind> kinds(const Document& doc)
+{
     std::vector<Kind> out;
     doc.forEachOnPage([&](int, const Entity& e) { out.push_back(e.kind()); });
     return out;
 }
 
 // An entity as text, each number to its last bit: a difference shows where.
-std::string describe(const Entity& e) {
+std::string describe(const Entity& e)
+{
     std::ostringstream os;
     os.precision(17);
-    os << static_cast<int>(e.kind()) << " layer " << e.layerId << " style " << e.lineStyleId << " colour " << e.colour << (e.ownColour ? "+" : "-");
+    os << static_cast<int>(e.kind()) << " layer " << e.layerId << " style " << e.lineStyleId << " colour " << e.colour
+       << (e.ownColour ? "+" : "-");
     std::visit(
         [&os](const auto& g) {
             using T = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<T, LineEnt>) os << " " << g.a.x << "," << g.a.y << " " << g.b.x << "," << g.b.y;
-            if constexpr (std::is_same_v<T, ArcEnt>) os << " " << g.c.x << "," << g.c.y << " r" << g.r << " " << g.start << "+" << g.sweep;
+            if constexpr (std::is_same_v<T, LineEnt>)
+                os << " " << g.a.x << "," << g.a.y << " " << g.b.x << "," << g.b.y;
+            if constexpr (std::is_same_v<T, ArcEnt>)
+                os << " " << g.c.x << "," << g.c.y << " r" << g.r << " " << g.start << "+" << g.sweep;
             if constexpr (std::is_same_v<T, PolylineEnt>) {
                 os << (g.closed ? " closed" : " open");
-                for (const Vertex& v : g.v) os << " " << v.p.x << "," << v.p.y << "/" << v.bulge;
+                for (const Vertex& v : g.v)
+                    os << " " << v.p.x << "," << v.p.y << "/" << v.bulge;
             }
             if constexpr (std::is_same_v<T, TextEnt>)
-                os << " " << g.p.x << "," << g.p.y << " '" << g.text.toStdString() << "' h" << g.height << " w" << g.widthScale << " a"
-                   << g.align << " " << g.angle << " s" << g.styleId;
+                os << " " << g.p.x << "," << g.p.y << " '" << g.text.toStdString() << "' h" << g.height << " w"
+                   << g.widthScale << " a" << g.align << " " << g.angle << " s" << g.styleId;
         },
         e.g);
     return os.str();
 }
 
-std::vector<std::string> described(const Document& doc) {
+std::vector<std::string> described(const Document& doc)
+{
     std::vector<std::string> out;
     doc.forEachOnPage([&](int, const Entity& e) { out.push_back(describe(e)); });
     return out;
 }
 
-void expectSame(const FileResult& a, const FileResult& b) {
+void expectSame(const FileResult& a, const FileResult& b)
+{
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.textId, b.textId);
     EXPECT_EQ(a.reasons, b.reasons);
@@ -67,7 +75,8 @@ void expectSame(const FileResult& a, const FileResult& b) {
 
 // The fast import of data against the reader's, with the result of the
 // fast one for further checks.
-FileResult expectSameAsReader(const QByteArray& data, Document& fast, const DxfLimits& limits = {}) {
+FileResult expectSameAsReader(const QByteArray& data, Document& fast, const DxfLimits& limits = {})
+{
     Document slow;
     const FileResult a = importDxfData(fast, data, limits);
     const FileResult b = importDxfDataThroughReader(slow, data, limits);
@@ -79,14 +88,15 @@ FileResult expectSameAsReader(const QByteArray& data, Document& fast, const DxfL
     return a;
 }
 
-FileResult expectSameAsReader(const QByteArray& data, const DxfLimits& limits = {}) {
+FileResult expectSameAsReader(const QByteArray& data, const DxfLimits& limits = {})
+{
     Document doc;
     return expectSameAsReader(data, doc, limits);
 }
 
 struct RecordCase {
     const char* name;
-    std::string entities;  // groups "code|value|..."
+    std::string entities;        // groups "code|value|..."
     std::vector<Kind> expected;  // what the page holds
 };
 
@@ -94,8 +104,11 @@ const std::string kLong(1100, 'L');
 
 const RecordCase kPolylines[] = {
     {"closed square", "0|LWPOLYLINE|8|PANEL|90|4|70|1|10|0|20|0|10|10|20|0|10|10|20|5|10|0|20|5|", {Kind::Polyline}},
-    {"open with bulges", "0|LWPOLYLINE|8|0|90|3|70|0|10|0|20|0|42|1|10|10|20|0|42|-0.5|10|20|20|0|", {Kind::Arc, Kind::Arc}},
-    {"closed with bulges", "0|LWPOLYLINE|90|3|70|1|10|0|20|0|42|0.25|10|10|20|0|10|10|20|10|42|-1|",
+    {"open with bulges",
+     "0|LWPOLYLINE|8|0|90|3|70|0|10|0|20|0|42|1|10|10|20|0|42|-0.5|10|20|20|0|",
+     {Kind::Arc, Kind::Arc}},
+    {"closed with bulges",
+     "0|LWPOLYLINE|90|3|70|1|10|0|20|0|42|0.25|10|10|20|0|10|10|20|10|42|-1|",
      {Kind::Arc, Kind::Line, Kind::Arc}},
     {"bulge on a zero-length segment", "0|LWPOLYLINE|90|3|10|0|20|0|42|1|10|0|20|0|42|1|10|5|20|0|", {Kind::Arc}},
     {"tiny bulges stay straight", "0|LWPOLYLINE|90|2|10|0|20|0|42|1e-12|10|5|20|0|", {Kind::Polyline}},
@@ -111,7 +124,8 @@ const RecordCase kPolylines[] = {
     {"flags beyond closed", "0|LWPOLYLINE|90|3|70|129|10|0|20|0|10|1|20|0|10|1|20|1|", {Kind::Polyline}},
     {"flags as text", "0|LWPOLYLINE|90|3|70|x1|10|0|20|0|10|1|20|0|10|1|20|1|", {Kind::Polyline}},
     {"two flags, the last counts", "0|LWPOLYLINE|90|3|70|1|70|0|10|0|20|0|10|1|20|0|10|1|20|1|", {Kind::Polyline}},
-    {"seen from below", "0|LWPOLYLINE|90|3|70|1|10|0|20|0|42|0.4|10|10|20|0|10|10|20|10|210|0|220|0|230|-1|",
+    {"seen from below",
+     "0|LWPOLYLINE|90|3|70|1|10|0|20|0|42|0.4|10|10|20|0|10|10|20|10|210|0|220|0|230|-1|",
      {Kind::Arc, Kind::Line, Kind::Line}},
     {"tilted extrusion is no mirror", "0|LWPOLYLINE|90|2|10|1|20|1|10|2|20|2|210|0.5|220|0|230|-1|", {Kind::Polyline}},
     {"paper space", "0|LWPOLYLINE|67|1|90|2|10|1|20|1|10|2|20|2|", {}},
@@ -126,7 +140,9 @@ const RecordCase kPolylines[] = {
      {Kind::Polyline, Kind::Polyline, Kind::Polyline, Kind::Polyline, Kind::Polyline}},
     {"comma for a decimal point", "0|LWPOLYLINE|90|2|10|1,5|20|1|10|2|20|2,25|", {Kind::Polyline}},
     {"number below a double's range", "0|LWPOLYLINE|90|2|10|1e-400|20|1|10|2|20|2|", {Kind::Polyline}},
-    {"layer name longer than a line of the reader", "0|LWPOLYLINE|8|" + kLong + "|90|2|10|1|20|1|10|2|20|2|", {Kind::Polyline}},
+    {"layer name longer than a line of the reader",
+     "0|LWPOLYLINE|8|" + kLong + "|90|2|10|1|20|1|10|2|20|2|",
+     {Kind::Polyline}},
     {"group 9 inside", "0|LWPOLYLINE|90|2|10|1|20|1|9|$X|10|2|20|2|", {Kind::Polyline}},
     {"no count after a polyline read by the scan",
      "0|LWPOLYLINE|90|3|10|1|20|1|42|0.5|10|2|20|2|10|3|20|5|0|LWPOLYLINE|8|0|10|7|20|7|0|LWPOLYLINE|70|1|",
@@ -141,7 +157,8 @@ const RecordCase kTexts[] = {
     {"no height, no string", "0|TEXT|10|1|20|2|", {Kind::Text}},
     {"height zero and below", "0|TEXT|10|1|20|2|40|0|1|A|0|TEXT|10|1|20|2|40|-3|1|B|", {Kind::Text, Kind::Text}},
     {"width factor", "0|TEXT|1|W|41|0.8|0|TEXT|1|W|41|0|0|TEXT|1|W|41|-1|", {Kind::Text, Kind::Text, Kind::Text}},
-    {"angles", "0|TEXT|1|A|50|30|0|TEXT|1|A|50|17.3|0|TEXT|1|A|50|-90|0|TEXT|1|A|50|720|",
+    {"angles",
+     "0|TEXT|1|A|50|30|0|TEXT|1|A|50|17.3|0|TEXT|1|A|50|-90|0|TEXT|1|A|50|720|",
      {Kind::Text, Kind::Text, Kind::Text, Kind::Text}},
     {"horizontal justifications",
      "0|TEXT|10|1|20|1|11|9|21|9|1|C|72|1|0|TEXT|10|1|20|1|11|9|21|9|1|R|72|2|"
@@ -156,17 +173,20 @@ const RecordCase kTexts[] = {
      "0|TEXT|10|0|20|0|11|0|21|40|40|2|1|QUADRO|72|3|0|TEXT|10|3|20|3|11|3|21|3|1|SAME|72|5|"
      "0|TEXT|10|3|20|3|1|NONE|72|3|0|TEXT|10|0|20|0|11|5|21|5|1||72|5|",
      {Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Text}},
-    {"justification as odd text", "0|TEXT|1|A|72|+2|73|2x|11|4|21|4|0|TEXT|1|B|72|3.7|11|4|21|4|0|TEXT|1|C|72|x|",
+    {"justification as odd text",
+     "0|TEXT|1|A|72|+2|73|2x|11|4|21|4|0|TEXT|1|B|72|3.7|11|4|21|4|0|TEXT|1|C|72|x|",
      {Kind::Text, Kind::Text, Kind::Text}},
     {"seen from below",
      "0|TEXT|10|-80|20|0|40|2|1|AB|230|-1|0|TEXT|10|-80|20|0|11|-70|21|0|1|AB|72|2|230|-1|"
      "0|TEXT|10|-80|20|0|11|-40|21|0|1|FIT|72|5|230|-1|0|TEXT|10|-80|20|0|11|-70|21|0|1|C|72|1|73|2|50|30|230|-1|",
      {Kind::Text, Kind::Text, Kind::Text, Kind::Text}},
     {"paper space", "0|TEXT|67|1|1|P|0|TEXT|67|-1|1|P|0|TEXT|67|0|1|M|", {Kind::Text}},
-    {"codes and characters", "0|TEXT|1|%%c10 %%d %%p %%% %%u\\U+00B0|0|TEXT|1|\xc3\xa4\xc3\xb6|0|TEXT|1|\xb0\x80|",
+    {"codes and characters",
+     "0|TEXT|1|%%c10 %%d %%p %%% %%u\\U+00B0|0|TEXT|1|\xc3\xa4\xc3\xb6|0|TEXT|1|\xb0\x80|",
      {Kind::Text, Kind::Text, Kind::Text}},
     {"the last string counts", "0|TEXT|1|first|1|second|", {Kind::Text}},
-    {"layer, line type and colours", "0|TEXT|8|NOTES|6|DOTS|62|5|420|255|1|A|0|TEXT|8|NOTES|62|256|1|B|0|TEXT|62|0|1|C|",
+    {"layer, line type and colours",
+     "0|TEXT|8|NOTES|6|DOTS|62|5|420|255|1|A|0|TEXT|8|NOTES|62|256|1|B|0|TEXT|62|0|1|C|",
      {Kind::Text, Kind::Text, Kind::Text}},
     {"string longer than a line of the reader", "0|TEXT|1|" + kLong + "|", {Kind::Text}},
     {"comma for a decimal point", "0|TEXT|10|1,5|20|2|1|A|", {Kind::Text}},
@@ -175,11 +195,15 @@ const RecordCase kTexts[] = {
 
 class DxfFastRecord : public ::testing::TestWithParam<RecordCase> {};
 
-void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 }  // namespace
 
-TEST_P(DxfFastRecord, ReadAsTheReaderReadsIt) {
+TEST_P(DxfFastRecord, ReadAsTheReaderReadsIt)
+{
     const RecordCase& c = GetParam();
     // Between a line before and a circle after, in file order.
     const std::string ents = "0|LINE|10|0|20|0|11|1|21|1|" + c.entities + "0|CIRCLE|10|0|20|0|40|3|";
@@ -194,7 +218,8 @@ TEST_P(DxfFastRecord, ReadAsTheReaderReadsIt) {
 INSTANTIATE_TEST_SUITE_P(Polylines, DxfFastRecord, ::testing::ValuesIn(kPolylines));
 INSTANTIATE_TEST_SUITE_P(Texts, DxfFastRecord, ::testing::ValuesIn(kTexts));
 
-TEST(DxfFastScan, BlocksUnitsBinaryAndSkippedAsTheReader) {
+TEST(DxfFastScan, BlocksUnitsBinaryAndSkippedAsTheReader)
+{
     const std::string poly = "0|LWPOLYLINE|8|P|90|3|70|1|10|0|20|0|42|0.5|10|10|20|0|10|10|20|10|";
     const std::string text = "0|TEXT|8|T|10|1|20|2|11|5|21|2|40|3|1|AB|72|2|";
     const std::string block = "0|BLOCK|8|0|2|B|70|0|10|0|20|0|" + poly + text + "0|LWPOLYLINE|10|4|20|4|0|ENDBLK|";
@@ -204,24 +229,28 @@ TEST(DxfFastScan, BlocksUnitsBinaryAndSkippedAsTheReader) {
     const FileResult r = expectSameAsReader(inches, doc);
     EXPECT_EQ(r.textId, text::DxfUnitsConverted);
     EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Arc, Kind::Line, Kind::Line, Kind::Insert, Kind::Text, Kind::Line}));
-    for (bool wide : {true, false}) expectSameAsReader(cad::test::binaryDxf(inches, wide));
+    for (bool wide : {true, false})
+        expectSameAsReader(cad::test::binaryDxf(inches, wide));
 
     // The blocks after the entities: a block's polyline without a count
     // reads on from the last polyline of the model space.
-    const std::string s = "0|SECTION|2|ENTITIES|" + poly + "0|ENDSEC|0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|"
-                          "0|LWPOLYLINE|10|4|20|4|0|ENDBLK|0|ENDSEC|0|EOF|";
+    const std::string s = "0|SECTION|2|ENTITIES|" + poly
+                          + "0|ENDSEC|0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|"
+                            "0|LWPOLYLINE|10|4|20|4|0|ENDBLK|0|ENDSEC|0|EOF|";
     QByteArray late = QByteArray::fromStdString(s);
     late.replace('|', '\n');
     expectSameAsReader(late);
 
     // Numbers that cannot be read: the record is left out and counted.
-    const FileResult skipped = expectSameAsReader(dxf({}, {}, poly + "0|LWPOLYLINE|90|2|10|1|20|abc|10|2|20|2|" + text + "0|TEXT|40|x|1|A|"));
+    const FileResult skipped =
+        expectSameAsReader(dxf({}, {}, poly + "0|LWPOLYLINE|90|2|10|1|20|abc|10|2|20|2|" + text + "0|TEXT|40|x|1|A|"));
     EXPECT_EQ(skipped.textId, text::DxfSkipped);
     ASSERT_FALSE(skipped.reasons.empty());
     EXPECT_EQ(skipped.reasons[0].args.value(0), QStringLiteral("2"));
 }
 
-TEST(DxfFastScan, LimitsAsTheReader) {
+TEST(DxfFastScan, LimitsAsTheReader)
+{
     // A bulged polyline is three entities: one over the limit.
     DxfLimits limits;
     limits.maxEntities = 3;
@@ -233,7 +262,8 @@ TEST(DxfFastScan, LimitsAsTheReader) {
     EXPECT_EQ(expectSameAsReader(dxf({}, {}, poly), limits).textId, text::DxfTooLarge);
 }
 
-TEST(DxfFastScan, EveryFixtureAndFuzzInputAsTheReader) {
+TEST(DxfFastScan, EveryFixtureAndFuzzInputAsTheReader)
+{
     const QDir data(QStringLiteral(CAD_TEST_DATA));
     for (const QString& name : data.entryList({QStringLiteral("*.dxf")}, QDir::Files)) {
         SCOPED_TRACE(name.toStdString());
@@ -244,7 +274,8 @@ TEST(DxfFastScan, EveryFixtureAndFuzzInputAsTheReader) {
     fuzz::replay(QStringLiteral(CAD_FUZZ_DIR), "dxf", [](const QByteArray& d) { expectSameAsReader(d); });
 }
 
-TEST(DxfFastScan, LargeMixedFileReadInPlaceAsTheReader) {
+TEST(DxfFastScan, LargeMixedFileReadInPlaceAsTheReader)
+{
     // Over 8 MB: the pages the scan has passed are given back as it reads.
     const QByteArray data = cad::bench::dxfMixed(66'000);
     ASSERT_GT(data.size(), 8 << 20);
@@ -261,12 +292,14 @@ TEST(DxfFastScan, LargeMixedFileReadInPlaceAsTheReader) {
     EXPECT_TRUE(writeNative(fast) == writeNative(slow));
 }
 
-TEST(DxfEmptyNumbers, ReadAsZero) {
+TEST(DxfEmptyNumbers, ReadAsZero)
+{
     // dxflib would read an empty real as whatever its variable last held:
     // the block's base point came out different from one load to the next.
     for (int i = 0; i < 3; ++i) {
         Document doc;
-        const QByteArray data = dxf({}, "0|BLOCK|2|B|10||20|5|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK|", "0|INSERT|2|B|10|0|20|0|");
+        const QByteArray data =
+            dxf({}, "0|BLOCK|2|B|10||20|5|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK|", "0|INSERT|2|B|10|0|20|0|");
         ASSERT_TRUE(importDxfData(doc, data).ok());
         ASSERT_EQ(doc.state().blocks.size(), 1u);
         EXPECT_EQ(doc.state().blocks[0]->base.x, 0.0);

@@ -16,9 +16,13 @@ using namespace cad;
 
 namespace {
 
-QString fixture(const char* name) { return QStringLiteral(CAD_TEST_DATA "/") + QString::fromLatin1(name); }
+QString fixture(const char* name)
+{
+    return QStringLiteral(CAD_TEST_DATA "/") + QString::fromLatin1(name);
+}
 
-QString layerName(int e) {
+QString layerName(int e)
+{
     QString s;
     vlPropGet(prop::LayerName, vlPropGetInt(prop::EntLayer, e), s);
     return s;
@@ -33,9 +37,13 @@ struct DxfCase {
 
 class DxfImport : public EngineTest, public ::testing::WithParamInterface<DxfCase> {};
 
-void PrintTo(const DxfCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const DxfCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
-std::string caseName(const ::testing::TestParamInfo<DxfCase>& i) {
+std::string caseName(const ::testing::TestParamInfo<DxfCase>& i)
+{
     std::string n = i.param.file;
     return n.substr(0, n.find('.'));
 }
@@ -134,7 +142,7 @@ const DxfCase kCases[] = {
          EXPECT_EQ(dashes, QStringLiteral("5, -2.5"));
          EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, e[3]), 0);  // Continuous
          EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, e[4]), vlPropGetInt(prop::EntLineStyle, e[0]));
-         EXPECT_EQ(vlPropGetInt(prop::EntOwnColour, e[5]), 0);  // by block
+         EXPECT_EQ(vlPropGetInt(prop::EntOwnColour, e[5]), 0);                                // by block
          EXPECT_EQ(vlPropGetInt(prop::LayerVisible, vlPropGetInt(prop::EntLayer, e[6])), 0);  // a layer switched off
      }},
     {"upper_block.dxf",
@@ -181,7 +189,7 @@ const DxfCase kCases[] = {
          EXPECT_NEAR(vlPropGetDbl(prop::TextAngle, e[0]), 90, 1e-9);
          EXPECT_EQ(vlPropGetInt(prop::TextAlign, e[0]), 1);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextX, e[0]), 5.0 * 25.4);  // placed at its alignment point, in mm
-         EXPECT_EQ(vlFileStatus().textId, text::DxfUnitsConverted);  // inches converted, and said
+         EXPECT_EQ(vlFileStatus().textId, text::DxfUnitsConverted);      // inches converted, and said
      }},
     {"mixed_order.dxf",
      {22, 23, 22, 28, 24, 21},
@@ -196,7 +204,8 @@ const DxfCase kCases[] = {
      [](const std::vector<int>& e) {
          EXPECT_EQ(vlPropGetInt(prop::PolyVertexCount, e[0]), 3);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::DimLinPos, e[3]), -10.0);
-         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, e[4]), 4.0);  // the block's line from (0,0) to (1,1), placed at (3,4)
+         EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, e[4]),
+                          4.0);  // the block's line from (0,0) to (1,1), placed at (3,4)
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::CircleRadius, e[5]), 2.0);
      }},
     {"long_text.dxf",
@@ -243,7 +252,8 @@ const DxfCase kCases[] = {
 
 }  // namespace
 
-TEST_P(DxfImport, GivesTheExpectedEntitiesOrAClearError) {
+TEST_P(DxfImport, GivesTheExpectedEntitiesOrAClearError)
+{
     const DxfCase& c = GetParam();
     vlAddLine(0, 0, 1, 1);  // something to replace, or to keep on failure
     const int loaded = vlFileLoad(2, fixture(c.file));
@@ -261,21 +271,25 @@ TEST_P(DxfImport, GivesTheExpectedEntitiesOrAClearError) {
     EXPECT_GE(vlLayerIndex(QStringLiteral("0"), 0), 0);
     const std::vector<int> e = walk();
     std::vector<int> kinds;
-    for (int h : e) kinds.push_back(vlPropGetInt(prop::EntKind, h));
+    for (int h : e)
+        kinds.push_back(vlPropGetInt(prop::EntKind, h));
     EXPECT_EQ(kinds, c.kinds);
-    if (c.check && kinds == c.kinds) c.check(e);
+    if (c.check && kinds == c.kinds)
+        c.check(e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DxfImport, ::testing::ValuesIn(kCases), caseName);
 
-TEST(DxfHostile, RefusedWithinATimeAndMemoryBound) {
+TEST(DxfHostile, RefusedWithinATimeAndMemoryBound)
+{
     // Each ran for tens of seconds through gigabytes before it was refused.
     for (const char* name : {"nul_after_name.dxf", "nul_after_hatch.dxf", "huge_count.dxf"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(tavix::test::runBounded(
             [name] {
                 QFile f(fixture(name));
-                if (!f.open(QIODevice::ReadOnly)) return false;
+                if (!f.open(QIODevice::ReadOnly))
+                    return false;
                 Document doc;
                 const FileResult r = importDxfData(doc, f.readAll());
                 return r.textId == text::DxfTooLarge;
@@ -284,22 +298,26 @@ TEST(DxfHostile, RefusedWithinATimeAndMemoryBound) {
     }
 }
 
-TEST(DxfText, MTextCodesAreStripped) {
-    EXPECT_EQ(plainMText(QStringLiteral("{\\H2.5;\\LBig\\l} a\\Pb\\~c \\\\ \\{x\\}")), QStringLiteral("Big a\nb c \\ {x}"));
+TEST(DxfText, MTextCodesAreStripped)
+{
+    EXPECT_EQ(plainMText(QStringLiteral("{\\H2.5;\\LBig\\l} a\\Pb\\~c \\\\ \\{x\\}")),
+              QStringLiteral("Big a\nb c \\ {x}"));
     EXPECT_EQ(aciColour(1), 0x800000FFu);
     EXPECT_EQ(aciColour(5), 0x80FF0000u);
     EXPECT_EQ(aciColour(7), 0x80000000u);
     EXPECT_EQ(aciColour(11), 0x807F7FFFu);
 }
 
-TEST_F(EngineTest, DxfFileThatIsMissingIsReportedAsSuch) {
+TEST_F(EngineTest, DxfFileThatIsMissingIsReportedAsSuch)
+{
     EXPECT_EQ(vlFileLoad(2, fixture("no-such-file.dxf")), 0);
     EXPECT_EQ(vlFileStatus().status, FileStatus::Missing);
 }
 
 namespace {
 
-QByteArray fixtureData(const char* name) {
+QByteArray fixtureData(const char* name)
+{
     QFile f(fixture(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -313,7 +331,8 @@ struct DamagedCase {
 
 }  // namespace
 
-TEST(DxfDamaged, EachFileGivesItsReason) {
+TEST(DxfDamaged, EachFileGivesItsReason)
+{
     const QByteArray cut = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
     const DamagedCase cases[] = {
         {"truncated", fixtureData("truncated.dxf"), text::DxfDamaged, {text::DxfEndsInSection, {}}},
@@ -361,7 +380,8 @@ TEST(DxfDamaged, EachFileGivesItsReason) {
               QStringLiteral("Count 500 larger than the data in LWPOLYLINE."));
 }
 
-TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped) {
+TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped)
+{
     // A line of a block ("1x"), a circle ("NaNx" radius) and a polyline
     // ("abc" vertex) cannot be read; a comma for a decimal point can.
     ASSERT_EQ(vlFileLoad(2, fixture("unreadable_numbers.dxf")), 1) << vlFileStatus().detail.toStdString();
@@ -371,7 +391,8 @@ TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped) {
     EXPECT_FALSE(builtinText(text::DxfSkipped).isEmpty());
     const std::vector<int> e = walk();
     std::vector<int> kinds;
-    for (int h : e) kinds.push_back(vlPropGetInt(prop::EntKind, h));
+    for (int h : e)
+        kinds.push_back(vlPropGetInt(prop::EntKind, h));
     ASSERT_EQ(kinds, (std::vector<int>{22, 28, 30, 22}));
     EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, e[2]), 5.0);  // the block's readable line, (0,0)-(2,2) at (3,4)
     EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY1, e[3]), 1.5);
@@ -495,7 +516,8 @@ TEST(DxfRange, TheFirstLineLeftOutAndTheUnitAreBothSaid)
               QStringLiteral("Entities skipped: 2, the first at line 15.\nThe file's unit: inches."));
 }
 
-TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
+TEST(DxfSkipped, HeldRecordsAreLeftOutWhole)
+{
     // An old-style polyline with a vertex that cannot be read, a face and a
     // dimension the same: each left out once, the line after them kept.
     struct Case {
@@ -511,7 +533,8 @@ TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Document doc;
-        const FileResult r = importDxfData(doc, cad::test::dxf({}, {}, c.record + "0|LINE|8|0|10|20|20|20|11|30|21|20|"));
+        const FileResult r =
+            importDxfData(doc, cad::test::dxf({}, {}, c.record + "0|LINE|8|0|10|20|20|20|11|30|21|20|"));
         ASSERT_TRUE(r.ok()) << r.detail.toStdString();
         EXPECT_EQ(r.textId, text::DxfSkipped);
         ASSERT_EQ(r.reasons.size(), 1u);
@@ -523,13 +546,16 @@ TEST(DxfSkipped, HeldRecordsAreLeftOutWhole) {
     }
 }
 
-TEST_F(EngineTest, LargeDxfFileReadInPlaceLoadsEveryEntity) {
+TEST_F(EngineTest, LargeDxfFileReadInPlaceLoadsEveryEntity)
+{
     // Over 8 MB: the pages the scan has passed are given back while it reads.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.dxf"));
     QByteArray data = "0\nSECTION\n2\nENTITIES\n";
     const int n = 200'000;
-    for (int i = 0; i < n; ++i) data += QByteArray("0\nLINE\n8\nPANEL\n10\n") + QByteArray::number(i) + "\n20\n0\n11\n" + QByteArray::number(i) + "\n21\n7.5\n";
+    for (int i = 0; i < n; ++i)
+        data += QByteArray("0\nLINE\n8\nPANEL\n10\n") + QByteArray::number(i) + "\n20\n0\n11\n" + QByteArray::number(i)
+                + "\n21\n7.5\n";
     data += "0\nENDSEC\n0\nEOF\n";
     ASSERT_GT(data.size(), 8 << 20);
     QFile f(path);

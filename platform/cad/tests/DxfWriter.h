@@ -2,23 +2,25 @@
 // Small DXF files for tests, from their groups written "code|value|...",
 // in text or in binary.
 
+#include "platform/cad/DxfBinary.h"
+
 #include <QByteArray>
 #include <QList>
 
 #include <cstring>
 #include <string>
 
-#include "platform/cad/DxfBinary.h"
-
 namespace cad::test {
 
 // A text DXF of the given sections' groups; an empty one is left out (the
 // entities section is always there).
 inline QByteArray dxf(const std::string& header, const std::string& blocks, const std::string& entities,
-                      const std::string& tables = {}) {
+                      const std::string& tables = {})
+{
     std::string s;
     auto section = [&](const char* name, const std::string& body, bool always) {
-        if (body.empty() && !always) return;
+        if (body.empty() && !always)
+            return;
         s += std::string("0|SECTION|2|") + name + "|" + body + "0|ENDSEC|";
     };
     section("HEADER", header, false);
@@ -27,16 +29,19 @@ inline QByteArray dxf(const std::string& header, const std::string& blocks, cons
     section("ENTITIES", entities, true);
     s += "0|EOF|";
     for (char& c : s)
-        if (c == '|') c = '\n';
+        if (c == '|')
+            c = '\n';
     return QByteArray::fromStdString(s);
 }
 
 // The same groups in binary: two-byte group codes (R13 and later) or one
 // byte (earlier files).
-inline QByteArray binaryDxf(const QByteArray& text, bool wideCodes) {
+inline QByteArray binaryDxf(const QByteArray& text, bool wideCodes)
+{
     QByteArray out(kBinaryDxfSentinel, sizeof kBinaryDxfSentinel);
     auto little = [&](unsigned long long v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        for (int i = 0; i < bytes; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
     const QList<QByteArray> lines = text.split('\n');
     for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
@@ -68,9 +73,7 @@ inline QByteArray binaryDxf(const QByteArray& text, bool wideCodes) {
             out.append(bytes);
             break;
         }
-        default:
-            out.append(value).append('\0');
-            break;
+        default: out.append(value).append('\0'); break;
         }
     }
     return out;

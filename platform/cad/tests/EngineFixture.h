@@ -1,13 +1,14 @@
 #pragma once
 // A fresh engine with one new active document for each test.
 
-#include <gtest/gtest.h>
-
 #include "platform/cad/vl.h"
+
+#include <gtest/gtest.h>
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         cad::Engine::instance().reset();
         doc = vlFileNew(nullptr, QString());
     }
@@ -15,9 +16,11 @@ protected:
     cad::Document& D() { return *cad::Engine::instance().active(); }
 
     // Every handle of the active page, in walk order.
-    std::vector<int> walk() {
+    std::vector<int> walk()
+    {
         std::vector<int> out;
-        for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) out.push_back(e);
+        for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0))
+            out.push_back(e);
         return out;
     }
 

@@ -1,11 +1,11 @@
-#include <QTemporaryDir>
-
 #include "platform/cad/Codes.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Properties.h"
 #include "platform/cad/UndoStep.h"
 #include "platform/cad/tests/EngineFixture.h"
 #include "platform/cad/tests/PanelDrawing.h"
+
+#include <QTemporaryDir>
 
 using namespace cad;
 
@@ -19,7 +19,8 @@ struct Recorded {
 struct Recorder {
     std::vector<Recorded> seen;
     std::map<int, QString> texts;
-    void install() {
+    void install()
+    {
         vlSetMsgHandler([this](int, int msg, int p1, int p2, double, double, const QString*) {
             seen.push_back({msg, p1, p2});
             if (msg == msg::GetString) {
@@ -34,7 +35,8 @@ struct Recorder {
 
 }  // namespace
 
-TEST_F(EngineTest, NewDocumentHasOnePageLayerZeroAndDefaultStyles) {
+TEST_F(EngineTest, NewDocumentHasOnePageLayerZeroAndDefaultStyles)
+{
     EXPECT_EQ(vlDocGetActive(), doc);
     EXPECT_EQ(vlPageCount(), 1);
     EXPECT_EQ(vlPageIndex(QString(), 0), 0);
@@ -47,7 +49,8 @@ TEST_F(EngineTest, NewDocumentHasOnePageLayerZeroAndDefaultStyles) {
     EXPECT_LT(vlStHatchIndex(QStringLiteral("TratteggioFitto"), 0), 0);
 }
 
-TEST_F(EngineTest, AddingMakesCurrentAndExistingNamesAreReused) {
+TEST_F(EngineTest, AddingMakesCurrentAndExistingNamesAreReused)
+{
     const int panel = vlLayerAdd(QStringLiteral("Panel"), 1.0, static_cast<int>(0x80FF0000u), 0);
     EXPECT_EQ(vlLayerIndex(QString(), 0), panel);
     const int line = vlAddLine(0, 0, 1, 1);
@@ -71,7 +74,8 @@ TEST_F(EngineTest, AddingMakesCurrentAndExistingNamesAreReused) {
     EXPECT_EQ(vlStLineCount(), 2);
 }
 
-TEST_F(EngineTest, DeletingLineStylesClosesUpIndexesAndFallsBackToStyleZero) {
+TEST_F(EngineTest, DeletingLineStylesClosesUpIndexesAndFallsBackToStyleZero)
+{
     const int a = vlStLineAdd(QStringLiteral("A"), QString());
     const int onA = vlAddLine(0, 0, 1, 0);
     const int b = vlStLineAdd(QStringLiteral("B"), QString());
@@ -89,11 +93,13 @@ TEST_F(EngineTest, DeletingLineStylesClosesUpIndexesAndFallsBackToStyleZero) {
     vlPropGet(prop::LineStyleName, 1, name);
     EXPECT_EQ(name, QStringLiteral("B"));
     // Deleting from the front while counting, as the program does.
-    while (vlStLineCount() > 1) ASSERT_EQ(vlStLineDelete(1), 1);
+    while (vlStLineCount() > 1)
+        ASSERT_EQ(vlStLineDelete(1), 1);
     EXPECT_EQ(vlPropGetInt(prop::EntLineStyle, onC), 0);
 }
 
-TEST_F(EngineTest, BlocksCollectEntitiesAndAreReplacedByName) {
+TEST_F(EngineTest, BlocksCollectEntitiesAndAreReplacedByName)
+{
     vlBlockBegin();
     const int l = vlAddLine(0, 0, 10, 0);
     EXPECT_EQ(vlPropGetInt(prop::EntKind, l), 22);  // usable before the block is closed
@@ -125,7 +131,8 @@ TEST_F(EngineTest, BlocksCollectEntitiesAndAreReplacedByName) {
     EXPECT_EQ(walk(), std::vector<int>{ins});
 }
 
-TEST_F(EngineTest, DeletingEveryBlockLeavesNone) {
+TEST_F(EngineTest, DeletingEveryBlockLeavesNone)
+{
     for (int i = 0; i < 4; ++i) {
         vlBlockBegin();
         vlAddCircle(0, 0, i + 1);
@@ -134,12 +141,14 @@ TEST_F(EngineTest, DeletingEveryBlockLeavesNone) {
     }
     EXPECT_EQ(vlBlockIndex(QString(), 3), 3);
     EXPECT_LT(vlBlockIndex(QString(), 4), 0);
-    while (vlBlockCount() > 0) ASSERT_EQ(vlBlockDelete(vlBlockIndex(QString(), 0)), 1);
+    while (vlBlockCount() > 0)
+        ASSERT_EQ(vlBlockDelete(vlBlockIndex(QString(), 0)), 1);
     EXPECT_EQ(vlBlockCount(), 0);
     EXPECT_TRUE(walk().empty());  // their inserts went with them
 }
 
-TEST_F(EngineTest, ExplodeDuringAWalkVisitsTheParts) {
+TEST_F(EngineTest, ExplodeDuringAWalkVisitsTheParts)
+{
     vlBlockBegin();
     vlAddLine(0, 0, 1, 0);
     vlAddCircle(5, 5, 1);
@@ -170,7 +179,8 @@ TEST_F(EngineTest, ExplodeDuringAWalkVisitsTheParts) {
     EXPECT_NEAR(vlPropGetDbl(prop::CircleRadius, left[2]), 2, 1e-12);
 }
 
-TEST_F(EngineTest, InsertExtentsLeaveOutTextsAndDimensions) {
+TEST_F(EngineTest, InsertExtentsLeaveOutTextsAndDimensions)
+{
     vlBlockBegin();
     vlAddLine(0, 0, 100, 0);
     vlAddLine(100, 0, 100, 50);
@@ -196,7 +206,8 @@ TEST_F(EngineTest, InsertExtentsLeaveOutTextsAndDimensions) {
     EXPECT_GE(top, 120.0);
 }
 
-TEST_F(EngineTest, ZeroSweepArcIsNoArcAndGeometryIsValidated) {
+TEST_F(EngineTest, ZeroSweepArcIsNoArcAndGeometryIsValidated)
+{
     EXPECT_LT(vlAddArc(0, 0, 5, 30, 30), 0);
     EXPECT_LT(vlAddArc(0, 0, 5, 0, 360), 0);
     EXPECT_LT(vlAddCircle(0, 0, 0), 0);
@@ -208,10 +219,11 @@ TEST_F(EngineTest, ZeroSweepArcIsNoArcAndGeometryIsValidated) {
     EXPECT_LT(vlAddArc3P(0, 0, 1, 1, 2, 2), 0);
     const int r = vlAddRect(10, 20, 4, 2, 90, 0.5);
     EXPECT_NEAR(vlPropGetDbl(prop::RectAngle, r), kPi / 2, 1e-15);  // radians as a property
-    EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinX, r), 9, 1e-12);        // centred, turned
+    EXPECT_NEAR(vlPropGetDbl(prop::EntBoxMinX, r), 9, 1e-12);       // centred, turned
 }
 
-TEST_F(EngineTest, PolylineKindsAndVertexProperties) {
+TEST_F(EngineTest, PolylineKindsAndVertexProperties)
+{
     vlPolylineBegin();
     vlVertexR(0, 0, 0);
     vlVertexR(10, 0, 2);
@@ -235,7 +247,8 @@ TEST_F(EngineTest, PolylineKindsAndVertexProperties) {
     EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::PolyRadius, q), 1.5);
 }
 
-TEST_F(EngineTest, TextParametersPersistAndEachTextKeepsItsOwn) {
+TEST_F(EngineTest, TextParametersPersistAndEachTextKeepsItsOwn)
+{
     vlSetTextParam(2, 12.5);
     vlSetTextParam(1, 7);
     vlSetTextParam(3, 90);
@@ -254,11 +267,13 @@ TEST_F(EngineTest, TextParametersPersistAndEachTextKeepsItsOwn) {
     EXPECT_EQ(s, QStringLiteral("A"));
 }
 
-TEST_F(EngineTest, UnknownPropertiesAnswerAnErrorValue) {
+TEST_F(EngineTest, UnknownPropertiesAnswerAnErrorValue)
+{
     const int l = vlAddLine(0, 0, 1, 1);
     struct Case {
         int id, object;
-    } cases[] = {{prop::CircleX, l}, {prop::LineX1, 999}, {prop::LineX1, -5}, {301, 17}, {99, -1}, {1234, 0}, {prop::EntityLast, l}, {902, 3}, {603, -1}, {25000, l}};
+    } cases[] = {{prop::CircleX, l}, {prop::LineX1, 999},   {prop::LineX1, -5}, {301, 17}, {99, -1},
+                 {1234, 0},          {prop::EntityLast, l}, {902, 3},           {603, -1}, {25000, l}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(vlPropGetInt(c.id, c.object), -1);
@@ -268,12 +283,13 @@ TEST_F(EngineTest, UnknownPropertiesAnswerAnErrorValue) {
         EXPECT_TRUE(s.isEmpty());
         EXPECT_EQ(vlPropPutDbl(c.id, c.object, 1.0), 0);
     }
-    EXPECT_EQ(vlPropPutInt(prop::EntKind, l, 24), 0);  // read only
+    EXPECT_EQ(vlPropPutInt(prop::EntKind, l, 24), 0);   // read only
     EXPECT_EQ(vlPropPutInt(prop::EntLayer, l, 42), 0);  // no such layer
     EXPECT_EQ(vlPropGetInt(prop::EntKind, l), 22);
 }
 
-TEST_F(EngineTest, SelectionAndEdits) {
+TEST_F(EngineTest, SelectionAndEdits)
+{
     const int a = vlAddLine(0, 0, 10, 0);
     const int b = vlAddCircle(5, 5, 2);
     vlSelect(-1, -1);
@@ -300,10 +316,12 @@ TEST_F(EngineTest, SelectionAndEdits) {
     EXPECT_GT(vlAddLine(0, 0, 1, 1), c);
 }
 
-TEST_F(EngineTest, MovingAnEntityToAnotherPageDuringAWalk) {
+TEST_F(EngineTest, MovingAnEntityToAnotherPageDuringAWalk)
+{
     vlPageAdd(QString(), 0, 1, 0, 0);
     vlPageActive(0, 0);
-    for (int i = 0; i < 3; ++i) vlAddLine(i, 0, i, 1);
+    for (int i = 0; i < 3; ++i)
+        vlAddLine(i, 0, i, 1);
     int seen = 0;
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
         ++seen;
@@ -316,7 +334,8 @@ TEST_F(EngineTest, MovingAnEntityToAnotherPageDuringAWalk) {
     EXPECT_LT(vlPageActive(0, 2), 0);
 }
 
-TEST_F(EngineTest, CopyAndPasteIntoAnotherDocumentMapsByName) {
+TEST_F(EngineTest, CopyAndPasteIntoAnotherDocumentMapsByName)
+{
     // Source: a panel with its own layers and a hatch style.
     vlLayerAdd(QStringLiteral("Panel"), 2.0, static_cast<int>(0x80FF0000u), 0);
     vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
@@ -353,7 +372,8 @@ TEST_F(EngineTest, CopyAndPasteIntoAnotherDocumentMapsByName) {
     EXPECT_EQ(target, vlDocGetActive());
 }
 
-TEST_F(EngineTest, PastingInsertsBringsTheirBlocks) {
+TEST_F(EngineTest, PastingInsertsBringsTheirBlocks)
+{
     vlBlockBegin();
     vlAddLine(0, 0, 5, 5);
     vlBlockAdd(QStringLiteral("Maniglia"), 0, 0);
@@ -368,7 +388,8 @@ TEST_F(EngineTest, PastingInsertsBringsTheirBlocks) {
     EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, ins), 5.0);
 }
 
-TEST_F(EngineTest, ApiCallsSendNoMessagesButEngineTexts) {
+TEST_F(EngineTest, ApiCallsSendNoMessagesButEngineTexts)
+{
     Recorder rec;
     rec.install();
     drawPanel();
@@ -393,7 +414,8 @@ TEST_F(EngineTest, ApiCallsSendNoMessagesButEngineTexts) {
     EXPECT_EQ(Engine::instance().text(text::FirstPoint), QStringLiteral("First point"));
 }
 
-TEST_F(EngineTest, HandlerMayCallTheEngineAndReplaceItselfInsideACallback) {
+TEST_F(EngineTest, HandlerMayCallTheEngineAndReplaceItselfInsideACallback)
+{
     int calls = 0;
     vlSetMsgHandler([&](int, int msg, int p1, int, double, double, const QString*) {
         ++calls;
@@ -403,7 +425,8 @@ TEST_F(EngineTest, HandlerMayCallTheEngineAndReplaceItselfInsideACallback) {
             vlAddLine(0, 0, 1, 1);
             vlSetMsgHandler([](int, int, int, int, double, double, const QString*) { return 0; });
         }
-        if (msg == msg::GetString) vlPropPut(prop::EngineTextReply, 0, QStringLiteral("T%1").arg(p1));
+        if (msg == msg::GetString)
+            vlPropPut(prop::EngineTextReply, 0, QStringLiteral("T%1").arg(p1));
         return 1;
     });
     EXPECT_EQ(Engine::instance().text(text::FirstPoint), QStringLiteral("T19002"));
@@ -413,7 +436,8 @@ TEST_F(EngineTest, HandlerMayCallTheEngineAndReplaceItselfInsideACallback) {
     EXPECT_EQ(Engine::instance().text(text::FirstPoint), QStringLiteral("First point"));  // last handler wins
 }
 
-TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
+TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles)
+{
     Document& d = D();
     const int a = vlAddLine(0, 0, 10, 0);
     vlUndoClear();  // what the program built is not undoable
@@ -439,7 +463,7 @@ TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
 
     ASSERT_TRUE(d.undo());
     const int c = vlAddLine(1, 1, 2, 2);
-    EXPECT_GT(c, b);  // b's handle is not handed out again
+    EXPECT_GT(c, b);        // b's handle is not handed out again
     ASSERT_TRUE(d.undo());  // takes back the new line alone
     ASSERT_TRUE(d.redo());
     EXPECT_GT(vlAddLine(0, 0, 1, 0), c);
@@ -458,7 +482,8 @@ TEST_F(EngineTest, UndoRedoRestoresWithoutReusingHandles) {
 
 // An undo step held by a scope: whatever way the scope is left, the step is
 // closed, and a document deleted inside it is left alone.
-TEST_F(EngineTest, UndoStepClosesOnEveryExitAndSurvivesItsDocument) {
+TEST_F(EngineTest, UndoStepClosesOnEveryExitAndSurvivesItsDocument)
+{
     Document& d = D();
     vlUndoClear();
     const auto addInStep = [&](bool leaveEarly) {
@@ -466,7 +491,8 @@ TEST_F(EngineTest, UndoStepClosesOnEveryExitAndSurvivesItsDocument) {
         EXPECT_TRUE(step);
         EXPECT_TRUE(d.inUndoStep());
         vlAddLine(0, 0, 1, 1);
-        if (leaveEarly) return;
+        if (leaveEarly)
+            return;
         vlAddLine(1, 1, 2, 2);
     };
     addInStep(true);
@@ -485,7 +511,8 @@ TEST_F(EngineTest, UndoStepClosesOnEveryExitAndSurvivesItsDocument) {
     EXPECT_EQ(Engine::instance().document(doc), nullptr);
 }
 
-TEST_F(EngineTest, ChangesOutsideACommandAreNeverLostByUndoOrRedo) {
+TEST_F(EngineTest, ChangesOutsideACommandAreNeverLostByUndoOrRedo)
+{
     Document& d = D();
     vlUndoClear();
     d.beginUndoStep();  // the user draws a line...
@@ -513,7 +540,8 @@ TEST_F(EngineTest, ChangesOutsideACommandAreNeverLostByUndoOrRedo) {
     EXPECT_TRUE(d.isValid(line));
 }
 
-TEST_F(EngineTest, PanelDrawingAndHatchInsideABlock) {
+TEST_F(EngineTest, PanelDrawingAndHatchInsideABlock)
+{
     drawPanel(600, 1800);
     const int maniglia = vlBlockIndex(QStringLiteral("Maniglia"), 0);
     ASSERT_GE(maniglia, 0);
@@ -528,12 +556,14 @@ TEST_F(EngineTest, PanelDrawingAndHatchInsideABlock) {
     for (int e : walk()) {
         QString layer;
         vlPropGet(prop::LayerName, vlPropGetInt(prop::EntLayer, e), layer);
-        if (vlPropGetInt(prop::EntKind, e) == 22 && layer.startsWith(QStringLiteral("PANEL"), Qt::CaseInsensitive)) ++onPanel;
+        if (vlPropGetInt(prop::EntKind, e) == 22 && layer.startsWith(QStringLiteral("PANEL"), Qt::CaseInsensitive))
+            ++onPanel;
     }
     EXPECT_EQ(onPanel, 4);
 }
 
-TEST_F(EngineTest, DeletingTheActiveDocumentLeavesNoneUntilTheNextNew) {
+TEST_F(EngineTest, DeletingTheActiveDocumentLeavesNoneUntilTheNextNew)
+{
     const int second = vlFileNew(nullptr, QString());
     EXPECT_EQ(vlDocDelete(second), 1);
     EXPECT_LT(vlDocGetActive(), 0);
@@ -544,7 +574,8 @@ TEST_F(EngineTest, DeletingTheActiveDocumentLeavesNoneUntilTheNextNew) {
     EXPECT_GT(vlFileNew(nullptr, QString()), second);  // document handles are not reused
 }
 
-TEST_F(EngineTest, DocumentPropertiesKeepTheirValues) {
+TEST_F(EngineTest, DocumentPropertiesKeepTheirValues)
+{
     EXPECT_EQ(vlPropPutInt(prop::GridShow, -1, 1), 1);
     EXPECT_NE(vlPropGetInt(prop::GridShow, doc), 0);
     vlPropPutInt(prop::DocPageColour, -1, static_cast<int>(0x80D3D3D3u));
@@ -556,7 +587,8 @@ TEST_F(EngineTest, DocumentPropertiesKeepTheirValues) {
     EXPECT_EQ(vlPropGetInt(prop::GridColour, -1), static_cast<int>(0x80A9A9A9u));
 }
 
-TEST_F(EngineTest, ProgressIndicatorWorksHeadless) {
+TEST_F(EngineTest, ProgressIndicatorWorksHeadless)
+{
     EXPECT_EQ(vlIndicStep(), 0);
     EXPECT_EQ(vlIndicCreate(nullptr, QStringLiteral("Loading")), 1);
     EXPECT_EQ(vlIndicSetRange(0, 100), 1);
@@ -568,7 +600,8 @@ TEST_F(EngineTest, ProgressIndicatorWorksHeadless) {
     EXPECT_EQ(vlWndCreate(nullptr, 0, 0, 0, 400, 300), nullptr);
 }
 
-TEST_F(EngineTest, ADocumentDeletedInsideACallbackOutlivesTheCallback) {
+TEST_F(EngineTest, ADocumentDeletedInsideACallbackOutlivesTheCallback)
+{
     Document* held = &D();  // what a running command holds
     vlSetMsgHandler([&](int, int, int, int, double, double, const QString*) {
         vlDocDelete(doc);

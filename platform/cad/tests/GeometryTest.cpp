@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
+#include "platform/cad/Geometry.h"
 
 #include "platform/cad/DimensionLayout.h"
-#include "platform/cad/Geometry.h"
 #include "platform/cad/Shapes.h"
 #include "platform/cad/StrokeFont.h"
 
+#include <gtest/gtest.h>
+
 using namespace cad;
 
-TEST(Geometry, ArcThroughThreePointsKeepsTheDirectionOfTravel) {
+TEST(Geometry, ArcThroughThreePointsKeepsTheDirectionOfTravel)
+{
     const auto ccw = arcFrom3Points({1, 0}, {0, 1}, {-1, 0});
     ASSERT_TRUE(ccw);
     EXPECT_NEAR(ccw->c.x, 0, 1e-12);
@@ -19,7 +21,8 @@ TEST(Geometry, ArcThroughThreePointsKeepsTheDirectionOfTravel) {
     EXPECT_FALSE(arcFrom3Points({0, 0}, {1, 1}, {2, 2}));
 }
 
-TEST(Geometry, BulgeArcsAndTheirBounds) {
+TEST(Geometry, BulgeArcsAndTheirBounds)
+{
     // Bulge 1 is a half circle to the left of travel.
     const ArcGeom a = arcFromBulge({0, 0}, {2, 0}, 1.0);
     EXPECT_NEAR(a.c.x, 1, 1e-12);
@@ -32,15 +35,18 @@ TEST(Geometry, BulgeArcsAndTheirBounds) {
     EXPECT_NEAR(arcBox(c).y2, 1, 1e-12);
 }
 
-TEST(Geometry, BulgesThatAreRoundingNoiseLeaveTheEdgeStraight) {
+TEST(Geometry, BulgesThatAreRoundingNoiseLeaveTheEdgeStraight)
+{
     // A 200 x 100 rectangle whose edges carry near-zero bulges: as arcs their
     // centres would lie metres away (or at infinity for the subnormal one).
     for (const double noise : {1e-14, -1e-17, 4e-320, 1e-10, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(noise);
-        const std::vector<Vertex> v{{{0, 0}, 0, noise}, {{200, 0}, 0, noise}, {{200, 100}, 0, -noise}, {{0, 100}, 0, noise}};
+        const std::vector<Vertex> v{
+            {{0, 0}, 0, noise}, {{200, 0}, 0, noise}, {{200, 100}, 0, -noise}, {{0, 100}, 0, noise}};
         const std::vector<Vec2> pts = flattenPath(v, true);
         ASSERT_EQ(pts.size(), 5u);
-        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(pts[i], v[i].p);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(pts[i], v[i].p);
         const Box b = bulgePathBox(v, true);
         EXPECT_EQ(b.x1, 0);
         EXPECT_EQ(b.y1, 0);
@@ -58,7 +64,8 @@ TEST(Geometry, BulgesThatAreRoundingNoiseLeaveTheEdgeStraight) {
     EXPECT_NEAR(a.x2, 200, 1e-5);
 }
 
-TEST(DimensionLayout, ATextWiderThanItsSpaceGoesAboveTheTextsThatFit) {
+TEST(DimensionLayout, ATextWiderThanItsSpaceGoesAboveTheTextsThatFit)
+{
     const DimStyle s;
     DimEnt d;
     d.p1 = {0, 0};
@@ -87,12 +94,14 @@ TEST(DimensionLayout, ATextWiderThanItsSpaceGoesAboveTheTextsThatFit) {
     EXPECT_EQ(layoutDimension(d, s).text.p, (Vec2{7, 8}));
 }
 
-TEST(Geometry, RoundedCornersBecomeTangentArcs) {
+TEST(Geometry, RoundedCornersBecomeTangentArcs)
+{
     PolylineEnt p;
     p.smooth = 7;
     p.radius = 1;
     p.closed = true;
-    for (Vec2 v : {Vec2{0, 0}, Vec2{10, 0}, Vec2{10, 10}, Vec2{0, 10}}) p.v.push_back({v, 0, 0});
+    for (Vec2 v : {Vec2{0, 0}, Vec2{10, 0}, Vec2{10, 10}, Vec2{0, 10}})
+        p.v.push_back({v, 0, 0});
     const auto path = bulgePath(p);
     ASSERT_EQ(path.size(), 8u);
     const Box b = bulgePathBox(path, true);
@@ -101,7 +110,8 @@ TEST(Geometry, RoundedCornersBecomeTangentArcs) {
     EXPECT_NEAR(path[1].p.x, 1, 1e-12);  // tangent point after the first corner
 }
 
-TEST(Geometry, MirrorAndInsertTransforms) {
+TEST(Geometry, MirrorAndInsertTransforms)
+{
     const Affine m = Affine::mirrorLine({0, 0}, {0, 1});
     const Vec2 p = m.map({3, 4});
     EXPECT_NEAR(p.x, -3, 1e-12);
@@ -113,7 +123,8 @@ TEST(Geometry, MirrorAndInsertTransforms) {
     EXPECT_NEAR(q.y, 2, 1e-12);
 }
 
-TEST(StrokeFont, MetricsComeFromTheBuiltInSimplexFont) {
+TEST(StrokeFont, MetricsComeFromTheBuiltInSimplexFont)
+{
     const StrokeFont& f = StrokeFont::simplex();
     EXPECT_GT(f.glyph(QLatin1Char('A')).strokes.size(), 0u);
     EXPECT_GT(f.width(QStringLiteral("WWW")), f.width(QStringLiteral("iii")));
@@ -129,7 +140,8 @@ TEST(StrokeFont, MetricsComeFromTheBuiltInSimplexFont) {
     EXPECT_NEAR(r.y2, 0, 1e-9);
 }
 
-TEST(StrokeFont, AccentedLettersAreTheirBaseLetterWithAnAccent) {
+TEST(StrokeFont, AccentedLettersAreTheirBaseLetterWithAnAccent)
+{
     const StrokeFont& f = StrokeFont::simplex();
     const auto& a = f.glyph(QChar(0x00E0));  // à
     const auto& base = f.glyph(QLatin1Char('a'));

@@ -1,34 +1,39 @@
+#include "platform/cad/NativeFile.h"
+
+#include "platform/cad/Codes.h"
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/tests/EngineFixture.h"
+#include "platform/cad/tests/NestedBlocks.h"
+#include "platform/cad/tests/PanelDrawing.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
-#include "platform/cad/Codes.h"
-#include "platform/cad/EngineTexts.h"
-#include "platform/cad/NativeFile.h"
-#include "platform/cad/tests/EngineFixture.h"
-#include "platform/cad/tests/NestedBlocks.h"
-#include "platform/cad/tests/PanelDrawing.h"
+#include <sys/resource.h>
 
 using namespace cad;
 
 namespace {
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-void writeAll(const QString& path, const QByteArray& data) {
+void writeAll(const QString& path, const QByteArray& data)
+{
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
 }  // namespace
 
-TEST_F(EngineTest, PanelSurvivesANativeRoundTripBitExactly) {
+TEST_F(EngineTest, PanelSurvivesANativeRoundTripBitExactly)
+{
     drawPanel(600.1, 1800.3);
     vlPageAdd(QStringLiteral("second"), 0, 1, 0, 0);
     vlPageActive(0, 1);
@@ -79,7 +84,8 @@ TEST_F(EngineTest, PanelSurvivesANativeRoundTripBitExactly) {
     EXPECT_EQ(vlPropGetDbl(prop::VertexRadius, p1[0]), 1e-300);
 }
 
-TEST_F(EngineTest, LoadReportsMissingForeignAndDamagedFilesApart) {
+TEST_F(EngineTest, LoadReportsMissingForeignAndDamagedFilesApart)
+{
     QTemporaryDir dir;
     vlAddLine(0, 0, 1, 1);
     const QString good = dir.filePath(QStringLiteral("good.tvx"));
@@ -91,7 +97,8 @@ TEST_F(EngineTest, LoadReportsMissingForeignAndDamagedFilesApart) {
         QByteArray bytes;
         FileStatus expected;
     } cases[] = {
-        {"old drawing of another engine", QByteArray("VECAD\x05\x02\x00\x00 and more binary data", 28), FileStatus::NotThisFormat},
+        {"old drawing of another engine", QByteArray("VECAD\x05\x02\x00\x00 and more binary data", 28),
+         FileStatus::NotThisFormat},
         {"text file", "hello world\n", FileStatus::NotThisFormat},
         {"empty", "", FileStatus::Damaged},
         {"truncated magic", data.left(4), FileStatus::Damaged},
@@ -113,7 +120,8 @@ TEST_F(EngineTest, LoadReportsMissingForeignAndDamagedFilesApart) {
     EXPECT_EQ(vlFileStatus().status, FileStatus::Missing);
 }
 
-TEST_F(EngineTest, EveryTruncationOfAFileIsReportedAsDamaged) {
+TEST_F(EngineTest, EveryTruncationOfAFileIsReportedAsDamaged)
+{
     drawPanel();
     const QByteArray data = writeNative(D());
     for (qsizetype n = 8; n < data.size(); n += 1 + n / 64) {
@@ -125,7 +133,8 @@ TEST_F(EngineTest, EveryTruncationOfAFileIsReportedAsDamaged) {
     EXPECT_TRUE(readNative(data, s).ok());
 }
 
-TEST_F(EngineTest, AFailedSaveKeepsThePreviousFile) {
+TEST_F(EngineTest, AFailedSaveKeepsThePreviousFile)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.tvx"));
     vlAddLine(0, 0, 1, 1);
@@ -145,13 +154,15 @@ TEST_F(EngineTest, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(vlFileSave(2, path), 0);  // no DXF writing
 }
 
-TEST_F(EngineTest, ASaveCutShortKeepsThePreviousFileWhole) {
+TEST_F(EngineTest, ASaveCutShortKeepsThePreviousFileWhole)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.tvx"));
     vlAddLine(0, 0, 1, 1);
     ASSERT_EQ(vlFileSave(1, path), 1);
     const QByteArray before = readAll(path);
-    for (int i = 0; i < 150; ++i) vlAddLine(0, i, 100, i);
+    for (int i = 0; i < 150; ++i)
+        vlAddLine(0, i, 100, i);
     // A file-size limit cuts the write short the way a full disk does.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit lim{};
@@ -168,7 +179,8 @@ TEST_F(EngineTest, ASaveCutShortKeepsThePreviousFileWhole) {
     EXPECT_EQ(readAll(path), before);
 }
 
-TEST_F(EngineTest, ADrawingWhoseBlocksExpandBeyondTheLimitIsRefusedAtLoad) {
+TEST_F(EngineTest, ADrawingWhoseBlocksExpandBeyondTheLimitIsRefusedAtLoad)
+{
     // Five levels of 30 inserts: a file of about 11 KB that stands for 30^5
     // inserts. The count is taken per block, so the refusal costs nothing.
     QTemporaryDir dir;
@@ -241,7 +253,8 @@ TEST(NativeRange, EntitiesBeyondTheRangeAreLeftOutAtLoadAndSaid)
     EXPECT_TRUE(second.reasons.empty());
 }
 
-TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor) {
+TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor)
+{
     DocState s;
     auto block = [&](int id, std::vector<EntityPtr> ents) {
         auto b = std::make_shared<Block>();
@@ -259,9 +272,9 @@ TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor) {
         e.g = InsertEnt{{0, 0}, id};
         return std::make_shared<const Entity>(e);
     };
-    block(1, {line(), line()});               // 2
-    block(2, {ins(1), ins(1), line()});       // 2 * (1 + 2) + 1 = 7
-    block(3, {ins(3), ins(9)});               // itself and a missing block: 1 each
+    block(1, {line(), line()});                            // 2
+    block(2, {ins(1), ins(1), line()});                    // 2 * (1 + 2) + 1 = 7
+    block(3, {ins(3), ins(9)});                            // itself and a missing block: 1 each
     s.store.push_back(std::make_shared<Entity>(*ins(2)));  // 1 + 7
     s.store.push_back(std::make_shared<Entity>(*line()));  // 1
     s.store.push_back(nullptr);
@@ -269,12 +282,14 @@ TEST(ExpandedEntityCount, CountsEachInsertWithWhatItStandsFor) {
     EXPECT_EQ(expandedEntityCount(s), 12u);
     // Deep nesting saturates instead of overflowing.
     s = DocState{};
-    for (int id = 1; id <= 40; ++id) block(id, {ins(id - 1), ins(id - 1), ins(id - 1)});
+    for (int id = 1; id <= 40; ++id)
+        block(id, {ins(id - 1), ins(id - 1), ins(id - 1)});
     s.store.push_back(std::make_shared<Entity>(*ins(40)));
     EXPECT_EQ(expandedEntityCount(s), kMaxExpandedEntities + 1);
 }
 
-TEST(NativeSave, AFullDiskIsSaidSoAndOtherErrorsInTheSystemsWords) {
+TEST(NativeSave, AFullDiskIsSaidSoAndOtherErrorsInTheSystemsWords)
+{
     for (const int e : {ENOSPC, EDQUOT}) {
         EXPECT_EQ(saveFailure(e).textId, text::DiskFull);
         EXPECT_EQ(saveFailure(e).status, FileStatus::NotSaved);

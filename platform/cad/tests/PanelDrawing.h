@@ -6,7 +6,8 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 
-inline void drawPanel(double W = 600.1, double H = 1800.3) {
+inline void drawPanel(double W = 600.1, double H = 1800.3)
+{
     const int t = vlStTextIndex(QString(), 0);
     vlPropPut(cad::prop::TextStyleFont, t, QStringLiteral("/opt/tavix/simplex.shx"));
     vlPropPutInt(cad::prop::TextStyleByLines, t, 0);
@@ -45,7 +46,8 @@ inline void drawPanel(double W = 600.1, double H = 1800.3) {
     vlBlockBegin();
     const int rect = vlAddRect(30.0 / 2 + 10, H / 2, 30, 200, 0, 0);
     vlSelect(-1, rect);
-    if (vlStHatchActive(vlStHatchIndex(QStringLiteral("TratteggioFitto"), 0))) vlAddHatch(-1, 1, 0);
+    if (vlStHatchActive(vlStHatchIndex(QStringLiteral("TratteggioFitto"), 0)))
+        vlAddHatch(-1, 1, 0);
     vlSelect(0, -1);
     vlBlockAdd(QStringLiteral("Maniglia"), 25, H / 2);
     vlAddBlockIns(-1, 45, H / 2, 0, 1, 1);

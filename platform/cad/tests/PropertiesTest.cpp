@@ -5,8 +5,9 @@
 //  - a read-only property refuses the write and keeps its value;
 //  - an entity id of another kind reads as no value and refuses the write.
 
-#include "platform/cad/Codes.h"
 #include "platform/cad/Properties.h"
+
+#include "platform/cad/Codes.h"
 #include "platform/cad/tests/EngineFixture.h"
 
 #include <map>
@@ -16,9 +17,30 @@ using namespace cad;
 namespace {
 
 // The objects of the drawing the table addresses.
-enum class On { Document, Page, Layer, TextStyle, LineStyle, DimStyle, HatchStyle, Block,
-                Point, Line, Polyline, Circle, Arc, Text, Insert, Hatch, Rect,
-                DimLinear, DimAngular, DimRadial, DimDiameter, DimOrdinate };
+enum class On {
+    Document,
+    Page,
+    Layer,
+    TextStyle,
+    LineStyle,
+    DimStyle,
+    HatchStyle,
+    Block,
+    Point,
+    Line,
+    Polyline,
+    Circle,
+    Arc,
+    Text,
+    Insert,
+    Hatch,
+    Rect,
+    DimLinear,
+    DimAngular,
+    DimRadial,
+    DimDiameter,
+    DimOrdinate
+};
 
 struct Row {
     int id;
@@ -165,11 +187,15 @@ const Row kRows[] = {
     {prop::DimOrdTextY, On::DimOrdinate, 60.0},
 };
 
-bool isEntity(On on) { return on >= On::Point; }
+bool isEntity(On on)
+{
+    return on >= On::Point;
+}
 
 class PropertiesTest : public EngineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EngineTest::SetUp();
         vlPageAdd(QStringLiteral("Back"), 0, 1, 0, 0);
         vlPageActive(0, 0);
@@ -224,7 +250,8 @@ protected:
     std::map<On, int> object_;
 };
 
-TEST_F(PropertiesTest, EveryObjectOfTheTableExists) {
+TEST_F(PropertiesTest, EveryObjectOfTheTableExists)
+{
     for (const auto& [on, object] : object_) {
         if (isEntity(on)) {
             EXPECT_GT(object, 0) << static_cast<int>(on);
@@ -232,7 +259,8 @@ TEST_F(PropertiesTest, EveryObjectOfTheTableExists) {
     }
 }
 
-TEST_F(PropertiesTest, EveryIdReadsAndWritableOnesReadBackWhatWasWritten) {
+TEST_F(PropertiesTest, EveryIdReadsAndWritableOnesReadBackWhatWasWritten)
+{
     for (const Row& r : kRows) {
         SCOPED_TRACE(r.id);
         const int object = object_.at(r.on);
@@ -249,17 +277,21 @@ TEST_F(PropertiesTest, EveryIdReadsAndWritableOnesReadBackWhatWasWritten) {
     }
 }
 
-TEST_F(PropertiesTest, AnEntityIdOfAnotherKindHasNoValueAndRefusesWrites) {
+TEST_F(PropertiesTest, AnEntityIdOfAnotherKindHasNoValueAndRefusesWrites)
+{
     for (const Row& r : kRows) {
-        if (!isEntity(r.on) || (r.on == On::Line && r.id < prop::PointX)) continue;  // every kind has those
+        if (!isEntity(r.on) || (r.on == On::Line && r.id < prop::PointX))
+            continue;  // every kind has those
         for (const auto& [on, object] : object_) {
-            if (!isEntity(on) || on == r.on) continue;
+            if (!isEntity(on) || on == r.on)
+                continue;
             // Points and lines share their first two ids.
-            const bool shared = (on == On::Point || on == On::Line) && (r.on == On::Point || r.on == On::Line) &&
-                                (r.id == prop::PointX || r.id == prop::PointY);
+            const bool shared = (on == On::Point || on == On::Line) && (r.on == On::Point || r.on == On::Line)
+                                && (r.id == prop::PointX || r.id == prop::PointY);
             // All dimensions share the common dimension ids.
             const bool dims = on >= On::DimLinear && r.on >= On::DimLinear && r.id <= prop::DimTextY;
-            if (shared || dims) continue;
+            if (shared || dims)
+                continue;
             SCOPED_TRACE(testing::Message() << r.id << " on " << static_cast<int>(on));
             EXPECT_TRUE(std::holds_alternative<std::monostate>(getProperty(D(), r.id, object)));
             EXPECT_FALSE(putProperty(D(), r.id, object, 1.0));

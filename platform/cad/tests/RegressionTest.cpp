@@ -9,7 +9,8 @@
 
 using namespace cad;
 
-TEST_F(EngineTest, FuzzFindingsAndCorpusLoadOrFailCleanly) {
+TEST_F(EngineTest, FuzzFindingsAndCorpusLoadOrFailCleanly)
+{
     auto native = [](const QByteArray& d) {
         DocState s;
         if (readNative(d, s).ok()) {

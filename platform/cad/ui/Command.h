@@ -11,13 +11,13 @@
 // delete the document. A command therefore takes the runner's generation
 // before such a call and returns at once when alive(gen) is false after it.
 
+#include "platform/cad/Entity.h"
+
 #include <QString>
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "platform/cad/Entity.h"
 
 namespace cad {
 class Document;

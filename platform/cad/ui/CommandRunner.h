@@ -13,14 +13,14 @@
 // The runner keeps this protocol and the input loop; what each command does
 // lives in its own object (Command.h), made by code for every run.
 
+#include "platform/cad/Document.h"
+#include "platform/cad/ui/Command.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-#include "platform/cad/Document.h"
-#include "platform/cad/ui/Command.h"
 
 class QPainter;
 

@@ -1,5 +1,9 @@
 #include "platform/cad/ui/Dialogs.h"
 
+#include "platform/cad/Codes.h"
+#include "platform/cad/Properties.h"
+#include "platform/cad/ui/UiTexts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,20 +13,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/cad/Codes.h"
-#include "platform/cad/Properties.h"
-#include "platform/cad/ui/UiTexts.h"
-
 namespace cad::ui {
 
 namespace {
 
-DialogRunner& runner() {
+DialogRunner& runner()
+{
     static DialogRunner r;
     return r;
 }
 
-QDoubleSpinBox* number(double v, double lo = -1e9, double hi = 1e9, int decimals = 4) {
+QDoubleSpinBox* number(double v, double lo = -1e9, double hi = 1e9, int decimals = 4)
+{
     auto* s = new QDoubleSpinBox;
     s->setRange(lo, hi);
     s->setDecimals(decimals);
@@ -31,27 +33,37 @@ QDoubleSpinBox* number(double v, double lo = -1e9, double hi = 1e9, int decimals
     return s;
 }
 
-QDialogButtonBox* buttons(QDialog* d) {
+QDialogButtonBox* buttons(QDialog* d)
+{
     auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
     QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
     return b;
 }
 
-QString label(int id) { return uiText(id); }
+QString label(int id)
+{
+    return uiText(id);
+}
 
 }  // namespace
 
-void setDialogRunner(DialogRunner r) { runner() = std::move(r); }
+void setDialogRunner(DialogRunner r)
+{
+    runner() = std::move(r);
+}
 
-int runDialog(QDialog& d) {
-    if (runner()) return runner()(d);
+int runDialog(QDialog& d)
+{
+    if (runner())
+        return runner()(d);
     return d.exec();
 }
 
 // ---------------------------------------------------------------- text
 
-TextDialog::TextDialog(const TextParams& t, QWidget* parent) : QDialog(parent) {
+TextDialog::TextDialog(const TextParams& t, QWidget* parent) : QDialog(parent)
+{
     setWindowTitle(label(cad::text::Text));
     auto* form = new QFormLayout;
     text_ = new QLineEdit;
@@ -60,7 +72,8 @@ TextDialog::TextDialog(const TextParams& t, QWidget* parent) : QDialog(parent) {
     angle_ = number(t.angle, -360, 360);
     width_ = number(t.widthScale, 0.01, 100);
     align_ = new QComboBox;
-    for (auto [id, v] : {std::pair{text::AlignLeft, 0}, {text::AlignCentre, 1}, {text::AlignRight, 2}, {text::AlignMiddle, 7}})
+    for (auto [id, v] :
+         {std::pair{text::AlignLeft, 0}, {text::AlignCentre, 1}, {text::AlignRight, 2}, {text::AlignMiddle, 7}})
         align_->addItem(label(id), v);
     align_->setCurrentIndex(std::max(0, align_->findData(t.align)));
     form->addRow(label(cad::text::Text), text_);
@@ -73,9 +86,13 @@ TextDialog::TextDialog(const TextParams& t, QWidget* parent) : QDialog(parent) {
     v->addWidget(buttons(this));
 }
 
-QString TextDialog::text() const { return text_->text(); }
+QString TextDialog::text() const
+{
+    return text_->text();
+}
 
-TextParams TextDialog::params() const {
+TextParams TextDialog::params() const
+{
     TextParams p;
     p.height = height_->value();
     p.angle = angle_->value();
@@ -86,14 +103,18 @@ TextParams TextDialog::params() const {
 
 // ---------------------------------------------------------------- properties
 
-PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent) : QDialog(parent), doc_(doc), entity_(entity) {
+PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent)
+    : QDialog(parent), doc_(doc), entity_(entity)
+{
     setWindowTitle(label(cad::text::EntityProperties));
     const Entity* e = doc.entity(entity);
     auto* form = new QFormLayout;
     layer_ = new QComboBox;
-    for (const Layer& l : doc.layers()) layer_->addItem(l.name);
+    for (const Layer& l : doc.layers())
+        layer_->addItem(l.name);
     style_ = new QComboBox;
-    for (const LineStyle& s : doc.lineStyles()) style_->addItem(s.name);
+    for (const LineStyle& s : doc.lineStyles())
+        style_->addItem(s.name);
     byLayer_ = new QCheckBox(label(cad::text::ByLayer));
     colour_ = new QLineEdit;
     colour_->setInputMask(QStringLiteral("\\#HHHHHH"));
@@ -102,7 +123,10 @@ PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent) :
         style_->setCurrentIndex(doc.lineStyleIndexOf(*e));
         byLayer_->setChecked(!e->ownColour);
         const Colour c = e->colour;
-        colour_->setText(QStringLiteral("#%1%2%3").arg(c & 0xFF, 2, 16, QLatin1Char('0')).arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0')).arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
+        colour_->setText(QStringLiteral("#%1%2%3")
+                             .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+                             .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                             .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0')));
     }
     form->addRow(label(cad::text::Layer), layer_);
     form->addRow(label(cad::text::LineStyle), style_);
@@ -116,24 +140,56 @@ PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent) :
     std::vector<FieldDef> defs;
     if (e) {
         switch (e->kind()) {
-        case Kind::Line: defs = {{prop::LineX1, 0, 0, "X1"}, {prop::LineY1, 0, 0, "Y1"}, {prop::LineX2, 0, 0, "X2"}, {prop::LineY2, 0, 0, "Y2"}}; break;
-        case Kind::Polyline: defs = {{prop::PolyClosed, 2, cad::text::Closed, nullptr}, {prop::PolyRadius, 0, cad::text::Radius, nullptr}}; break;
-        case Kind::Circle: defs = {{prop::CircleX, 0, 0, "X"}, {prop::CircleY, 0, 0, "Y"}, {prop::CircleRadius, 0, cad::text::Radius, nullptr}}; break;
+        case Kind::Line:
+            defs = {{prop::LineX1, 0, 0, "X1"},
+                    {prop::LineY1, 0, 0, "Y1"},
+                    {prop::LineX2, 0, 0, "X2"},
+                    {prop::LineY2, 0, 0, "Y2"}};
+            break;
+        case Kind::Polyline:
+            defs = {{prop::PolyClosed, 2, cad::text::Closed, nullptr},
+                    {prop::PolyRadius, 0, cad::text::Radius, nullptr}};
+            break;
+        case Kind::Circle:
+            defs = {{prop::CircleX, 0, 0, "X"},
+                    {prop::CircleY, 0, 0, "Y"},
+                    {prop::CircleRadius, 0, cad::text::Radius, nullptr}};
+            break;
         case Kind::Arc:
-            defs = {{prop::ArcX, 0, 0, "X"}, {prop::ArcY, 0, 0, "Y"}, {prop::ArcRadius, 0, cad::text::Radius, nullptr}, {prop::ArcStart, 1, text::StartAngle, nullptr}, {prop::ArcSweep, 1, text::Sweep, nullptr}};
+            defs = {{prop::ArcX, 0, 0, "X"},
+                    {prop::ArcY, 0, 0, "Y"},
+                    {prop::ArcRadius, 0, cad::text::Radius, nullptr},
+                    {prop::ArcStart, 1, text::StartAngle, nullptr},
+                    {prop::ArcSweep, 1, text::Sweep, nullptr}};
             break;
         case Kind::Text:
-            defs = {{prop::TextX, 0, 0, "X"}, {prop::TextY, 0, 0, "Y"}, {prop::TextString, 3, cad::text::Text, nullptr}, {prop::TextHeight, 0, cad::text::Height, nullptr},
-                     {prop::TextWidthScale, 0, text::WidthScale, nullptr}, {prop::TextAngle, 0, cad::text::Angle, nullptr}};
+            defs = {{prop::TextX, 0, 0, "X"},
+                    {prop::TextY, 0, 0, "Y"},
+                    {prop::TextString, 3, cad::text::Text, nullptr},
+                    {prop::TextHeight, 0, cad::text::Height, nullptr},
+                    {prop::TextWidthScale, 0, text::WidthScale, nullptr},
+                    {prop::TextAngle, 0, cad::text::Angle, nullptr}};
             break;
         case Kind::Insert:
-            defs = {{prop::InsertX, 0, 0, "X"}, {prop::InsertY, 0, 0, "Y"}, {prop::InsertAngle, 0, cad::text::Angle, nullptr}, {prop::InsertScaleX, 0, text::ScaleX, nullptr}, {prop::InsertScaleY, 0, text::ScaleY, nullptr}};
+            defs = {{prop::InsertX, 0, 0, "X"},
+                    {prop::InsertY, 0, 0, "Y"},
+                    {prop::InsertAngle, 0, cad::text::Angle, nullptr},
+                    {prop::InsertScaleX, 0, text::ScaleX, nullptr},
+                    {prop::InsertScaleY, 0, text::ScaleY, nullptr}};
             break;
         case Kind::Rect:
-            defs = {{prop::RectX, 0, 0, "X"}, {prop::RectY, 0, 0, "Y"}, {prop::RectWidth, 0, cad::text::Width, nullptr}, {prop::RectHeight, 0, cad::text::Height, nullptr},
-                     {prop::RectAngle, 1, cad::text::Angle, nullptr}, {prop::RectRadius, 0, text::CornerRadius, nullptr}};
+            defs = {{prop::RectX, 0, 0, "X"},
+                    {prop::RectY, 0, 0, "Y"},
+                    {prop::RectWidth, 0, cad::text::Width, nullptr},
+                    {prop::RectHeight, 0, cad::text::Height, nullptr},
+                    {prop::RectAngle, 1, cad::text::Angle, nullptr},
+                    {prop::RectRadius, 0, text::CornerRadius, nullptr}};
             break;
-        case Kind::DimLinear: case Kind::DimAngular: case Kind::DimRadial: case Kind::DimDiameter: case Kind::DimOrdinate:
+        case Kind::DimLinear:
+        case Kind::DimAngular:
+        case Kind::DimRadial:
+        case Kind::DimDiameter:
+        case Kind::DimOrdinate:
             defs = {{prop::DimOwnText, 2, cad::text::OwnText, nullptr}, {prop::DimText, 3, cad::text::Text, nullptr}};
             break;
         default: break;
@@ -156,7 +212,8 @@ PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent) :
         } else {
             double d = 0;
             propToDouble(v, d);
-            if (s.type == 1) d = radToDeg(d);
+            if (s.type == 1)
+                d = radToDeg(d);
             w = number(d, -1e9, 1e9, 6);
         }
         w->setObjectName(QStringLiteral("prop%1").arg(s.id));
@@ -168,43 +225,60 @@ PropertiesDialog::PropertiesDialog(Document& doc, int entity, QWidget* parent) :
     v->addWidget(buttons(this));
 }
 
-void PropertiesDialog::setValue(int id, const QVariant& value) {
+void PropertiesDialog::setValue(int id, const QVariant& value)
+{
     for (Field& f : fields_) {
-        if (f.id != id) continue;
-        if (auto* c = qobject_cast<QCheckBox*>(f.w)) c->setChecked(value.toBool());
-        else if (auto* l = qobject_cast<QLineEdit*>(f.w)) l->setText(value.toString());
-        else if (auto* s = qobject_cast<QDoubleSpinBox*>(f.w)) s->setValue(value.toDouble());
+        if (f.id != id)
+            continue;
+        if (auto* c = qobject_cast<QCheckBox*>(f.w))
+            c->setChecked(value.toBool());
+        else if (auto* l = qobject_cast<QLineEdit*>(f.w))
+            l->setText(value.toString());
+        else if (auto* s = qobject_cast<QDoubleSpinBox*>(f.w))
+            s->setValue(value.toDouble());
     }
 }
 
-bool PropertiesDialog::apply() {
+bool PropertiesDialog::apply()
+{
     const Entity* e = doc_.entity(entity_);
-    if (!e) return false;
+    if (!e)
+        return false;
     const quint64 before = doc_.revision();
-    if (layer_->currentIndex() >= 0 && layer_->currentIndex() != doc_.layerIndexOf(*e)) putProperty(doc_, prop::EntLayer, entity_, layer_->currentIndex());
-    if (style_->currentIndex() >= 0 && style_->currentIndex() != doc_.lineStyleIndexOf(*e)) putProperty(doc_, prop::EntLineStyle, entity_, style_->currentIndex());
+    if (layer_->currentIndex() >= 0 && layer_->currentIndex() != doc_.layerIndexOf(*e))
+        putProperty(doc_, prop::EntLayer, entity_, layer_->currentIndex());
+    if (style_->currentIndex() >= 0 && style_->currentIndex() != doc_.lineStyleIndexOf(*e))
+        putProperty(doc_, prop::EntLineStyle, entity_, style_->currentIndex());
     bool ok = false;
     const uint rgb = colour_->text().mid(1).toUInt(&ok, 16);
     if (ok) {
         const Colour c = (e->colour & 0xFF000000u) | ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-        if (c != e->colour) putProperty(doc_, prop::EntColour, entity_, static_cast<int>(c));
+        if (c != e->colour)
+            putProperty(doc_, prop::EntColour, entity_, static_cast<int>(c));
     }
     e = doc_.entity(entity_);
-    if (e && e->ownColour == byLayer_->isChecked()) putProperty(doc_, prop::EntOwnColour, entity_, byLayer_->isChecked() ? 0 : 1);
+    if (e && e->ownColour == byLayer_->isChecked())
+        putProperty(doc_, prop::EntOwnColour, entity_, byLayer_->isChecked() ? 0 : 1);
     for (const Field& f : fields_) {
         PropValue v;
-        if (auto* c = qobject_cast<QCheckBox*>(f.w)) v = c->isChecked() ? 1 : 0;
-        else if (auto* l = qobject_cast<QLineEdit*>(f.w)) v = l->text();
-        else if (auto* s = qobject_cast<QDoubleSpinBox*>(f.w)) v = f.type == 1 ? degToRad(s->value()) : s->value();
+        if (auto* c = qobject_cast<QCheckBox*>(f.w))
+            v = c->isChecked() ? 1 : 0;
+        else if (auto* l = qobject_cast<QLineEdit*>(f.w))
+            v = l->text();
+        else if (auto* s = qobject_cast<QDoubleSpinBox*>(f.w))
+            v = f.type == 1 ? degToRad(s->value()) : s->value();
         const PropValue old = getProperty(doc_, f.id, entity_);
         if (f.type == 1) {  // keep the exact value when the shown degrees did not change
             double o = 0;
-            if (propToDouble(old, o) && std::fabs(radToDeg(o) - std::get<double>(v) * 180.0 / kPi) < 1e-7) continue;
+            if (propToDouble(old, o) && std::fabs(radToDeg(o) - std::get<double>(v) * 180.0 / kPi) < 1e-7)
+                continue;
         }
-        if (old == v) continue;
+        if (old == v)
+            continue;
         if (f.type == 0) {
             double o = 0;
-            if (propToDouble(old, o) && std::fabs(o - std::get<double>(v)) < 5e-7) continue;  // shown rounded
+            if (propToDouble(old, o) && std::fabs(o - std::get<double>(v)) < 5e-7)
+                continue;  // shown rounded
         }
         putProperty(doc_, f.id, entity_, v);
     }
@@ -213,7 +287,8 @@ bool PropertiesDialog::apply() {
 
 // ---------------------------------------------------------------- grid
 
-GridDialog::GridDialog(const GridSettings& g, QWidget* parent) : QDialog(parent), initial_(g) {
+GridDialog::GridDialog(const GridSettings& g, QWidget* parent) : QDialog(parent), initial_(g)
+{
     setWindowTitle(label(cad::text::Grid));
     auto* form = new QFormLayout;
     show_ = new QCheckBox(label(cad::text::ShowGrid));
@@ -236,7 +311,8 @@ GridDialog::GridDialog(const GridSettings& g, QWidget* parent) : QDialog(parent)
     v->addWidget(buttons(this));
 }
 
-GridSettings GridDialog::settings() const {
+GridSettings GridDialog::settings() const
+{
     GridSettings g = initial_;
     g.show = show_->isChecked();
     g.originX = ox_->value();
@@ -250,11 +326,13 @@ GridSettings GridDialog::settings() const {
 
 // ---------------------------------------------------------------- block insert
 
-InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDialog(parent) {
+InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDialog(parent)
+{
     setWindowTitle(label(cad::text::Block));
     auto* form = new QFormLayout;
     block_ = new QComboBox;
-    for (int i = 0; i < doc.blockCount(); ++i) block_->addItem(doc.block(i).name, i);
+    for (int i = 0; i < doc.blockCount(); ++i)
+        block_->addItem(doc.block(i).name, i);
     angle_ = number(0, -360, 360);
     sx_ = number(1, -1e4, 1e4);
     sy_ = number(1, -1e4, 1e4);
@@ -267,14 +345,27 @@ InsertBlockDialog::InsertBlockDialog(const Document& doc, QWidget* parent) : QDi
     v->addWidget(buttons(this));
 }
 
-int InsertBlockDialog::blockIndex() const { return block_->currentIndex() < 0 ? -1 : block_->currentData().toInt(); }
-double InsertBlockDialog::angle() const { return angle_->value(); }
-double InsertBlockDialog::scaleX() const { return sx_->value(); }
-double InsertBlockDialog::scaleY() const { return sy_->value(); }
+int InsertBlockDialog::blockIndex() const
+{
+    return block_->currentIndex() < 0 ? -1 : block_->currentData().toInt();
+}
+double InsertBlockDialog::angle() const
+{
+    return angle_->value();
+}
+double InsertBlockDialog::scaleX() const
+{
+    return sx_->value();
+}
+double InsertBlockDialog::scaleY() const
+{
+    return sy_->value();
+}
 
 // ---------------------------------------------------------------- print options
 
-PrintOptionsDialog::PrintOptionsDialog(QWidget* parent) : QDialog(parent) {
+PrintOptionsDialog::PrintOptionsDialog(QWidget* parent) : QDialog(parent)
+{
     setWindowTitle(uiText(19101));
     fit_ = new QRadioButton(label(cad::text::FitToPage));
     one_ = new QRadioButton(label(cad::text::Scale1to1));
@@ -285,6 +376,9 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent) : QDialog(parent) {
     v->addWidget(buttons(this));
 }
 
-bool PrintOptionsDialog::trueScale() const { return one_->isChecked(); }
+bool PrintOptionsDialog::trueScale() const
+{
+    return one_->isChecked();
+}
 
 }  // namespace cad::ui

@@ -3,12 +3,12 @@
 // print options. Every dialog runs through runDialog, which tests replace to
 // answer dialogs without a user.
 
+#include "platform/cad/Document.h"
+
 #include <QDialog>
 
 #include <functional>
 #include <vector>
-
-#include "platform/cad/Document.h"
 
 class QCheckBox;
 class QComboBox;

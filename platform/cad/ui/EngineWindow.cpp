@@ -1,12 +1,5 @@
 #include "platform/cad/ui/EngineWindow.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWheelEvent>
-
-#include <cmath>
-
 #include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/UndoStep.h"
@@ -15,11 +8,21 @@
 #include "platform/cad/ui/Snap.h"
 #include "platform/cad/ui/UiTexts.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
 namespace cad {
 
 namespace {
 
-Engine& E() { return Engine::instance(); }
+Engine& E()
+{
+    return Engine::instance();
+}
 constexpr double kZoomStep = 1.5;
 constexpr double kWheelStep = 1.2;
 constexpr int kPickPixels = 5;
@@ -28,7 +31,8 @@ constexpr std::size_t kPreviousViews = 50;
 
 }  // namespace
 
-EngineWindow::EngineWindow(QWidget* parent) : QWidget(parent), runner_(std::make_unique<ui::CommandRunner>(*this)) {
+EngineWindow::EngineWindow(QWidget* parent) : QWidget(parent), runner_(std::make_unique<ui::CommandRunner>(*this))
+{
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,21 +42,27 @@ EngineWindow::EngineWindow(QWidget* parent) : QWidget(parent), runner_(std::make
 
 EngineWindow::~EngineWindow() = default;
 
-unsigned& EngineWindow::snapModes() {
+unsigned& EngineWindow::snapModes()
+{
     static unsigned modes = ui::SnapEnd | ui::SnapMid | ui::SnapCentre | ui::SnapIntersection;
     return modes;
 }
 
-void EngineWindow::toggleSnap(int code) {
+void EngineWindow::toggleSnap(int code)
+{
     unsigned& m = snapModes();
-    if (code == cmd::SnapOff) m = 0;
-    else m ^= ui::snapModeOfCode(code);
+    if (code == cmd::SnapOff)
+        m = 0;
+    else
+        m ^= ui::snapModeOfCode(code);
     ui::syncSnapButtons();
     update();
 }
 
-void EngineWindow::showDocument(int handle) {
-    if (doc_ == handle) return;
+void EngineWindow::showDocument(int handle)
+{
+    if (doc_ == handle)
+        return;
     runner_->abandon();
     gripEntity_ = 0;
     doc_ = handle;
@@ -62,39 +72,55 @@ void EngineWindow::showDocument(int handle) {
     invalidate();
 }
 
-void EngineWindow::documentGone(int handle) {
-    if (doc_ != handle) return;
+void EngineWindow::documentGone(int handle)
+{
+    if (doc_ != handle)
+        return;
     runner_->abandon();
     gripEntity_ = 0;
     doc_ = 0;
     // Another document of this window, if any, is shown instead.
     for (int h : E().documents())
-        if (h != handle && E().windowOf(h) == this) doc_ = h;
+        if (h != handle && E().windowOf(h) == this)
+            doc_ = h;
     index_.invalidate();
     cachedDoc_ = nullptr;
     viewSet_ = false;
     invalidate();
 }
 
-void EngineWindow::execute(int code) { runner_->execute(code); }
+void EngineWindow::execute(int code)
+{
+    runner_->execute(code);
+}
 
-ui::SpatialIndex& EngineWindow::index() {
-    if (const Document* d = E().document(doc_)) index_.update(*d);
+ui::SpatialIndex& EngineWindow::index()
+{
+    if (const Document* d = E().document(doc_))
+        index_.update(*d);
     return index_;
 }
 
-double EngineWindow::pickTolerance() const { return kPickPixels / view_.scale; }
+double EngineWindow::pickTolerance() const
+{
+    return kPickPixels / view_.scale;
+}
 
 // ---------------------------------------------------------------- view
 
-void EngineWindow::pushPrevious() {
-    if (!viewSet_) return;
+void EngineWindow::pushPrevious()
+{
+    if (!viewSet_)
+        return;
     previous_.push_back(view_);
-    if (previous_.size() > kPreviousViews) previous_.erase(previous_.begin());
+    if (previous_.size() > kPreviousViews)
+        previous_.erase(previous_.begin());
 }
 
-void EngineWindow::setView(const ui::ViewTransform& v, bool remember) {
-    if (remember) pushPrevious();
+void EngineWindow::setView(const ui::ViewTransform& v, bool remember)
+{
+    if (remember)
+        pushPrevious();
     view_ = v;
     view_.size = size();
     view_.scale = std::clamp(view_.scale, 1e-6, 1e6);
@@ -102,7 +128,8 @@ void EngineWindow::setView(const ui::ViewTransform& v, bool remember) {
     update();
 }
 
-void EngineWindow::zoomAll() {
+void EngineWindow::zoomAll()
+{
     const Document* d = E().document(doc_);
     Box b = d ? d->pageExtents() : Box{};
     if (b.empty()) {  // an empty drawing shows an A4 sheet's worth
@@ -112,34 +139,49 @@ void EngineWindow::zoomAll() {
     setView(ui::ViewTransform::fitWithMargin(b, size(), kZoomAllMargin));
 }
 
-bool EngineWindow::bringIntoView(const Box& b) {
-    if (b.empty()) return false;
+bool EngineWindow::bringIntoView(const Box& b)
+{
+    if (b.empty())
+        return false;
     if (viewSet_) {
         const Box vis = view_.visible();
-        if (b.x1 >= vis.x1 && b.x2 <= vis.x2 && b.y1 >= vis.y1 && b.y2 <= vis.y2) return false;
+        if (b.x1 >= vis.x1 && b.x2 <= vis.x2 && b.y1 >= vis.y1 && b.y2 <= vis.y2)
+            return false;
     }
     zoomAll();
     return true;
 }
 
-void EngineWindow::zoomIn() { zoomAbout(QPointF(width() / 2.0, height() / 2.0), kZoomStep); }
-void EngineWindow::zoomOut() { zoomAbout(QPointF(width() / 2.0, height() / 2.0), 1.0 / kZoomStep); }
+void EngineWindow::zoomIn()
+{
+    zoomAbout(QPointF(width() / 2.0, height() / 2.0), kZoomStep);
+}
+void EngineWindow::zoomOut()
+{
+    zoomAbout(QPointF(width() / 2.0, height() / 2.0), 1.0 / kZoomStep);
+}
 
-void EngineWindow::zoomPrevious() {
-    if (previous_.empty()) return;
+void EngineWindow::zoomPrevious()
+{
+    if (previous_.empty())
+        return;
     view_ = previous_.back();
     previous_.pop_back();
     view_.size = size();
     update();
 }
 
-void EngineWindow::zoomWindow(const Box& b) {
-    if (b.empty() || b.width() <= 0 || b.height() <= 0) return;
+void EngineWindow::zoomWindow(const Box& b)
+{
+    if (b.empty() || b.width() <= 0 || b.height() <= 0)
+        return;
     setView(ui::ViewTransform::fit(b, size(), 0.0));
 }
 
-void EngineWindow::zoomAbout(QPointF device, double factor) {
-    if (!viewSet_) zoomAll();
+void EngineWindow::zoomAbout(QPointF device, double factor)
+{
+    if (!viewSet_)
+        zoomAll();
     const Vec2 w = toWorld(device);
     ui::ViewTransform v = view_;
     v.scale = std::clamp(v.scale * factor, 1e-6, 1e6);
@@ -148,13 +190,15 @@ void EngineWindow::zoomAbout(QPointF device, double factor) {
     setView(v);
 }
 
-void EngineWindow::panPixels(QPointF delta) {
+void EngineWindow::panPixels(QPointF delta)
+{
     ui::ViewTransform v = view_;
     v.centre = {v.centre.x - delta.x() / v.scale, v.centre.y + delta.y() / v.scale};
     setView(v, false);
 }
 
-void EngineWindow::startTransparent(int code) {
+void EngineWindow::startTransparent(int code)
+{
     transparent_ = code;
     transparentStart_.reset();
     panFrom_.reset();
@@ -163,36 +207,43 @@ void EngineWindow::startTransparent(int code) {
 
 // ---------------------------------------------------------------- painting
 
-void EngineWindow::invalidate() {
+void EngineWindow::invalidate()
+{
     ++stamp_;
     update();
 }
 
-void EngineWindow::paintEvent(QPaintEvent*) {
+void EngineWindow::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     const Document* d = E().document(doc_);
     if (!d) {
         p.fillRect(rect(), QColor(0xD3, 0xD3, 0xD3));
         return;
     }
-    if (!viewSet_) zoomAll();
+    if (!viewSet_)
+        zoomAll();
     view_.size = size();
     index_.update(*d);
     const qreal dpr = devicePixelRatioF();
     CacheKey key{d->revision(), d->entityChanges(), d->selectionCount(), d->activePage(), stamp_, view_, dpr};
     Box changed;
     const bool damageKnown = index_.takeDamage(changed);
-    const bool sameView = !cache_.isNull() && cachedDoc_ == d && key.selected == cacheKey_.selected && key.page == cacheKey_.page &&
-                          key.stamp == cacheKey_.stamp && key.view == cacheKey_.view && key.dpr == cacheKey_.dpr;
+    const bool sameView = !cache_.isNull() && cachedDoc_ == d && key.selected == cacheKey_.selected
+                          && key.page == cacheKey_.page && key.stamp == cacheKey_.stamp && key.view == cacheKey_.view
+                          && key.dpr == cacheKey_.dpr;
     if (!sameView || key.revision != cacheKey_.revision) {
         // Only entities changed since the picture was made: it is redrawn
         // where they were and are, not as a whole.
-        const bool entitiesOnly = sameView && damageKnown && key.revision - cacheKey_.revision == key.entities - cacheKey_.entities;
+        const bool entitiesOnly =
+            sameView && damageKnown && key.revision - cacheKey_.revision == key.entities - cacheKey_.entities;
         ui::RenderOptions opt;
         if (entitiesOnly) {
             double widest = 0;
-            for (const Layer& l : d->layers()) widest = std::max(widest, std::isfinite(l.width) ? l.width : 0.0);
-            const double margin = (std::min(widest * view_.scale / 2, 1e4) + 8) / view_.scale;  // line widths, halo, anti-aliasing
+            for (const Layer& l : d->layers())
+                widest = std::max(widest, std::isfinite(l.width) ? l.width : 0.0);
+            const double margin =
+                (std::min(widest * view_.scale / 2, 1e4) + 8) / view_.scale;  // line widths, halo, anti-aliasing
             opt.area = changed;
             if (!changed.empty()) {
                 opt.area.add(Vec2{changed.x1 - margin, changed.y1 - margin});
@@ -222,7 +273,8 @@ void EngineWindow::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(70, 140, 255));
         for (int h : d->selection())
             if (const Entity* e = d->entity(h))
-                for (Vec2 g : ui::gripPoints(*d, *e)) p.drawRect(QRectF(toDevice(g) - QPointF(3.5, 3.5), QSizeF(7, 7)));
+                for (Vec2 g : ui::gripPoints(*d, *e))
+                    p.drawRect(QRectF(toDevice(g) - QPointF(3.5, 3.5), QSizeF(7, 7)));
     }
     if (gripEntity_ && cursorInside_) {
         if (const Entity* e = d->entity(gripEntity_)) {
@@ -241,7 +293,8 @@ void EngineWindow::paintEvent(QPaintEvent*) {
         } else if (!transparent_) {
             if (auto s = runner_->selectionWindowStart()) {
                 const bool crossing = cursor_.x < s->x;
-                p.setPen(QPen(crossing ? QColor(0, 150, 60) : QColor(30, 100, 220), 1, crossing ? Qt::DashLine : Qt::SolidLine));
+                p.setPen(QPen(crossing ? QColor(0, 150, 60) : QColor(30, 100, 220), 1,
+                              crossing ? Qt::DashLine : Qt::SolidLine));
                 p.setBrush(crossing ? QColor(0, 150, 60, 30) : QColor(30, 100, 220, 30));
                 p.drawRect(QRectF(toDevice(*s), cursorDevice_).normalized());
             }
@@ -255,14 +308,18 @@ void EngineWindow::paintEvent(QPaintEvent*) {
             const double r = 5;
             switch (snapKind_) {
             case ui::SnapEnd: p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); break;
-            case ui::SnapMid: p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)})); break;
+            case ui::SnapMid:
+                p.drawPolygon(QPolygonF(
+                    {QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)}));
+                break;
             case ui::SnapCentre: p.drawEllipse(c, r, r); break;
             case ui::SnapIntersection:
                 p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
                 p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
                 break;
             case ui::SnapNearest:
-                p.drawPolygon(QPolygonF({QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() - r), QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() + r)}));
+                p.drawPolygon(QPolygonF({QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() - r),
+                                         QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() + r)}));
                 break;
             default:
                 p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
@@ -273,39 +330,49 @@ void EngineWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-void EngineWindow::resizeEvent(QResizeEvent*) {
+void EngineWindow::resizeEvent(QResizeEvent*)
+{
     view_.size = size();
     update();
 }
 
 // ---------------------------------------------------------------- input
 
-bool EngineWindow::inputBlocked() const {
+bool EngineWindow::inputBlocked() const
+{
     // While the program's handler runs (it may show a dialog and process
     // events), the user's input waits.
     return E().notifyDepth() > 0 || !E().document(doc_);
 }
 
-Vec2 EngineWindow::snapped(QPointF device, unsigned* kind) {
+Vec2 EngineWindow::snapped(QPointF device, unsigned* kind)
+{
     const Vec2 w = toWorld(device);
     const Document* d = E().document(doc_);
-    if (!d) return w;
-    const ui::SnapResult r = ui::snapPoint(*d, index(), w, kSnapPixels / view_.scale, snapModes(), runner_->lastPoint());
-    if (kind) *kind = r.kind;
+    if (!d)
+        return w;
+    const ui::SnapResult r =
+        ui::snapPoint(*d, index(), w, kSnapPixels / view_.scale, snapModes(), runner_->lastPoint());
+    if (kind)
+        *kind = r.kind;
     return r.p;
 }
 
-void EngineWindow::updateCursor(QPointF device) {
+void EngineWindow::updateCursor(QPointF device)
+{
     cursorDevice_ = device;
     cursor_ = toWorld(device);
     cursorInside_ = true;
     snapKind_ = 0;
-    if ((runner_->wantsPoint() || gripEntity_) && !transparent_) snapPoint_ = snapped(device, &snapKind_);
+    if ((runner_->wantsPoint() || gripEntity_) && !transparent_)
+        snapPoint_ = snapped(device, &snapKind_);
     const Vec2 shown = snapKind_ ? snapPoint_ : cursor_;
-    if (ui::StatusBar* s = ui::statusBarOf(parentWidget())) s->setCoordinates(shown.x, shown.y);
+    if (ui::StatusBar* s = ui::statusBarOf(parentWidget()))
+        s->setCoordinates(shown.x, shown.y);
 }
 
-void EngineWindow::mouseMoveEvent(QMouseEvent* e) {
+void EngineWindow::mouseMoveEvent(QMouseEvent* e)
+{
     if (panFrom_) {
         panPixels(e->position() - *panFrom_);
         panFrom_ = e->position();
@@ -314,12 +381,14 @@ void EngineWindow::mouseMoveEvent(QMouseEvent* e) {
     update();
 }
 
-void EngineWindow::leaveEvent(QEvent*) {
+void EngineWindow::leaveEvent(QEvent*)
+{
     cursorInside_ = false;
     update();
 }
 
-void EngineWindow::mousePressEvent(QMouseEvent* e) {
+void EngineWindow::mousePressEvent(QMouseEvent* e)
+{
     setFocus(Qt::MouseFocusReason);
     forgetRefusal();
     updateCursor(e->position());
@@ -328,13 +397,15 @@ void EngineWindow::mousePressEvent(QMouseEvent* e) {
         panFrom_ = e->position();
         return;
     }
-    if (inputBlocked()) return;
+    if (inputBlocked())
+        return;
     if (transparent_) {
         if (e->button() == Qt::RightButton) {
             startTransparent(0);
             return;
         }
-        if (e->button() != Qt::LeftButton) return;
+        if (e->button() != Qt::LeftButton)
+            return;
         if (transparent_ == cmd::Pan) {
             pushPrevious();
             panFrom_ = e->position();
@@ -355,7 +426,8 @@ void EngineWindow::mousePressEvent(QMouseEvent* e) {
         runner_->finish();
         return;
     }
-    if (e->button() != Qt::LeftButton) return;
+    if (e->button() != Qt::LeftButton)
+        return;
     if (gripEntity_) {
         dropGrip(snapKind_ ? snapPoint_ : cursor_);
         update();
@@ -375,9 +447,11 @@ void EngineWindow::mousePressEvent(QMouseEvent* e) {
     update();
 }
 
-void EngineWindow::mouseReleaseEvent(QMouseEvent* e) {
+void EngineWindow::mouseReleaseEvent(QMouseEvent* e)
+{
     // A press-drag-release on a grip drops where the button comes up.
-    if (gripEntity_ && e->button() == Qt::LeftButton && !inputBlocked() && QLineF(gripPress_, e->position()).length() > 3) {
+    if (gripEntity_ && e->button() == Qt::LeftButton && !inputBlocked()
+        && QLineF(gripPress_, e->position()).length() > 3) {
         updateCursor(e->position());
         dropGrip(snapKind_ ? snapPoint_ : cursor_);
         update();
@@ -386,28 +460,35 @@ void EngineWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (panFrom_ && (e->button() == Qt::MiddleButton || (transparent_ == cmd::Pan && e->button() == Qt::LeftButton))) {
         panPixels(e->position() - *panFrom_);
         panFrom_.reset();
-        if (transparent_ == cmd::Pan) startTransparent(0);
+        if (transparent_ == cmd::Pan)
+            startTransparent(0);
     }
 }
 
-void EngineWindow::wheelEvent(QWheelEvent* e) {
+void EngineWindow::wheelEvent(QWheelEvent* e)
+{
     const double notches = e->angleDelta().y() / 120.0;
-    if (notches == 0) return;
+    if (notches == 0)
+        return;
     // A burst of wheel steps is one step back for "previous view".
-    if (!lastWheel_.isValid() || lastWheel_.elapsed() > 600) pushPrevious();
+    if (!lastWheel_.isValid() || lastWheel_.elapsed() > 600)
+        pushPrevious();
     lastWheel_.restart();
     const ui::ViewTransform before = view_;
     zoomAbout(e->position(), std::pow(kWheelStep, notches));
-    if (!previous_.empty() && previous_.back() == before && lastWheel_.elapsed() < 600 && previous_.size() > 1) previous_.pop_back();
+    if (!previous_.empty() && previous_.back() == before && lastWheel_.elapsed() < 600 && previous_.size() > 1)
+        previous_.pop_back();
     updateCursor(e->position());
     e->accept();
 }
 
-bool EngineWindow::applyTyped() {
+bool EngineWindow::applyTyped()
+{
     const QString t = typed_.trimmed();
     typed_.clear();
     refreshPrompt();
-    if (t.isEmpty()) return false;
+    if (t.isEmpty())
+        return false;
     const bool relative = t.startsWith(QLatin1Char('@'));
     const QString body = relative ? t.mid(1) : t;
     const std::optional<Vec2> last = runner_->lastPoint();
@@ -415,32 +496,40 @@ bool EngineWindow::applyTyped() {
     bool ok1 = false, ok2 = false;
     if (body.contains(QLatin1Char('<'))) {
         const QStringList parts = body.split(QLatin1Char('<'));
-        if (parts.size() != 2) return true;
+        if (parts.size() != 2)
+            return true;
         const double dist = parts[0].toDouble(&ok1), ang = parts[1].toDouble(&ok2);
-        if (ok1 && ok2 && std::isfinite(dist) && std::isfinite(ang)) runner_->typedPoint(polar(relative ? from : Vec2{}, dist, degToRad(ang)));
+        if (ok1 && ok2 && std::isfinite(dist) && std::isfinite(ang))
+            runner_->typedPoint(polar(relative ? from : Vec2{}, dist, degToRad(ang)));
         return true;
     }
     const QStringList parts = body.split(QLatin1Char(','));
     if (parts.size() == 2) {
         const double x = parts[0].toDouble(&ok1), y = parts[1].toDouble(&ok2);
-        if (ok1 && ok2 && std::isfinite(x) && std::isfinite(y)) runner_->typedPoint(relative ? Vec2{from.x + x, from.y + y} : Vec2{x, y});
+        if (ok1 && ok2 && std::isfinite(x) && std::isfinite(y))
+            runner_->typedPoint(relative ? Vec2{from.x + x, from.y + y} : Vec2{x, y});
         return true;
     }
     if (parts.size() == 1) {
         const double v = parts[0].toDouble(&ok1);
-        if (!ok1 || !std::isfinite(v)) return true;
-        if (runner_->typedValue(v)) return true;
+        if (!ok1 || !std::isfinite(v))
+            return true;
+        if (runner_->typedValue(v))
+            return true;
         // A distance along the cursor's direction from the last point.
         if (last) {
             const Vec2 dir = cursor_ - *last;
-            if (length(dir) > 0) runner_->typedPoint(*last + dir * (v / length(dir)));
+            if (length(dir) > 0)
+                runner_->typedPoint(*last + dir * (v / length(dir)));
         }
     }
     return true;
 }
 
-void EngineWindow::keyPressEvent(QKeyEvent* e) {
-    if (inputBlocked()) return;
+void EngineWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (inputBlocked())
+        return;
     forgetRefusal();
     const int k = e->key();
     if (k == Qt::Key_Escape && gripEntity_) {
@@ -450,8 +539,10 @@ void EngineWindow::keyPressEvent(QKeyEvent* e) {
     }
     if (k == Qt::Key_Escape) {
         typed_.clear();
-        if (transparent_) startTransparent(0);
-        else runner_->cancel();
+        if (transparent_)
+            startTransparent(0);
+        else
+            runner_->cancel();
         refreshPrompt();
         update();
         return;
@@ -483,20 +574,27 @@ void EngineWindow::keyPressEvent(QKeyEvent* e) {
 
 // ---------------------------------------------------------------- grips
 
-bool EngineWindow::startGrip(QPointF device) {
+bool EngineWindow::startGrip(QPointF device)
+{
     const Document* d = E().document(doc_);
-    if (!d || d->selectionCount() == 0 || d->selectionCount() > 100) return false;
+    if (!d || d->selectionCount() == 0 || d->selectionCount() > 100)
+        return false;
     for (int h : d->selection()) {
         const Entity* e = d->entity(h);
-        if (!e) continue;
+        if (!e)
+            continue;
         for (Vec2 g : ui::gripPoints(*d, *e)) {
             const QPointF at = toDevice(g);
-            if (std::fabs(at.x() - device.x()) > 4 || std::fabs(at.y() - device.y()) > 4) continue;
+            if (std::fabs(at.x() - device.x()) > 4 || std::fabs(at.y() - device.y()) > 4)
+                continue;
             const QPointer<EngineWindow> self(this);
             // The entity goes in both parameters: handlers read one or the other.
-            if (runner_->notify(msg::GripSelect, h, h, g.x, g.y) == 1 || !self) return true;
-            if (runner_->notify(msg::GripDrag, h, h, g.x, g.y) == 1 || !self) return true;
-            if (!E().document(doc_) || !E().document(doc_)->isValid(h)) return true;
+            if (runner_->notify(msg::GripSelect, h, h, g.x, g.y) == 1 || !self)
+                return true;
+            if (runner_->notify(msg::GripDrag, h, h, g.x, g.y) == 1 || !self)
+                return true;
+            if (!E().document(doc_) || !E().document(doc_)->isValid(h))
+                return true;
             gripEntity_ = h;
             gripFrom_ = g;
             gripPress_ = device;
@@ -506,41 +604,50 @@ bool EngineWindow::startGrip(QPointF device) {
     return false;
 }
 
-void EngineWindow::dropGrip(Vec2 p) {
+void EngineWindow::dropGrip(Vec2 p)
+{
     const int h = gripEntity_;
     const QPointer<EngineWindow> self(this);
     if (runner_->notify(msg::LButtonDown, 0, 0, p.x, p.y) == 1 || !self) {
-        if (self) pointRefused();  // the drag goes on
+        if (self)
+            pointRefused();  // the drag goes on
         return;
     }
     gripEntity_ = 0;
     Document* d = E().document(doc_);
-    if (!d || !d->isValid(h)) return;
+    if (!d || !d->isValid(h))
+        return;
     {
         const UndoStep step(doc_);
         d->transform(h, Affine::translate(p.x - gripFrom_.x, p.y - gripFrom_.y));
         // After the change: an answer 1 means the handler dealt with it (it
         // may have moved the entity back itself), so nothing is reverted here.
         runner_->notify(msg::GripMove, h, h, p.x, p.y);
-        if (self) runner_->notify(msg::DwgUpdate);
+        if (self)
+            runner_->notify(msg::DwgUpdate);
     }
-    if (self) invalidate();
+    if (self)
+        invalidate();
 }
 
 // ---------------------------------------------------------------- status
 
-void EngineWindow::pointRefused() {
+void EngineWindow::pointRefused()
+{
     refused_ = true;
     refreshPrompt();
 }
 
-void EngineWindow::forgetRefusal() {
-    if (!refused_) return;
+void EngineWindow::forgetRefusal()
+{
+    if (!refused_)
+        return;
     refused_ = false;
     refreshPrompt();
 }
 
-QString EngineWindow::prompt() const {
+QString EngineWindow::prompt() const
+{
     if (refused_) {
         const QString next = commandPrompt();
         return next.isEmpty() ? ui::uiText(cad::text::PointRefused)
@@ -549,13 +656,17 @@ QString EngineWindow::prompt() const {
     return commandPrompt();
 }
 
-QString EngineWindow::commandPrompt() const {
-    if (transparent_ == cmd::ZoomWindow) return ui::uiText(transparentStart_ ? cad::text::OppositeCorner : cad::text::FirstCorner);
-    if (transparent_ == cmd::Pan) return ui::uiText(ui::text::Pan);
+QString EngineWindow::commandPrompt() const
+{
+    if (transparent_ == cmd::ZoomWindow)
+        return ui::uiText(transparentStart_ ? cad::text::OppositeCorner : cad::text::FirstCorner);
+    if (transparent_ == cmd::Pan)
+        return ui::uiText(ui::text::Pan);
     return runner_->prompt();
 }
 
-void EngineWindow::refreshPrompt() {
+void EngineWindow::refreshPrompt()
+{
     if (ui::StatusBar* s = ui::statusBarOf(parentWidget())) {
         s->setPrompt(prompt());
         s->setTyped(typed_);

@@ -4,6 +4,11 @@
 // disturbing a running command or sending any message), and feeds mouse and
 // keyboard input to the command runner.
 
+#include "platform/cad/Geometry.h"
+#include "platform/cad/ui/CommandRunner.h"
+#include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/ViewTransform.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
@@ -12,11 +17,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "platform/cad/Geometry.h"
-#include "platform/cad/ui/CommandRunner.h"
-#include "platform/cad/ui/SpatialIndex.h"
-#include "platform/cad/ui/ViewTransform.h"
 
 namespace cad {
 
@@ -73,7 +73,8 @@ public:
     QString typedInput() const { return typed_; }
     Vec2 cursorPoint() const { return cursor_; }
     bool draggingGrip() const { return gripEntity_ != 0; }
-    void setFramed(bool on) {
+    void setFramed(bool on)
+    {
         framed_ = on;
         update();
     }

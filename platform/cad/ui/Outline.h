@@ -2,16 +2,17 @@
 // Entities as straight-segment runs: what the renderer strokes, what picking
 // measures distances to and what snaps take their points from.
 
-#include <vector>
-
 #include "platform/cad/Document.h"
+
+#include <vector>
 
 namespace cad::ui {
 
 struct Outline {
     std::vector<std::vector<Vec2>> strokes;  // open runs of segments
     std::vector<std::vector<Vec2>> fills;    // filled polygons (arrow heads)
-    void clear() {
+    void clear()
+    {
         strokes.clear();
         fills.clear();
     }
@@ -39,7 +40,8 @@ Affine insertPlacement(const Document& doc, const InsertEnt& in);
 // block's box mapped; empty for an empty or missing block).
 Box insertBox(const Document& doc, const InsertEnt& in, const Affine& m);
 // Whether two boxes, neither empty, share a point.
-inline bool boxesMeet(const Box& a, const Box& b) {
+inline bool boxesMeet(const Box& a, const Box& b)
+{
     return !a.empty() && !b.empty() && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
 }
 // The four corners of a box through m, as a closed run.

@@ -1,15 +1,15 @@
 #include "platform/cad/ui/Printing.h"
 
-#include <QPainter>
+#include "platform/cad/ui/Dialogs.h"
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/SpatialIndex.h"
+
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include <cmath>
-
-#include "platform/cad/ui/Dialogs.h"
-#include "platform/cad/ui/Renderer.h"
-#include "platform/cad/ui/SpatialIndex.h"
 
 namespace cad::ui {
 
@@ -25,29 +25,36 @@ constexpr double kMaxSheets = 400;
 
 // Whether anything is drawn on a part of the drawing: a segment of some
 // entity crosses it, or a hatch covers it.
-bool drawsOn(const Document& doc, const SpatialIndex& index, const Box& area) {
-    if (!entitiesInBox(doc, index, area, true).empty()) return true;
+bool drawsOn(const Document& doc, const SpatialIndex& index, const Box& area)
+{
+    if (!entitiesInBox(doc, index, area, true).empty())
+        return true;
     std::vector<int> near;
     index.query(area, near);
     for (int h : near)
-        if (const Entity* e = doc.entity(h); e && std::holds_alternative<HatchEnt>(e->g)) return true;
+        if (const Entity* e = doc.entity(h); e && std::holds_alternative<HatchEnt>(e->g))
+            return true;
     return false;
 }
 
 }  // namespace
 
-int printDrawing(const Document& doc, QPagedPaintDevice& device, bool trueScale) {
+int printDrawing(const Document& doc, QPagedPaintDevice& device, bool trueScale)
+{
     return printPages(doc, device, trueScale, [&device] { return device.newPage(); });
 }
 
-int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const std::function<bool()>& newPage) {
+int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const std::function<bool()>& newPage)
+{
     Box ext = doc.pageExtents();
-    if (ext.empty()) return 0;
+    if (ext.empty())
+        return 0;
     // Lines on the drawing's edge keep the outer half of their width.
     ext.add(Vec2{ext.x1 - kEdgeMm, ext.y1 - kEdgeMm});
     ext.add(Vec2{ext.x2 + kEdgeMm, ext.y2 + kEdgeMm});
     const QSize size(device.width(), device.height());
-    if (size.isEmpty()) return 0;
+    if (size.isEmpty())
+        return 0;
     const double dpi = device.logicalDpiX() > 0 ? device.logicalDpiX() : 300.0;
     RenderOptions opt;
     opt.printing = true;
@@ -56,7 +63,8 @@ int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const 
     opt.minWidthPx = kMinPrintWidthMm * dpi / 25.4;
     Renderer r(doc);
     QPainter p;
-    if (!p.begin(&device)) return 0;
+    if (!p.begin(&device))
+        return 0;
     int sheets = 0;
     if (!trueScale) {
         ViewTransform v = ViewTransform::fit(ext, size, 0.0);
@@ -87,7 +95,8 @@ int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const 
                 v.size = size;
                 v.scale = pxPerMm;
                 v.centre = {ox + (col + 0.5) * sheetW, oy - (row + 0.5) * sheetH};
-                if (drawsOn(doc, index, v.visible())) tiles.push_back(v);
+                if (drawsOn(doc, index, v.visible()))
+                    tiles.push_back(v);
             }
         if (tiles.empty()) {  // only empty inserts and the like: the first sheet
             ViewTransform v;
@@ -97,7 +106,8 @@ int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const 
             tiles.push_back(v);
         }
         for (const ViewTransform& v : tiles) {
-            if (sheets > 0 && !newPage()) return sheets;
+            if (sheets > 0 && !newPage())
+                return sheets;
             r.paint(p, v, opt, &index);
             ++sheets;
         }
@@ -106,14 +116,18 @@ int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const 
     return sheets;
 }
 
-bool printInteractive(const Document& doc, QWidget* parent) {
+bool printInteractive(const Document& doc, QWidget* parent)
+{
     PrintOptionsDialog options(parent);
-    if (runDialog(options) != QDialog::Accepted) return false;
+    if (runDialog(options) != QDialog::Accepted)
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     const Box ext = doc.pageExtents();
-    if (!ext.empty()) printer.setPageOrientation(ext.width() > ext.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!ext.empty())
+        printer.setPageOrientation(ext.width() > ext.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parent);
-    if (runDialog(dialog) != QDialog::Accepted) return false;
+    if (runDialog(dialog) != QDialog::Accepted)
+        return false;
     return printDrawing(doc, printer, options.trueScale()) > 0;
 }
 

@@ -2,9 +2,9 @@
 // Printing a page of a drawing: fitted to the paper, or at true size (1 mm of
 // drawing = 1 mm of paper) spread over as many sheets as it needs.
 
-#include <functional>
-
 #include "platform/cad/Document.h"
+
+#include <functional>
 
 class QPagedPaintDevice;
 class QPaintDevice;

@@ -1,5 +1,10 @@
 #include "platform/cad/ui/Renderer.h"
 
+#include "platform/cad/StrokeFont.h"
+#include "platform/cad/ui/Colours.h"
+#include "platform/cad/ui/Outline.h"
+#include "platform/cad/ui/SpatialIndex.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -10,11 +15,6 @@
 #include <cmath>
 #include <map>
 #include <thread>
-
-#include "platform/cad/StrokeFont.h"
-#include "platform/cad/ui/Colours.h"
-#include "platform/cad/ui/Outline.h"
-#include "platform/cad/ui/SpatialIndex.h"
 
 namespace cad::ui {
 
@@ -31,16 +31,20 @@ constexpr double kTinyInsertPx = 2.0;
 
 // Dash lengths in mm of a line style description ("dash, gap, ..."; DXF
 // style negative gaps and zero-length dots are accepted).
-std::vector<double> dashesOf(const QString& description) {
+std::vector<double> dashesOf(const QString& description)
+{
     std::vector<double> out;
-    if (description.trimmed().isEmpty()) return out;
+    if (description.trimmed().isEmpty())
+        return out;
     for (const QString& s : description.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const double v = s.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(v)) return {};
+        if (!ok || !std::isfinite(v))
+            return {};
         out.push_back(std::fabs(v));
     }
-    if (out.size() % 2) out.push_back(out.back());
+    if (out.size() % 2)
+        out.push_back(out.back());
     return out;
 }
 
@@ -48,7 +52,8 @@ struct PenKey {
     QRgb colour;
     int widthTenths;
     int style;  // line style id, 0 = continuous
-    bool operator<(const PenKey& o) const {
+    bool operator<(const PenKey& o) const
+    {
         return std::tie(colour, widthTenths, style) < std::tie(o.colour, o.widthTenths, o.style);
     }
 };
@@ -69,17 +74,18 @@ constexpr std::size_t kRunChunk = 4096;
 // draws each run as a polyline, a few thousand points at a time: the same
 // pixels as the path, without building it and Qt copying it again.
 struct Batch {
-    std::vector<QLineF> lines;   // solid pens
-    QPainterPath path;           // runs; dashed pens put every run here (the pattern follows it)
+    std::vector<QLineF> lines;  // solid pens
+    QPainterPath path;          // runs; dashed pens put every run here (the pattern follows it)
     QPainterPath fill;
-    QVector<qreal> dashes;       // in pen widths
+    QVector<qreal> dashes;  // in pen widths
     QPen pen;
-    bool polylines = false;      // runs go into points, drawn every kRunChunk
+    bool polylines = false;  // runs go into points, drawn every kRunChunk
     std::vector<QPointF> points;
     std::vector<std::size_t> runEnds;  // where each run in points ends
 };
 
-QPen penFor(const PenKey& key) {
+QPen penFor(const PenKey& key)
+{
     QPen pen{QColor::fromRgba(key.colour)};
     pen.setWidthF(key.widthTenths / 10.0);
     // Hairlines go through Qt's cosmetic stroker: anti-aliased and
@@ -105,14 +111,16 @@ struct CachedPart {
     Box box;
     std::size_t extraCost = 0;
 
-    static CachedPart of(const Document& doc, const Entity& e, double tolerance) {
+    static CachedPart of(const Document& doc, const Entity& e, double tolerance)
+    {
         CachedPart part;
         primitiveOutline(doc, e, Affine{}, tolerance, part.outline);
         std::size_t points = 0;
         for (const auto* runs : {&part.outline.strokes, &part.outline.fills})
             for (const auto& run : *runs) {
                 points += run.size();
-                for (Vec2 q : run) part.box.add(q);
+                for (Vec2 q : run)
+                    part.box.add(q);
             }
         part.extraCost = points > kPointsInAPart ? (points - kPointsInAPart) / 4 : 0;
         return part;
@@ -123,33 +131,41 @@ class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
             std::size_t budget = kFrameBudget)
-        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper) {
+        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper)
+    {
         clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
     }
 
     // A colour as drawn: one that is the paper's own (white on a white
     // page) would vanish, and takes the paper's contrasting colour instead.
-    QColor onPaper(QColor c) const {
-        if (c.rgb() != paper_.rgb()) return c;
+    QColor onPaper(QColor c) const
+    {
+        if (c.rgb() != paper_.rgb())
+            return c;
         return paper_.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
     }
 
     // Parts of a block on layer 0 belong to the insert's layer, which was
     // visible to get here.
-    bool hidden(const Entity& e, const Layer* layer, int depth) const {
+    bool hidden(const Entity& e, const Layer* layer, int depth) const
+    {
         return layer && !layer->visible && !(depth > 0 && doc_.layerIndexOf(e) == 0);
     }
 
-    double lineWidthPx(const Layer* layer) const {
+    double lineWidthPx(const Layer* layer) const
+    {
         const double w = layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0;
         return std::max(std::isfinite(w) ? w : 0.0, opt_.minWidthPx);
     }
 
-    void entity(const Entity& e, const Affine& m, QColor inherited, int depth) {
+    void entity(const Entity& e, const Affine& m, QColor inherited, int depth)
+    {
         const Layer* layer = doc_.layerOf(e);
-        if (hidden(e, layer, depth)) return;
+        if (hidden(e, layer, depth))
+            return;
         QColor colour = override_.isValid() ? override_ : toQColor(doc_.drawColour(e));
-        if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid()) colour = inherited;
+        if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid())
+            colour = inherited;
         colour = onPaper(colour);
         const double scale = m.scale();
         const double widthPx = lineWidthPx(layer);
@@ -158,7 +174,8 @@ public:
         // Device box of the entity: tiny ones become a dot.
         if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
             const Block* b = doc_.blockById(in->blockId);
-            if (!b || depth >= kMaxDepth) return;
+            if (!b || depth >= kMaxDepth)
+                return;
             insert(*in, *b, m, colour, depth);
             return;
         }
@@ -171,14 +188,16 @@ public:
                 // A bar along the text's baseline, half a capital high.
                 const StrokeFont& font = StrokeFont::simplex();
                 const double w = font.width(t->text);
-                if (!(w > 0) || !std::isfinite(w)) return;
+                if (!(w > 0) || !std::isfinite(w))
+                    return;
                 const Affine place = font.placement(*t);
                 const Vec2 a = m.map(place.map({0, 0.5})), c = m.map(place.map({w, 0.5}));
                 segment(batch(colour, widthPx, 0), a.x, a.y, c.x, c.y);
                 return;
             }
         }
-        if (opt_.printing && curve(e, m, batch(colour, widthPx, styleId))) return;
+        if (opt_.printing && curve(e, m, batch(colour, widthPx, styleId)))
+            return;
         if (!opt_.printing && simpleRun(e, m)) {
             addRun(batch(colour, widthPx, styleId), run_);
             return;
@@ -191,7 +210,8 @@ public:
     // The one run of a line, a circle, an arc or a polyline of straight
     // segments into run_, the points primitiveOutline gives, without
     // allocating. False for anything else.
-    bool simpleRun(const Entity& e, const Affine& m) {
+    bool simpleRun(const Entity& e, const Affine& m)
+    {
         if (const auto* l = std::get_if<LineEnt>(&e.g)) {
             run_.assign({m.map(l->a), m.map(l->b)});
             return true;
@@ -206,11 +226,16 @@ public:
         }
         const auto* pl = std::get_if<PolylineEnt>(&e.g);
         // Rounded corners and bulges are flattened the general way.
-        if (!pl || pl->v.empty() || pl->smooth == 7 || pl->smooth == 8) return false;
-        if (pl->smooth == 9 && std::any_of(pl->v.begin(), pl->v.end(), [](const Vertex& v) { return isArcBulge(v.bulge); })) return false;
+        if (!pl || pl->v.empty() || pl->smooth == 7 || pl->smooth == 8)
+            return false;
+        if (pl->smooth == 9
+            && std::any_of(pl->v.begin(), pl->v.end(), [](const Vertex& v) { return isArcBulge(v.bulge); }))
+            return false;
         run_.clear();
-        for (const Vertex& v : pl->v) run_.push_back(m.map(v.p));
-        if (pl->closed) run_.push_back(run_.front());
+        for (const Vertex& v : pl->v)
+            run_.push_back(m.map(v.p));
+        if (pl->closed)
+            run_.push_back(run_.front());
         return true;
     }
 
@@ -218,12 +243,17 @@ public:
     // cubic curves of at most a quarter turn each (true to a few millionths
     // of the radius): a printer draws it at its own resolution from a few
     // points. False for anything else.
-    bool curve(const Entity& e, const Affine& m, Batch& bt) {
+    bool curve(const Entity& e, const Affine& m, Batch& bt)
+    {
         ArcGeom a;
-        if (const auto* c = std::get_if<CircleEnt>(&e.g)) a = ArcGeom{c->c, c->r, 0, 2 * kPi};
-        else if (const auto* ar = std::get_if<ArcEnt>(&e.g)) a = ArcGeom{ar->c, ar->r, ar->start, ar->sweep};
-        else return false;
-        if (!m.isConformal() || !(a.r > 0) || !std::isfinite(a.r) || !std::isfinite(a.sweep) || a.sweep == 0) return false;
+        if (const auto* c = std::get_if<CircleEnt>(&e.g))
+            a = ArcGeom{c->c, c->r, 0, 2 * kPi};
+        else if (const auto* ar = std::get_if<ArcEnt>(&e.g))
+            a = ArcGeom{ar->c, ar->r, ar->start, ar->sweep};
+        else
+            return false;
+        if (!m.isConformal() || !(a.r > 0) || !std::isfinite(a.r) || !std::isfinite(a.sweep) || a.sweep == 0)
+            return false;
         const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(a.sweep) / (kPi / 2) - 1e-9)), 1, 4);
         const double d = a.sweep / n, k = 4.0 / 3.0 * std::tan(d / 4);
         Vec2 p = polar(a.c, a.r, a.start);
@@ -238,21 +268,27 @@ public:
             bt.path.cubicTo(mc1.x, mc1.y, mc2.x, mc2.y, mq.x, mq.y);
             p = q;
         }
-        if (a.sweep >= 2 * kPi) bt.path.closeSubpath();
+        if (a.sweep >= 2 * kPi)
+            bt.path.closeSubpath();
         return true;
     }
 
     // An insert: nothing when its box lies off the device, a dot when it is
     // smaller than a pixel or two, its box once the frame's budget is spent,
     // else the block's parts.
-    void insert(const InsertEnt& in, const Block& b, const Affine& m, const QColor& colour, int depth) {
+    void insert(const InsertEnt& in, const Block& b, const Affine& m, const QColor& colour, int depth)
+    {
         const Box lb = doc_.blockBox(b.id, false);
-        if (lb.empty()) return;
+        if (lb.empty())
+            return;
         const Affine mm = m * insertPlacement(doc_, in);
         Box dev;
-        for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x2, lb.y2}, Vec2{lb.x1, lb.y2}}) dev.add(mm.map(c));
-        if (dev.empty()) return;
-        if (dev.x2 < clip_.left() || dev.x1 > clip_.right() || dev.y2 < clip_.top() || dev.y1 > clip_.bottom()) return;
+        for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x2, lb.y2}, Vec2{lb.x1, lb.y2}})
+            dev.add(mm.map(c));
+        if (dev.empty())
+            return;
+        if (dev.x2 < clip_.left() || dev.x1 > clip_.right() || dev.y2 < clip_.top() || dev.y1 > clip_.bottom())
+            return;
         if (dev.width() < kTinyInsertPx && dev.height() < kTinyInsertPx) {
             dotAt(colour, {(dev.x1 + dev.x2) / 2, (dev.y1 + dev.y2) / 2});
             return;
@@ -267,7 +303,8 @@ public:
 
     // The parts of a block through its placement. Curves of the plain parts
     // are flattened once per block and zoom level and then only mapped.
-    void blockParts(const Block& b, const Affine& mm, const QColor& colour, int depth) {
+    void blockParts(const Block& b, const Affine& mm, const QColor& colour, int depth)
+    {
         // The zoom level as a power of two; a scale that is not a positive
         // number never reaches here (its box is empty).
         const double lg = std::ceil(std::log2(std::max(mm.scale(), 1e-9)));
@@ -278,12 +315,14 @@ public:
             std::vector<CachedPart> parts(b.entities.size());
             const double tol = kTolerancePx / std::ldexp(1.0, level);
             for (std::size_t i = 0; i < b.entities.size(); ++i)
-                if (b.entities[i] && cacheable(*b.entities[i])) parts[i] = CachedPart::of(doc_, *b.entities[i], tol);
+                if (b.entities[i] && cacheable(*b.entities[i]))
+                    parts[i] = CachedPart::of(doc_, *b.entities[i], tol);
             it = blockCache_.emplace(key, std::move(parts)).first;
         }
         for (std::size_t i = 0; i < b.entities.size(); ++i) {
             const EntityPtr& part = b.entities[i];
-            if (!part) continue;
+            if (!part)
+                continue;
             ++stats_.parts;
             ++expanded_;
             if (!cacheable(*part)) {
@@ -292,60 +331,75 @@ public:
             }
             const CachedPart& cached = it->second[i];
             expanded_ += cached.extraCost;
-            if (offDevice(cached.box, mm)) continue;
+            if (offDevice(cached.box, mm))
+                continue;
             QColor c = override_.isValid() ? override_ : toQColor(doc_.drawColour(*part));
-            if (!part->ownColour && doc_.layerIndexOf(*part) == 0 && colour.isValid() && !override_.isValid()) c = colour;
+            if (!part->ownColour && doc_.layerIndexOf(*part) == 0 && colour.isValid() && !override_.isValid())
+                c = colour;
             c = onPaper(c);
             const Layer* layer = doc_.layerOf(*part);
-            if (hidden(*part, layer, depth)) continue;
+            if (hidden(*part, layer, depth))
+                continue;
             addOutline(batch(c, lineWidthPx(layer), part->lineStyleId), cached.outline, &mm);
         }
     }
 
     // A part lying wholly off the device once placed: left out before its
     // points are mapped one by one.
-    bool offDevice(const Box& local, const Affine& mm) const {
-        if (local.empty()) return true;
+    bool offDevice(const Box& local, const Affine& mm) const
+    {
+        if (local.empty())
+            return true;
         Box dev;
-        for (Vec2 c : {Vec2{local.x1, local.y1}, Vec2{local.x2, local.y1}, Vec2{local.x2, local.y2}, Vec2{local.x1, local.y2}})
+        for (Vec2 c :
+             {Vec2{local.x1, local.y1}, Vec2{local.x2, local.y1}, Vec2{local.x2, local.y2}, Vec2{local.x1, local.y2}})
             dev.add(mm.map(c));
         return dev.x2 < clip_.left() || dev.x1 > clip_.right() || dev.y2 < clip_.top() || dev.y1 > clip_.bottom();
     }
 
-    bool cacheable(const Entity& e) const {
+    bool cacheable(const Entity& e) const
+    {
         // Printed circles and arcs are curves, drawn through entity().
-        if (opt_.printing && (std::holds_alternative<CircleEnt>(e.g) || std::holds_alternative<ArcEnt>(e.g))) return false;
-        return !std::holds_alternative<InsertEnt>(e.g) && !std::holds_alternative<HatchEnt>(e.g) && !std::holds_alternative<TextEnt>(e.g);
+        if (opt_.printing && (std::holds_alternative<CircleEnt>(e.g) || std::holds_alternative<ArcEnt>(e.g)))
+            return false;
+        return !std::holds_alternative<InsertEnt>(e.g) && !std::holds_alternative<HatchEnt>(e.g)
+               && !std::holds_alternative<TextEnt>(e.g);
     }
 
     // Runs and fills into a batch, mapped through m when given.
-    void addOutline(Batch& bt, const Outline& o, const Affine* m) {
+    void addOutline(Batch& bt, const Outline& o, const Affine* m)
+    {
         for (const auto& run : o.strokes) {
             if (!m) {
                 addRun(bt, run);
                 continue;
             }
             mapped_.resize(run.size());
-            for (std::size_t i = 0; i < run.size(); ++i) mapped_[i] = m->map(run[i]);
+            for (std::size_t i = 0; i < run.size(); ++i)
+                mapped_[i] = m->map(run[i]);
             addRun(bt, mapped_);
         }
         for (const auto& f : o.fills) {
             QPolygonF poly;
-            for (Vec2 q : f) poly << (m ? QPointF(m->map(q).x, m->map(q).y) : QPointF(q.x, q.y));
+            for (Vec2 q : f)
+                poly << (m ? QPointF(m->map(q).x, m->map(q).y) : QPointF(q.x, q.y));
             bt.fill.addPolygon(poly);
             bt.fill.closeSubpath();
         }
     }
 
     // An entity smaller than a pixel or so, as a dot at p (device).
-    void speck(const Entity& e, Vec2 p) {
-        if (hidden(e, doc_.layerOf(e), 0)) return;
+    void speck(const Entity& e, Vec2 p)
+    {
+        if (hidden(e, doc_.layerOf(e), 0))
+            return;
         dotAt(onPaper(toQColor(doc_.drawColour(e))), p);
     }
 
     void dotAt(const QColor& c, Vec2 p) { segment(batch(c, opt_.minWidthPx, 0), p.x, p.y, p.x + 0.5, p.y); }
 
-    void flush() {
+    void flush()
+    {
         for (auto& [key, b] : batches_) {
             drawLines(b);
             drawRuns(b);
@@ -357,7 +411,8 @@ public:
                 }
                 p_.strokePath(b.path, runs);
             }
-            if (!b.fill.isEmpty()) p_.fillPath(b.fill, QColor::fromRgba(key.colour));
+            if (!b.fill.isEmpty())
+                p_.fillPath(b.fill, QColor::fromRgba(key.colour));
         }
         batches_.clear();
     }
@@ -367,7 +422,8 @@ public:
     void setClip(const QRectF& r) { clip_ = r; }
 
 private:
-    Batch& batch(const QColor& c, double widthPx, int styleId) {
+    Batch& batch(const QColor& c, double widthPx, int styleId)
+    {
         const double w10 = std::round(widthPx * 10);
         const int tenths = std::isnan(w10) ? 10 : static_cast<int>(std::clamp(w10, 1.0, kWidestPx * 10));
         std::vector<double> d;
@@ -384,8 +440,10 @@ private:
         // Pattern in pixels; too fine to see is drawn solid.
         const double unit = opt_.mmPerUnit * device_.scale();
         double total = 0;
-        for (double x : d) total += x * unit;
-        if (total < 4.0) styleId = 0;
+        for (double x : d)
+            total += x * unit;
+        if (total < 4.0)
+            styleId = 0;
         const PenKey key{c.rgba(), tenths, styleId};
         auto [it, added] = batches_.try_emplace(key);
         Batch& b = it->second;
@@ -395,20 +453,25 @@ private:
         }
         if (styleId != 0 && b.dashes.isEmpty()) {
             const double w = tenths / 10.0;
-            for (double x : d) b.dashes << std::max(x * unit / w, 0.05);
+            for (double x : d)
+                b.dashes << std::max(x * unit / w, 0.05);
         }
         return b;
     }
 
-    void drawLines(Batch& b) {
-        if (b.lines.empty()) return;
+    void drawLines(Batch& b)
+    {
+        if (b.lines.empty())
+            return;
         p_.setPen(b.pen);
         p_.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
         b.lines.clear();
     }
 
-    void drawRuns(Batch& b) {
-        if (b.runEnds.empty()) return;
+    void drawRuns(Batch& b)
+    {
+        if (b.runEnds.empty())
+            return;
         p_.setPen(b.pen);
         std::size_t start = 0;
         for (std::size_t end : b.runEnds) {
@@ -419,13 +482,17 @@ private:
         b.runEnds.clear();
     }
 
-    void segment(Batch& b, double x1, double y1, double x2, double y2) {
+    void segment(Batch& b, double x1, double y1, double x2, double y2)
+    {
         b.lines.emplace_back(x1, y1, x2, y2);
-        if (b.polylines && b.lines.size() >= kRunChunk) drawLines(b);
+        if (b.polylines && b.lines.size() >= kRunChunk)
+            drawLines(b);
     }
 
-    void addRun(Batch& b, const std::vector<Vec2>& run) {
-        if (run.empty()) return;
+    void addRun(Batch& b, const std::vector<Vec2>& run)
+    {
+        if (run.empty())
+            return;
         if (run.size() == 1) {
             segment(b, run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
             return;
@@ -438,7 +505,8 @@ private:
             y1 = std::min(y1, q.y);
             y2 = std::max(y2, q.y);
         }
-        if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom()) return;
+        if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom())
+            return;
         if (run.size() == 2 && b.dashes.isEmpty()) {
             if (opt_.printing) {
                 // On the device's grid, as runs below, unless that would
@@ -454,14 +522,17 @@ private:
             return;
         }
         if (b.polylines) {
-            for (const Vec2& q : run) b.points.emplace_back(q.x, q.y);
+            for (const Vec2& q : run)
+                b.points.emplace_back(q.x, q.y);
             b.runEnds.push_back(b.points.size());
-            if (b.points.size() >= kRunChunk) drawRuns(b);
+            if (b.points.size() >= kRunChunk)
+                drawRuns(b);
             return;
         }
         if (!opt_.printing) {
             b.path.moveTo(run[0].x, run[0].y);
-            for (std::size_t i = 1; i < run.size(); ++i) b.path.lineTo(run[i].x, run[i].y);
+            for (std::size_t i = 1; i < run.size(); ++i)
+                b.path.lineTo(run[i].x, run[i].y);
             return;
         }
         // On paper, points on the device's own grid (a printer cannot place
@@ -470,12 +541,14 @@ private:
         b.path.moveTo(last);
         for (std::size_t i = 1; i < run.size(); ++i) {
             const QPointF q(std::round(run[i].x), std::round(run[i].y));
-            if (q != last || i + 1 == run.size()) b.path.lineTo(q);
+            if (q != last || i + 1 == run.size())
+                b.path.lineTo(q);
             last = q;
         }
     }
 
-    void hatch(const HatchEnt& h, const Affine& m, const QColor& colour, double widthPx) {
+    void hatch(const HatchEnt& h, const Affine& m, const QColor& colour, double widthPx)
+    {
         out_.clear();
         HatchEnt boundaryOnly = h;
         Entity tmp;
@@ -493,7 +566,8 @@ private:
             clip.addPolygon(poly);
             clip.closeSubpath();
         }
-        if (dev.empty()) return;
+        if (dev.empty())
+            return;
         const HatchStyle* hs = doc_.hatchStyleById(h.styleId);
         std::vector<HatchFamily> fams = hs ? hs->families() : std::vector<HatchFamily>{};
         p_.save();
@@ -513,7 +587,8 @@ private:
             const Vec2 off = m.mapVector(rot.mapVector(f.offset * sc));
             const Vec2 origin = m.map(f.origin * sc);
             const double dl = length(dir);
-            if (dl <= 0) continue;
+            if (dl <= 0)
+                continue;
             const Vec2 u = dir * (1.0 / dl);
             const Vec2 nrm{-u.y, u.x};
             const double spacing = std::fabs(dot(off, nrm));
@@ -526,14 +601,17 @@ private:
             double lo = std::numeric_limits<double>::infinity(), hi = -lo, alo = lo, ahi = -lo;
             for (Vec2 c : {Vec2{dev.x1, dev.y1}, Vec2{dev.x2, dev.y1}, Vec2{dev.x1, dev.y2}, Vec2{dev.x2, dev.y2}}) {
                 const double n = dot(c - origin, nrm), a = dot(c - origin, u);
-                lo = std::min(lo, n); hi = std::max(hi, n);
-                alo = std::min(alo, a); ahi = std::max(ahi, a);
+                lo = std::min(lo, n);
+                hi = std::max(hi, n);
+                alo = std::min(alo, a);
+                ahi = std::max(ahi, a);
             }
             const double sgn = dot(off, nrm) < 0 ? -1.0 : 1.0;
             const double along = dot(off, u) * sgn;  // shift along the line per step
             const double f1 = std::floor(lo / spacing), f2 = std::ceil(hi / spacing);
             // Too many lines, too far out or not a number: never converted.
-            if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15)) continue;
+            if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15))
+                continue;
             const long k1 = static_cast<long>(f1), k2 = static_cast<long>(f2);
             std::vector<QLineF> lines;
             for (long k = k1; k <= k2; ++k) {
@@ -552,8 +630,10 @@ private:
                     pattern << std::max(std::fabs(d) * unit / fp.widthF(), 0.05);
                     total += std::fabs(d) * unit;
                 }
-                if (pattern.size() % 2) pattern << pattern.back();
-                if (total >= 4.0) fp.setDashPattern(pattern);
+                if (pattern.size() % 2)
+                    pattern << pattern.back();
+                if (total >= 4.0)
+                    fp.setDashPattern(pattern);
             }
             p_.setPen(fp);
             p_.drawLines(lines.data(), static_cast<int>(lines.size()));
@@ -581,18 +661,22 @@ private:
 
 // Formats a band can paint in place (those of the window's picture and of
 // images made for printing or saving).
-bool bandable(QImage::Format f) {
+bool bandable(QImage::Format f)
+{
     return f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
 }
 
 }  // namespace
 
-void Renderer::paintGrid(QPainter& p, const ViewTransform& view) {
+void Renderer::paintGrid(QPainter& p, const ViewTransform& view)
+{
     const GridSettings& g = doc_.grid();
     const Box vis = view.visible();
     auto family = [&](double sx, double sy, Colour c) {
-        if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
-        if (sx * view.scale < 5 || sy * view.scale < 5) return;  // too dense to help
+        if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
+            return;
+        if (sx * view.scale < 5 || sy * view.scale < 5)
+            return;  // too dense to help
         QPen pen(toQColor(c));
         pen.setWidthF(1.0);
         pen.setCosmetic(true);
@@ -618,7 +702,8 @@ void Renderer::paintGrid(QPainter& p, const ViewTransform& view) {
     p.restore();
 }
 
-RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index) {
+RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index)
+{
     const int page = opt.page < 0 ? doc_.activePage() : opt.page;
     RenderStats stats;
     auto tally = [&stats](const RenderStats& s) {
@@ -627,7 +712,8 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     };
     // Every block's box once, here: the painters read them, from several
     // threads, and must find them computed.
-    for (int i = 0; i < doc_.blockCount(); ++i) doc_.blockBox(doc_.block(i).id, false);
+    for (int i = 0; i < doc_.blockCount(); ++i)
+        doc_.blockBox(doc_.block(i).id, false);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const Affine dev = view.toDevice();
@@ -643,32 +729,43 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     // The entities to draw, with their boxes when the index knows them.
     std::vector<int> hs;
     const bool indexed = index && page == doc_.activePage();
-    if (indexed) index->query(vis, hs);
-    else doc_.forEachOnPage([&](int h, const Entity&) { hs.push_back(h); }, page);
+    if (indexed)
+        index->query(vis, hs);
+    else
+        doc_.forEachOnPage([&](int h, const Entity&) { hs.push_back(h); }, page);
 
     // Large drawings into an image are painted in horizontal bands, one
     // thread each, each putting its rows into the image: only when the
     // painter maps the view onto the image as it is (no transform, no clip).
-    const bool image = p.device() && p.device()->devType() == QInternal::Image && p.transform().isIdentity() && !p.hasClipping() &&
-                       bandable(static_cast<const QImage*>(p.device())->format());
+    const bool image = p.device() && p.device()->devType() == QInternal::Image && p.transform().isIdentity()
+                       && !p.hasClipping() && bandable(static_cast<const QImage*>(p.device())->format());
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int bands = image && indexed && opt.area.empty() && hs.size() > 200 && view.size.height() >= 64 ? std::clamp(cores, 1, 4) : 1;
+    const int bands = image && indexed && opt.area.empty() && hs.size() > 200 && view.size.height() >= 64
+                          ? std::clamp(cores, 1, 4)
+                          : 1;
 
-    const QColor bg = opt.printing ? QColor(Qt::white) : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
+    const QColor bg = opt.printing ? QColor(Qt::white)
+                                   : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
     const bool grid = opt.grid && !opt.printing && doc_.grid().show;
     auto underlay = [&](QPainter& q) {
-        if (opt.background) q.fillRect(QRectF(0, 0, view.size.width(), view.size.height()), bg);
-        if (grid) paintGrid(q, view);
+        if (opt.background)
+            q.fillRect(QRectF(0, 0, view.size.width(), view.size.height()), bg);
+        if (grid)
+            paintGrid(q, view);
     };
-    if (bands == 1 || !opt.background) underlay(p);
+    if (bands == 1 || !opt.background)
+        underlay(p);
 
     auto drawRange = [&](Painter& painter, const Box& area) {
         for (int h : hs) {
             const Box* box = indexed ? &index->box(h) : nullptr;
-            if (box && !box->empty() && (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px))
+            if (box && !box->empty()
+                && (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px
+                    || box->y1 > area.y2 + px))
                 continue;
             const Entity* e = doc_.entity(h);
-            if (!e) continue;
+            if (!e)
+                continue;
             // Under a pixel and a half across: a dot in the middle of what
             // it draws (a block's parts may lie far from its insertion point).
             if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px) {
@@ -695,7 +792,8 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         // for the widest pen (and anti-aliasing) to reach into them.
         double widest = opt.minWidthPx;
         for (const Layer& l : doc_.layers())
-            if (std::isfinite(l.width)) widest = std::max(widest, l.width * opt.mmPerUnit * view.scale);
+            if (std::isfinite(l.width))
+                widest = std::max(widest, l.width * opt.mmPerUnit * view.scale);
         const double reach = std::min(widest, kWidestPx) / 2 + 2;
         QImage& target = *static_cast<QImage*>(p.device());
         const qreal dpr = target.devicePixelRatioF();
@@ -713,7 +811,8 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
                 QPainter bp(&img);
                 bp.setRenderHint(QPainter::Antialiasing, true);
                 bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
-                if (opt.background) underlay(bp);
+                if (opt.background)
+                    underlay(bp);
                 Painter painter(doc_, bp, view, opt, bg, kFrameBudget / static_cast<std::size_t>(bands));
                 const double y0 = top - reach, y1 = bottom + reach;
                 painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
@@ -724,14 +823,17 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
                 bandStats[static_cast<std::size_t>(b)] = painter.stats_;
             });
         }
-        for (std::thread& t : threads) t.join();
-        for (const RenderStats& s : bandStats) tally(s);
+        for (std::thread& t : threads)
+            t.join();
+        for (const RenderStats& s : bandStats)
+            tally(s);
     }
 
     if (opt.selection && !opt.printing && doc_.selectionCount() > 0) {
         std::vector<const Entity*> sel;
         for (int h : doc_.selection())
-            if (const Entity* e = doc_.entity(h); e && e->page == page) sel.push_back(e);
+            if (const Entity* e = doc_.entity(h); e && e->page == page)
+                sel.push_back(e);
         const QColor highlight(255, 140, 0);
         Painter top(doc_, p, view, opt, bg);
         if (sel.size() <= kHaloLimit) {
@@ -740,7 +842,8 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         } else {
             top.override_ = highlight;  // a whole drawing selected: just recoloured
         }
-        for (const Entity* e : sel) top.entity(*e, dev, QColor(), 0);
+        for (const Entity* e : sel)
+            top.entity(*e, dev, QColor(), 0);
         top.flush();
         tally(top.stats_);
     }
@@ -748,8 +851,9 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     return stats;
 }
 
-void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities, const QColor& colour,
-                             double widthPx, Qt::PenStyle style) {
+void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
+                             const QColor& colour, double widthPx, Qt::PenStyle style)
+{
     Outline o;
     const Affine dev = view.toDevice();
     Box device;
@@ -759,23 +863,30 @@ void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::
     // outlined within the work of one.
     std::size_t used = 0;
     for (const Entity* e : entities)
-        if (e) used += fullOutline(doc_, *e, dev, kTolerancePx, o, device, used < kOutlineBudget ? kOutlineBudget - used : 0);
+        if (e)
+            used +=
+                fullOutline(doc_, *e, dev, kTolerancePx, o, device, used < kOutlineBudget ? kOutlineBudget - used : 0);
     QPainterPath path;
     for (const auto& run : o.strokes) {
-        if (run.empty()) continue;
+        if (run.empty())
+            continue;
         path.moveTo(run[0].x, run[0].y);
-        if (run.size() == 1) path.lineTo(run[0].x + 0.5, run[0].y);
-        for (std::size_t i = 1; i < run.size(); ++i) path.lineTo(run[i].x, run[i].y);
+        if (run.size() == 1)
+            path.lineTo(run[0].x + 0.5, run[0].y);
+        for (std::size_t i = 1; i < run.size(); ++i)
+            path.lineTo(run[i].x, run[i].y);
     }
     for (const auto& f : o.fills) {
         QPolygonF poly;
-        for (Vec2 q : f) poly << QPointF(q.x, q.y);
+        for (Vec2 q : f)
+            poly << QPointF(q.x, q.y);
         path.addPolygon(poly);
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QColor c = colour;
-    if (widthPx > 1.5) c.setAlpha(150);
+    if (widthPx > 1.5)
+        c.setAlpha(150);
     QPen pen(c, widthPx, style, Qt::RoundCap, Qt::RoundJoin);
     p.strokePath(path, pen);
     p.restore();

@@ -4,12 +4,12 @@
 // boundary, inserts walked recursively, and the selection highlight. Paints
 // on screen, into a QImage and onto a printer or PDF alike.
 
+#include "platform/cad/Document.h"
+#include "platform/cad/ui/ViewTransform.h"
+
 #include <QColor>
 
 #include <vector>
-
-#include "platform/cad/Document.h"
-#include "platform/cad/ui/ViewTransform.h"
 
 class QPainter;
 
@@ -18,13 +18,13 @@ namespace cad::ui {
 class SpatialIndex;
 
 struct RenderOptions {
-    int page = -1;             // the active page when negative
-    bool background = true;    // fill with the page colour
-    bool grid = true;          // draw the grid when the document shows it
-    bool selection = true;     // highlight the selected entities
-    bool printing = false;     // white paper, no grid, no highlight
-    double mmPerUnit = 1.0;    // line widths are in mm; drawing units are mm
-    double minWidthPx = 1.0;   // the thinnest line drawn, in device pixels
+    int page = -1;            // the active page when negative
+    bool background = true;   // fill with the page colour
+    bool grid = true;         // draw the grid when the document shows it
+    bool selection = true;    // highlight the selected entities
+    bool printing = false;    // white paper, no grid, no highlight
+    double mmPerUnit = 1.0;   // line widths are in mm; drawing units are mm
+    double minWidthPx = 1.0;  // the thinnest line drawn, in device pixels
     // Only this part of the view (drawing units) is painted, the rest of
     // the device left as it is; the whole view when empty.
     Box area;
@@ -48,10 +48,11 @@ public:
 
     // Paint the page into the device area the view describes. The index,
     // when given, must be up to date; it limits the work to the visible part.
-    RenderStats paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index = nullptr);
+    RenderStats paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt,
+                      const SpatialIndex* index = nullptr);
     // Paint single entities in one colour (previews, highlights).
-    void paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities, const QColor& colour,
-                       double widthPx = 1.0, Qt::PenStyle style = Qt::SolidLine);
+    void paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
+                       const QColor& colour, double widthPx = 1.0, Qt::PenStyle style = Qt::SolidLine);
     void paintGrid(QPainter& p, const ViewTransform& view);
 
 private:

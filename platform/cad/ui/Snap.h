@@ -2,9 +2,9 @@
 // Object snaps: end points, midpoints, centres, intersections and the
 // nearest point of what lies under the cursor, plus grid and polar snaps.
 
-#include <optional>
-
 #include "platform/cad/Document.h"
+
+#include <optional>
 
 namespace cad::ui {
 

@@ -6,9 +6,9 @@
 // Rebuilt whole when the page, the blocks or the dimension styles change, or
 // after many changes.
 
-#include <vector>
-
 #include "platform/cad/Document.h"
+
+#include <vector>
 
 namespace cad::ui {
 
@@ -39,7 +39,7 @@ private:
     const Document* doc_ = nullptr;
     quint64 revision_ = 0, extentsRevision_ = 0;
     int page_ = -2;
-    EntityStore seen_;  // the store as last indexed
+    EntityStore seen_;         // the store as last indexed
     std::size_t changes_ = 0;  // entities changed since the grid was laid out
     Box damage_;
     bool damageAll_ = true;

@@ -30,11 +30,14 @@ constexpr Fallback kTexts[] = {
 
 }  // namespace
 
-QString uiText(int id) {
+QString uiText(int id)
+{
     const QString t = Engine::instance().text(id);
-    if (!t.isEmpty()) return t;
+    if (!t.isEmpty())
+        return t;
     for (const Fallback& f : kTexts)
-        if (f.id == id) return QString::fromUtf8(f.en);
+        if (f.id == id)
+            return QString::fromUtf8(f.en);
     return QString();
 }
 

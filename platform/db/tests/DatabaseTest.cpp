@@ -30,9 +30,12 @@ protected:
     }
 };
 
-int primary(int n) { return n & 0xff; }
+int primary(int n)
+{
+    return n & 0xff;
+}
 
-} // namespace
+}  // namespace
 
 TEST_F(DbTest, OpensWithTheRightKeyOnly)
 {
@@ -252,7 +255,7 @@ TEST_F(DbTest, AppendTakesDefaultsForUnsetColumns)
         rs->setField("Nome", Value());  // assigned Null stays Null
         rs->update();
         rs->addNew();
-        rs->update();  // nothing assigned: every column takes its default
+        rs->update();                         // nothing assigned: every column takes its default
         EXPECT_THROW(rs->update(), DbError);  // no addNew/edit pending
     }
     auto rs = db->openRecordset("SELECT * FROM T WHERE rowid > 3");
@@ -355,8 +358,7 @@ TEST_F(DbTest, NestedTransactionsRollBackTheirOwnPart)
         db->execute("DELETE * FROM T");
         db->execute("INSERT INTO Nessuna VALUES (1)");
         t.commit();
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) {}
     EXPECT_EQ(count(), 2);
     EXPECT_THROW(db->commit(), DbError);
 }
@@ -376,12 +378,11 @@ TEST_F(DbTest, TheSameDatabaseReopensWithTheCommittedRows)
 TEST_F(DbTest, StatementFormsOfTheOlderEngine)
 {
     auto db = makeDb();
-    db->executeScript(
-        "CREATE TABLE Serie (iSerie INTEGER, Serie TEXT, Ordine INTEGER);"
-        "INSERT INTO Serie VALUES (7, 'b', 2), (4, 'a', 1);"
-        "CREATE TABLE G (IDmodello INTEGER, IndEnt INTEGER, iparam4 INTEGER);"
-        "CREATE INDEX G_key ON G (IDmodello, IndEnt, iparam4);"
-        "INSERT INTO G VALUES (5, 1, 2), (5, 1, 0), (5, 1, 3), (5, 1, 1);");
+    db->executeScript("CREATE TABLE Serie (iSerie INTEGER, Serie TEXT, Ordine INTEGER);"
+                      "INSERT INTO Serie VALUES (7, 'b', 2), (4, 'a', 1);"
+                      "CREATE TABLE G (IDmodello INTEGER, IndEnt INTEGER, iparam4 INTEGER);"
+                      "CREATE INDEX G_key ON G (IDmodello, IndEnt, iparam4);"
+                      "INSERT INTO G VALUES (5, 1, 2), (5, 1, 0), (5, 1, 3), (5, 1, 1);");
     auto serie = db->openRecordset("SELECT * FROM Serie ORDER By Ordine");
     EXPECT_EQ(serie->field("iserie").toInt32(), 4);
 
@@ -392,8 +393,9 @@ TEST_F(DbTest, StatementFormsOfTheOlderEngine)
     for (; !table->eof(); table->moveNext())
         seen << table->field("iparam4").toInt32();
     EXPECT_EQ(seen, (QList<int>{2, 0, 3, 1}));
-    auto sorted = db->openRecordset("SELECT * FROM G WHERE IDModello = ? AND IndEnt = ? AND iparam4 >= 0 ORDER BY iparam4",
-                                    Kind::Snapshot, ForwardOnly, {5, 1});
+    auto sorted =
+        db->openRecordset("SELECT * FROM G WHERE IDModello = ? AND IndEnt = ? AND iparam4 >= 0 ORDER BY iparam4",
+                          Kind::Snapshot, ForwardOnly, {5, 1});
     seen.clear();
     for (; !sorted->eof(); sorted->moveNext())
         seen << sorted->field("iparam4").toInt32();
@@ -559,8 +561,8 @@ TEST_F(DbTest, OpeningWaitsForAnotherConnectionsWrite)
 // characters open what they keyed.
 TEST_F(DbTest, KeysWithSeparatorsQuotesAndNonAsciiCharacters)
 {
-    const QString keys[] = {QStringLiteral("a;b"), QStringLiteral("x=y;PWD=z"), QStringLiteral("quo\"te'"),
-                            QStringLiteral("ünï€ key"), QStringLiteral(";"), QStringLiteral("=")};
+    const QString keys[] = {QStringLiteral("a;b"),      QStringLiteral("x=y;PWD=z"), QStringLiteral("quo\"te'"),
+                            QStringLiteral("ünï€ key"), QStringLiteral(";"),         QStringLiteral("=")};
     int n = 0;
     for (const QString& key : keys) {
         const QByteArray name = QStringLiteral("k%1.db").arg(++n).toUtf8();

@@ -6,10 +6,12 @@
 // Python test server is given for reference.
 
 #include "platform/mail/SmtpSend.h"
-
 #include "platform/mail/tests/SmtpTestServer.h"
 
-#include <benchmark/benchmark.h>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,10 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstring>
-#include <string>
-#include <thread>
+#include <benchmark/benchmark.h>
 
 using namespace tavix::mail;
 
@@ -63,9 +62,11 @@ private:
     void run()
     {
         while (!stop_) {
-            if (!readable(fd_)) continue;
+            if (!readable(fd_))
+                continue;
             const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
+            if (c < 0)
+                continue;
             serve(c);
             ::close(c);
         }
@@ -87,14 +88,16 @@ private:
             }
             idle = 0;
             const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0) return;
+            if (n <= 0)
+                return;
             pending.append(buf, static_cast<size_t>(n));
             for (;;) {
                 if (inData) {
                     const size_t end = pending.find("\r\n.\r\n");
                     if (end == std::string::npos) {
                         // Discard all but a tail that may hold a split terminator.
-                        if (pending.size() > 4) pending.erase(0, pending.size() - 4);
+                        if (pending.size() > 4)
+                            pending.erase(0, pending.size() - 4);
                         break;
                     }
                     pending.erase(0, end + 5);
@@ -103,7 +106,8 @@ private:
                     continue;
                 }
                 const size_t eol = pending.find("\r\n");
-                if (eol == std::string::npos) break;
+                if (eol == std::string::npos)
+                    break;
                 const std::string line = pending.substr(0, eol);
                 pending.erase(0, eol + 2);
                 if (line.rfind("EHLO", 0) == 0) {
@@ -135,7 +139,8 @@ OutgoingMail Message(qsizetype attachmentBytes)
     m.subject = QStringLiteral("Invio disegno");
     m.body = QStringLiteral("Data: 01-10-2024\r\nRossi S.p.A.\r\n").repeated(8);
     m.attachment.resize(attachmentBytes);
-    for (qsizetype i = 0; i < attachmentBytes; ++i) m.attachment[i] = static_cast<char>((i * 131) ^ (i >> 7));
+    for (qsizetype i = 0; i < attachmentBytes; ++i)
+        m.attachment[i] = static_cast<char>((i * 131) ^ (i >> 7));
     m.attachmentName = QStringLiteral("Quadro 1.tvx");
     return m;
 }
@@ -152,7 +157,8 @@ void SendToSink(benchmark::State& state)
     const OutgoingMail m = Message(state.range(0));
     for (auto _ : state) {
         const SendResult r = SendSmtp(Local(sink.port()), Password(), m);
-        if (!r.accepted) state.SkipWithError(r.description.toUtf8().constData());
+        if (!r.accepted)
+            state.SkipWithError(r.description.toUtf8().constData());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -169,9 +175,10 @@ void SendToPythonServer(benchmark::State& state)
     const OutgoingMail m = Message(state.range(0));
     for (auto _ : state) {
         const SendResult r = SendSmtp(Local(server.port()), Password(), m);
-        if (!r.accepted) state.SkipWithError(r.description.toUtf8().constData());
+        if (!r.accepted)
+            state.SkipWithError(r.description.toUtf8().constData());
     }
 }
 BENCHMARK(SendToPythonServer)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-} // namespace
+}  // namespace

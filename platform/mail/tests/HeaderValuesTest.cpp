@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace tavix::mail;
@@ -20,8 +21,10 @@ QString DecodeSubject(const QByteArray& encoded)
     QByteArray utf8;
     for (const QByteArray& word : encoded.split('\n')) {
         QByteArray w = word;
-        if (w.endsWith('\r')) w.chop(1);
-        if (w.startsWith(' ')) w.remove(0, 1);
+        if (w.endsWith('\r'))
+            w.chop(1);
+        if (w.startsWith(' '))
+            w.remove(0, 1);
         EXPECT_LE(w.size(), 75) << w.constData();
         EXPECT_TRUE(w.startsWith("=?UTF-8?B?") && w.endsWith("?=")) << w.constData();
         const QByteArray bytes = QByteArray::fromBase64(w.mid(10, w.size() - 12));
@@ -33,7 +36,7 @@ QString DecodeSubject(const QByteArray& encoded)
     return QString::fromUtf8(utf8);
 }
 
-} // namespace
+}  // namespace
 
 TEST(EncodeSubject, PrintableAsciiStaysAsItIs)
 {
@@ -45,10 +48,10 @@ TEST(EncodeSubject, OtherTextBecomesEncodedWords)
 {
     const QString cases[] = {
         QStringLiteral("Invio perch\u00E9 \u00E8 pronto"),
-        QString(40, QChar(0x00E8)),                         // 80 bytes: two words
-        QStringLiteral("\u20AC").repeated(31),              // three-byte characters across a split
+        QString(40, QChar(0x00E8)),                                  // 80 bytes: two words
+        QStringLiteral("\u20AC").repeated(31),                       // three-byte characters across a split
         QStringLiteral("Quadro \U0001F600 elettrico ").repeated(6),  // four-byte characters
-        QStringLiteral("Oggetto\r\nBcc: altri@example.com"),  // a line break is not passed raw
+        QStringLiteral("Oggetto\r\nBcc: altri@example.com"),         // a line break is not passed raw
         QStringLiteral("tab\there"),
     };
     for (const QString& subject : cases) {
@@ -81,9 +84,8 @@ TEST(MessageId, RandomPartAtTheSendersDomain)
     EXPECT_TRUE(form.match(QString::fromLatin1(a)).hasMatch()) << a.constData();
     EXPECT_NE(a, b);
     // No plain host name after the "@": the id still has a valid form.
-    for (const QString& sender : {QStringLiteral("senza-chiocciola"), QStringLiteral("a@"),
-                                  QStringLiteral("a@b c"), QStringLiteral("a@b\r\nX: y"),
-                                  QStringLiteral("a@citt\u00E0.it")}) {
+    for (const QString& sender : {QStringLiteral("senza-chiocciola"), QStringLiteral("a@"), QStringLiteral("a@b c"),
+                                  QStringLiteral("a@b\r\nX: y"), QStringLiteral("a@citt\u00E0.it")}) {
         const QByteArray id = MessageId(sender);
         EXPECT_TRUE(id.endsWith("@localhost>")) << id.constData();
         EXPECT_FALSE(id.contains('\r') || id.contains('\n') || id.contains(' '));
@@ -104,5 +106,6 @@ TEST(Disposizione, QuotedOnlyForPlainAsciiElsePercentEncoded)
         {QStringLiteral("x;y=(1)%'.tvx"), "attachment; filename=\"x;y=(1)%'.tvx\""},
         {QStringLiteral("n\u00B0 1;'%.tvx"), "attachment; filename*=UTF-8''n%C2%B0%201%3B%27%25.tvx"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Disposizione(c.name), c.value) << c.name.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(Disposizione(c.name), c.value) << c.name.toStdString();
 }

@@ -4,9 +4,11 @@
 // encryption only to this computer; the stored form reads back the same.
 
 #include "platform/mail/MailAccount.h"
+
 #include "platform/mail/Password.h"
 
 #include <QMap>
+
 #include <gtest/gtest.h>
 
 using namespace tavix::mail;
@@ -30,12 +32,14 @@ TEST(MailAccount, SafeMailText)
         {QStringLiteral("a@x") + QChar(0x85), false},    // NEL
         {QStringLiteral("a@x") + QChar(0x2028), false},  // line separator
     };
-    for (const auto& c : cases) EXPECT_EQ(IsSafeMailText(c.text), c.safe) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSafeMailText(c.text), c.safe) << c.text.toStdString();
 }
 
 TEST(MailAccount, LocalServers)
 {
-    for (const char* s : {"localhost", "LocalHost", "localhost.", "127.0.0.1", "127.1.2.3", "::1", "[::1]", " 127.0.0.1 "})
+    for (const char* s :
+         {"localhost", "LocalHost", "localhost.", "127.0.0.1", "127.1.2.3", "::1", "[::1]", " 127.0.0.1 "})
         EXPECT_TRUE(IsLocalServer(QString::fromLatin1(s))) << s;
     for (const char* s : {"", "smtp.example.com", "localhost.example.com", "127.0.0", "127.0.0.256", "128.0.0.1",
                           "127.0.0.1.example.com", "10.0.0.1", "::2", "0.0.0.0"})
@@ -87,7 +91,8 @@ TEST(MailAccount, StoredFormReadsBack)
     const MailAccount a{QStringLiteral("smtp.example.com"), 465, MailSecurity::Tls,
                         QStringLiteral("mittente@example.com"), QStringLiteral("mario")};
     QMap<QString, QString> store;
-    for (const auto& [key, text] : AccountEntries(a)) store[key] = text;
+    for (const auto& [key, text] : AccountEntries(a))
+        store[key] = text;
     EXPECT_EQ(store.keys(), (QStringList{"Mittente", "Porta", "Server", "Sicurezza", "Utente"}));
     EXPECT_EQ(store["Sicurezza"], "tls");
     const MailAccount b = ReadAccount([&](const QString& key) { return store.value(key); }, "altro@example.com");

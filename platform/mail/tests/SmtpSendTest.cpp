@@ -13,9 +13,10 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTimeZone>
-#include <gtest/gtest.h>
 
 #include <thread>
+
+#include <gtest/gtest.h>
 
 using namespace tavix::mail;
 using namespace tavix::mail::testing;
@@ -34,7 +35,8 @@ QByteArray EveryByte()
 {
     QByteArray bytes;
     for (int round = 0; round < 3; ++round)
-        for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+        for (int b = 0; b < 256; ++b)
+            bytes += static_cast<char>(b);
     return bytes;
 }
 
@@ -78,7 +80,7 @@ void ExpectFailure(const SendResult& r, SmtpPhase phase, int curlCode, bool unsu
     ExpectNoSecret(r);
 }
 
-} // namespace
+}  // namespace
 
 TEST(SmtpSend, MessageReadsBackWithItsPartsAndAttachment)
 {
@@ -90,7 +92,8 @@ TEST(SmtpSend, MessageReadsBackWithItsPartsAndAttachment)
         QString subject;
     } cases[] = {
         {QStringLiteral("Quadro 1.tvx"), QStringLiteral("Invio disegno")},
-        {QStringLiteral("Batteria citt\u00E0 \"n\u00B01\".tvz"), QStringLiteral("Invio del disegno perch\u00E9 \u00E8 pronto")},
+        {QStringLiteral("Batteria citt\u00E0 \"n\u00B01\".tvz"),
+         QStringLiteral("Invio del disegno perch\u00E9 \u00E8 pronto")},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -140,8 +143,8 @@ TEST(SmtpSend, LogOnWithThePasswordIsAccepted)
 {
     SmtpTestServer server({QStringLiteral("--user"), QStringLiteral("mario")}, kPassword);
     ASSERT_TRUE(server.start()) << server.error().toStdString();
-    const SendResult r = SendSmtp(LocalAccount(server.port(), QStringLiteral("mario")), Password(kPassword), Message(),
-                                  ShortLimits());
+    const SendResult r =
+        SendSmtp(LocalAccount(server.port(), QStringLiteral("mario")), Password(kPassword), Message(), ShortLimits());
     EXPECT_TRUE(r.accepted) << r.description.toStdString();
     EXPECT_EQ(server.messages().size(), 1u);
 }
@@ -219,7 +222,8 @@ TEST(SmtpSend, FailuresNameTheirPhaseAndCode)
         SCOPED_TRACE(c.what);
         SmtpTestServer server(c.serverArgs, kPassword);
         ASSERT_TRUE(server.start()) << server.error().toStdString();
-        const SendResult r = SendSmtp(LocalAccount(server.port(), c.user), Password(kPassword), Message(), ShortLimits());
+        const SendResult r =
+            SendSmtp(LocalAccount(server.port(), c.user), Password(kPassword), Message(), ShortLimits());
         ExpectFailure(r, c.phase, c.curlCode, c.unsupported, c.kind);
         EXPECT_EQ(r.replyCode, c.replyCode);
         EXPECT_TRUE(r.description.startsWith(QLatin1String(c.text))) << r.description.toStdString();
@@ -229,8 +233,8 @@ TEST(SmtpSend, FailuresNameTheirPhaseAndCode)
 
 TEST(SmtpSend, ServerDownIsAConnectFailure)
 {
-    const SendResult r = SendSmtp(LocalAccount(ClosedPort(), QStringLiteral("mario")), Password(kPassword), Message(),
-                                  ShortLimits());
+    const SendResult r =
+        SendSmtp(LocalAccount(ClosedPort(), QStringLiteral("mario")), Password(kPassword), Message(), ShortLimits());
     ExpectFailure(r, SmtpPhase::Connect, curl_codes::kCouldNotConnect, false, SmtpFailure::CannotConnect);
     EXPECT_EQ(r.replyCode, 0);
 }
@@ -386,7 +390,8 @@ TEST(SmtpSend, SendsFromWorkerThreads)
         workers[i] = std::thread([&, i, account = LocalAccount(server.port()), mail = Message()] {
             results[i] = SendSmtp(account, Password(), mail, ShortLimits());
         });
-    for (std::thread& w : workers) w.join();
+    for (std::thread& w : workers)
+        w.join();
     EXPECT_TRUE(results[0].accepted) << results[0].description.toStdString();
     EXPECT_TRUE(results[1].accepted) << results[1].description.toStdString();
     EXPECT_EQ(server.messages().size(), 2u);

@@ -6,12 +6,12 @@
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 namespace tavix::mail::testing {
 
@@ -24,14 +24,15 @@ constexpr int kStopMs = 5000;
 int BindLoopback(int& port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(fd);
         return -1;
     }
@@ -39,16 +40,16 @@ int BindLoopback(int& port)
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 SmtpTestServer::SmtpTestServer(QStringList args, QString password)
     : args_(std::move(args)), password_(std::move(password))
-{
-}
+{}
 
 SmtpTestServer::~SmtpTestServer()
 {
-    if (process_.state() == QProcess::NotRunning) return;
+    if (process_.state() == QProcess::NotRunning)
+        return;
     process_.closeWriteChannel();  // the server ends when its input closes
     if (!process_.waitForFinished(kStopMs)) {
         process_.kill();
@@ -78,13 +79,15 @@ bool SmtpTestServer::start()
     clock.start();
     QByteArray out;
     while (clock.elapsed() < kStartMs) {
-        if (process_.canReadLine() || process_.waitForReadyRead(200)) out += process_.readLine();
+        if (process_.canReadLine() || process_.waitForReadyRead(200))
+            out += process_.readLine();
         const int at = out.indexOf("PORT ");
         if (at >= 0 && out.endsWith('\n')) {
             port_ = out.mid(at + 5).trimmed().toInt();
             return port_ > 0;
         }
-        if (process_.state() == QProcess::NotRunning) break;
+        if (process_.state() == QProcess::NotRunning)
+            break;
     }
     error_ = QString::fromUtf8(out + process_.readAllStandardError());
     return false;
@@ -95,7 +98,8 @@ std::vector<QJsonObject> SmtpTestServer::messages() const
     std::vector<QJsonObject> out;
     for (int n = 1;; ++n) {
         QFile f(QDir(store_.path()).filePath(QStringLiteral("%1.json").arg(n)));
-        if (!f.open(QIODevice::ReadOnly)) break;
+        if (!f.open(QIODevice::ReadOnly))
+            break;
         out.push_back(QJsonDocument::fromJson(f.readAll()).object());
     }
     return out;
@@ -117,7 +121,8 @@ int ClosedPort()
 {
     int port = 0;
     const int fd = BindLoopback(port);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return port;
 }
 
@@ -133,7 +138,8 @@ SilentListener::SilentListener()
 
 SilentListener::~SilentListener()
 {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 const TestCertificate& SharedCertificate()
@@ -146,14 +152,14 @@ const TestCertificate& SharedCertificate()
         openssl.start(QStringLiteral(TAVIX_OPENSSL),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"),
-                       c->key, QStringLiteral("-out"), c->cert});
+                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"), c->key,
+                       QStringLiteral("-out"), c->cert});
         c->made = openssl.waitForFinished(kStartMs) && openssl.exitCode() == 0 && QFile::exists(c->cert);
         return c;
     }();
     return *made;
 }
 
-} // namespace tavix::mail::testing
+}  // namespace tavix::mail::testing

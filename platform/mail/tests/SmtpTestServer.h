@@ -70,4 +70,4 @@ struct TestCertificate {
 };
 const TestCertificate& SharedCertificate();
 
-} // namespace tavix::mail::testing
+}  // namespace tavix::mail::testing

@@ -1,12 +1,14 @@
 #include "platform/settings/IniFile.h"
+
 #include "platform/settings/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using tavix::settings::IniFile;
 using tavix::settings::IniRead;
@@ -37,7 +39,7 @@ struct ReadCase {
     bool found;
 };
 
-} // namespace
+}  // namespace
 
 TEST(IniFile, ReadsTable)
 {
@@ -46,7 +48,8 @@ TEST(IniFile, ReadsTable)
         {"missing file gives the default", {}, "SETTINGS", "Lingua", "d", 512, "d", false},
         {"plain value", "[SETTINGS]\r\nLingua=2\r\n", "SETTINGS", "Lingua", "d", 512, "2", true},
         {"names match without case", "[settings]\nLINGUA=2\n", "Settings", "lingua", "d", 512, "2", true},
-        {"blanks around names and value", "  [ SETTINGS ]  \n  Lingua  =   2  \n", "SETTINGS", "Lingua", "d", 512, "2", true},
+        {"blanks around names and value", "  [ SETTINGS ]  \n  Lingua  =   2  \n", "SETTINGS", "Lingua", "d", 512, "2",
+         true},
         {"empty value is found, not the default", "[INTERNET]\nZEBO=\n", "INTERNET", "ZEBO", "d", 512, "", true},
         {"one pair of double quotes dropped", "[A]\nk=\"\"x y\"\"\n", "A", "k", "d", 512, "\"x y\"", true},
         {"single quotes dropped", "[A]\nk='x'\n", "A", "k", "d", 512, "x", true},
@@ -58,10 +61,12 @@ TEST(IniFile, ReadsTable)
         {"CR-only line ends", "[A]\rk=1\rj=2\r", "A", "j", "d", 512, "2", true},
         {"value keeps inner '='", "[A]\nk=a=b\n", "A", "k", "d", 512, "a=b", true},
         {"value keeps backslashes", "[A]\nk=C:\\a\\b\n", "A", "k", "d", 512, "C:\\a\\b", true},
-        {"long value capped at 511", "[INTERNET]\nZEBO=" + longValue.toLatin1() + "\n", "INTERNET", "ZEBO", "d", 512, longValue.left(511), true},
+        {"long value capped at 511", "[INTERNET]\nZEBO=" + longValue.toLatin1() + "\n", "INTERNET", "ZEBO", "d", 512,
+         longValue.left(511), true},
         {"small buffer", "[A]\nk=abcdef\n", "A", "k", "d", 4, "abc", true},
         {"UTF-8 value", "[A]\nk=Societ\xC3\xA0\n", "A", "k", "d", 512, QStringLiteral("Societ\u00E0"), true},
-        {"Windows-1252 value", "[A]\nk=Societ\xE0 \x80\n", "A", "k", "d", 512, QStringLiteral("Societ\u00E0 \u20AC"), true},
+        {"Windows-1252 value", "[A]\nk=Societ\xE0 \x80\n", "A", "k", "d", 512, QStringLiteral("Societ\u00E0 \u20AC"),
+         true},
         {"UTF-8 mark before the first section", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "d", 512, "1", true},
     };
     QTemporaryDir dir;
@@ -120,23 +125,18 @@ TEST(IniFile, WritesTable)
     const std::vector<WriteCase> cases = {
         {"creates the file", {}, "SETTINGS", "Lingua", "2", "[SETTINGS]\r\nLingua=2\r\n"},
         {"replaces in place, comments kept",
-         "; Tavix configuration\n[SETTINGS]\nLingua=1\n; language above\n\n[INTERNET]\nZEBO=a@b\n",
-         "settings", "LINGUA", "2",
+         "; Tavix configuration\n[SETTINGS]\nLingua=1\n; language above\n\n[INTERNET]\nZEBO=a@b\n", "settings",
+         "LINGUA", "2",
          "; Tavix configuration\r\n[SETTINGS]\r\nLingua=2\r\n; language above\r\n\r\n[INTERNET]\r\nZEBO=a@b\r\n"},
-        {"adds the key at the end of its section",
-         "[SETTINGS]\r\nLingua=1\r\n\r\n[INTERNET]\r\nZEBO=a@b\r\n", "SETTINGS", "Altro", "x",
-         "[SETTINGS]\r\nLingua=1\r\nAltro=x\r\n\r\n[INTERNET]\r\nZEBO=a@b\r\n"},
-        {"adds the section at the end",
-         "[SETTINGS]\nLingua=1", "INTERNET", "ZEBO", "m@z",
+        {"adds the key at the end of its section", "[SETTINGS]\r\nLingua=1\r\n\r\n[INTERNET]\r\nZEBO=a@b\r\n",
+         "SETTINGS", "Altro", "x", "[SETTINGS]\r\nLingua=1\r\nAltro=x\r\n\r\n[INTERNET]\r\nZEBO=a@b\r\n"},
+        {"adds the section at the end", "[SETTINGS]\nLingua=1", "INTERNET", "ZEBO", "m@z",
          "[SETTINGS]\r\nLingua=1\r\n\r\n[INTERNET]\r\nZEBO=m@z\r\n"},
-        {"only the first duplicate changes",
-         "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\r\nk=3\r\nk=2\r\n"},
-        {"keeps backslashes and empty values",
-         "[A]\nk=1\n", "A", "k", "C:\\x\\", "[A]\r\nk=C:\\x\\\r\n"},
-        {"keeps a Windows-1252 file in its code page",
-         "[A]\nk=1\nn=Citt\xE0\n", "A", "k", "2", "[A]\r\nk=2\r\nn=Citt\xE0\r\n"},
-        {"keeps the UTF-8 mark",
-         "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "\xC3\xA8", "\xEF\xBB\xBF[A]\r\nk=\xC3\xA8\r\n"},
+        {"only the first duplicate changes", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\r\nk=3\r\nk=2\r\n"},
+        {"keeps backslashes and empty values", "[A]\nk=1\n", "A", "k", "C:\\x\\", "[A]\r\nk=C:\\x\\\r\n"},
+        {"keeps a Windows-1252 file in its code page", "[A]\nk=1\nn=Citt\xE0\n", "A", "k", "2",
+         "[A]\r\nk=2\r\nn=Citt\xE0\r\n"},
+        {"keeps the UTF-8 mark", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "\xC3\xA8", "\xEF\xBB\xBF[A]\r\nk=\xC3\xA8\r\n"},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -145,7 +145,8 @@ TEST(IniFile, WritesTable)
         if (!c.before.isEmpty())
             writeBytes(path, c.before);
         IniFile ini(path);
-        EXPECT_TRUE(ini.writeString(c.section, c.key, QString::fromUtf8(c.value))) << c.name << ini.lastError().toStdString();
+        EXPECT_TRUE(ini.writeString(c.section, c.key, QString::fromUtf8(c.value)))
+            << c.name << ini.lastError().toStdString();
         EXPECT_EQ(readBytes(path), c.after) << c.name;
         EXPECT_EQ(ini.readString(c.section, c.key, "d").value, QString::fromUtf8(c.value)) << c.name;
     }
@@ -179,7 +180,10 @@ TEST(TextCodec, DecodesUtf8ElseWindows1252)
     bool utf8 = false;
     EXPECT_EQ(DecodeText("Citt\xC3\xA0", &utf8), QStringLiteral("Citt\u00E0"));
     EXPECT_TRUE(utf8);
-    EXPECT_EQ(DecodeText("\xEF\xBB\xBF" "abc", &utf8), QStringLiteral("abc"));
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF"
+                         "abc",
+                         &utf8),
+              QStringLiteral("abc"));
     EXPECT_EQ(DecodeText("Citt\xE0 \x93x\x94 \x81", &utf8), QStringLiteral("Citt\u00E0 \u201Cx\u201D \u0081"));
     EXPECT_FALSE(utf8);
     EXPECT_EQ(EncodeWindows1252(QStringLiteral("\u20AC\u00E0\u0081\u4E00")), QByteArray("\x80\xE0\x81?"));

@@ -2,6 +2,7 @@
 // the number rule handed in, and the maximum.
 
 #include "platform/settings/MessageFile.h"
+
 #include "platform/settings/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ long long firstDigit(QStringView field)
 {
     return field.isEmpty() || !field.at(0).isDigit() ? 0 : field.at(0).digitValue();
 }
-} // namespace
+}  // namespace
 
 TEST(TextLines, EndsAndFinalBreak)
 {
@@ -40,8 +41,8 @@ TEST(TextLines, EndsAndFinalBreak)
 
 TEST(MessageFile, RuleAndMaximumAreTheCallers)
 {
-    const MessageFile f = ParseMessageFile("3xxxxTre\r\n;1xxxxNo\r\n9xxxxTroppo\r\nzxxxxNo\r\n1xxxx\r\n8xxxxAncora\r\n",
-                                           firstDigit, 5);
+    const MessageFile f =
+        ParseMessageFile("3xxxxTre\r\n;1xxxxNo\r\n9xxxxTroppo\r\nzxxxxNo\r\n1xxxx\r\n8xxxxAncora\r\n", firstDigit, 5);
     EXPECT_EQ(f.texts, (QStringList{"", "", "", "Tre"}));
     EXPECT_EQ(f.skippedLines, 2);
     EXPECT_EQ(f.firstSkippedLine, 3);

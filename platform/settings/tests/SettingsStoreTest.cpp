@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using tavix::settings::SettingsStore;
@@ -15,7 +16,8 @@ TEST(SettingsStore, RoundTripsPerApplication)
         EXPECT_EQ(store.get("Tavix", "Corrente", "Lingua", "1"), "1");
         EXPECT_TRUE(store.set("Tavix", "Corrente", "Lingua", "2"));
         EXPECT_TRUE(store.set("Tavix", "Settings", "MainWidth", "12000"));
-        EXPECT_TRUE(store.set("Zebo-Kelvo", "Secure", QStringLiteral("Societ\u00E0"), QStringLiteral("Rossi & C. S.p.A.")));
+        EXPECT_TRUE(
+            store.set("Zebo-Kelvo", "Secure", QStringLiteral("Societ\u00E0"), QStringLiteral("Rossi & C. S.p.A.")));
         EXPECT_TRUE(store.set("Zebo-Kelvo", "Secure", QStringLiteral("Citt\u00E0"), QStringLiteral("Forl\u00EC")));
         EXPECT_TRUE(store.set("Zebo-Kelvo", "Secure", "Indirizzo", "Via Roma 1, C:\\x"));
         EXPECT_TRUE(store.set("Zebo-Kelvo", "Secure", "Fax", ""));

@@ -3,13 +3,13 @@
 
 #include "platform/zip/ZipWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <zip.h>
+
+#include <gtest/gtest.h>
 
 using namespace tavix::zip;
 
@@ -54,7 +54,7 @@ Letto Leggi(const QString& path)
     return l;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZipWriter, MembersInOrderDeflatedWithTheComment)
 {
@@ -89,8 +89,9 @@ TEST(ZipWriter, AFailedWriteKeepsTheEarlierArchiveAndLeavesNoTemporaryFile)
     const QByteArray prima = f.readAll();
     f.close();
 
-    const Esito e = ScriviArchivio(out, QString(),
-                                   {{a, QStringLiteral("a.tvx")}, {dir.filePath(QStringLiteral("manca.tvx")), QStringLiteral("m.tvx")}}, 9);
+    const Esito e = ScriviArchivio(
+        out, QString(),
+        {{a, QStringLiteral("a.tvx")}, {dir.filePath(QStringLiteral("manca.tvx")), QStringLiteral("m.tvx")}}, 9);
     EXPECT_FALSE(e.ok);
     EXPECT_FALSE(e.errore.isEmpty());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -101,12 +102,11 @@ TEST(ZipWriter, AFailedWriteKeepsTheEarlierArchiveAndLeavesNoTemporaryFile)
 TEST(ZipWriter, TakenNamesGetANumberBeforeTheExtension)
 {
     const std::vector<QString> presi{QStringLiteral("P.tvx"), QStringLiteral("p (2).tvx"), QStringLiteral("noext")};
-    const struct { const char* nome; const char* atteso; } casi[] = {
-        {"Q.tvx", "Q.tvx"},
-        {"P.tvx", "P (3).tvx"},
-        {"p.TVX", "p (3).TVX"},
-        {"noext", "noext (2)"},
-        {".tvx", ".tvx"},
+    const struct {
+        const char* nome;
+        const char* atteso;
+    } casi[] = {
+        {"Q.tvx", "Q.tvx"}, {"P.tvx", "P (3).tvx"}, {"p.TVX", "p (3).TVX"}, {"noext", "noext (2)"}, {".tvx", ".tvx"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(NomeLibero(QString::fromUtf8(c.nome), presi), QString::fromUtf8(c.atteso)) << c.nome;

@@ -1,8 +1,6 @@
 // A dialog with one MyText: types "12,5" into it and prints the value the
 // control reads back.
 
-#include <kelvotext/MyText.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -10,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+
+#include <kelvotext/MyText.h>
 
 int main(int argc, char** argv)
 {

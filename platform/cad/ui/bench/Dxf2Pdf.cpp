@@ -9,6 +9,11 @@
 //   dxf2pdf --png in.dxf out.png   the printed sheet as an image, to look at
 // Prints the milliseconds of each stage and the peak resident memory.
 
+#include "platform/cad/DxfImport.h"
+#include "platform/cad/NativeFile.h"
+#include "platform/cad/bench/DxfSamples.h"
+#include "platform/cad/ui/Printing.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,42 +23,44 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
 
-#include "platform/cad/DxfImport.h"
-#include "platform/cad/NativeFile.h"
-#include "platform/cad/bench/DxfSamples.h"
-#include "platform/cad/ui/Printing.h"
+#include <sys/resource.h>
 
 namespace {
 
 using namespace cad;
 
-long peakKb() {
+long peakKb()
+{
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: dxf2pdf in.dxf out.pdf | --load file | --native in.dxf out.tvx | --png in.dxf out.png | --sample lines|mixed N out.dxf\n");
+int usage()
+{
+    std::fprintf(stderr, "usage: dxf2pdf in.dxf out.pdf | --load file | --native in.dxf out.tvx | --png in.dxf out.png "
+                         "| --sample lines|mixed N out.dxf\n");
     return 2;
 }
 
-bool load(Document& doc, const QString& path, QElapsedTimer& t) {
+bool load(Document& doc, const QString& path, QElapsedTimer& t)
+{
     t.start();
-    const FileResult r = path.endsWith(QStringLiteral(".tvx"), Qt::CaseInsensitive) ? loadNative(doc, path) : importDxfFile(doc, path);
+    const FileResult r =
+        path.endsWith(QStringLiteral(".tvx"), Qt::CaseInsensitive) ? loadNative(doc, path) : importDxfFile(doc, path);
     std::printf("load %lld ms, %d entities\n", static_cast<long long>(t.elapsed()), doc.slotCount());
-    if (!r.ok()) std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(path), qPrintable(r.detail));
+    if (!r.ok())
+        std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(path), qPrintable(r.detail));
     return r.ok();
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -63,7 +70,8 @@ int main(int argc, char** argv) {
         const int n = a[3].toInt();
         const QByteArray data = a[2] == QLatin1String("lines") ? bench::dxfOfLines(n) : bench::dxfMixed(n);
         QFile f(a[4]);
-        if (n <= 0 || !f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) return 1;
+        if (n <= 0 || !f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+            return 1;
         return 0;
     }
     Document doc;
@@ -81,10 +89,12 @@ int main(int argc, char** argv) {
     } else if (a.size() == 3) {
         QElapsedTimer total;
         total.start();
-        if (!load(doc, a[1], t)) return 1;
+        if (!load(doc, a[1], t))
+            return 1;
         t.start();
         QPdfWriter pdf(a[2]);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
         const int sheets = ui::printDrawing(doc, pdf, false);
         std::printf("print %lld ms, %d sheet(s)\n", static_cast<long long>(t.elapsed()), sheets);
         std::printf("total %lld ms\n", static_cast<long long>(total.elapsed()));

@@ -3,6 +3,12 @@
 // picking under the cursor.
 //   platform_cad_ui_bench [--benchmark_filter=...]
 
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Printing.h"
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/vl.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -11,15 +17,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <benchmark/benchmark.h>
-
 #include <random>
 
-#include "platform/cad/Engine.h"
-#include "platform/cad/ui/Printing.h"
-#include "platform/cad/ui/Renderer.h"
-#include "platform/cad/ui/SpatialIndex.h"
-#include "platform/cad/vl.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -27,7 +27,8 @@ using namespace cad;
 
 // A panel-like drawing: lines, circles, polylines, texts and block inserts
 // (a cut-out block of a few entities) spread over a 3 m x 2 m sheet.
-Document& makeDrawing(int n) {
+Document& makeDrawing(int n)
+{
     static std::map<int, int> docs;
     auto it = docs.find(n);
     if (it != docs.end()) {
@@ -64,7 +65,8 @@ Document& makeDrawing(int n) {
     return *Engine::instance().active();
 }
 
-void BM_Redraw(benchmark::State& state) {
+void BM_Redraw(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
@@ -79,7 +81,8 @@ void BM_Redraw(benchmark::State& state) {
 BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A view of the part of the sheet between two corners.
-ui::ViewTransform viewOver(Vec2 a, Vec2 c, QSize size) {
+ui::ViewTransform viewOver(Vec2 a, Vec2 c, QSize size)
+{
     Box b;
     b.add(a);
     b.add(c);
@@ -87,7 +90,8 @@ ui::ViewTransform viewOver(Vec2 a, Vec2 c, QSize size) {
 }
 
 // One entity moved in an undo step, by dx (turned back and forth).
-void moveOne(Document& doc, int handle, double& dx) {
+void moveOne(Document& doc, int handle, double& dx)
+{
     doc.beginUndoStep();
     doc.transform(handle, Affine::translate(dx, 0));
     doc.endUndoStep();
@@ -95,7 +99,8 @@ void moveOne(Document& doc, int handle, double& dx) {
 }
 
 // A zoom where the 5 mm texts are some 10 pixels high, as a user reads them.
-void BM_RedrawLegible(benchmark::State& state) {
+void BM_RedrawLegible(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = viewOver({500, 500}, {1460, 1040}, img.size());
@@ -112,7 +117,8 @@ BENCHMARK(BM_RedrawLegible)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 // One entity moved in an undo step, then the index brought up to date and
 // the view repainted at zoom-all where the entity was and is, as the window
 // does after an edit.
-void BM_EditRepaint(benchmark::State& state) {
+void BM_EditRepaint(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
@@ -130,7 +136,8 @@ void BM_EditRepaint(benchmark::State& state) {
         moveOne(doc, target, dx);
         index.update(doc);
         ui::RenderOptions opt;
-        if (!index.takeDamage(opt.area)) state.SkipWithError("index rebuilt");
+        if (!index.takeDamage(opt.area))
+            state.SkipWithError("index rebuilt");
         opt.area.add(Vec2{opt.area.x1 - 8 / v.scale, opt.area.y1 - 8 / v.scale});
         opt.area.add(Vec2{opt.area.x2 + 8 / v.scale, opt.area.y2 + 8 / v.scale});
         QPainter p(&img);
@@ -141,7 +148,8 @@ BENCHMARK(BM_EditRepaint)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 // The index alone brought up to date after a one-entity edit (BM_IndexBuild
 // builds it whole).
-void BM_IndexAfterEdit(benchmark::State& state) {
+void BM_IndexAfterEdit(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     ui::SpatialIndex index;
     index.update(doc);
@@ -155,7 +163,8 @@ void BM_IndexAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexAfterEdit)->Arg(160000)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawZoomedIn(benchmark::State& state) {
+void BM_RedrawZoomedIn(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = viewOver({1000, 800}, {1300, 1000}, img.size());
@@ -171,7 +180,8 @@ void BM_RedrawZoomedIn(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawZoomedIn)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawAllSelected(benchmark::State& state) {
+void BM_RedrawAllSelected(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
@@ -187,7 +197,8 @@ void BM_RedrawAllSelected(benchmark::State& state) {
 BENCHMARK(BM_RedrawAllSelected)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The drawing printed fitted to an A4 PDF: the time and the file's size.
-void BM_Pdf(benchmark::State& state) {
+void BM_Pdf(benchmark::State& state)
+{
     const Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     double mb = 0;
     for (auto _ : state) {
@@ -195,8 +206,10 @@ void BM_Pdf(benchmark::State& state) {
         out.open(QIODevice::WriteOnly);
         {
             QPdfWriter pdf(&out);
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-            if (ui::printDrawing(doc, pdf, false) != 1) state.SkipWithError("nothing printed");
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                          QPageLayout::Millimeter));
+            if (ui::printDrawing(doc, pdf, false) != 1)
+                state.SkipWithError("nothing printed");
         }
         mb = out.size() / 1e6;
     }
@@ -204,7 +217,8 @@ void BM_Pdf(benchmark::State& state) {
 }
 BENCHMARK(BM_Pdf)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_Pick(benchmark::State& state) {
+void BM_Pick(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     ui::SpatialIndex index;
     index.update(doc);
@@ -212,11 +226,13 @@ void BM_Pick(benchmark::State& state) {
     std::uniform_real_distribution<double> X(0, 3000), Y(0, 2000);
     // Five pixels at zoom-all on a 1920-pixel-wide view.
     const double tol = 5 * 3000.0 / 1920.0;
-    for (auto _ : state) benchmark::DoNotOptimize(ui::pickEntity(doc, index, {X(rng), Y(rng)}, tol));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::pickEntity(doc, index, {X(rng), Y(rng)}, tol));
 }
 BENCHMARK(BM_Pick)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_IndexBuild(benchmark::State& state) {
+void BM_IndexBuild(benchmark::State& state)
+{
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ui::SpatialIndex index;
@@ -228,7 +244,8 @@ BENCHMARK(BM_IndexBuild)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

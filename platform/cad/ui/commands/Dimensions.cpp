@@ -1,16 +1,16 @@
 // The dimension commands: linear (horizontal, vertical, parallel), angular,
 // radial, diameter and ordinate.
 
-#include <cmath>
-
-#include "platform/cad/Document.h"
 #include "platform/cad/Codes.h"
+#include "platform/cad/Document.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/ui/Command.h"
 #include "platform/cad/ui/CommandRunner.h"
 #include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/ui/SpatialIndex.h"
 #include "platform/cad/ui/UiTexts.h"
+
+#include <cmath>
 
 namespace cad::ui {
 
@@ -26,8 +26,10 @@ public:
 protected:
     std::size_t pointsNeeded() const override { return 3; }
     int promptFor(std::size_t n) const override { return n == 0 ? FirstPoint : n == 1 ? SecondPoint : DimLinePosition; }
-    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool preview) const override {
-        if (pts.size() < 3) return rubberLine(pts, preview);
+    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool preview) const override
+    {
+        if (pts.size() < 3)
+            return rubberLine(pts, preview);
         DimEnt d;
         d.type = type_;
         d.p1 = pts[0];
@@ -38,7 +40,8 @@ protected:
             d.pos = pts[2].x;
         } else {
             const double l = length(pts[1] - pts[0]);
-            if (l == 0) return std::nullopt;
+            if (l == 0)
+                return std::nullopt;
             const Vec2 u = (pts[1] - pts[0]) * (1.0 / l), nrm{-u.y, u.x};
             d.pos = dot(pts[2] - pts[0], nrm);
         }
@@ -52,16 +55,22 @@ private:
 class AngularDimCommand : public DrawCommand {
 protected:
     std::size_t pointsNeeded() const override { return 4; }
-    int promptFor(std::size_t n) const override { return n == 0 ? Centre : n == 1 ? FirstPoint : n == 2 ? SecondPoint : DimLinePosition; }
-    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool preview) const override {
-        if (pts.size() < 4) return rubberLine(pts, preview);
+    int promptFor(std::size_t n) const override
+    {
+        return n == 0 ? Centre : n == 1 ? FirstPoint : n == 2 ? SecondPoint : DimLinePosition;
+    }
+    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool preview) const override
+    {
+        if (pts.size() < 4)
+            return rubberLine(pts, preview);
         DimEnt d;
         d.type = DimType::Angular;
         d.c = pts[0];
         d.p1 = pts[1];
         d.p2 = pts[2];
         d.pos = length(pts[3] - pts[0]);
-        if (d.pos <= 0) return std::nullopt;
+        if (d.pos <= 0)
+            return std::nullopt;
         return d;
     }
 };
@@ -70,14 +79,16 @@ protected:
 // which gives the centre and a point on it; a click elsewhere is the centre.
 class CircleDimCommand : public DrawCommand {
 public:
-    void click(CommandRunner& r, Vec2 p) override {
+    void click(CommandRunner& r, Vec2 p) override
+    {
         if (!pts_.empty()) {
             r.enterPoint(p);
             return;
         }
         const quint64 gen = r.generation();
         const int answer = r.notify(msg::LButtonDown, 0, 0, p.x, p.y);
-        if (!r.alive(gen)) return;
+        if (!r.alive(gen))
+            return;
         if (answer == 1) {
             r.window().pointRefused();
             return;
@@ -88,14 +99,17 @@ public:
         Vec2 c;
         double rad = 0;
         if (e) {
-            if (const auto* ci = std::get_if<CircleEnt>(&e->g)) c = ci->c, rad = ci->r;
-            if (const auto* ar = std::get_if<ArcEnt>(&e->g)) c = ar->c, rad = ar->r;
+            if (const auto* ci = std::get_if<CircleEnt>(&e->g))
+                c = ci->c, rad = ci->r;
+            if (const auto* ar = std::get_if<ArcEnt>(&e->g))
+                c = ar->c, rad = ar->r;
         }
         if (rad > 0) {
             pts_ = {c, polar(c, rad, angleOf(p - c))};
             if (pts_.size() >= pointsNeeded()) {
                 make(r);
-                if (r.alive(gen)) r.end();
+                if (r.alive(gen))
+                    r.end();
                 return;
             }
         } else {
@@ -106,16 +120,22 @@ public:
     }
 
 protected:
-    int promptFor(std::size_t n) const override { return n == 0 ? ui::text::PickCircle : n == 1 ? CirclePoint : ui::text::TextPosition; }
+    int promptFor(std::size_t n) const override
+    {
+        return n == 0 ? ui::text::PickCircle : n == 1 ? CirclePoint : ui::text::TextPosition;
+    }
 };
 
 class RadialDimCommand : public CircleDimCommand {
 protected:
     std::size_t pointsNeeded() const override { return 3; }
-    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool preview) const override {
-        if (pts.size() < 3) return rubberLine(pts, preview);
+    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool preview) const override
+    {
+        if (pts.size() < 3)
+            return rubberLine(pts, preview);
         const double r = length(pts[1] - pts[0]);
-        if (r <= 0) return std::nullopt;
+        if (r <= 0)
+            return std::nullopt;
         DimEnt d;
         d.type = DimType::Radial;
         d.c = pts[0];
@@ -129,8 +149,10 @@ protected:
 class DiameterDimCommand : public CircleDimCommand {
 protected:
     std::size_t pointsNeeded() const override { return 2; }
-    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override {
-        if (pts.size() < 2 || length(pts[1] - pts[0]) <= 0) return std::nullopt;
+    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override
+    {
+        if (pts.size() < 2 || length(pts[1] - pts[0]) <= 0)
+            return std::nullopt;
         DimEnt d;
         d.type = DimType::Diameter;
         d.c = pts[0];
@@ -144,8 +166,10 @@ class OrdinateDimCommand : public DrawCommand {
 protected:
     std::size_t pointsNeeded() const override { return 2; }
     int promptFor(std::size_t n) const override { return n == 0 ? FirstPoint : ui::text::TextPosition; }
-    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override {
-        if (pts.size() < 2) return std::nullopt;
+    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override
+    {
+        if (pts.size() < 2)
+            return std::nullopt;
         DimEnt d;
         const Vec2 v = pts[1] - pts[0];
         d.type = std::fabs(v.y) >= std::fabs(v.x) ? DimType::OrdinateX : DimType::OrdinateY;
@@ -157,12 +181,33 @@ protected:
 
 }  // namespace
 
-CommandPtr makeDimHorizontalCommand() { return std::make_shared<LinearDimCommand>(DimType::Horizontal); }
-CommandPtr makeDimVerticalCommand() { return std::make_shared<LinearDimCommand>(DimType::Vertical); }
-CommandPtr makeDimParallelCommand() { return std::make_shared<LinearDimCommand>(DimType::Parallel); }
-CommandPtr makeDimAngularCommand() { return std::make_shared<AngularDimCommand>(); }
-CommandPtr makeDimRadialCommand() { return std::make_shared<RadialDimCommand>(); }
-CommandPtr makeDimDiameterCommand() { return std::make_shared<DiameterDimCommand>(); }
-CommandPtr makeDimOrdinateCommand() { return std::make_shared<OrdinateDimCommand>(); }
+CommandPtr makeDimHorizontalCommand()
+{
+    return std::make_shared<LinearDimCommand>(DimType::Horizontal);
+}
+CommandPtr makeDimVerticalCommand()
+{
+    return std::make_shared<LinearDimCommand>(DimType::Vertical);
+}
+CommandPtr makeDimParallelCommand()
+{
+    return std::make_shared<LinearDimCommand>(DimType::Parallel);
+}
+CommandPtr makeDimAngularCommand()
+{
+    return std::make_shared<AngularDimCommand>();
+}
+CommandPtr makeDimRadialCommand()
+{
+    return std::make_shared<RadialDimCommand>();
+}
+CommandPtr makeDimDiameterCommand()
+{
+    return std::make_shared<DiameterDimCommand>();
+}
+CommandPtr makeDimOrdinateCommand()
+{
+    return std::make_shared<OrdinateDimCommand>();
+}
 
 }  // namespace cad::ui

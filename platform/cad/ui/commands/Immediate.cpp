@@ -23,7 +23,8 @@ class UndoRedoCommand : public ImmediateCommand {
 public:
     explicit UndoRedoCommand(bool redo) : redo_(redo) {}
     bool waitsForRunningCommand() const override { return true; }
-    void run(CommandRunner& r, int code) override {
+    void run(CommandRunner& r, int code) override
+    {
         const quint64 gen = r.generation();
         Document* d = r.doc();
         const bool done = redo_ ? d->redo() : d->undo();
@@ -31,7 +32,8 @@ public:
             d->selectAllOnPage(false);
             r.window().invalidate();
             r.notify(msg::DwgUpdate);
-            if (!r.alive(gen)) return;
+            if (!r.alive(gen))
+                return;
         }
         r.notify(msg::Executed, code);
     }
@@ -42,11 +44,13 @@ private:
 
 class GridCommand : public ImmediateCommand {
 public:
-    void run(CommandRunner& r, int code) override {
+    void run(CommandRunner& r, int code) override
+    {
         const quint64 gen = r.generation();
         GridDialog dlg(r.doc()->grid(), &r.window());
         const int ok = runDialog(dlg);
-        if (!r.alive(gen)) return;
+        if (!r.alive(gen))
+            return;
         if (ok == QDialog::Accepted) {
             r.doc()->grid() = dlg.settings();
             r.doc()->touch();
@@ -59,19 +63,33 @@ public:
 
 class PrintCommand : public ImmediateCommand {
 public:
-    void run(CommandRunner& r, int code) override {
+    void run(CommandRunner& r, int code) override
+    {
         const quint64 gen = r.generation();
         printInteractive(*r.doc(), &r.window());
-        if (!r.alive(gen)) return;
+        if (!r.alive(gen))
+            return;
         r.notify(msg::Executed, code);
     }
 };
 
 }  // namespace
 
-CommandPtr makeUndoCommand() { return std::make_shared<UndoRedoCommand>(false); }
-CommandPtr makeRedoCommand() { return std::make_shared<UndoRedoCommand>(true); }
-CommandPtr makeGridCommand() { return std::make_shared<GridCommand>(); }
-CommandPtr makePrintCommand() { return std::make_shared<PrintCommand>(); }
+CommandPtr makeUndoCommand()
+{
+    return std::make_shared<UndoRedoCommand>(false);
+}
+CommandPtr makeRedoCommand()
+{
+    return std::make_shared<UndoRedoCommand>(true);
+}
+CommandPtr makeGridCommand()
+{
+    return std::make_shared<GridCommand>();
+}
+CommandPtr makePrintCommand()
+{
+    return std::make_shared<PrintCommand>();
+}
 
 }  // namespace cad::ui

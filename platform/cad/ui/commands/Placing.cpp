@@ -21,11 +21,13 @@ protected:
 
 class TextCommand : public PlaceCommand {
 public:
-    bool open(CommandRunner& r) override {
+    bool open(CommandRunner& r) override
+    {
         const quint64 gen = r.generation();
         TextDialog dlg(r.doc()->textParams(), &r.window());
         const int ok = runDialog(dlg);
-        if (!r.alive(gen)) return false;
+        if (!r.alive(gen))
+            return false;
         if (ok != QDialog::Accepted || dlg.text().isEmpty()) {
             r.end();
             return false;
@@ -36,8 +38,10 @@ public:
     }
 
 protected:
-    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override {
-        if (pts.empty()) return std::nullopt;
+    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override
+    {
+        if (pts.empty())
+            return std::nullopt;
         TextEnt t;
         t.p = pts[0];
         t.text = text_;
@@ -55,7 +59,8 @@ private:
 
 class InsertBlockCommand : public PlaceCommand {
 public:
-    bool open(CommandRunner& r) override {
+    bool open(CommandRunner& r) override
+    {
         const quint64 gen = r.generation();
         if (r.doc()->blockCount() == 0) {
             r.end();
@@ -63,7 +68,8 @@ public:
         }
         InsertBlockDialog dlg(*r.doc(), &r.window());
         const int ok = runDialog(dlg);
-        if (!r.alive(gen)) return false;
+        if (!r.alive(gen))
+            return false;
         if (ok != QDialog::Accepted || dlg.blockIndex() < 0 || dlg.scaleX() == 0 || dlg.scaleY() == 0) {
             r.end();
             return false;
@@ -76,8 +82,10 @@ public:
     }
 
 protected:
-    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override {
-        if (pts.empty()) return std::nullopt;
+    std::optional<Geometry> geometry(const std::vector<Vec2>& pts, bool) const override
+    {
+        if (pts.empty())
+            return std::nullopt;
         return InsertEnt{pts[0], block_, angle_, sx_, sy_};
     }
 
@@ -88,7 +96,13 @@ private:
 
 }  // namespace
 
-CommandPtr makeTextCommand() { return std::make_shared<TextCommand>(); }
-CommandPtr makeInsertBlockCommand() { return std::make_shared<InsertBlockCommand>(); }
+CommandPtr makeTextCommand()
+{
+    return std::make_shared<TextCommand>();
+}
+CommandPtr makeInsertBlockCommand()
+{
+    return std::make_shared<InsertBlockCommand>();
+}
 
 }  // namespace cad::ui

@@ -2,16 +2,16 @@
 // Opens an engine window with every toolbar, on an empty drawing or on the
 // file given, so the drawing commands, the view and printing can be tried.
 
+#include "platform/cad/Codes.h"
+#include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/EngineWindow.h"
+#include "platform/cad/vl.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
-
-#include "platform/cad/Codes.h"
-#include "platform/cad/ui/Chrome.h"
-#include "platform/cad/ui/EngineWindow.h"
-#include "platform/cad/vl.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ public:
     int top = 0, statusHeight = 0;
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
+    void resizeEvent(QResizeEvent*) override
+    {
         int w = 0, h = 0;
         vlGetWinSize(this, w, h);
         if (w > 0 && h > 0 && engine) {
@@ -33,7 +34,8 @@ protected:
 
 // A small panel to try the commands on: outline, usable zone, cut-outs,
 // texts, dimensions and a hatched handle.
-void drawSample() {
+void drawSample()
+{
     const int base = vlLayerIndex(QString(), 0);
     vlLayerAdd(QStringLiteral("Panel"), 0.0, static_cast<int>(0x80FF0000u), 0);
     vlAddRect(300, 200, 600, 400, 0, 0);
@@ -67,21 +69,27 @@ void drawSample() {
     vlAddDimRad(80, 150, 91, 150, 15);
 }
 
-void buttons(std::initializer_list<int> codes) {
-    for (int c : codes) vlToolBarButton(c);
+void buttons(std::initializer_list<int> codes)
+{
+    for (int c : codes)
+        vlToolBarButton(c);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QString file, grab;
     bool sample = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--grab") && i + 1 < args.size()) grab = args[++i];
-        else if (args[i] == QLatin1String("--sample")) sample = true;
-        else file = args[i];
+        if (args[i] == QLatin1String("--grab") && i + 1 < args.size())
+            grab = args[++i];
+        else if (args[i] == QLatin1String("--sample"))
+            sample = true;
+        else
+            file = args[i];
     }
     cad::ui::installFrontend();
     vlSetMsgHandler([](int, int, int, int, double, double, const QString*) { return 0; });
@@ -92,14 +100,36 @@ int main(int argc, char** argv) {
     // The panel window's toolbars.
     int w1 = 0, w2 = 0, w3 = 0, h = 0, h4 = 0;
     vlToolBarCreate(&form, 4872, 0, 0, 200, 28, w1, h);
-    buttons({0, cad::cmd::Print, 0, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, 0, cad::cmd::Undo, cad::cmd::Redo, 0, cad::cmd::Grid});
+    buttons({0, cad::cmd::Print, 0, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn, cad::cmd::ZoomOut,
+             cad::cmd::Pan, cad::cmd::ZoomPrevious, 0, cad::cmd::Undo, cad::cmd::Redo, 0, cad::cmd::Grid});
     const int y2 = h;
     vlToolBarCreate(&form, 4861, 0, y2, 300, 28, w1, h);
-    buttons({cad::cmd::Text, 0, cad::cmd::Line, cad::cmd::Polyline, cad::cmd::CircleCentreRadius, cad::cmd::Circle2Points, cad::cmd::Circle3Points, cad::cmd::ArcCentreStartEnd, cad::cmd::ArcStartEndMid, cad::cmd::ArcStartMidEnd, cad::cmd::Rectangle, 0, cad::cmd::DimHorizontal, cad::cmd::DimVertical, cad::cmd::DimParallel, cad::cmd::DimAngular, cad::cmd::DimRadial, cad::cmd::DimDiameter, cad::cmd::DimOrdinate, cad::cmd::InsertBlock});
+    buttons({cad::cmd::Text,
+             0,
+             cad::cmd::Line,
+             cad::cmd::Polyline,
+             cad::cmd::CircleCentreRadius,
+             cad::cmd::Circle2Points,
+             cad::cmd::Circle3Points,
+             cad::cmd::ArcCentreStartEnd,
+             cad::cmd::ArcStartEndMid,
+             cad::cmd::ArcStartMidEnd,
+             cad::cmd::Rectangle,
+             0,
+             cad::cmd::DimHorizontal,
+             cad::cmd::DimVertical,
+             cad::cmd::DimParallel,
+             cad::cmd::DimAngular,
+             cad::cmd::DimRadial,
+             cad::cmd::DimDiameter,
+             cad::cmd::DimOrdinate,
+             cad::cmd::InsertBlock});
     vlToolBarCreate(&form, 4862, w1, y2, 400, 28, w2, h);
-    buttons({0, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock});
+    buttons({0, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate, cad::cmd::Properties,
+             cad::cmd::Explode, cad::cmd::MakeBlock});
     vlToolBarCreate(&form, 4863, w1 + w2, y2, 250, 28, w3, h);
-    buttons({0, cad::cmd::SnapGrid, cad::cmd::SnapPolar, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff});
+    buttons({0, cad::cmd::SnapGrid, cad::cmd::SnapPolar, cad::cmd::SnapEnd, cad::cmd::SnapMid,
+             cad::cmd::SnapIntersection, cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff});
     vlToolBarCreate(&form, 4864, w1 + w2 + w3, y2, -1, 1, w3, h4);
     form.top = y2 + h4;
     vlStatBarCreate(&form, form.statusHeight);
@@ -109,7 +139,8 @@ int main(int argc, char** argv) {
     vlPropPutInt(cad::prop::GridShow, -1, 1);
     vlPropPutDbl(cad::prop::GridStepX, -1, 100.0);
     vlPropPutDbl(cad::prop::GridStepY, -1, 100.0);
-    if (sample) drawSample();
+    if (sample)
+        drawSample();
     if (!file.isEmpty()) {
         const bool dxf = QFileInfo(file).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0;
         if (!vlFileLoad(dxf ? 2 : 1, file)) {

@@ -3,20 +3,21 @@
 // at zoom-all and at extreme zooms, the extents, the spatial index, picks
 // and window selections. Shared by the load-and-view fuzz targets.
 
+#include "platform/cad/Document.h"
+#include "platform/cad/ui/Outline.h"
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/SpatialIndex.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdlib>
 
-#include "platform/cad/Document.h"
-#include "platform/cad/ui/Outline.h"
-#include "platform/cad/ui/Renderer.h"
-#include "platform/cad/ui/SpatialIndex.h"
-
 namespace fuzz {
 
-inline void startGui() {
+inline void startGui()
+{
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
@@ -24,7 +25,8 @@ inline void startGui() {
     static QGuiApplication app(argc, argv);
 }
 
-inline void view(cad::Document& doc) {
+inline void view(cad::Document& doc)
+{
     using namespace cad;
     using namespace cad::ui;
     const Box all = doc.extents();
@@ -42,7 +44,8 @@ inline void view(cad::Document& doc) {
             Renderer(doc).paint(p, v, opt, &index);
         }
         const Box& e = index.extents();
-        if (e.empty()) continue;
+        if (e.empty())
+            continue;
         for (const Vec2 at : {Vec2{(e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2}, Vec2{e.x1, e.y1}, Vec2{e.x2, e.y2}}) {
             pickEntity(doc, index, at, 1.0 / fit.scale);
             pickEntity(doc, index, at, e.width() + e.height());
@@ -51,7 +54,8 @@ inline void view(cad::Document& doc) {
         entitiesInBox(doc, index, e, false);
         int n = 0;
         for (int h : index.handles()) {
-            if (++n > 64) break;
+            if (++n > 64)
+                break;
             if (const Entity* ent = doc.entity(h)) {
                 Outline out;
                 fullOutline(doc, *ent, Affine{}, 0.1, out);

@@ -2,13 +2,16 @@
 #include "platform/cad/fuzz/Readers.h"
 #include "platform/cad/ui/fuzz/View.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     fuzz::startGui();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     cad::Document doc;
-    if (fuzz::loadNative(data, size, doc)) fuzz::view(doc);
+    if (fuzz::loadNative(data, size, doc))
+        fuzz::view(doc);
     return 0;
 }

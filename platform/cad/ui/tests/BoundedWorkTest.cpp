@@ -3,19 +3,19 @@
 // extents must stay bounded (asserted through their work counters) and
 // entities must stay visible and pickable.
 
-#include <QImage>
-#include <QPainter>
-
-#include <gtest/gtest.h>
-
-#include <limits>
-
+#include "platform/cad/tests/NestedBlocks.h"
 #include "platform/cad/ui/Outline.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/Snap.h"
 #include "platform/cad/ui/SpatialIndex.h"
 #include "platform/cad/ui/tests/DocFixture.h"
-#include "platform/cad/tests/NestedBlocks.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <limits>
+
+#include <gtest/gtest.h>
 
 namespace cad::ui {
 namespace {
@@ -26,7 +26,8 @@ constexpr std::size_t kSlack = 16 * 64;
 
 class BoundedWork : public test::DocFixture {
 protected:
-    RenderStats paint(const ViewTransform& v, QImage* out = nullptr, bool selection = false) {
+    RenderStats paint(const ViewTransform& v, QImage* out = nullptr, bool selection = false)
+    {
         QImage img(v.size, QImage::Format_ARGB32);
         img.fill(Qt::white);
         QPainter p(&img);
@@ -36,18 +37,22 @@ protected:
         opt.selection = selection;
         const RenderStats s = Renderer(doc()).paint(p, v, opt, &index);
         p.end();
-        if (out) *out = img;
+        if (out)
+            *out = img;
         return s;
     }
-    static int inked(const QImage& img) {
+    static int inked(const QImage& img)
+    {
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 200;
+            for (int x = 0; x < img.width(); ++x)
+                n += qGray(img.pixel(x, y)) < 200;
         return n;
     }
 };
 
-TEST_F(BoundedWork, BlocksOnOneSpotPaintWithinTheFrameBudget) {
+TEST_F(BoundedWork, BlocksOnOneSpotPaintWithinTheFrameBudget)
+{
     // 30^5 inserts all on the same spot: no block is small, so only the
     // budget keeps the frame from walking every one of them.
     drawNestedBlocks(5, 30, false);
@@ -67,16 +72,19 @@ TEST_F(BoundedWork, BlocksOnOneSpotPaintWithinTheFrameBudget) {
     EXPECT_LE(sel.parts, 2 * (kFrameBudget + kSlack));
 }
 
-TEST_F(BoundedWork, FinelyFlattenedCurvesSpendTheBudgetAsTheirPoints) {
+TEST_F(BoundedWork, FinelyFlattenedCurvesSpendTheBudgetAsTheirPoints)
+{
     // 150 x 150 inserts of one circle, all on one spot: fewer parts than the
     // budget, but zoomed deep each circle is hundreds of points.
     vlBlockBegin();
     vlAddCircle(0, 0, 1);
     const int circle = vlBlockAdd(QStringLiteral("Circle"), 0, 0);
     vlBlockBegin();
-    for (int i = 0; i < 150; ++i) vlAddBlockIns(circle, 0, 0, 0, 1, 1);
+    for (int i = 0; i < 150; ++i)
+        vlAddBlockIns(circle, 0, 0, 0, 1, 1);
     const int row = vlBlockAdd(QStringLiteral("Row"), 0, 0);
-    for (int i = 0; i < 150; ++i) vlAddBlockIns(row, 0, 0, 0, 1, 1);
+    for (int i = 0; i < 150; ++i)
+        vlAddBlockIns(row, 0, 0, 0, 1, 1);
     ViewTransform v;
     v.size = QSize(96, 64);
     v.scale = 1e4;
@@ -86,16 +94,19 @@ TEST_F(BoundedWork, FinelyFlattenedCurvesSpendTheBudgetAsTheirPoints) {
     EXPECT_GT(deep.boxed, 0u);
 }
 
-TEST_F(BoundedWork, AnArrayOfSmallCirclesIsDrawnWhole) {
+TEST_F(BoundedWork, AnArrayOfSmallCirclesIsDrawnWhole)
+{
     // 100 x 100 circles 3 mm apart at zoom-all: a few points each, within
     // the budget however they are counted.
     vlBlockBegin();
     vlAddCircle(0, 0, 1);
     const int circle = vlBlockAdd(QStringLiteral("Circle"), 0, 0);
     vlBlockBegin();
-    for (int i = 0; i < 100; ++i) vlAddBlockIns(circle, i * 3.0, 0, 0, 1, 1);
+    for (int i = 0; i < 100; ++i)
+        vlAddBlockIns(circle, i * 3.0, 0, 0, 1, 1);
     const int row = vlBlockAdd(QStringLiteral("Row"), 0, 0);
-    for (int i = 0; i < 100; ++i) vlAddBlockIns(row, 0, i * 3.0, 0, 1, 1);
+    for (int i = 0; i < 100; ++i)
+        vlAddBlockIns(row, 0, i * 3.0, 0, 1, 1);
     QImage img;
     const RenderStats all = paint(ViewTransform::fit(doc().pageExtents(), QSize(960, 640)), &img);
     EXPECT_GE(all.parts, 100u * 100u);
@@ -103,7 +114,8 @@ TEST_F(BoundedWork, AnArrayOfSmallCirclesIsDrawnWhole) {
     EXPECT_GT(inked(img), 10000);
 }
 
-TEST_F(BoundedWork, TinyBlocksAreDotsAndBlocksOffTheViewAreSkipped) {
+TEST_F(BoundedWork, TinyBlocksAreDotsAndBlocksOffTheViewAreSkipped)
+{
     // Side by side, each level 30 times wider: at zoom-all all but the top
     // levels are smaller than a pixel.
     drawNestedBlocks(5, 30, true);
@@ -124,7 +136,8 @@ TEST_F(BoundedWork, TinyBlocksAreDotsAndBlocksOffTheViewAreSkipped) {
     EXPECT_GT(inked(img), 100);
 }
 
-TEST_F(BoundedWork, PickingSnappingAndTheIndexDoNotExpandEveryInsert) {
+TEST_F(BoundedWork, PickingSnappingAndTheIndexDoNotExpandEveryInsert)
+{
     drawNestedBlocks(5, 30, false);
     SpatialIndex index;
     index.update(doc());
@@ -146,10 +159,12 @@ TEST_F(BoundedWork, PickingSnappingAndTheIndexDoNotExpandEveryInsert) {
     EXPECT_FALSE(gripPoints(doc(), *doc().entity(top)).empty());
 }
 
-TEST_F(BoundedWork, ExtremeZoomsKeepEveryEntityVisibleAndPickable) {
+TEST_F(BoundedWork, ExtremeZoomsKeepEveryEntityVisibleAndPickable)
+{
     // Lines over a wide area so that the index has many columns.
     std::vector<int> lines;
-    for (int i = 0; i < 200; ++i) lines.push_back(vlAddLine(i * 10.0, 0, i * 10.0, 5));
+    for (int i = 0; i < 200; ++i)
+        lines.push_back(vlAddLine(i * 10.0, 0, i * 10.0, 5));
     SpatialIndex index;
     index.update(doc());
     for (double far : {1e9, 1e12, 1e30, 1e300}) {

@@ -1,20 +1,21 @@
 // Interactive commands driven by mouse and key events, checked against the
 // messages the handler receives and what ends up in the drawing.
 
+#include "platform/cad/ui/Command.h"
+
+#include "platform/cad/Codes.h"
+#include "platform/cad/ui/tests/TestHandler.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QLineEdit>
 #include <QTimer>
 #include <QWheelEvent>
-
-#include "platform/cad/Codes.h"
-#include "platform/cad/ui/Command.h"
-#include "platform/cad/ui/tests/TestHandler.h"
 
 namespace cad::ui::test {
 namespace {
@@ -25,12 +26,14 @@ class CommandTest : public EngineFixture {
 protected:
     const Entity* ent(int h) { return document().entity(h); }
     const LineEnt& line(int h) { return std::get<LineEnt>(ent(h)->g); }
-    int lastHandle() {
+    int lastHandle()
+    {
         int last = 0;
         document().forEachOnPage([&](int h, const Entity&) { last = h; });
         return last;
     }
-    int entityCount() {
+    int entityCount()
+    {
         int n = 0;
         document().forEachOnPage([&](int, const Entity&) { ++n; });
         return n;
@@ -39,14 +42,17 @@ protected:
 
 // Every command of the window has its object, a fresh one for each run; the
 // program's own commands and the view commands have none.
-TEST(CommandRegistry, EveryWindowCommandHasAFreshObject) {
+TEST(CommandRegistry, EveryWindowCommandHasAFreshObject)
+{
     using cad::ui::Command;
     const std::vector<std::pair<std::vector<int>, Command::Start>> table{
-        {{cmd::Line, cmd::Polyline, cmd::CircleCentreRadius, cmd::Circle2Points, cmd::Circle3Points, cmd::ArcCentreStartEnd, cmd::ArcStartEndMid,
-          cmd::ArcStartMidEnd, cmd::Rectangle, cmd::DimHorizontal, cmd::DimVertical, cmd::DimParallel, cmd::DimAngular, cmd::DimRadial,
-          cmd::DimDiameter, cmd::DimOrdinate, cmd::Text, cmd::InsertBlock},
+        {{cmd::Line, cmd::Polyline, cmd::CircleCentreRadius, cmd::Circle2Points, cmd::Circle3Points,
+          cmd::ArcCentreStartEnd, cmd::ArcStartEndMid, cmd::ArcStartMidEnd, cmd::Rectangle, cmd::DimHorizontal,
+          cmd::DimVertical, cmd::DimParallel, cmd::DimAngular, cmd::DimRadial, cmd::DimDiameter, cmd::DimOrdinate,
+          cmd::Text, cmd::InsertBlock},
          Command::Start::Points},
-        {{cmd::Properties, cmd::Copy, cmd::Move, cmd::Rotate, cmd::Erase, cmd::Explode, cmd::MakeBlock}, Command::Start::Selection},
+        {{cmd::Properties, cmd::Copy, cmd::Move, cmd::Rotate, cmd::Erase, cmd::Explode, cmd::MakeBlock},
+         Command::Start::Selection},
         {{cmd::Undo, cmd::Redo, cmd::Grid, cmd::Print}, Command::Start::Immediate},
     };
     for (const auto& [codes, start] : table)
@@ -56,15 +62,18 @@ TEST(CommandRegistry, EveryWindowCommandHasAFreshObject) {
             EXPECT_EQ(c->start(), start) << code;
             EXPECT_NE(c, cad::ui::makeCommand(code)) << code;
         }
-    for (int code : {cmd::New, cmd::Open, cmd::Save, cmd::ZoomAll, cmd::Pan, cmd::SnapGrid}) EXPECT_FALSE(cad::ui::makeCommand(code)) << code;
+    for (int code : {cmd::New, cmd::Open, cmd::Save, cmd::ZoomAll, cmd::Pan, cmd::SnapGrid})
+        EXPECT_FALSE(cad::ui::makeCommand(code)) << code;
 }
 
-TEST_F(CommandTest, LineByTwoClicksAndEnter) {
+TEST_F(CommandTest, LineByTwoClicksAndEnter)
+{
     vlExecute(cmd::Line);
     click(10, 10);
     click(100, 50);
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::EntAdd,
+                                      msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(handler.log[0].p1, cmd::Line);
     EXPECT_EQ(handler.log[2].p3, 10.0);
     EXPECT_EQ(handler.log[2].p4, 10.0);
@@ -76,7 +85,8 @@ TEST_F(CommandTest, LineByTwoClicksAndEnter) {
     EXPECT_FALSE(win->commands().running());
 }
 
-TEST_F(CommandTest, PointAnswered1IsRefusedAndTheCommandWaits) {
+TEST_F(CommandTest, PointAnswered1IsRefusedAndTheCommandWaits)
+{
     handler.script = [](const Msg& m) { return m.msg == msg::LButtonDown && m.p3 > 500 ? 1 : 0; };
     vlExecute(cmd::Line);
     click(10, 10);
@@ -86,10 +96,12 @@ TEST_F(CommandTest, PointAnswered1IsRefusedAndTheCommandWaits) {
     key(Qt::Key_Escape);
     ASSERT_EQ(entityCount(), 1);
     EXPECT_EQ(line(lastHandle()).b, (Vec2{100, 10}));
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::LButtonDown,
+                                      msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
 }
 
-TEST_F(CommandTest, CommandAnswered1In100DoesNotRun) {
+TEST_F(CommandTest, CommandAnswered1In100DoesNotRun)
+{
     handler.script = [](const Msg& m) { return m.msg == msg::Execute ? 1 : 0; };
     vlExecute(cmd::Line);
     EXPECT_FALSE(win->commands().running());
@@ -97,11 +109,13 @@ TEST_F(CommandTest, CommandAnswered1In100DoesNotRun) {
     EXPECT_EQ(handler.codes(), (Codes{msg::Execute}));
 }
 
-TEST_F(CommandTest, LayerChangedIn14IsKeptAndUndoneWithTheEntity) {
+TEST_F(CommandTest, LayerChangedIn14IsKeptAndUndoneWithTheEntity)
+{
     const int text = vlLayerAdd(QStringLiteral("Text"), 0, 0, 0);
     vlLayerActive(0);
     handler.script = [&](const Msg& m) {
-        if (m.msg == msg::EntAdd) vlPropPutInt(prop::EntLayer, m.p2, text);
+        if (m.msg == msg::EntAdd)
+            vlPropPutInt(prop::EntLayer, m.p2, text);
         return 0;
     };
     vlExecute(cmd::Line);
@@ -118,7 +132,8 @@ TEST_F(CommandTest, LayerChangedIn14IsKeptAndUndoneWithTheEntity) {
 
 // Move with nothing selected: select by clicks, end the selection with Enter,
 // then only the target is asked; the base is the first entity's reference point.
-TEST_F(CommandTest, MoveWithEmptySelection) {
+TEST_F(CommandTest, MoveWithEmptySelection)
+{
     const int l = vlAddLine(10, 10, 50, 10);
     const int c = vlAddCircle(200, 200, 20);
     vlExecute(cmd::Move);
@@ -127,7 +142,9 @@ TEST_F(CommandTest, MoveWithEmptySelection) {
     key(Qt::Key_Return);
     EXPECT_TRUE(win->commands().running());
     click(110, 60);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntMove, msg::EntMove, msg::LButtonDown, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(),
+              (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::LButtonDown, msg::EntSelect, msg::RButtonDown,
+                     msg::EntMove, msg::EntMove, msg::LButtonDown, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(handler.log[6].p2, l);
     EXPECT_EQ(handler.log[7].p2, c);
     EXPECT_EQ(line(l).a, (Vec2{110, 60}));
@@ -143,11 +160,13 @@ TEST_F(CommandTest, MoveWithEmptySelection) {
     EXPECT_EQ(handler.count(msg::DwgUpdate), 1);
 }
 
-TEST_F(CommandTest, MoveTargetAnswered1LeavesEverythingAndWaits) {
+TEST_F(CommandTest, MoveTargetAnswered1LeavesEverythingAndWaits)
+{
     const int l = vlAddLine(10, 10, 50, 10);
     bool moving = false;
     handler.script = [&](const Msg& m) {
-        if (m.msg == msg::EntMove) moving = true;
+        if (m.msg == msg::EntMove)
+            moving = true;
         return m.msg == msg::LButtonDown && moving && m.p3 > 400 ? 1 : 0;
     };
     vlExecute(cmd::Move);
@@ -162,7 +181,8 @@ TEST_F(CommandTest, MoveTargetAnswered1LeavesEverythingAndWaits) {
     EXPECT_FALSE(win->commands().running());
 }
 
-TEST_F(CommandTest, EntityRefusedIn16NeverJoinsTheSelection) {
+TEST_F(CommandTest, EntityRefusedIn16NeverJoinsTheSelection)
+{
     const int l = vlAddLine(10, 10, 50, 10);
     handler.script = [&](const Msg& m) { return m.msg == msg::EntSelect && m.p2 == l ? 1 : 0; };
     vlExecute(cmd::Erase);
@@ -170,7 +190,8 @@ TEST_F(CommandTest, EntityRefusedIn16NeverJoinsTheSelection) {
     EXPECT_EQ(document().selectionCount(), 0);
     key(Qt::Key_Return);
     EXPECT_NE(ent(l), nullptr);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(),
+              (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::CmdClose, msg::Executed}));
     // Nor by a selection window around it.
     handler.log.clear();
     vlExecute(cmd::Erase);
@@ -180,7 +201,8 @@ TEST_F(CommandTest, EntityRefusedIn16NeverJoinsTheSelection) {
     EXPECT_EQ(handler.count(msg::EntSelect), 1);
 }
 
-TEST_F(CommandTest, EnterEndsSelectionWith45EscWith53Only) {
+TEST_F(CommandTest, EnterEndsSelectionWith45EscWith53Only)
+{
     const int l = vlAddLine(10, 10, 50, 10);
     vlExecute(cmd::Erase);
     click(30, 10);
@@ -193,36 +215,43 @@ TEST_F(CommandTest, EnterEndsSelectionWith45EscWith53Only) {
     vlExecute(cmd::Erase);
     click(30, 10);
     click(30, 10, Qt::RightButton);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntDelete, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntDelete,
+                                      msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(ent(l), nullptr);
 }
 
-TEST_F(CommandTest, EraseAnswered1KeepsTheEntity) {
+TEST_F(CommandTest, EraseAnswered1KeepsTheEntity)
+{
     const int a = vlAddLine(10, 10, 50, 10);
     const int b = vlAddLine(10, 100, 50, 100);
     handler.script = [&](const Msg& m) { return m.msg == msg::EntDelete && m.p2 == a ? 1 : 0; };
     vlSelect(-1, -1);
     vlExecute(cmd::Erase);  // with a selection made beforehand: no selection phase
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntDelete, msg::EntDelete, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(),
+              (Codes{msg::Execute, msg::EntDelete, msg::EntDelete, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_NE(ent(a), nullptr);
     EXPECT_EQ(ent(b), nullptr);
 }
 
-TEST_F(CommandTest, Answer1To45EndsTheCommand) {
+TEST_F(CommandTest, Answer1To45EndsTheCommand)
+{
     const int l = vlAddLine(10, 10, 50, 10);
     handler.script = [](const Msg& m) { return m.msg == msg::RButtonDown ? 1 : 0; };
     vlExecute(cmd::Move);
     click(30, 10);
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(),
+              (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
 }
 
-TEST_F(CommandTest, HandlerMayDeselectIn45) {
+TEST_F(CommandTest, HandlerMayDeselectIn45)
+{
     const int a = vlAddLine(10, 10, 50, 10);
     const int b = vlAddLine(10, 100, 50, 100);
     handler.script = [&](const Msg& m) {
-        if (m.msg == msg::RButtonDown) vlSelect(0, a);
+        if (m.msg == msg::RButtonDown)
+            vlSelect(0, a);
         return 0;
     };
     vlExecute(cmd::Erase);
@@ -233,19 +262,22 @@ TEST_F(CommandTest, HandlerMayDeselectIn45) {
     EXPECT_EQ(ent(b), nullptr);
 }
 
-TEST_F(CommandTest, PropertyDialogOnlyWhen27Answers0) {
+TEST_F(CommandTest, PropertyDialogOnlyWhen27Answers0)
+{
     const int l = vlAddLine(10, 10, 50, 10);
     int dialogs = 0;
     setDialogRunner([&](QDialog& d) {
         ++dialogs;
-        if (auto* p = qobject_cast<PropertiesDialog*>(&d)) p->setValue(prop::LineX1, 5.0);
+        if (auto* p = qobject_cast<PropertiesDialog*>(&d))
+            p->setValue(prop::LineX1, 5.0);
         return int(QDialog::Accepted);
     });
     handler.script = [](const Msg& m) { return m.msg == msg::EntPropDlg ? 1 : 0; };
     vlExecute(cmd::Properties);
     click(30, 10);
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntPropDlg, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntPropDlg,
+                                      msg::CmdClose, msg::Executed}));
     EXPECT_EQ(line(l).a.x, 10.0);
 
     handler.log.clear();
@@ -255,19 +287,22 @@ TEST_F(CommandTest, PropertyDialogOnlyWhen27Answers0) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(line(l).a.x, 5.0);
     EXPECT_EQ(line(l).b, (Vec2{50, 10}));
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntPropDlg, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::EntSelect, msg::RButtonDown, msg::EntPropDlg,
+                                      msg::DwgUpdate, msg::CmdClose, msg::Executed}));
 }
 
 // Zoom, pan and the wheel are transparent: no message, the command goes on
 // and the handler's point check still applies afterwards.
-TEST_F(CommandTest, ViewChangesDuringALineCommandAreSilent) {
+TEST_F(CommandTest, ViewChangesDuringALineCommandAreSilent)
+{
     handler.script = [](const Msg& m) { return m.msg == msg::LButtonDown && m.p3 > 500 ? 1 : 0; };
     vlExecute(cmd::Line);
     click(10, 10);
     handler.log.clear();
-    for (int code : {cmd::ZoomAll, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomPrevious, cmd::ZoomAll}) vlExecute(code);
-    QWheelEvent wheel(QPointF(200, 200), win->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    for (int code : {cmd::ZoomAll, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomPrevious, cmd::ZoomAll})
+        vlExecute(code);
+    QWheelEvent wheel(QPointF(200, 200), win->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(win, &wheel);
     QTest::mousePress(win, Qt::MiddleButton, {}, QPoint(300, 300));
     QTest::mouseRelease(win, Qt::MiddleButton, {}, QPoint(340, 320));
@@ -290,7 +325,8 @@ TEST_F(CommandTest, ViewChangesDuringALineCommandAreSilent) {
     EXPECT_EQ(handler.codes(), (Codes{msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate}));
 }
 
-TEST_F(CommandTest, ModalDialogInside100LeavesTheCommandWorking) {
+TEST_F(CommandTest, ModalDialogInside100LeavesTheCommandWorking)
+{
     handler.script = [&](const Msg& m) {
         if (m.msg == msg::Execute) {
             QDialog dlg(form.get());
@@ -305,11 +341,13 @@ TEST_F(CommandTest, ModalDialogInside100LeavesTheCommandWorking) {
     click(10, 10);
     click(40, 40);
     key(Qt::Key_Return);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::EntAdd,
+                                      msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     EXPECT_EQ(line(lastHandle()).a, (Vec2{10, 10}));
 }
 
-TEST_F(CommandTest, TypedCoordinates) {
+TEST_F(CommandTest, TypedCoordinates)
+{
     vlExecute(cmd::Line);
     type("10,20");
     key(Qt::Key_Return);
@@ -331,7 +369,8 @@ struct DrawCase {
     Kind kind;
 };
 
-TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
+TEST_F(CommandTest, EveryDrawingCommandMakesItsKind)
+{
     const std::vector<DrawCase> cases = {
         {cmd::CircleCentreRadius, {{100, 100}, {130, 100}}, Kind::Circle},
         {cmd::Circle2Points, {{100, 100}, {160, 100}}, Kind::Circle},
@@ -352,10 +391,12 @@ TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
         SCOPED_TRACE(c.code);
         handler.log.clear();
         vlExecute(c.code);
-        for (Vec2 p : c.clicks) click(p.x, p.y);
+        for (Vec2 p : c.clicks)
+            click(p.x, p.y);
         EXPECT_FALSE(win->commands().running());
         ASSERT_EQ(handler.count(msg::EntAdd), 1);
-        const Msg added = *std::find_if(handler.log.begin(), handler.log.end(), [](const Msg& m) { return m.msg == msg::EntAdd; });
+        const Msg added =
+            *std::find_if(handler.log.begin(), handler.log.end(), [](const Msg& m) { return m.msg == msg::EntAdd; });
         EXPECT_EQ(added.p1, static_cast<int>(c.kind));
         ASSERT_NE(ent(added.p2), nullptr);
         EXPECT_EQ(ent(added.p2)->kind(), c.kind);
@@ -363,7 +404,8 @@ TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
     }
     const Entity* rect = nullptr;
     document().forEachOnPage([&](int, const Entity& e) {
-        if (e.kind() == Kind::Rect) rect = &e;
+        if (e.kind() == Kind::Rect)
+            rect = &e;
     });
     ASSERT_NE(rect, nullptr);
     const auto& r = std::get<RectEnt>(rect->g);
@@ -372,7 +414,8 @@ TEST_F(CommandTest, EveryDrawingCommandMakesItsKind) {
     EXPECT_EQ(r.h, 60.0);
 }
 
-TEST_F(CommandTest, RadialDimensionPicksACircle) {
+TEST_F(CommandTest, RadialDimensionPicksACircle)
+{
     const int c = vlAddCircle(300, 300, 40);
     (void)c;
     vlExecute(cmd::DimRadial);
@@ -386,26 +429,31 @@ TEST_F(CommandTest, RadialDimensionPicksACircle) {
     EXPECT_NEAR(dim.pos, 60, 1e-9);
 }
 
-TEST_F(CommandTest, PolylineEndsWithRightClick) {
+TEST_F(CommandTest, PolylineEndsWithRightClick)
+{
     vlExecute(cmd::Polyline);
     click(10, 10);
     click(60, 10);
     click(60, 60);
     click(60, 60, Qt::RightButton);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::LButtonDown, msg::LButtonDown,
+                                      msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
     const auto& p = std::get<PolylineEnt>(ent(lastHandle())->g);
     EXPECT_EQ(p.v.size(), 3u);
 }
 
-TEST_F(CommandTest, TextUsesItsDialogAndKeepsTheTextParameters) {
+TEST_F(CommandTest, TextUsesItsDialogAndKeepsTheTextParameters)
+{
     vlSetTextParam(2, 7.0);
     setDialogRunner([](QDialog& d) {
-        if (auto* t = qobject_cast<TextDialog*>(&d)) t->textEdit()->setText(QStringLiteral("Foro 22"));
+        if (auto* t = qobject_cast<TextDialog*>(&d))
+            t->textEdit()->setText(QStringLiteral("Foro 22"));
         return int(QDialog::Accepted);
     });
     vlExecute(cmd::Text);
     click(100, 100);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate,
+                                      msg::CmdClose, msg::Executed}));
     EXPECT_EQ(handler.log[3].p1, 28);
     const auto& t = std::get<TextEnt>(ent(lastHandle())->g);
     EXPECT_EQ(t.text, QStringLiteral("Foro 22"));
@@ -413,13 +461,15 @@ TEST_F(CommandTest, TextUsesItsDialogAndKeepsTheTextParameters) {
     EXPECT_EQ(document().textParams().height, 7.0);
 }
 
-TEST_F(CommandTest, RotateSends22ForEachEntityThen110) {
+TEST_F(CommandTest, RotateSends22ForEachEntityThen110)
+{
     const int l = vlAddLine(100, 100, 150, 100);
     vlSelect(-1, l);
     vlExecute(cmd::Rotate);
     click(100, 100);  // base
     click(100, 200);  // 90 degrees
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::LButtonDown, msg::EntRotate, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::LButtonDown, msg::LButtonDown, msg::EntRotate, msg::DwgUpdate,
+                                      msg::CmdClose, msg::Executed}));
     EXPECT_NEAR(line(l).b.x, 100, 1e-9);
     EXPECT_NEAR(line(l).b.y, 150, 1e-9);
 
@@ -435,22 +485,26 @@ TEST_F(CommandTest, RotateSends22ForEachEntityThen110) {
     EXPECT_NEAR(line(l).b.y, 150, 1e-9);
 }
 
-TEST_F(CommandTest, CopySends20ThenAddsCopies) {
+TEST_F(CommandTest, CopySends20ThenAddsCopies)
+{
     const int l = vlAddLine(10, 10, 50, 10);
     vlSelect(-1, l);
     vlExecute(cmd::Copy);
     click(10, 100);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntCopy, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntCopy, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate,
+                                      msg::CmdClose, msg::Executed}));
     const int copy = handler.log[3].p2;
     EXPECT_EQ(line(copy).a, (Vec2{10, 100}));
     EXPECT_EQ(line(l).a, (Vec2{10, 10}));
 }
 
-TEST_F(CommandTest, ExplodeAndCreateBlock) {
+TEST_F(CommandTest, ExplodeAndCreateBlock)
+{
     const int a = vlAddLine(10, 10, 50, 10);
     const int b = vlAddCircle(30, 30, 10);
     setDialogRunner([](QDialog& d) {
-        if (auto* in = qobject_cast<QInputDialog*>(&d)) in->setTextValue(QStringLiteral("Piece"));
+        if (auto* in = qobject_cast<QInputDialog*>(&d))
+            in->setTextValue(QStringLiteral("Piece"));
         return int(QDialog::Accepted);
     });
     vlSelect(-1, a);
@@ -465,12 +519,14 @@ TEST_F(CommandTest, ExplodeAndCreateBlock) {
     handler.log.clear();
     vlSelect(-1, ins);
     vlExecute(cmd::Explode);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntExplode, msg::EntAdd, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::EntExplode, msg::EntAdd, msg::EntAdd, msg::DwgUpdate,
+                                      msg::CmdClose, msg::Executed}));
     EXPECT_EQ(ent(ins), nullptr);
     EXPECT_EQ(entityCount(), 2);
 }
 
-TEST_F(CommandTest, UndoIsRefusedWhileACommandRuns) {
+TEST_F(CommandTest, UndoIsRefusedWhileACommandRuns)
+{
     vlAddLine(10, 10, 50, 10);
     vlExecute(cmd::Line);
     click(100, 100);
@@ -485,14 +541,17 @@ TEST_F(CommandTest, UndoIsRefusedWhileACommandRuns) {
     EXPECT_EQ(entityCount(), 2);
 }
 
-TEST_F(CommandTest, GridDialogSends101AfterApplying) {
+TEST_F(CommandTest, GridDialogSends101AfterApplying)
+{
     bool shownAt101 = false;
     handler.script = [&](const Msg& m) {
-        if (m.msg == msg::Executed && m.p1 == cmd::Grid) shownAt101 = document().grid().show;
+        if (m.msg == msg::Executed && m.p1 == cmd::Grid)
+            shownAt101 = document().grid().show;
         return 0;
     };
     setDialogRunner([](QDialog& d) {
-        if (auto* g = qobject_cast<GridDialog*>(&d)) g->showBox()->setChecked(true);
+        if (auto* g = qobject_cast<GridDialog*>(&d))
+            g->showBox()->setChecked(true);
         return int(QDialog::Accepted);
     });
     vlExecute(cmd::Grid);
@@ -500,7 +559,8 @@ TEST_F(CommandTest, GridDialogSends101AfterApplying) {
     EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::Executed}));
 }
 
-TEST_F(CommandTest, EndPointSnap) {
+TEST_F(CommandTest, EndPointSnap)
+{
     vlAddLine(100, 100, 200, 150);
     EngineWindow::snapModes() = SnapEnd;
     vlExecute(cmd::Line);
@@ -517,11 +577,13 @@ namespace {
 
 class ViewTest : public EngineFixture {};
 
-TEST_F(ViewTest, ZoomKeepsThePointUnderTheCursorAndGoesBack) {
+TEST_F(ViewTest, ZoomKeepsThePointUnderTheCursorAndGoesBack)
+{
     const ViewTransform start = win->view();
     const QPointF cursor(200, 150);
     const Vec2 before = win->toWorld(cursor);
-    QWheelEvent wheel(cursor, win->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(cursor, win->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(win, &wheel);
     EXPECT_GT(win->view().scale, start.scale);
     const Vec2 after = win->toWorld(cursor);
@@ -532,7 +594,8 @@ TEST_F(ViewTest, ZoomKeepsThePointUnderTheCursorAndGoesBack) {
     EXPECT_EQ(win->view().centre, start.centre);
 }
 
-TEST_F(ViewTest, ZoomAllAndZoomWindowShowWhatTheyShould) {
+TEST_F(ViewTest, ZoomAllAndZoomWindowShowWhatTheyShould)
+{
     vlAddLine(1000, 1000, 3000, 2000);
     vlExecute(cmd::ZoomAll);
     const Box vis = win->view().visible();
@@ -556,7 +619,8 @@ TEST_F(ViewTest, ZoomAllAndZoomWindowShowWhatTheyShould) {
 // Zoom all leaves a margin of a few percent of the window round the drawing:
 // on the side that limits the scale exactly kZoomAllMargin, on the other at
 // least that.
-TEST_F(ViewTest, ZoomAllLeavesAMarginRoundTheDrawing) {
+TEST_F(ViewTest, ZoomAllLeavesAMarginRoundTheDrawing)
+{
     const double m = EngineWindow::kZoomAllMargin;
     EXPECT_GE(m, 0.02);
     EXPECT_LE(m, 0.06);
@@ -586,7 +650,8 @@ TEST_F(ViewTest, ZoomAllLeavesAMarginRoundTheDrawing) {
 
 // A box wholly in view leaves the view as it is; one partly or wholly out of
 // it brings the whole drawing into view.
-TEST_F(ViewTest, BringIntoViewOnlyWhenOutOfView) {
+TEST_F(ViewTest, BringIntoViewOnlyWhenOutOfView)
+{
     vlAddLine(100, 100, 200, 150);
     const ViewTransform start = win->view();
     EXPECT_EQ(vlBringIntoView(100, 100, 200, 150), 0);
@@ -606,7 +671,8 @@ TEST_F(ViewTest, BringIntoViewOnlyWhenOutOfView) {
     EXPECT_EQ(win->view().scale, start.scale);
 }
 
-TEST_F(ViewTest, MiddleButtonPans) {
+TEST_F(ViewTest, MiddleButtonPans)
+{
     const Vec2 before = win->view().centre;
     QTest::mousePress(win, Qt::MiddleButton, {}, QPoint(300, 300));
     QTest::mouseRelease(win, Qt::MiddleButton, {}, QPoint(350, 280));
@@ -625,12 +691,14 @@ protected:
     const LineEnt& line(int h) { return std::get<LineEnt>(document().entity(h)->g); }
 };
 
-TEST_F(GripTest, DraggingAGripMovesTheEntity) {
+TEST_F(GripTest, DraggingAGripMovesTheEntity)
+{
     const int l = vlAddLine(100, 100, 200, 100);
     vlSelect(-1, l);
     QTest::mousePress(win, Qt::LeftButton, {}, at(100, 100));
     QTest::mouseRelease(win, Qt::LeftButton, {}, at(150, 160));
-    EXPECT_EQ(handler.codes(), (Codes{msg::GripSelect, msg::GripDrag, msg::LButtonDown, msg::GripMove, msg::DwgUpdate}));
+    EXPECT_EQ(handler.codes(),
+              (Codes{msg::GripSelect, msg::GripDrag, msg::LButtonDown, msg::GripMove, msg::DwgUpdate}));
     EXPECT_EQ(handler.log[0].p1, l);
     EXPECT_EQ(handler.log[0].p2, l);
     EXPECT_EQ(handler.log[3].p1, l);
@@ -642,11 +710,13 @@ TEST_F(GripTest, DraggingAGripMovesTheEntity) {
     EXPECT_EQ(line(l).a, (Vec2{100, 100}));
 }
 
-TEST_F(GripTest, RefusedDropKeepsDraggingAndHandlerRevertStands) {
+TEST_F(GripTest, RefusedDropKeepsDraggingAndHandlerRevertStands)
+{
     const int l = vlAddLine(100, 100, 200, 100);
     vlSelect(-1, l);
     handler.script = [&](const Msg& m) {
-        if (m.msg == msg::LButtonDown) return m.p3 > 400 ? 1 : 0;
+        if (m.msg == msg::LButtonDown)
+            return m.p3 > 400 ? 1 : 0;
         if (m.msg == msg::GripMove) {  // the handler puts it back itself and says so
             vlMove(m.p1, 100 - m.p3, 100 - m.p4);
             return 1;
@@ -662,7 +732,8 @@ TEST_F(GripTest, RefusedDropKeepsDraggingAndHandlerRevertStands) {
     EXPECT_EQ(line(l).a, (Vec2{100, 100}));  // not reverted twice
 }
 
-TEST_F(GripTest, Answer1To162RefusesTheDrag) {
+TEST_F(GripTest, Answer1To162RefusesTheDrag)
+{
     const int l = vlAddLine(100, 100, 200, 100);
     vlSelect(-1, l);
     handler.script = [](const Msg& m) { return m.msg == msg::GripDrag ? 1 : 0; };
@@ -682,7 +753,8 @@ class ReentryTest : public EngineFixture {};
 
 // A command started from inside a handler call begins once the call has
 // returned, without breaking the command that sent the message.
-TEST_F(ReentryTest, CommandStartedInsideACallbackWaitsForIt) {
+TEST_F(ReentryTest, CommandStartedInsideACallbackWaitsForIt)
+{
     bool started = false;
     handler.script = [&](const Msg& m) {
         if (m.msg == msg::EntAdd && !started) {
@@ -702,9 +774,11 @@ TEST_F(ReentryTest, CommandStartedInsideACallbackWaitsForIt) {
     EXPECT_EQ(tail, (Codes{msg::CmdClose, msg::Executed, msg::Execute, msg::CmdOpen}));
 }
 
-TEST_F(ReentryTest, DocumentDeletedInsideACallbackEndsTheCommandQuietly) {
+TEST_F(ReentryTest, DocumentDeletedInsideACallbackEndsTheCommandQuietly)
+{
     handler.script = [&](const Msg& m) {
-        if (m.msg == msg::LButtonDown && m.p3 > 100) vlDocDelete(doc);
+        if (m.msg == msg::LButtonDown && m.p3 > 100)
+            vlDocDelete(doc);
         return 0;
     };
     vlExecute(cmd::Line);
@@ -724,20 +798,23 @@ namespace {
 
 class MoreCommandsTest : public EngineFixture {};
 
-TEST_F(MoreCommandsTest, InsertBlockAtAPoint) {
+TEST_F(MoreCommandsTest, InsertBlockAtAPoint)
+{
     vlBlockBegin();
     vlAddCircle(0, 0, 5);
     vlBlockAdd(QStringLiteral("Foro"), 0, 0);
     setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
     vlExecute(cmd::InsertBlock);
     click(120, 80);
-    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate, msg::CmdClose, msg::Executed}));
+    EXPECT_EQ(handler.codes(), (Codes{msg::Execute, msg::CmdOpen, msg::LButtonDown, msg::EntAdd, msg::DwgUpdate,
+                                      msg::CmdClose, msg::Executed}));
     EXPECT_EQ(handler.log[3].p1, 30);
     const auto& in = std::get<InsertEnt>(document().entity(handler.log[3].p2)->g);
     EXPECT_EQ(in.p, (Vec2{120, 80}));
 }
 
-TEST_F(MoreCommandsTest, PrintGoesThroughTheDialogsToPdf) {
+TEST_F(MoreCommandsTest, PrintGoesThroughTheDialogsToPdf)
+{
     vlAddRect(100, 100, 80, 40, 0, 0);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
@@ -761,7 +838,8 @@ struct SnapCase {
     Vec2 cursor, expected;
 };
 
-TEST_F(MoreCommandsTest, SnapModes) {
+TEST_F(MoreCommandsTest, SnapModes)
+{
     vlAddLine(0, 0, 100, 0);
     vlAddLine(50, -50, 50, 50);
     vlAddCircle(200, 0, 20);
@@ -771,8 +849,9 @@ TEST_F(MoreCommandsTest, SnapModes) {
     vlPropPutDbl(prop::GridBoldX, -1, 10.0);
     vlPropPutDbl(prop::GridBoldY, -1, 10.0);
     const std::vector<SnapCase> cases = {
-        {SnapEnd, {98, 2}, {100, 0}},        {SnapMid, {27, 3}, {50, 0}},          {SnapCentre, {201, 2}, {200, 0}},
-        {SnapIntersection, {52, 2}, {50, 0}}, {SnapNearest, {70, 3}, {70, 0}},      {SnapGrid, {33, 47}, {30, 50}},
+        {SnapEnd, {98, 2}, {100, 0}},     {SnapMid, {27, 3}, {50, 0}},
+        {SnapCentre, {201, 2}, {200, 0}}, {SnapIntersection, {52, 2}, {50, 0}},
+        {SnapNearest, {70, 3}, {70, 0}},  {SnapGrid, {33, 47}, {30, 50}},
         {0, {33, 47}, {33, 47}},
     };
     SpatialIndex& index = win->index();
@@ -793,7 +872,8 @@ TEST_F(MoreCommandsTest, SnapModes) {
 namespace cad::ui::test {
 namespace {
 
-TEST_F(ReentryTest, SwitchingDocumentsThroughCallsSendsNothing) {
+TEST_F(ReentryTest, SwitchingDocumentsThroughCallsSendsNothing)
+{
     vlExecute(cmd::Line);
     click(10, 10);
     handler.log.clear();

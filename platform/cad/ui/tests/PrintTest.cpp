@@ -1,5 +1,10 @@
 // Printing: sheets, fit to the paper, and true size.
 
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Printing.h"
+#include "platform/cad/ui/tests/DocFixture.h"
+#include "platform/cad/vl.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
@@ -9,26 +14,24 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cad/Engine.h"
-#include "platform/cad/ui/Printing.h"
-#include "platform/cad/ui/tests/DocFixture.h"
-#include "platform/cad/vl.h"
-
 namespace cad::ui {
 namespace {
 
 class PrintTest : public test::DocFixture {
 protected:
-    static int pdfPages(const QString& path) {
+    static int pdfPages(const QString& path)
+    {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return -1;
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
         const QByteArray data = f.readAll();
         int n = 0;
         for (qsizetype i = data.indexOf("/Type /Page"); i >= 0; i = data.indexOf("/Type /Page", i + 1))
             n += data.mid(i, 12) != "/Type /Pages";
         return n;
     }
-    int printPdf(bool trueScale, const QString& path) {
+    int printPdf(bool trueScale, const QString& path)
+    {
         QPdfWriter pdf(path);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -37,7 +40,8 @@ protected:
     }
 };
 
-TEST_F(PrintTest, FitToPageIsOneSheet) {
+TEST_F(PrintTest, FitToPageIsOneSheet)
+{
     QTemporaryDir dir;
     vlAddRect(0, 0, 800, 400, 0, 0);
     const QString path = dir.filePath(QStringLiteral("fit.pdf"));
@@ -45,7 +49,8 @@ TEST_F(PrintTest, FitToPageIsOneSheet) {
     EXPECT_EQ(pdfPages(path), 1);
 }
 
-TEST_F(PrintTest, TrueSizeSpreadsOverSheets) {
+TEST_F(PrintTest, TrueSizeSpreadsOverSheets)
+{
     QTemporaryDir dir;
     vlAddLine(0, 0, 400, 0);  // wider than two A4 sheets are tall? no: 400 mm over 210 mm sheets
     vlAddLine(0, 0, 0, 100);
@@ -54,7 +59,8 @@ TEST_F(PrintTest, TrueSizeSpreadsOverSheets) {
     EXPECT_EQ(pdfPages(path), 2);
 }
 
-TEST_F(PrintTest, TrueSizeKeepsMillimetres) {
+TEST_F(PrintTest, TrueSizeKeepsMillimetres)
+{
     // 10 px per mm: a 100 mm line covers 1000 pixels.
     vlAddLine(0, 0, 100, 0);
     vlAddLine(0, -20, 0, 20);
@@ -67,7 +73,8 @@ TEST_F(PrintTest, TrueSizeKeepsMillimetres) {
     const int y = img.height() / 2;
     for (int x = 0; x < img.width(); ++x)
         if (qRed(img.pixel(x, y)) < 128) {
-            if (first < 0) first = x;
+            if (first < 0)
+                first = x;
             last = x;
         }
     ASSERT_GE(first, 0);
@@ -78,14 +85,16 @@ TEST_F(PrintTest, TrueSizeKeepsMillimetres) {
     first = -1;
     for (int x = 0; x < img.width(); ++x)
         if (qRed(img.pixel(x, y)) < 128) {
-            if (first < 0) first = x;
+            if (first < 0)
+                first = x;
             last = x;
         }
     EXPECT_GT(last - first, 1900);
 }
 
 // True size: only the sheets on which something is drawn are printed.
-TEST_F(PrintTest, TrueSizeLeavesOutSheetsWithNothingOnThem) {
+TEST_F(PrintTest, TrueSizeLeavesOutSheetsWithNothingOnThem)
+{
     struct Case {
         const char* name;
         std::function<void()> draw;
@@ -123,7 +132,8 @@ TEST_F(PrintTest, TrueSizeLeavesOutSheetsWithNothingOnThem) {
 
 // Lines of no width print 0.25 mm wide, as firmly as the zone lines; lines
 // with a width keep it.
-TEST_F(PrintTest, LinesOfNoWidthPrintAtAVisibleWidth) {
+TEST_F(PrintTest, LinesOfNoWidthPrintAtAVisibleWidth)
+{
     vlAddLine(0, 0, 100, 0);
     vlLayerAdd(QStringLiteral("Wide"), 0.5, 0, 0);
     vlAddLine(0, 20, 100, 20);
@@ -150,7 +160,8 @@ TEST_F(PrintTest, LinesOfNoWidthPrintAtAVisibleWidth) {
     EXPECT_NEAR(widths[1], 2.5, 1);  // no width: 0.25 mm, not a one-pixel hairline
 }
 
-TEST_F(PrintTest, EmptyDrawingPrintsNothing) {
+TEST_F(PrintTest, EmptyDrawingPrintsNothing)
+{
     QImage img(100, 100, QImage::Format_ARGB32);
     EXPECT_EQ(printPages(doc(), img, false, [] { return true; }), 0);
 }

@@ -20,7 +20,8 @@ namespace {
 class RenderTest : public test::DocFixture {
 protected:
     // 2 px per mm, the drawing's (0,0) at the image's bottom left.
-    QImage render(bool useIndex = false) {
+    QImage render(bool useIndex = false)
+    {
         SpatialIndex index;
         index.update(doc());
         return paint(QSize(400, 300), 2.0, {100, 75}, useIndex ? &index : nullptr);
@@ -31,7 +32,8 @@ protected:
     static bool blue(QRgb c) { return qBlue(c) > 200 && qBlue(c) - qRed(c) > 80 && qBlue(c) - qGreen(c) > 80; }
 };
 
-TEST_F(RenderTest, ZoneLineOnThePanelLayerIsBlue) {
+TEST_F(RenderTest, ZoneLineOnThePanelLayerIsBlue)
+{
     vlLayerAdd(QStringLiteral("Panel"), 0.0, static_cast<int>(0x80FF0000u), 0);
     vlAddLine(10, 50, 190, 50);
     for (bool useIndex : {false, true}) {
@@ -42,7 +44,8 @@ TEST_F(RenderTest, ZoneLineOnThePanelLayerIsBlue) {
     }
 }
 
-TEST_F(RenderTest, GridFollowsProperty48) {
+TEST_F(RenderTest, GridFollowsProperty48)
+{
     vlPropPutDbl(prop::GridStepX, -1, 50.0);
     vlPropPutDbl(prop::GridStepY, -1, 50.0);
     vlPropPutDbl(prop::GridBoldX, -1, 10.0);
@@ -56,13 +59,15 @@ TEST_F(RenderTest, GridFollowsProperty48) {
     EXPECT_TRUE(white(on.pixel(QPoint(30, 155))));    // between lines
 }
 
-TEST_F(RenderTest, PageColour) {
+TEST_F(RenderTest, PageColour)
+{
     vlPropPutInt(prop::DocPageColour, -1, static_cast<int>(0x80D3D3D3u));
     const QRgb c = render().pixel(10, 10);
     EXPECT_EQ(qRed(c), 0xD3);
 }
 
-TEST_F(RenderTest, HatchStaysInsideItsBoundary) {
+TEST_F(RenderTest, HatchStaysInsideItsBoundary)
+{
     vlStHatchAdd(QStringLiteral("TratteggioFitto"), QStringLiteral("45, 0, 0, 0, 2.0"));
     vlBlockBegin();
     const int r = vlAddRect(100, 75, 60, 40, 0, 0);
@@ -77,7 +82,8 @@ TEST_F(RenderTest, HatchStaysInsideItsBoundary) {
         for (int y = 0; y < 300; ++y) {
             const bool in = x > 142 && x < 258 && y > 112 && y < 188;   // strictly inside, off the border
             const bool out = x < 136 || x > 264 || y < 106 || y > 194;  // clear of the border
-            if (white(img.pixel(x, y))) continue;
+            if (white(img.pixel(x, y)))
+                continue;
             inside += in;
             outside += out;
         }
@@ -85,7 +91,8 @@ TEST_F(RenderTest, HatchStaysInsideItsBoundary) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(RenderTest, DashedHatchFamily) {
+TEST_F(RenderTest, DashedHatchFamily)
+{
     vlStHatchAdd(QStringLiteral("Dashed"), QStringLiteral("0, 0, 0, 0, 4, 3, -3"));
     const int r = vlAddRect(100, 75, 60, 40, 0, 0);
     vlSelect(-1, r);
@@ -93,26 +100,31 @@ TEST_F(RenderTest, DashedHatchFamily) {
     vlSelect(0, -1);
     const QImage img = render();
     int ink = 0, gaps = 0;
-    for (double x = 75; x < 125; x += 0.5) (white(img.pixel(px(x, 60))) ? gaps : ink)++;
+    for (double x = 75; x < 125; x += 0.5)
+        (white(img.pixel(px(x, 60))) ? gaps : ink)++;
     EXPECT_GT(gaps, 25);
     EXPECT_GT(ink, 25);
 }
 
-TEST_F(RenderTest, DashedLineHasGaps) {
+TEST_F(RenderTest, DashedLineHasGaps)
+{
     vlStLineAdd(QStringLiteral("Tratteggio"), QStringLiteral("5, -3"));
     vlAddLine(10, 50, 190, 50);
     const QImage img = render();
     int ink = 0, gaps = 0;
-    for (double x = 12; x < 188; x += 0.5) (white(img.pixel(px(x, 50))) ? gaps : ink)++;
+    for (double x = 12; x < 188; x += 0.5)
+        (white(img.pixel(px(x, 50))) ? gaps : ink)++;
     EXPECT_GT(gaps, 60);
     EXPECT_GT(ink, 150);
     vlStLineActive(0);
     vlAddLine(10, 100, 190, 100);
     const QImage solid = render();
-    for (double x = 12; x < 188; x += 0.5) ASSERT_FALSE(white(solid.pixel(px(x, 100)))) << x;
+    for (double x = 12; x < 188; x += 0.5)
+        ASSERT_FALSE(white(solid.pixel(px(x, 100)))) << x;
 }
 
-TEST_F(RenderTest, NestedInsertsAreDrawn) {
+TEST_F(RenderTest, NestedInsertsAreDrawn)
+{
     vlBlockBegin();
     vlAddLine(0, 0, 20, 0);
     vlBlockAdd(QStringLiteral("Inner"), 0, 0);
@@ -128,7 +140,8 @@ TEST_F(RenderTest, NestedInsertsAreDrawn) {
 
 // Entities smaller than a pixel are drawn as a dot where they lie (a block
 // far from its base point included), and not at all on a hidden layer.
-TEST_F(RenderTest, SubPixelEntitiesAreDotsWhereTheyLie) {
+TEST_F(RenderTest, SubPixelEntitiesAreDotsWhereTheyLie)
+{
     vlBlockBegin();
     vlAddCircle(60, 40, 0.2);
     vlBlockAdd(QStringLiteral("Speck"), 0, 0);
@@ -150,7 +163,8 @@ TEST_F(RenderTest, SubPixelEntitiesAreDotsWhereTheyLie) {
         const QPoint c = px(x, y);
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (!white(img.pixel(c + QPoint(dx, dy)))) return true;
+                if (!white(img.pixel(c + QPoint(dx, dy))))
+                    return true;
         return false;
     };
     EXPECT_TRUE(inkNear(80, 60));
@@ -160,7 +174,8 @@ TEST_F(RenderTest, SubPixelEntitiesAreDotsWhereTheyLie) {
     EXPECT_FALSE(inkNear(40, 120));
 }
 
-TEST_F(RenderTest, TextCircleArcDimensionAndSelection) {
+TEST_F(RenderTest, TextCircleArcDimensionAndSelection)
+{
     vlSetTextParam(2, 10.0);
     vlAddText(20, 20, QStringLiteral("HELLO"));
     vlAddCircle(150, 100, 20);
@@ -168,7 +183,8 @@ TEST_F(RenderTest, TextCircleArcDimensionAndSelection) {
     const QImage img = render();
     int ink = 0;
     for (int x = int(20 * 2); x < int(60 * 2); ++x)
-        for (int y = 300 - 60; y < 300 - 40; ++y) ink += !white(img.pixel(x, y));
+        for (int y = 300 - 60; y < 300 - 40; ++y)
+            ink += !white(img.pixel(x, y));
     EXPECT_GT(ink, 50);
     EXPECT_FALSE(white(img.pixel(px(170, 100))));
     EXPECT_FALSE(white(img.pixel(px(50, 130))));  // the dimension line
@@ -184,7 +200,8 @@ TEST_F(RenderTest, TextCircleArcDimensionAndSelection) {
     EXPECT_TRUE(orange);
 }
 
-TEST_F(RenderTest, PickingUsesTheDrawnShape) {
+TEST_F(RenderTest, PickingUsesTheDrawnShape)
+{
     const int c = vlAddCircle(100, 100, 50);
     const int l = vlAddLine(0, 0, 10, 0);
     SpatialIndex index;
@@ -211,11 +228,14 @@ namespace {
 
 // Many entities are painted in bands by several threads: the picture must
 // be the one a single pass paints.
-TEST_F(RenderTest, BandedPaintingMatchesASinglePass) {
+TEST_F(RenderTest, BandedPaintingMatchesASinglePass)
+{
     for (int i = 0; i < 400; ++i) {
         const double x = (i * 37) % 190, y = (i * 53) % 140;
-        if (i % 3 == 0) vlAddCircle(x + 5, y + 5, 3 + i % 7);
-        else vlAddLine(x, y, x + 12, y + (i % 11));
+        if (i % 3 == 0)
+            vlAddCircle(x + 5, y + 5, 3 + i % 7);
+        else
+            vlAddLine(x, y, x + 12, y + (i % 11));
     }
     const QImage banded = render(true), single = render(false);
     int differ = 0;
@@ -231,17 +251,21 @@ TEST_F(RenderTest, BandedPaintingMatchesASinglePass) {
 // be drawn there as a single pass draws it, also on a high-density image,
 // over what the image held, and with lines so wide that they reach into a
 // band from far beyond it.
-TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass) {
+TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass)
+{
     for (int i = 0; i < 300; ++i) {
         const double x = (i * 37) % 190, y = (i * 53) % 140;
-        if (i % 3 == 0) vlAddCircle(x, y, 10 + i % 40);
-        else vlAddLine(x, y, 200 - x, 150 - y + (i % 7));
+        if (i % 3 == 0)
+            vlAddCircle(x, y, 10 + i % 40);
+        else
+            vlAddLine(x, y, 200 - x, 150 - y + (i % 7));
     }
     // Level lines 20 pixels above the seams (rows 75, 150 and 225), on a
     // layer of their own.
     ASSERT_EQ(vlLayerActive(vlLayerAdd(QStringLiteral("Level"), 0, 0xFF, 0)), 1);
     int level = 0;
-    for (double seamY : {112.5, 75.0, 37.5}) level = vlAddLine(10, seamY + 10, 190, seamY + 10);
+    for (double seamY : {112.5, 75.0, 37.5})
+        level = vlAddLine(10, seamY + 10, 190, seamY + 10);
     const int layer = vlPropGetInt(prop::EntLayer, level);
     SpatialIndex index;
     index.update(doc());
@@ -250,8 +274,10 @@ TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass) {
         bool background;
         double widthMm;
     };
-    for (const Case c : {Case{1.0, true, 0}, Case{1.5, true, 0}, Case{2.0, true, 0}, Case{1.0, false, 0}, Case{1.0, true, 25}}) {
-        SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << (c.background ? "" : ", no background") << ", width " << c.widthMm);
+    for (const Case c :
+         {Case{1.0, true, 0}, Case{1.5, true, 0}, Case{2.0, true, 0}, Case{1.0, false, 0}, Case{1.0, true, 25}}) {
+        SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << (c.background ? "" : ", no background") << ", width "
+                                        << c.widthMm);
         ASSERT_EQ(vlPropPutDbl(prop::LayerWidth, layer, c.widthMm), 1);
         RenderOptions opt;
         opt.background = c.background;
@@ -273,7 +299,8 @@ TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass) {
         for (int y = 0; y < banded.height(); ++y)
             for (int x = 0; x < banded.width(); ++x) {
                 const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
             }
         EXPECT_LE(worst, 3);
     }

@@ -1,17 +1,17 @@
 // What the renderer hands a printer: one path per run, curves as curves.
 
+#include "platform/cad/ui/Printing.h"
+#include "platform/cad/ui/tests/DocFixture.h"
+#include "platform/cad/vl.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
-#include "platform/cad/ui/Printing.h"
-#include "platform/cad/ui/tests/DocFixture.h"
-#include "platform/cad/vl.h"
+#include <gtest/gtest.h>
 
 namespace cad::ui {
 namespace {
@@ -23,13 +23,17 @@ public:
         Engine() : QPaintEngine(AllFeatures) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState& s) override {
-            if (s.state() & DirtyPen) stroking = s.pen().style() != Qt::NoPen;
+        void updateState(const QPaintEngineState& s) override
+        {
+            if (s.state() & DirtyPen)
+                stroking = s.pen().style() != Qt::NoPen;
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         Type type() const override { return User; }
-        void drawPath(const QPainterPath& p) override {
-            if (!stroking) return;  // the sheet's background
+        void drawPath(const QPainterPath& p) override
+        {
+            if (!stroking)
+                return;  // the sheet's background
             ++paths;
             for (int i = 0; i < p.elementCount(); ++i) {
                 const auto t = p.elementAt(i).type;
@@ -38,7 +42,8 @@ public:
                 curves += t == QPainterPath::CurveToElement;
             }
         }
-        void drawLines(const QLineF* l, int n) override {
+        void drawLines(const QLineF* l, int n) override
+        {
             lines += n;
             received.insert(received.end(), l, l + n);
         }
@@ -50,7 +55,8 @@ public:
     QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine); }
 
 protected:
-    int metric(PaintDeviceMetric m) const override {
+    int metric(PaintDeviceMetric m) const override
+    {
         switch (m) {
         case PdmWidth: return 2480;
         case PdmHeight: return 3508;
@@ -71,9 +77,11 @@ protected:
 
 class RunPaths : public test::DocFixture {};
 
-TEST_F(RunPaths, PolylinesCirclesArcsAndTextsPrintAsOnePathEach) {
+TEST_F(RunPaths, PolylinesCirclesArcsAndTextsPrintAsOnePathEach)
+{
     vlPolylineBegin();
-    for (int i = 0; i < 50; ++i) vlVertex(i * 2.0, (i % 2) * 3.0);
+    for (int i = 0; i < 50; ++i)
+        vlVertex(i * 2.0, (i % 2) * 3.0);
     vlAddPolyline(0, -1);
     vlAddCircle(200, 50, 40);
     vlAddArc(300, 50, 30, 0, 270);
@@ -87,7 +95,8 @@ TEST_F(RunPaths, PolylinesCirclesArcsAndTextsPrintAsOnePathEach) {
     EXPECT_EQ(r.engine.lines, 0);
 }
 
-TEST_F(RunPaths, EachStrokeOfATextIsOneRun) {
+TEST_F(RunPaths, EachStrokeOfATextIsOneRun)
+{
     Recorder t;
     vlSetTextParam(2, 20.0);
     vlAddText(0, 0, QStringLiteral("O"));
@@ -98,7 +107,8 @@ TEST_F(RunPaths, EachStrokeOfATextIsOneRun) {
 
 // Lines go to paper on the device's grid, as runs do (shorter numbers in a
 // PDF), unless the grid would shrink one to a point.
-TEST_F(RunPaths, PrintedLinesLieOnTheDeviceGrid) {
+TEST_F(RunPaths, PrintedLinesLieOnTheDeviceGrid)
+{
     vlAddLine(0.013, 0.027, 100.31, 50.77);
     vlAddLine(300, 300, 300.001, 300.001);  // far below a device pixel
     Recorder r;
@@ -106,7 +116,8 @@ TEST_F(RunPaths, PrintedLinesLieOnTheDeviceGrid) {
     ASSERT_EQ(r.engine.received.size(), 2u);
     const QLineF& line = r.engine.received[0].length() > 1 ? r.engine.received[0] : r.engine.received[1];
     const QLineF& tiny = r.engine.received[0].length() > 1 ? r.engine.received[1] : r.engine.received[0];
-    for (double v : {line.x1(), line.y1(), line.x2(), line.y2()}) EXPECT_EQ(v, std::round(v));
+    for (double v : {line.x1(), line.y1(), line.x2(), line.y2()})
+        EXPECT_EQ(v, std::round(v));
     EXPECT_GT(tiny.length(), 0.0);
 }
 

@@ -1,14 +1,15 @@
-#include <QImage>
-#include <QPainter>
-
-#include <gtest/gtest.h>
-
-#include <random>
+#include "platform/cad/ui/SpatialIndex.h"
 
 #include "platform/cad/Document.h"
 #include "platform/cad/ui/Renderer.h"
-#include "platform/cad/ui/SpatialIndex.h"
 #include "platform/cad/ui/tests/DocFixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <random>
+
+#include <gtest/gtest.h>
 
 using namespace cad;
 using namespace cad::ui;
@@ -16,7 +17,8 @@ using namespace cad::ui;
 namespace {
 
 // Same handles, same boxes and same answers to queries as an index built afresh.
-void expectSameAsFresh(const Document& doc, const SpatialIndex& kept, std::mt19937& rng) {
+void expectSameAsFresh(const Document& doc, const SpatialIndex& kept, std::mt19937& rng)
+{
     SpatialIndex fresh;
     fresh.update(doc);
     ASSERT_EQ(kept.handles(), fresh.handles());
@@ -39,10 +41,12 @@ void expectSameAsFresh(const Document& doc, const SpatialIndex& kept, std::mt199
 
 }  // namespace
 
-TEST(SpatialIndex, KeptUpToDateThroughEditsUndoAndRedoAsIfBuiltAfresh) {
+TEST(SpatialIndex, KeptUpToDateThroughEditsUndoAndRedoAsIfBuiltAfresh)
+{
     Document doc;
     doc.addPage(Page{});
-    doc.defineBlock(QStringLiteral("B"), {0, 0}, {std::make_shared<Entity>(Entity{0, 0, 0, false, 0, LineEnt{{0, 0}, {20, 10}}})});
+    doc.defineBlock(QStringLiteral("B"), {0, 0},
+                    {std::make_shared<Entity>(Entity{0, 0, 0, false, 0, LineEnt{{0, 0}, {20, 10}}})});
     std::mt19937 rng(2024);
     std::uniform_real_distribution<double> X(0, 1000), A(0, 360);
     std::uniform_int_distribution<int> op(0, 9);
@@ -50,11 +54,15 @@ TEST(SpatialIndex, KeptUpToDateThroughEditsUndoAndRedoAsIfBuiltAfresh) {
     auto live = [&] {
         std::vector<int> hs;
         for (int h = 1; h <= doc.slotCount(); ++h)
-            if (doc.isValid(h)) hs.push_back(h);
+            if (doc.isValid(h))
+                hs.push_back(h);
         return hs;
     };
-    auto any = [&](const std::vector<int>& hs) { return hs[std::uniform_int_distribution<std::size_t>(0, hs.size() - 1)(rng)]; };
-    for (int i = 0; i < 300; ++i) doc.add(LineEnt{{X(rng), X(rng)}, {X(rng), X(rng)}});
+    auto any = [&](const std::vector<int>& hs) {
+        return hs[std::uniform_int_distribution<std::size_t>(0, hs.size() - 1)(rng)];
+    };
+    for (int i = 0; i < 300; ++i)
+        doc.add(LineEnt{{X(rng), X(rng)}, {X(rng), X(rng)}});
     index.update(doc);
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
@@ -64,29 +72,35 @@ TEST(SpatialIndex, KeptUpToDateThroughEditsUndoAndRedoAsIfBuiltAfresh) {
         case 0: doc.add(CircleEnt{{X(rng), X(rng)}, 5}); break;
         case 1: doc.add(InsertEnt{{X(rng), X(rng)}, doc.block(0).id, A(rng), 1, 1}); break;
         case 2:
-            if (!hs.empty()) doc.erase(any(hs));
+            if (!hs.empty())
+                doc.erase(any(hs));
             break;
         case 3:
-            if (!hs.empty()) doc.transform(any(hs), Affine::translate(X(rng) - 500, X(rng) - 500));
+            if (!hs.empty())
+                doc.transform(any(hs), Affine::translate(X(rng) - 500, X(rng) - 500));
             break;
         case 4: {  // a block redefined: every insert of it changes its box
             const double s = X(rng) / 10;
-            doc.defineBlock(QStringLiteral("B"), {0, 0}, {std::make_shared<Entity>(Entity{0, 0, 0, false, 0, LineEnt{{0, 0}, {s, s / 2}}})});
+            doc.defineBlock(QStringLiteral("B"), {0, 0},
+                            {std::make_shared<Entity>(Entity{0, 0, 0, false, 0, LineEnt{{0, 0}, {s, s / 2}}})});
             break;
         }
         case 5: {  // to the other page
-            if (hs.empty()) break;
+            if (hs.empty())
+                break;
             doc.edit(any(hs))->page = 1;
             break;
         }
         case 6: doc.undo(); break;
         case 7: doc.redo(); break;
         case 8: {  // many at once
-            for (int k = 0; k < 50; ++k) doc.add(LineEnt{{X(rng), X(rng)}, {X(rng), X(rng)}});
+            for (int k = 0; k < 50; ++k)
+                doc.add(LineEnt{{X(rng), X(rng)}, {X(rng), X(rng)}});
             break;
         }
         default:
-            if (!hs.empty()) doc.copy(any(hs), Affine::translate(10, 10));
+            if (!hs.empty())
+                doc.copy(any(hs), Affine::translate(10, 10));
             break;
         }
         doc.endUndoStep();
@@ -99,7 +113,8 @@ namespace {
 
 class PartialRepaint : public cad::ui::test::DocFixture {};
 
-int blocksApart(const QImage& a, const QImage& b) {
+int blocksApart(const QImage& a, const QImage& b)
+{
     int n = 0;
     for (int by = 0; by + 4 <= a.height(); by += 4)
         for (int bx = 0; bx + 4 <= a.width(); bx += 4) {
@@ -116,13 +131,15 @@ int blocksApart(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-TEST_F(PartialRepaint, RepaintingWhereEntitiesChangedGivesTheWholePicture) {
+TEST_F(PartialRepaint, RepaintingWhereEntitiesChangedGivesTheWholePicture)
+{
     Document& d = doc();
     d.layersRef().front().width = 0.5;  // wide lines reach past their boxes
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> X(0, 300);
     // Few enough entities to be painted in one piece, as the part is.
-    for (int i = 0; i < 180; ++i) d.add(i % 2 ? Geometry{CircleEnt{{X(rng), X(rng)}, 6}} : Geometry{LineEnt{{X(rng), X(rng)}, {X(rng), X(rng)}}});
+    for (int i = 0; i < 180; ++i)
+        d.add(i % 2 ? Geometry{CircleEnt{{X(rng), X(rng)}, 6}} : Geometry{LineEnt{{X(rng), X(rng)}, {X(rng), X(rng)}}});
     QImage kept(640, 640, QImage::Format_ARGB32_Premultiplied);
     const ViewTransform v = ViewTransform::fit(d.pageExtents(), kept.size());
     SpatialIndex index;

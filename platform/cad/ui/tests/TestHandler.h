@@ -3,23 +3,23 @@
 // answers as a test scripts it, and a fixture with one engine window on a
 // form, showing drawing units as pixels (x right, y up from the bottom).
 
+#include "platform/cad/Codes.h"
+#include "platform/cad/Engine.h"
+#include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/Dialogs.h"
+#include "platform/cad/ui/EngineWindow.h"
+#include "platform/cad/ui/Snap.h"
+#include "platform/cad/vl.h"
+#include "tests/support/TestApp.h"
+
 #include <QTest>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/cad/Codes.h"
-#include "platform/cad/Engine.h"
-#include "platform/cad/ui/Chrome.h"
-#include "platform/cad/ui/Snap.h"
-#include "platform/cad/ui/Dialogs.h"
-#include "platform/cad/ui/EngineWindow.h"
-#include "platform/cad/vl.h"
-#include "tests/support/TestApp.h"
+#include <gtest/gtest.h>
 
 namespace cad::ui::test {
 
@@ -34,22 +34,28 @@ public:
     std::function<int(const Msg&)> script;
     std::function<int(int id)> texts;  // answers message 1
 
-    void install() {
+    void install()
+    {
         vlSetMsgHandler([this](int, int m, int p1, int p2, double p3, double p4, const QString*) {
-            if (m == msg::GetString) return texts ? texts(p1) : 0;
+            if (m == msg::GetString)
+                return texts ? texts(p1) : 0;
             const Msg x{m, p1, p2, p3, p4};
             log.push_back(x);
             return script ? script(x) : 0;
         });
     }
-    std::vector<int> codes() const {
+    std::vector<int> codes() const
+    {
         std::vector<int> out;
-        for (const Msg& m : log) out.push_back(m.msg);
+        for (const Msg& m : log)
+            out.push_back(m.msg);
         return out;
     }
-    int count(int msg) const {
+    int count(int msg) const
+    {
         int n = 0;
-        for (const Msg& m : log) n += m.msg == msg;
+        for (const Msg& m : log)
+            n += m.msg == msg;
         return n;
     }
 };
@@ -58,7 +64,8 @@ class EngineFixture : public ::testing::Test {
 protected:
     static constexpr int kW = 800, kH = 600;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         tavix::test::app();
         Engine::instance().reset();
         installFrontend();
@@ -76,14 +83,17 @@ protected:
         resetView();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         setDialogRunner(nullptr);
-        if (win->commands().running()) win->commands().cancel();
+        if (win->commands().running())
+            win->commands().cancel();
         Engine::instance().reset();
         form.reset();
     }
 
-    void resetView() {
+    void resetView()
+    {
         ViewTransform v;
         v.centre = {kW / 2.0, kH / 2.0};
         v.scale = 1.0;

@@ -9,21 +9,25 @@
 
 using namespace cad;
 
-TEST(ViewReplay, NativeDrawingsLoadPaintAndPick) {
+TEST(ViewReplay, NativeDrawingsLoadPaintAndPick)
+{
     tavix::test::app();
     fuzz::replay(QStringLiteral(CAD_FUZZ_DIR), "native", [](const QByteArray& data) {
         DocState s;
-        if (!readNative(data, s).ok()) return;
+        if (!readNative(data, s).ok())
+            return;
         Document doc;
         doc.replaceState(std::move(s));
         fuzz::view(doc);
     });
 }
 
-TEST(ViewReplay, DxfDrawingsLoadPaintAndPick) {
+TEST(ViewReplay, DxfDrawingsLoadPaintAndPick)
+{
     tavix::test::app();
     fuzz::replay(QStringLiteral(CAD_FUZZ_DIR), "dxf", [](const QByteArray& data) {
         Document doc;
-        if (importDxfData(doc, data).ok()) fuzz::view(doc);
+        if (importDxfData(doc, data).ok())
+            fuzz::view(doc);
     });
 }

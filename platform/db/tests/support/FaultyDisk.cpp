@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
 #include <cstring>
+
+#include <sqlite3.h>
 
 namespace tavix::db::test {
 
@@ -32,38 +32,89 @@ struct File {
     bool target;
 };
 
-sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1); }
+sqlite3_file* real(sqlite3_file* f)
+{
+    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1);
+}
 bool faulty(sqlite3_file* f, DiskFault fault)
 {
     return reinterpret_cast<File*>(f)->target && state().fault == fault;
 }
 
-int xClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
-int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), p, n, off); }
+int xClose(sqlite3_file* f)
+{
+    return real(f)->pMethods->xClose(real(f));
+}
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off)
+{
+    return real(f)->pMethods->xRead(real(f), p, n, off);
+}
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off)
 {
     if (faulty(f, DiskFault::Full))
         return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), p, n, off);
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
-int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
-int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
-int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+int xTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int xSync(sqlite3_file* f, int flags)
+{
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+int xLock(sqlite3_file* f, int l)
+{
+    return real(f)->pMethods->xLock(real(f), l);
+}
+int xUnlock(sqlite3_file* f, int l)
+{
+    return real(f)->pMethods->xUnlock(real(f), l);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg)
+{
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f)
+{
+    return real(f)->pMethods->xSectorSize(real(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f)
+{
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
 int xShmMap(sqlite3_file* f, int i, int size, int extend, void volatile** p)
 {
     return real(f)->pMethods->xShmMap(real(f), i, size, extend, p);
 }
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); }
-void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-int xShmUnmap(sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); }
-int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p) { return real(f)->pMethods->xFetch(real(f), off, n, p); }
-int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return real(f)->pMethods->xUnfetch(real(f), off, p); }
+int xShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void xShmBarrier(sqlite3_file* f)
+{
+    real(f)->pMethods->xShmBarrier(real(f));
+}
+int xShmUnmap(sqlite3_file* f, int del)
+{
+    return real(f)->pMethods->xShmUnmap(real(f), del);
+}
+int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** p)
+{
+    return real(f)->pMethods->xFetch(real(f), off, n, p);
+}
+int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p)
+{
+    return real(f)->pMethods->xUnfetch(real(f), off, p);
+}
 
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
 {
@@ -82,7 +133,7 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     return rc;
 }
 
-} // namespace
+}  // namespace
 
 void installFaultyDisk()
 {
@@ -95,10 +146,25 @@ void installFaultyDisk()
     s.vfs.zName = "tavix-faulty-disk";
     s.vfs.szOsFile = static_cast<int>(sizeof(File)) + s.real->szOsFile;
     s.vfs.xOpen = xOpen;
-    s.methods = sqlite3_io_methods{3,       xClose,     xRead,         xWrite,        xTruncate,  xSync,
-                                   xFileSize, xLock,    xUnlock,       xCheckReservedLock, xFileControl,
-                                   xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier,
-                                   xShmUnmap, xFetch,   xUnfetch};
+    s.methods = sqlite3_io_methods{3,
+                                   xClose,
+                                   xRead,
+                                   xWrite,
+                                   xTruncate,
+                                   xSync,
+                                   xFileSize,
+                                   xLock,
+                                   xUnlock,
+                                   xCheckReservedLock,
+                                   xFileControl,
+                                   xSectorSize,
+                                   xDeviceCharacteristics,
+                                   xShmMap,
+                                   xShmLock,
+                                   xShmBarrier,
+                                   xShmUnmap,
+                                   xFetch,
+                                   xUnfetch};
     sqlite3_vfs_register(&s.vfs, 1);
 }
 
@@ -151,4 +217,4 @@ int RefusingDatabase::code(Kind kind)
     return SQLITE_OK;
 }
 
-} // namespace tavix::db::test
+}  // namespace tavix::db::test

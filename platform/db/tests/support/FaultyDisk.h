@@ -11,7 +11,7 @@
 
 namespace tavix::db {
 class Database;
-} // namespace tavix::db
+}  // namespace tavix::db
 
 namespace tavix::db::test {
 
@@ -67,4 +67,4 @@ private:
     std::shared_ptr<Database> connection_;
 };
 
-} // namespace tavix::db::test
+}  // namespace tavix::db::test
