@@ -18,7 +18,7 @@ PACKAGES=(
   libzip-dev
   libcurl4-openssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   fonts-dejavu-core hershey-fonts-data qt6-translations-l10n
   xvfb xauth
   python3-aiosmtpd openssl
