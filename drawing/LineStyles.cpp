@@ -47,7 +47,7 @@ void PreparaStiliLinee()
 {
     VarGlob& g = Glob();
     const int i0 = vlStLineIndex(QString(), 0);
-    vlPropPut(501, i0, Mess(264));
+    vlPropPut(cad::prop::LineStyleName, i0, Mess(264));
     g.StiliLinee.resize(1);
     g.StiliLinee[1] = StileLinea{i0, 0, QString()};
 }

@@ -77,7 +77,7 @@ constexpr int PolyCurrentVertex = 20207;
 constexpr int VertexX = 20212, VertexY = 20213, VertexRadius = 20214, VertexBulge = 20216;
 // ---- circle ----
 constexpr int CircleX = 20301, CircleY = 20302, CircleRadius = 20303;
-// ---- arc (angles in degrees) ----
+// ---- arc (start and signed sweep in radians) ----
 constexpr int ArcX = 20401, ArcY = 20402, ArcRadius = 20403, ArcStart = 20413, ArcSweep = 20414;
 // ---- text ----
 constexpr int TextX = 20701, TextY = 20702, TextString = 20703, TextStyleIndex = 20705, TextHeight = 20706,

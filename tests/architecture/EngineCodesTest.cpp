@@ -4,11 +4,14 @@
 // reports:
 //  - a command code (17000-17999) anywhere: the program has no other use
 //    for numbers of that range;
-//  - an entity or engine property id (20001-22399, 30000-30999) where the
+//  - an entity, engine or style property id (20001-22399, 30000-30999, and
+//    the text, line and dimension style properties 400-699) where the
 //    engine takes one: a `case` label, the first argument of a vl… call, or
 //    the id of getProperty/putProperty. Elsewhere such numbers are also the
 //    program's own message numbers (read through Mess), which are not
 //    engine codes.
+
+#include "SourceText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,49 +26,26 @@
 namespace {
 
 namespace fs = std::filesystem;
+using architecture::CodeOf;
+using architecture::IsTestCode;
 
-bool IsTestCode(const std::string& path)
+bool IsStylePropertyId(long n)
 {
-    static const std::regex testDir("(^|/)(tests|bench|fuzz|demo)/");
-    return std::regex_search(path, testDir);
+    return n >= 400 && n <= 699;
 }
 
-// The line without comments and string or character literals; `inBlock`
-// carries an open /* comment from line to line.
-std::string CodeOf(const std::string& line, bool& inBlock)
-{
-    std::string out;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (inBlock) {
-            if (line.compare(i, 2, "*/") == 0) {
-                inBlock = false;
-                ++i;
-            }
-            continue;
-        }
-        if (line.compare(i, 2, "//") == 0)
-            break;
-        if (line.compare(i, 2, "/*") == 0) {
-            inBlock = true;
-            ++i;
-            continue;
-        }
-        if (line[i] == '"' || line[i] == '\'') {
-            const char quote = line[i];
-            for (++i; i < line.size() && line[i] != quote; ++i)
-                if (line[i] == '\\')
-                    ++i;
-            out += ' ';
-            continue;
-        }
-        out += line[i];
-    }
-    return out;
-}
-
+// Entity and engine properties, and the properties of the text, line and
+// dimension styles.
 bool IsPropertyId(long n)
 {
-    return (n >= 20001 && n <= 22399) || (n >= 30000 && n <= 30999);
+    return IsStylePropertyId(n) || (n >= 20001 && n <= 22399) || (n >= 30000 && n <= 30999);
+}
+
+// The DXF readers switch on the file's group codes (0-1071): there a case
+// label of the style range is a group code, not a property.
+bool ReadsDxfGroupCodes(const std::string& file)
+{
+    return file.rfind("platform/cad/Dxf", 0) == 0;
 }
 
 struct Finding {
@@ -79,7 +59,7 @@ void CheckFile(const fs::path& path, const std::string& file, std::vector<Findin
 {
     static const std::regex command(R"((^|[^\w.])(17\d{3})(?![\w.]))");
     static const std::regex inPlace(
-        R"(((\bcase\s+)|(\bvl\w*\s*\(\s*)|(\b(get|put)Property\s*\(\s*\w+\s*,\s*))(\d{5})(?![\w.]))");
+        R"(((\bcase\s+)|(\bvl\w*\s*\(\s*)|(\b(get|put)Property\s*\(\s*\w+\s*,\s*))(\d{3,5})(?![\w.]))");
     std::ifstream in(path);
     std::string text;
     bool inBlock = false;
@@ -87,9 +67,12 @@ void CheckFile(const fs::path& path, const std::string& file, std::vector<Findin
         const std::string code = CodeOf(text, inBlock);
         for (std::sregex_iterator m(code.begin(), code.end(), command), end; m != end; ++m)
             out.push_back({file, n, (*m)[2].str()});
-        for (std::sregex_iterator m(code.begin(), code.end(), inPlace), end; m != end; ++m)
-            if (IsPropertyId(std::stol((*m)[6].str())))
+        for (std::sregex_iterator m(code.begin(), code.end(), inPlace), end; m != end; ++m) {
+            const long id = std::stol((*m)[6].str());
+            const bool groupCode = (*m)[2].matched && ReadsDxfGroupCodes(file) && IsStylePropertyId(id);
+            if (IsPropertyId(id) && !groupCode)
                 out.push_back({file, n, (*m)[6].str()});
+        }
     }
 }
 
@@ -144,7 +127,9 @@ TEST(EngineCodes, TheCheckFindsRawCodesAndLeavesOtherNumbers)
           "double x = vlPropGetDbl(20101, e);\n"  // 3: a property in a vl call
           "switch (id) { case 22303: break; }\n"  // 4: a case label
           "putProperty(doc_, 20004, e, 1);\n"     // 5: a property id
-          "vlPropPut(30155, 0, s);\n");           // 6: the engine's own property
+          "vlPropPut(30155, 0, s);\n"             // 6: the engine's own property
+          "vlPropPut(501, i0, name);\n"           // 7: a line style's property
+          "case 610: break;\n");                  // 8: a dimension style's property
     write("drawing/Fine.cpp",
           "vlExecute(cad::cmd::ZoomAll);\n"
           "QString t = Mess(20101);\n"  // a message of the program
@@ -153,8 +138,13 @@ TEST(EngineCodes, TheCheckFindsRawCodesAndLeavesOtherNumbers)
           "const char* s = \"17051\";\n"
           "/* 17051\n 17052 */ int v = 20000;\n"
           "double d = 17051.5 + 3.17051;\n"
-          "case 52: break;\n");
-    write("drawing/tests/T.cpp", "vlExecute(17051);\n");  // tests are not checked here
+          "case 52: break;\n"
+          "QString u = Mess(501);\n"                        // a message again
+          "vlPropPut(99, i, s); vlPropPut(700, i, s);\n");  // no engine property there
+    write("drawing/tests/T.cpp", "vlExecute(17051);\n");    // tests are not checked here
+    write("platform/cad/DxfReader.cpp",
+          "case 420: colour = v; break;\n"  // a DXF group code
+          "vlPropPut(420, 0, s);\n");       // 1: still a property where the engine takes one
     std::vector<std::string> got;
     for (const Finding& f : Check(root))
         got.push_back(f.file + ":" + std::to_string(f.line) + " " + f.number);
@@ -162,6 +152,7 @@ TEST(EngineCodes, TheCheckFindsRawCodesAndLeavesOtherNumbers)
     const std::vector<std::string> want{
         "drawing/Raw.cpp:1 17051", "drawing/Raw.cpp:2 17431", "drawing/Raw.cpp:3 20101",
         "drawing/Raw.cpp:4 22303", "drawing/Raw.cpp:5 20004", "drawing/Raw.cpp:6 30155",
+        "drawing/Raw.cpp:7 501",   "drawing/Raw.cpp:8 610",   "platform/cad/DxfReader.cpp:2 420",
     };
     EXPECT_EQ(got, want);
     fs::remove_all(root);
