@@ -3,8 +3,8 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "host/Gestito.h"
 #include "host/MessageBoxes.h"
-#include "panel/Gestito.h"
 #include "panel/SmallDialogs.h"
 #include "platform/db/Database.h"
 

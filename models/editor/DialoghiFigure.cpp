@@ -4,10 +4,10 @@
 #include "core/Messages.h"
 #include "drawing/move/ParteDialogo.h"
 #include "geometry/Georut.h"
+#include "host/Gestito.h"
 #include "host/MessageBoxes.h"
 #include "numeric_entry/FocusValidator.h"
 #include "numeric_entry/MyText.h"
-#include "panel/Gestito.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -41,7 +41,7 @@ QString gradi()
 template <typename F>
 void DialogoFigura::gestito(const char* procedura, F&& f)
 {
-    panel::Gestito(nome_ + u'.' + QLatin1String(procedura), std::forward<F>(f));
+    Gestito(nome_ + u'.' + QLatin1String(procedura), std::forward<F>(f));
 }
 
 DialogoFigura::DialogoFigura(const char* nome, QWidget* parent) : QDialog(parent), nome_(QLatin1String(nome))

@@ -9,6 +9,7 @@
 #include "drawing/LineStyles.h"
 #include "drawing/StiliQuote.h"
 #include "host/About.h"
+#include "host/Gestito.h"
 #include "host/Help.h"
 #include "host/MessageBoxes.h"
 #include "host/Resources.h"
@@ -18,7 +19,6 @@
 #include "models/core/Profilo.h"
 #include "models/core/SalvaModello.h"
 #include "models/core/TabelleModelli.h"
-#include "panel/Gestito.h"
 #include "panel/templates/ElencoModelli.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
@@ -144,7 +144,7 @@ QIcon iconaModelli(const char* nome)
 template <typename F>
 void frmModello::gestito(const char* handler, F&& f)
 {
-    panel::Gestito(QStringLiteral("frmModello.") + QString::fromUtf8(handler), std::forward<F>(f));
+    Gestito(QStringLiteral("frmModello.") + QString::fromUtf8(handler), std::forward<F>(f));
 }
 
 namespace {

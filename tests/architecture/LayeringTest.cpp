@@ -1,21 +1,33 @@
-// The folders of the tree are its layers, and every `#include "…"` of the
+// The folders of the tree are its layers, and every `#include` of the
 // program points down to a layer it may use. The table below is the
 // layering, written once; the README shows it. A folder that is not in the
 // table fails the check until it is given its place.
 //
 // Invariants:
-//  - a file may include any header of its own folder group;
+//  - an include is read in both forms, "…" and <…>; a quoted one is looked
+//    for beside the including file first, as the compiler does, and every
+//    path is normalised ("a/../b" is "b") before it is judged; an angled one
+//    that does not start with a folder of the tree is a library's;
+//  - a file may include any header of its own folder group; a sub-folder
+//    with a row of its own (drawing/move, panel/templates, models/core…) is a
+//    group of its own, above or beside its parent as the table says;
 //  - otherwise only headers of the groups its group lists;
 //  - tests, benchmarks and fuzz targets may use what their folder may, the
 //    shared test support, and the test helpers of the groups below them;
 //  - program code above platform/ reaches the engine through its facade
 //    (platform/cad/vl.h): of platform/cad it includes only the headers in
-//    EngineDoors() and never names cad::Engine or cad::Document.
+//    EngineDoors() and never names cad::Engine or cad::Document, neither
+//    spelt out nor through `using namespace cad`, a namespace alias or a
+//    declaration inside `namespace cad { … }`.
+
+#include "SourceText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -28,17 +40,31 @@
 namespace {
 
 namespace fs = std::filesystem;
+using architecture::CodeOf;
+using architecture::IsTestCode;
+
+// The top folders of the tree that hold code.
+const std::set<std::string>& SourceRoots()
+{
+    static const std::set<std::string> roots{"platform", "geometry", "numeric_entry", "core",    "drawing",
+                                             "host",     "panel",    "models",        "battery", "viewer",
+                                             "shell",    "data",     "tests"};
+    return roots;
+}
 
 // Group → the groups it may include, from the ground up.
 const std::map<std::string, std::set<std::string>>& Layers()
 {
-    static const std::set<std::string> ground{"platform/settings", "platform/db",  "platform/cad", "platform/cad/ui",
-                                              "platform/mail",     "platform/zip", "geometry",     "numeric_entry"};
     auto with = [](std::set<std::string> s, std::initializer_list<const char*> more) {
         for (const char* m : more)
             s.insert(m);
         return s;
     };
+    static const std::set<std::string> ground{"platform/settings", "platform/db",  "platform/cad", "platform/cad/ui",
+                                              "platform/mail",     "platform/zip", "geometry",     "numeric_entry"};
+    // What every subsystem is built on: the ground, the base, the engine
+    // bridge with its moves, and the window kit.
+    static const std::set<std::string> kit = with(ground, {"core", "drawing", "drawing/move", "host"});
     static const std::map<std::string, std::set<std::string>> table{
         // The ground: our own platform layers, plane geometry, the numeric entry control.
         {"platform/settings", {}},
@@ -51,16 +77,24 @@ const std::map<std::string, std::set<std::string>>& Layers()
         {"numeric_entry", {}},
         // The program's base: shared state, messages, error boxes, paths, start-up settings.
         {"core", {"platform/settings", "platform/db", "geometry"}},
-        // The engine bridge and the kit every subsystem window is built with.
+        // The engine bridge, the moves built on it, and the kit every subsystem window is built with.
         {"drawing", with(ground, {"core"})},
+        {"drawing/move", with(ground, {"core", "drawing"})},
         {"host", with(ground, {"core"})},
-        // The subsystems.
-        {"panel", with(ground, {"core", "drawing", "host"})},
-        {"models", with(ground, {"core", "drawing", "host", "panel"})},
-        {"battery", with(ground, {"core", "drawing", "host"})},
+        // The subsystems. Within each, the sub-folders stand in this order:
+        // templates below the panel window; the model library's core below
+        // its editor and its recovery; sending below the battery window.
+        {"panel/templates", kit},
+        {"panel", with(kit, {"panel/templates"})},
+        {"models/core", with(kit, {"panel/templates"})},
+        {"models/editor", with(kit, {"panel/templates", "models/core"})},
+        {"models/recovery", with(kit, {"models/core"})},
+        {"battery/dispatch", kit},
+        {"battery", with(kit, {"battery/dispatch"})},
         {"viewer", with(ground, {"core", "host"})},
         // The application on top.
-        {"shell", with(ground, {"core", "drawing", "host", "panel", "models", "battery", "viewer"})},
+        {"shell", with(kit, {"panel", "panel/templates", "models/core", "models/editor", "models/recovery", "battery",
+                             "battery/dispatch", "viewer"})},
         // Build tools for the shipped data.
         {"data", with(ground, {"core"})},
         // The shared test main.
@@ -90,25 +124,111 @@ std::string GroupOf(const std::string& path)
     return best;
 }
 
-bool IsTestCode(const std::string& path)
+std::string FirstComponent(const fs::path& p)
 {
-    static const std::regex testDir("(^|/)(tests|bench|fuzz|demo)/");
-    return std::regex_search(path, testDir);
+    return p.empty() ? std::string() : p.begin()->generic_string();
+}
+
+// The repository path an include names, normalised; nullopt for a header
+// that is not the tree's (a system or library header, angled). A path that
+// climbs out of the tree comes back starting with "..".
+std::optional<std::string> Resolve(const fs::path& root, const std::string& file, const std::string& target,
+                                   bool angled)
+{
+    const fs::path written(target);
+    if (angled) {
+        const fs::path normal = written.lexically_normal();
+        if (!SourceRoots().count(FirstComponent(written)) && !SourceRoots().count(FirstComponent(normal)))
+            return std::nullopt;
+        return normal.generic_string();
+    }
+    const fs::path beside = (fs::path(file).parent_path() / written).lexically_normal();
+    const bool relative = target.rfind("./", 0) == 0 || target.rfind("../", 0) == 0;
+    if (relative || target.find('/') == std::string::npos || fs::exists(root / beside))
+        return beside.generic_string();
+    return written.lexically_normal().generic_string();
 }
 
 struct Finding {
     std::string file, include, why;
+    bool operator==(const Finding& o) const { return file == o.file && include == o.include && why == o.why; }
 };
+
+// The ways code above the engine could name its inside without the words
+// "cad::Engine": opening the namespace, an alias, or a declaration inside it.
+// `code` is the file without comments and literals.
+std::vector<std::string> EngineNamings(const std::string& code)
+{
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < code.size();) {
+        const unsigned char c = static_cast<unsigned char>(code[i]);
+        if (std::isalpha(c) || c == '_') {
+            std::size_t j = i;
+            while (j < code.size() && (std::isalnum(static_cast<unsigned char>(code[j])) || code[j] == '_'))
+                ++j;
+            tokens.push_back(code.substr(i, j - i));
+            i = j;
+        } else if (code.compare(i, 2, "::") == 0) {
+            tokens.emplace_back("::");
+            i += 2;
+        } else if (std::isspace(c)) {
+            ++i;
+        } else {
+            tokens.emplace_back(1, code[i]);
+            ++i;
+        }
+    }
+    auto at = [&](std::size_t k) -> const std::string& {
+        static const std::string none;
+        return k < tokens.size() ? tokens[k] : none;
+    };
+    // The index past an optional leading "::" and "tavix ::" when the name there is cad.
+    auto namesCad = [&](std::size_t k) {
+        if (at(k) == "::")
+            ++k;
+        if (at(k) == "tavix" && at(k + 1) == "::")
+            k += 2;
+        return at(k) == "cad" ? std::optional<std::size_t>(k) : std::nullopt;
+    };
+    auto inside = [](const std::string& t) { return t == "Engine" || t == "Document"; };
+
+    std::vector<std::string> out;
+    std::vector<bool> scopes;  // one per open brace: whether it opened namespace cad
+    bool nextBraceIsCad = false;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const std::string& t = tokens[k];
+        const bool inCad = std::find(scopes.begin(), scopes.end(), true) != scopes.end();
+        if (t == "using" && at(k + 1) == "namespace" && namesCad(k + 2)) {
+            out.push_back(
+                "opens the engine's namespace (using namespace cad) past the engine facade platform/cad/vl.h");
+        } else if (t == "namespace" && at(k + 2) == "=" && namesCad(k + 3)) {
+            out.push_back("aliases the engine's namespace past the engine facade platform/cad/vl.h");
+        } else if (t == "namespace" && at(k + 1) == "cad" && at(k + 2) == "{") {
+            nextBraceIsCad = true;
+        } else if (t == "{") {
+            scopes.push_back(nextBraceIsCad);
+            nextBraceIsCad = false;
+        } else if (t == "}") {
+            if (!scopes.empty())
+                scopes.pop_back();
+        } else if (t == "cad" && at(k + 1) == "::" && inside(at(k + 2))) {
+            out.push_back("names cad::" + at(k + 2) + " past the engine facade platform/cad/vl.h");
+        } else if (inCad && inside(t)) {
+            out.push_back("names cad::" + t + " past the engine facade platform/cad/vl.h");
+        }
+    }
+    return out;
+}
 
 std::vector<Finding> Check(const fs::path& root)
 {
     std::vector<Finding> out;
-    static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
-    static const std::regex engineInside(R"re(\b(cad::(Engine|Document))\b)re");
-    static const std::vector<std::string> sourceRoots{"platform", "geometry", "numeric_entry", "core",    "drawing",
-                                                      "host",     "panel",    "models",        "battery", "viewer",
-                                                      "shell",    "data",     "tests"};
-    for (const std::string& top : sourceRoots) {
+    auto add = [&out](Finding f) {
+        if (std::find(out.begin(), out.end(), f) == out.end())
+            out.push_back(std::move(f));
+    };
+    static const std::regex include(R"re(^\s*#\s*include\s*([<"])([^>"]+)[>"])re");
+    for (const std::string& top : SourceRoots()) {
         if (!fs::exists(root / top))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
@@ -120,41 +240,49 @@ std::vector<Finding> Check(const fs::path& root)
             const std::string file = fs::relative(entry.path(), root).generic_string();
             const std::string from = GroupOf(file);
             if (from.empty()) {
-                out.push_back({file, "", "its folder has no place in the layer table"});
+                add({file, "", "its folder has no place in the layer table"});
                 continue;
             }
             const bool test = IsTestCode(file);
             const bool aboveEngine = !test && from.rfind("platform", 0) != 0;
             std::ifstream in(entry.path());
-            std::string line;
+            std::string line, code;
+            bool inBlock = false;
             while (std::getline(in, line)) {
+                const bool commented = inBlock;
+                code += CodeOf(line, inBlock) + '\n';
                 std::smatch m;
-                if (aboveEngine && std::regex_search(line, m, engineInside)) {
-                    out.push_back({file, "", "names " + m[1].str() + " past the engine facade platform/cad/vl.h"});
+                if (commented || !std::regex_search(line, m, include))
+                    continue;
+                const std::string target = m[2].str();
+                const auto path = Resolve(root, file, target, m[1].str() == "<");
+                if (!path)
+                    continue;  // a library's header
+                if (path->rfind("..", 0) == 0) {
+                    add({file, target, "reaches outside the tree"});
                     continue;
                 }
-                if (!std::regex_search(line, m, include))
-                    continue;
-                const std::string target = m[1].str();
-                if (target.find('/') == std::string::npos)
-                    continue;  // beside the file
-                const std::string to = GroupOf(target);
+                const std::string to = GroupOf(*path);
+                const std::string as = *path == target ? "" : " (" + *path + ")";
                 if (to.empty()) {
-                    out.push_back({file, target, "the included folder has no place in the layer table"});
+                    add({file, target, "the included folder has no place in the layer table"});
                     continue;
                 }
-                if (IsTestCode(target) && !test) {
-                    out.push_back({file, target, "program code includes test code"});
+                if (IsTestCode(*path) && !test) {
+                    add({file, target, "program code includes test code" + as});
                     continue;
                 }
-                if (aboveEngine && to.rfind("platform/cad", 0) == 0 && !EngineDoors().count(target)) {
-                    out.push_back({file, target, "goes past the engine facade platform/cad/vl.h"});
+                if (aboveEngine && to.rfind("platform/cad", 0) == 0 && !EngineDoors().count(*path)) {
+                    add({file, target, "goes past the engine facade platform/cad/vl.h" + as});
                     continue;
                 }
                 if (to == from || (test && to == "tests") || Layers().at(from).count(to))
                     continue;
-                out.push_back({file, target, from + " may not use " + to});
+                add({file, target, from + " may not use " + to + as});
             }
+            if (aboveEngine)
+                for (const std::string& why : EngineNamings(code))
+                    add({file, "", why});
         }
     }
     return out;
@@ -214,6 +342,57 @@ TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
     EXPECT_EQ(got, want);
 }
 
+// Includes that once slipped past the check, each beside one it must accept:
+// angled forms, ".." in a path, sub-folders above or beside their parent.
+TEST(Layering, TheCheckReadsBothFormsNormalisesPathsAndKnowsTheSubFolders)
+{
+    struct Case {
+        const char* file;
+        const char* text;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        // Angled includes of the tree's headers count like quoted ones; a library's do not.
+        {"geometry/Angled.cpp", "#include <core/VarGlob.h>\n", true},
+        {"drawing/AngledInside.cpp", "#include <platform/cad/Document.h>\n", true},
+        {"drawing/AngledDoor.cpp", "#include <platform/cad/vl.h>\n#include <QString>\n#include <curl/curl.h>\n", false},
+        // ".." is normalised, from the tree's root and from the file's folder.
+        {"geometry/Climb.cpp", "#include \"geometry/../core/VarGlob.h\"\n", true},
+        {"geometry/Relative.cpp", "#include \"../core/VarGlob.h\"\n", true},
+        {"geometry/Stays.cpp", "#include \"geometry/tests/../Georut.h\"\n", false},
+        {"geometry/Out.cpp", "#include \"../../etc/passwd\"\n", true},
+        // Sub-folders: above their parent, or beside each other.
+        {"drawing/Up.cpp", "#include \"drawing/move/GestSpost.h\"\n", true},
+        {"drawing/move/Down.cpp", "#include \"drawing/Zone.h\"\n", false},
+        {"models/core/Up.cpp", "#include \"models/editor/frmModello.h\"\n", true},
+        {"models/editor/Down.cpp", "#include \"models/core/Figure.h\"\n#include \"panel/templates/ElencoModelli.h\"\n",
+         false},
+        {"models/recovery/Beside.cpp", "#include \"models/editor/frmModello.h\"\n", true},
+        {"models/editor/PanelWindow.cpp", "#include \"panel/PanelWindow.h\"\n", true},
+        {"panel/templates/Up.cpp", "#include \"panel/PanelWindow.h\"\n", true},
+        {"panel/Down.cpp", "#include \"panel/templates/TemplateBlock.h\"\n#include \"drawing/move/GestSpost.h\"\n",
+         false},
+        {"battery/dispatch/Up.cpp", "#include \"battery/frmBatteria.h\"\n", true},
+        {"battery/Down.cpp", "#include \"battery/dispatch/Invio.h\"\n", false},
+        {"platform/cad/Up.cpp", "#include \"platform/cad/ui/Renderer.h\"\n", true},
+        // What is commented out does not count.
+        {"geometry/Commented.cpp", "// #include \"core/VarGlob.h\"\n/*\n#include \"core/VarGlob.h\"\n*/\n", false},
+    };
+    Files files;
+    std::vector<std::string> want;
+    for (const Case& c : cases) {
+        files.emplace_back(c.file, c.text);
+        if (!c.refused)
+            continue;
+        std::smatch m;
+        const std::string text = c.text;
+        std::regex_search(text, m, std::regex(R"re([<"]([^>"]+)[>"])re"));
+        want.push_back(std::string(c.file) + " -> " + m[1].str());
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(FindingsIn("tavix-layering-probes", files), want);
+}
+
 // The facade rule: the doors into the engine pass, its inside does not;
 // platform/ itself and tests may use the inside.
 TEST(Layering, TheCheckFindsProgramCodePastTheEngineFacade)
@@ -223,13 +402,27 @@ TEST(Layering, TheCheckFindsProgramCodePastTheEngineFacade)
         {{"drawing/Door.cpp", "#include \"platform/cad/vl.h\"\ncad::EngineWindow* w = nullptr;\n"},
          {"drawing/Past.cpp", "#include \"platform/cad/Document.h\"\n#include \"platform/cad/ui/Renderer.h\"\n"},
          {"panel/Reach.cpp", "#include \"platform/cad/vl.h\"\nauto* d = cad::Engine::instance().active();\n"},
+         {"panel/Opened.cpp", "using namespace cad;\nEngine* e = nullptr;\n"},
+         {"panel/Qualified.cpp", "using namespace ::cad;\n"},
+         {"panel/Alias.cpp", "namespace k = cad;\nk::Engine* e = nullptr;\n"},
+         {"panel/Declared.cpp", "namespace cad {\nclass Document;\n}\n"},
+         {"panel/Spaced.cpp", "cad :: Document* d = nullptr;\n"},
+         {"panel/Forward.cpp", "namespace cad { class EngineWindow; }\nnamespace other { class Engine; }\n"},
+         {"panel/Words.cpp", "// cad::Engine, using namespace cad;\nconst char* s = \"cad::Document\";\n"},
          {"shell/Start.cpp", "#include \"platform/cad/ui/Chrome.h\"\n"},
          {"panel/tests/Inspect.cpp", "#include \"platform/cad/Engine.h\"\nconst cad::Document* d = nullptr;\n"},
          {"platform/cad/ui/Inside.cpp", "#include \"platform/cad/Document.h\"\ncad::Engine& e();\n"}});
     const std::vector<std::string> want{
         "drawing/Past.cpp -> platform/cad/Document.h",
         "drawing/Past.cpp -> platform/cad/ui/Renderer.h",
+        "panel/Alias.cpp -> aliases the engine's namespace past the engine facade platform/cad/vl.h",
+        "panel/Declared.cpp -> names cad::Document past the engine facade platform/cad/vl.h",
+        "panel/Opened.cpp -> opens the engine's namespace (using namespace cad) past the engine facade "
+        "platform/cad/vl.h",
+        "panel/Qualified.cpp -> opens the engine's namespace (using namespace cad) past the engine facade "
+        "platform/cad/vl.h",
         "panel/Reach.cpp -> names cad::Engine past the engine facade platform/cad/vl.h",
+        "panel/Spaced.cpp -> names cad::Document past the engine facade platform/cad/vl.h",
     };
     EXPECT_EQ(got, want);
 }

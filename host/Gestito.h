@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace tavix::panel {
+namespace tavix {
 
 template <typename F>
 void Gestito(const QString& procedura, F&& f)
@@ -18,4 +18,4 @@ void Gestito(const QString& procedura, F&& f)
     }
 }
 
-}  // namespace tavix::panel
+}  // namespace tavix
