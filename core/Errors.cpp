@@ -1,5 +1,7 @@
 #include "core/Errors.h"
 
+#include "core/Seams.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,9 +10,9 @@
 namespace tavix {
 
 namespace {
-ErrorPresenter& presenter()
+Seam<ErrorPresenter>& presenter()
 {
-    static ErrorPresenter p;
+    static Seam<ErrorPresenter> p;
     return p;
 }
 }  // namespace
@@ -49,7 +51,7 @@ QString ErrorTextB(int number, const QString& description, const QString& proced
 void ShowError(const QString& text)
 {
     if (presenter()) {
-        presenter()(text);
+        presenter().get()(text);
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
@@ -65,9 +67,7 @@ void ShowErrorB(int number, const QString& description, const QString& procedure
 
 ErrorPresenter SetErrorPresenter(ErrorPresenter p)
 {
-    ErrorPresenter old = std::move(presenter());
-    presenter() = std::move(p);
-    return old;
+    return presenter().install(std::move(p));
 }
 
 }  // namespace tavix

@@ -1,6 +1,7 @@
 #include "host/MessageBoxes.h"
 
 #include "core/FileDialogs.h"
+#include "core/Seams.h"
 #include "host/Version.h"
 
 #include <QApplication>
@@ -10,21 +11,21 @@ namespace tavix::ui {
 
 namespace {
 
-BoxPresenter& boxPresenter()
+Seam<BoxPresenter>& boxPresenter()
 {
-    static BoxPresenter p;
+    static Seam<BoxPresenter> p;
     return p;
 }
 
-OpenFilePresenter& openPresenter()
+Seam<OpenFilePresenter>& openPresenter()
 {
-    static OpenFilePresenter p;
+    static Seam<OpenFilePresenter> p;
     return p;
 }
 
-FolderPresenter& folderPresenter()
+Seam<FolderPresenter>& folderPresenter()
 {
-    static FolderPresenter p;
+    static Seam<FolderPresenter> p;
     return p;
 }
 
@@ -35,7 +36,7 @@ QMessageBox::StandardButton MsgBox(QWidget* parent, QMessageBox::Icon icon, cons
 {
     const BoxRequest request{icon, title.isEmpty() ? ProgramTitle() : title, text, buttons};
     if (boxPresenter())
-        return boxPresenter()(request);
+        return boxPresenter().get()(request);
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     // Esc must never pick an answer that discards work: with a Cancel button it is Cancel.
     if (request.buttons.testFlag(QMessageBox::Cancel))
@@ -50,15 +51,13 @@ QMessageBox::StandardButton AskYesNoCancel(QWidget* parent, const QString& text)
 
 BoxPresenter SetBoxPresenter(BoxPresenter presenter)
 {
-    BoxPresenter old = std::move(boxPresenter());
-    boxPresenter() = std::move(presenter);
-    return old;
+    return boxPresenter().install(std::move(presenter));
 }
 
 QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
 {
     if (openPresenter())
-        return openPresenter()(request);
+        return openPresenter().get()(request);
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -74,15 +73,13 @@ QString ChooseOpenFile(QWidget* parent, const OpenFileRequest& request)
 
 OpenFilePresenter SetOpenFilePresenter(OpenFilePresenter presenter)
 {
-    OpenFilePresenter old = std::move(openPresenter());
-    openPresenter() = std::move(presenter);
-    return old;
+    return openPresenter().install(std::move(presenter));
 }
 
 QString ChooseFolder(QWidget* parent, const FolderRequest& request)
 {
     if (folderPresenter())
-        return folderPresenter()(request);
+        return folderPresenter().get()(request);
     QFileDialog dialog(parent, request.title, request.folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
@@ -95,9 +92,7 @@ QString ChooseFolder(QWidget* parent, const FolderRequest& request)
 
 FolderPresenter SetFolderPresenter(FolderPresenter presenter)
 {
-    FolderPresenter old = std::move(folderPresenter());
-    folderPresenter() = std::move(presenter);
-    return old;
+    return folderPresenter().install(std::move(presenter));
 }
 
 WaitCursor::WaitCursor()

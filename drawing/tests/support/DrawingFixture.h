@@ -2,10 +2,12 @@
 // The fixture every test over the engine bridge starts from, in drawing/ and
 // in the layers above it: a fresh engine with one active document, a clean
 // shared state with the English messages, scripted user prompts, captured
-// error boxes and a scratch folder. Everything is undone after the test.
+// error boxes and a scratch folder. Everything is undone after the test,
+// every test seam included.
 
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "core/Seams.h"
 #include "core/VarGlob.h"
 #include "drawing/UserPrompts.h"
 #include "platform/cad/vl.h"
@@ -90,6 +92,7 @@ protected:
         vlSetMsgHandler(nullptr);
         cad::Engine::instance().reset();
         Glob() = VarGlob{};
+        ResetSeams();
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
