@@ -196,6 +196,25 @@ void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out)
     }
 }
 
+// Dimension variables of the header or of a dimension style of the file,
+// sizes in the drawing's units (0, or -1 for the whole numbers: not given).
+struct DimVars {
+    QString name;  // of a style of the file, in capitals
+    double scale = 0, text = 0, arrow = 0, tick = 0, extOffset = 0, extExtension = 0, gap = 0, factor = 0;
+    int decimals = -1, zeros = -1, angleDecimals = -1;
+    double scaled(double v) const { return v * (scale > 0 ? scale : 1.0); }
+    double textHeight() const { return scaled(text); }
+    // The style's own values, the header's where it gives none.
+    DimVars over(const DimVars& header) const
+    {
+        DimVars v = *this;
+        for (double DimVars::*f : {&DimVars::scale, &DimVars::factor})
+            if (!(v.*f > 0))
+                v.*f = header.*f;
+        return v;
+    }
+};
+
 struct ScanResult {
     bool ok = false;
     bool tooLarge = false;
@@ -210,6 +229,7 @@ struct ScanResult {
     // (0 for none). A file of at most 512 MB has fewer lines than that.
     std::vector<std::uint32_t> recordLines;
     DxfLeftOut leftOut;  // read and not drawn, by cause
+    std::vector<DimVars> dimStyles;
 };
 
 bool isCountCode(std::string_view entity, int code)
@@ -490,6 +510,8 @@ private:
             return true;
         }
         noteNames(code, vb, ve);
+        if (entity_ == "DIMSTYLE" && !inEntities_ && !inBlocks_ && !r_.dimStyles.empty())
+            dimStyleGroup(r_.dimStyles.back(), code, vb, ve);
         if (isCountCode(entity_, code) && !countFits(vb, ve))
             return false;
         double real = 0;
@@ -557,6 +579,8 @@ private:
         else if (value == "ENDBLK")
             blockOpen_ = false;
         tallyRecord(value);
+        if (value == "DIMSTYLE" && !inEntities_ && !inBlocks_ && r_.dimStyles.size() < 4096)
+            r_.dimStyles.emplace_back();
         recordStart_ = r_.forDxflib.size();
         // A polyline's own point carries nothing and its vertices need
         // it; blocks and sequence ends hold the structure together.
@@ -593,6 +617,32 @@ private:
                 ++*blockCount_;
         } else {
             r_.leftOut.close();
+        }
+    }
+
+    // A group of a dimension style of the tables: the values the layout of
+    // a dimension without a stored drawing uses.
+    static void dimStyleGroup(DimVars& v, int code, const char* vb, const char* ve)
+    {
+        if (code == 2) {
+            v.name = QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper();
+            return;
+        }
+        double x = 0;
+        const bool real = readReal(vb, ve, x) <= Real::Converted && x >= 0;
+        switch (code) {
+        case 40: v.scale = real ? x : 0; break;
+        case 41: v.arrow = real ? x : 0; break;
+        case 42: v.extOffset = real ? x : 0; break;
+        case 44: v.extExtension = real ? x : 0; break;
+        case 140: v.text = real ? x : 0; break;
+        case 142: v.tick = real ? x : 0; break;
+        case 144: v.factor = real ? x : 0; break;
+        case 147: v.gap = real ? x : 0; break;
+        case 271: v.decimals = std::clamp(dxfInteger(vb, ve), -1, 12); break;
+        case 78: v.zeros = std::clamp(dxfInteger(vb, ve), -1, 15); break;
+        case 179: v.angleDecimals = std::clamp(dxfInteger(vb, ve), -1, 12); break;
+        default: break;
         }
     }
 
@@ -1300,8 +1350,9 @@ std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::ve
 
 class Importer : public DL_CreationAdapter {
 public:
-    Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names)
-        : lim_(lim), fast_(std::move(fast)), names_(std::move(names))
+    Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names,
+             std::vector<DimVars> dimStyles)
+        : fileDimStyles(std::move(dimStyles)), lim_(lim), fast_(std::move(fast)), names_(std::move(names))
     {
         s.pages = {Page{}};
         Layer zero;
@@ -1322,15 +1373,20 @@ public:
         d.id = s.nextId++;
         d.name = QStringLiteral("Standard");
         s.dimStyles.push_back(d);
+        // The file's own dimension styles, "Standard" being the header's.
+        for (const DimVars& v : fileDimStyles) {
+            if (v.name.isEmpty() || v.name == QLatin1String("STANDARD") || dimStyleIds_.count(v.name))
+                continue;
+            DimStyle f;
+            f.id = s.nextId++;
+            f.name = v.name;
+            s.dimStyles.push_back(f);
+            dimStyleIds_[v.name] = f.id;
+        }
     }
 
-    // The dimension variables of the header, in the drawing's units (0:
-    // not given).
-    struct DimVars {
-        double scale = 0, text = 0, arrow = 0, tick = 0, extOffset = 0, extExtension = 0, gap = 0, factor = 0;
-        double scaled(double v) const { return v * (scale > 0 ? scale : 1.0); }
-        double textHeight() const { return scaled(text); }
-    };
+    std::vector<DimVars> fileDimStyles;
+
     DimVars dimVars;
     DocState s;
     int insUnits = -1;
@@ -2135,7 +2191,8 @@ private:
     DimEnt dimBase(const DL_DimensionData& d)
     {
         DimEnt e;
-        e.styleId = s.dimStyles.front().id;
+        const auto style = dimStyleIds_.find(decode(d.style).toUpper());
+        e.styleId = style != dimStyleIds_.end() ? style->second : s.dimStyles.front().id;
         const QString t = decode(d.text);
         if (!t.isEmpty() && t != QLatin1String("<>")) {
             e.ownText = true;
@@ -2251,7 +2308,7 @@ private:
     }
 
     const DxfLimits& lim_;
-    std::map<QString, int> layers_, blocks_;
+    std::map<QString, int> layers_, blocks_, dimStyleIds_;
     std::map<int, int> layerLineType_;
     std::vector<double> dashes_;
     std::vector<FastEntity> fast_;
@@ -2470,6 +2527,7 @@ void applyDimVars(DimStyle& d, const Vars& v, double k)
     } else if (v.arrow > 0) {
         size(prop::DimArrowLength, v.arrow);
         size(prop::DimArrowHeight, v.arrow / 3);
+        d.set(prop::DimArrowKind, 0);
     }
     const double factor = (v.factor > 0 ? v.factor : 1.0) / k;
     if (factor != 1.0 && std::isfinite(factor) && factor > 0)
@@ -2524,7 +2582,7 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         return refused(sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge)
         return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
-    Importer imp(limits, std::move(sc.fast), std::move(sc.names));
+    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles));
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;
@@ -2544,6 +2602,25 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
     // number holds): its entity is left out below.
     const DrawingUnit unit = drawingUnit(imp.insUnits);
     applyDimVars(imp.s.dimStyles.front(), imp.dimVars, unit.mm > 0 ? unit.mm : 1.0);
+    // A style of the file starts from the header's and takes what it gives.
+    for (std::size_t i = 1; i < imp.s.dimStyles.size(); ++i) {
+        DimStyle& d = imp.s.dimStyles[i];
+        const auto v = std::find_if(imp.fileDimStyles.begin(), imp.fileDimStyles.end(),
+                                    [&](const DimVars& f) { return f.name == d.name; });
+        if (v == imp.fileDimStyles.end())
+            continue;
+        d.v = imp.s.dimStyles.front().v;
+        d.set(prop::DimLinearFactor, 0);
+        if (v->decimals >= 0) {
+            d.set(prop::DimDecimals, v->decimals);
+            d.set(prop::DimRounding, 0);
+        }
+        if (v->zeros >= 0)
+            d.set(prop::DimZeroSuppression, v->zeros);
+        if (v->angleDecimals >= 0)
+            d.set(prop::DimAngleDecimals, v->angleDecimals + 1);
+        applyDimVars(d, v->over(imp.dimVars), unit.mm > 0 ? unit.mm : 1.0);
+    }
     if (unit.mm > 0) {
         scaleDrawing(imp.s, unit.mm);
         r.textId = text::DxfUnitsConverted;

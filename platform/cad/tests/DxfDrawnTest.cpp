@@ -147,6 +147,32 @@ TEST(DxfDimensionDrawing, RebuiltInTheDrawingsUnitWithTheHeadersStyle)
     }
 }
 
+TEST(DxfDimensionDrawing, RebuiltWithTheirOwnStyleOfTheFile)
+{
+    // Two styles in the tables; a dimension of each, and one of a style the
+    // file does not have (the header's).
+    const std::string tables = "0|TABLE|2|DIMSTYLE|70|2|"
+                               "0|DIMSTYLE|2|ARCH|70|0|40|2|140|2|142|0.5|271|1|78|0|144|1|"
+                               "0|DIMSTYLE|2|Standard|70|0|140|9|271|4|0|ENDTAB|";
+    const std::string dim = "0|DIMENSION|8|0|10|12.5|20|-5|70|32|13|0|23|0|14|12.5|24|0|3|";
+    Document doc;
+    loadBothWays(doc, dxf("9|$DIMTXT|40|3|9|$DIMDEC|70|3|9|$DIMZIN|70|8|9|$DIMASZ|40|1.5|", {},
+                          dim + "ARCH|" + dim + "arch|" + dim + "OTHER|", tables));
+    const auto e = entities(doc);
+    ASSERT_EQ(e.size(), 3u);
+    for (std::size_t i : {0u, 1u}) {
+        const DimLayout L = layoutOf(doc, *e[i]);
+        EXPECT_EQ(L.text.text, QStringLiteral("12.5"));
+        EXPECT_DOUBLE_EQ(L.text.height, 4.0);  // 2 times its scale of 2
+        EXPECT_TRUE(L.arrows.empty());         // ticks
+    }
+    const DimLayout header = layoutOf(doc, *e[2]);
+    EXPECT_EQ(header.text.text, QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(header.text.height, 3.0);
+    ASSERT_EQ(header.arrows.size(), 2u);
+    EXPECT_DOUBLE_EQ(length(header.arrows[0][0] - (header.arrows[0][1] + header.arrows[0][2]) * 0.5), 1.5);
+}
+
 TEST(DimensionLayout, EndsOfTheStylesKind)
 {
     struct Case {
