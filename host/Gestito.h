@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace tavix {
 
 template <typename F>
@@ -16,6 +18,14 @@ void Gestito(const QString& procedura, F&& f)
     } catch (const Failure& e) {
         ShowFailure(procedura, e);
     }
+}
+
+// The same, for a handler of the window class `finestra`: the box names it
+// "finestra.handler", as the program's error boxes always have.
+template <typename F>
+void Gestito(const char* finestra, const char* handler, F&& f)
+{
+    Gestito(QString::fromUtf8(finestra) + QLatin1Char('.') + QString::fromUtf8(handler), std::forward<F>(f));
 }
 
 }  // namespace tavix
