@@ -501,8 +501,8 @@ private:
             if (blockOpen_)
                 return true;
         }
-        if (code == 70 && entity_ == "ATTRIB" && (dxfInteger(vb, ve) & 1) && !inFast_ && dimension_.empty()
-            && !legacy_.active()) {
+        if (code == 70 && entity_ == "ATTRIB" && !std::exchange(flagsSeen_, true) && (dxfInteger(vb, ve) & 1)
+            && !inFast_ && dimension_.empty() && !legacy_.active()) {
             // An attribute that is not shown is read no further.
             r_.forDxflib.resize(recordStart_);
             r_.leftOut.drop();
@@ -532,8 +532,35 @@ private:
         }
         if (collecting_)
             collect(code, vb, ve, real);
+        if (corners_.open)
+            corners_.note(code, vb, ve);
         write(code, vb, ve);
         return true;
+    }
+
+    // A filled triangle or quadrilateral gives its fourth corner only when
+    // it differs from the third: the third again when it gives none.
+    struct Corners {
+        bool open = false, fourth = false;
+        std::string x, y;
+        void note(int code, const char* vb, const char* ve)
+        {
+            if (code == 12)
+                x.assign(vb, ve);
+            else if (code == 22)
+                y.assign(vb, ve);
+            else if (code == 13 || code == 23)
+                fourth = true;
+        }
+    };
+    void finishCorners()
+    {
+        if (!std::exchange(corners_.open, false) || corners_.fourth || skipping_)
+            return;
+        if (!corners_.x.empty())
+            write(13, corners_.x.data(), corners_.x.data() + corners_.x.size());
+        if (!corners_.y.empty())
+            write(23, corners_.y.data(), corners_.y.data() + corners_.y.size());
     }
 
     // The group after a section end inside the header: with the variables
@@ -553,6 +580,8 @@ private:
     // A group 0: the record before ends and the next one starts.
     bool startRecord(std::string_view value, const char* vb, const char* ve)
     {
+        finishCorners();
+        flagsSeen_ = false;
         finishFast();
         finishCollected();
         hatchFillPoints_ = false;
@@ -579,6 +608,8 @@ private:
         else if (value == "ENDBLK")
             blockOpen_ = false;
         tallyRecord(value);
+        if ((inEntities_ || inBlocks_) && (value == "SOLID" || value == "TRACE"))
+            corners_ = Corners{true, false, {}, {}};
         if (value == "DIMSTYLE" && !inEntities_ && !inBlocks_ && r_.dimStyles.size() < 4096)
             r_.dimStyles.emplace_back();
         recordStart_ = r_.forDxflib.size();
@@ -1204,6 +1235,8 @@ private:
     std::map<QString, std::size_t> blockEntities_;    // records each block holds
     std::size_t* blockCount_ = nullptr;               // of the block being read
     bool paperBlock_ = false;                         // the block being read is of the paper space
+    bool flagsSeen_ = false;                          // the record's flags (group 70) were read
+    Corners corners_;                                 // of the filled quadrilateral being read
     int sections_ = 0, seq_ = 0;
     std::size_t pairs_ = 0;
     std::size_t placed_ = 0;  // entities made by the scan to be drawn

@@ -88,7 +88,7 @@ TEST(DxfDimensionDrawing, StoredDrawingsKeepTheirArrowsWhateverTheirSpaceFlag)
     // flagged as paper space, *D3 stored empty.
     Document doc;
     loadBothWays(doc, fixture("dimension_blocks.dxf"));
-    EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Insert, Kind::Insert, Kind::DimLinear}));
+    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Insert, Kind::Insert, Kind::DimLinear}));
     EXPECT_EQ(kinds(blockNamed(doc, "*D1").entities),
               (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Hatch, Kind::Hatch, Kind::Text}));
     EXPECT_EQ(kinds(blockNamed(doc, "*D2").entities), kinds(blockNamed(doc, "*D1").entities));
@@ -205,7 +205,7 @@ TEST(DxfMainView, EveryEntityIsDrawnOrCountedWithItsCause)
     // a line and a viewport in paper space; three kinds not drawn.
     Document doc;
     const FileResult r = loadBothWays(doc, fixture("main_view.dxf"));
-    EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Polyline, Kind::Text,
+    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Polyline, Kind::Text,
                                              Kind::Insert, Kind::Insert, Kind::Text, Kind::Polyline, Kind::Hatch,
                                              Kind::Hatch, Kind::Line, Kind::Line}));
     EXPECT_EQ(std::get<TextEnt>(entities(doc)[4]->g).text, QStringLiteral("ELEVATION A"));
@@ -239,14 +239,29 @@ TEST(DxfMainView, EveryEntityIsDrawnOrCountedWithItsCause)
 
 TEST(DxfMainView, CausesCountedAlongsideUnreadableNumbers)
 {
-    // A line that cannot be read and one in paper space: two skipped, each
-    // cause said.
+    // A line that cannot be read, one in paper space and an image: three
+    // skipped, each cause said; the entities after them drawn.
     Document doc;
-    const FileResult r = loadBothWays(doc, dxf({}, {},
-                                               "0|LINE|8|0|10|x|20|0|11|1|21|1|0|LINE|8|0|67|1|10|0|20|0|11|1|21|1|"
-                                               "0|LINE|8|0|10|0|20|0|11|1|21|1|"));
-    EXPECT_EQ(kinds(doc), std::vector<Kind>{Kind::Line});
-    EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"2", "10"}},
+    const FileResult r =
+        loadBothWays(doc, dxf({}, {},
+                              "0|LINE|8|0|10|x|20|0|11|1|21|1|0|LINE|8|0|67|1|10|0|20|0|11|1|21|1|"
+                              "0|IMAGE|8|0|10|0|20|0|11|1|21|0|12|0|22|1|13|9|23|9|0|LINE|8|0|10|0|20|0|11|1|21|1|"
+                              "0|TEXT|8|0|10|0|20|0|1|A|"));
+    EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Text}));
+    EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"3", "10"}},
                                                   {text::SkippedUnreadable, {"1"}},
-                                                  {text::SkippedInPaperSpace, {"1"}}}));
+                                                  {text::SkippedInPaperSpace, {"1"}},
+                                                  {text::SkippedKinds, {"1", "IMAGE 1"}}}));
+}
+
+TEST(DxfSolid, ATriangleGivesNoFourthCorner)
+{
+    // Three corners only: the fourth is the third, not the origin.
+    Document doc;
+    loadBothWays(doc, dxf({}, {}, "0|SOLID|8|0|10|10|20|10|11|20|21|10|12|15|22|20|0|SOLID|8|0|10|1|20|1|11|x|21|1|"));
+    ASSERT_EQ(kinds(doc), std::vector<Kind>{Kind::Hatch});
+    const auto& loop = std::get<HatchEnt>(entities(doc)[0]->g).loops.at(0);
+    ASSERT_EQ(loop.size(), 3u);
+    EXPECT_EQ(loop[2].p, (Vec2{15, 20}));
+    EXPECT_EQ(doc.entityBox(*entities(doc)[0]).x1, 10.0);
 }
