@@ -202,6 +202,7 @@ struct DimVars {
     QString name;  // of a style of the file, in capitals
     double scale = 0, text = 0, arrow = 0, tick = 0, extOffset = 0, extExtension = 0, gap = 0, factor = 0;
     int decimals = -1, zeros = -1, angleDecimals = -1;
+    int arrowKind = -1;  // prop::DimArrowKind of the arrow block named
     double scaled(double v) const { return v * (scale > 0 ? scale : 1.0); }
     double textHeight() const { return scaled(text); }
     // The style's own values, the header's where it gives none.
@@ -1978,6 +1979,19 @@ public:
         if (key == "$DIMADEC" && value >= 0)
             d.set(prop::DimAngleDecimals, value + 1);
     }
+    // The arrow block the header names: the kinds of end the layout draws.
+    void setVariableString(const std::string& key, const std::string& value, int) override
+    {
+        if (key != "$DIMBLK")
+            return;
+        const QString u = decode(value).toUpper();
+        dimVars.arrowKind = u.contains(QLatin1String("TICK")) || u.contains(QLatin1String("OBLIQUE")) ? 1
+                            : u.contains(QLatin1String("OPEN"))                                       ? 2
+                            : u.contains(QLatin1String("DOT"))                                        ? 3
+                            : u.contains(QLatin1String("NONE"))                                       ? 4
+                                                                                                      : 0;
+    }
+
     void setVariableDouble(const std::string& key, double value, int) override
     {
         if (!std::isfinite(value) || value < 0)
@@ -2557,10 +2571,14 @@ void applyDimVars(DimStyle& d, const Vars& v, double k)
     if (v.tick > 0) {
         size(prop::DimArrowLength, v.tick * 2);
         d.set(prop::DimArrowKind, 1);
-    } else if (v.arrow > 0) {
-        size(prop::DimArrowLength, v.arrow);
-        size(prop::DimArrowHeight, v.arrow / 3);
-        d.set(prop::DimArrowKind, 0);
+    } else {
+        if (v.arrow > 0) {
+            size(prop::DimArrowLength, v.arrow);
+            size(prop::DimArrowHeight, v.arrow / 3);
+            d.set(prop::DimArrowKind, 0);
+        }
+        if (v.arrowKind >= 0)
+            d.set(prop::DimArrowKind, v.arrowKind);
     }
     const double factor = (v.factor > 0 ? v.factor : 1.0) / k;
     if (factor != 1.0 && std::isfinite(factor) && factor > 0)

@@ -173,6 +173,22 @@ TEST(DxfDimensionDrawing, RebuiltWithTheirOwnStyleOfTheFile)
     EXPECT_DOUBLE_EQ(length(header.arrows[0][0] - (header.arrows[0][1] + header.arrows[0][2]) * 0.5), 1.5);
 }
 
+TEST(DxfDimensionDrawing, TheHeadersArrowBlockSetsTheKindOfEnds)
+{
+    struct Case {
+        const char* block;
+        double kind;
+    };
+    const Case cases[] = {{"_ArchTick", 1}, {"_OBLIQUE", 1}, {"_Open", 2},        {"_DotSmall", 3},
+                          {"_None", 4},     {"", 0},         {"_ClosedFilled", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Document doc;
+        loadBothWays(doc, dxf(std::string("9|$DIMBLK|1|") + c.block + "|", {}, "0|LINE|8|0|10|0|20|0|11|1|21|0|"));
+        EXPECT_EQ(doc.dimStyles().front().get(prop::DimArrowKind), c.kind);
+    }
+}
+
 TEST(DimensionLayout, EndsOfTheStylesKind)
 {
     struct Case {
