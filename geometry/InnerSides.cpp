@@ -22,7 +22,7 @@ namespace {
 constexpr double SameCrossing = 2e-9;
 
 struct Pt {
-    double x = 0, y = 0;
+    double x, y;
 };
 
 // The distinct crossings found so far, in the order found.
@@ -51,7 +51,7 @@ private:
         return i < static_cast<int>(inline_.size()) ? inline_[static_cast<size_t>(i)]
                                                     : more_[static_cast<size_t>(i) - inline_.size()];
     }
-    std::array<Pt, 16> inline_{};
+    std::array<Pt, 16> inline_;  // only the first count_ are set
     std::vector<Pt> more_;
     int count_ = 0;
 };
@@ -99,6 +99,24 @@ double largestCoordinate(const Box& b)
     return std::max(std::max(std::fabs(b.x0), std::fabs(b.y0)), std::max(std::fabs(b.x1), std::fabs(b.y1)));
 }
 
+// A box with its centre and half sizes, for the distance of its corners
+// from a line.
+struct Region {
+    Box box;
+    double cx = 0, cy = 0, hw = 0, hh = 0;
+    bool finite = false;
+
+    void take(const Box& b)
+    {
+        box = b;
+        finite = finiteBox(b);
+        cx = (b.x0 + b.x1) / 2;
+        cy = (b.y0 + b.y1) / 2;
+        hw = (b.x1 - b.x0) / 2;
+        hh = (b.y1 - b.y0) / 2;
+    }
+};
+
 // The sides of a cutting polygon, grown by their reach, and runs of
 // consecutive sides under one box, so that a segment skips a whole run at
 // once; runs of Run runs likewise.
@@ -110,6 +128,7 @@ public:
     {
         const int n = Q.NLati;
         sides_.resize(static_cast<size_t>(n) + 1);
+        std::vector<Box> runs, groups;
         for (int s = 1; s <= n; ++s) {
             const auto z = static_cast<size_t>(s);
             Side& side = sides_[z];
@@ -119,12 +138,18 @@ public:
             if (side.finite)
                 largest_ = std::max(largest_, largestCoordinate(side.box));
             if ((s - 1) % Run == 0)
-                runs_.push_back(side.box);
+                runs.push_back(side.box);
             if ((s - 1) % (Run * Run) == 0)
-                groups_.push_back(side.box);
-            join(runs_.back(), side.box);
-            join(groups_.back(), side.box);
+                groups.push_back(side.box);
+            join(runs.back(), side.box);
+            join(groups.back(), side.box);
         }
+        runs_.resize(runs.size());
+        for (size_t r = 0; r < runs.size(); ++r)
+            runs_[r].take(runs[r]);
+        groups_.resize(groups.size());
+        for (size_t g = 0; g < groups.size(); ++g)
+            groups_[g].take(groups[g]);
     }
 
     struct Side {
@@ -134,9 +159,9 @@ public:
     };
 
     int groups() const { return static_cast<int>(groups_.size()); }
-    const Box& group(int g) const { return groups_[static_cast<size_t>(g)]; }
+    const Region& group(int g) const { return groups_[static_cast<size_t>(g)]; }
     int runs() const { return static_cast<int>(runs_.size()); }
-    const Box& run(int r) const { return runs_[static_cast<size_t>(r)]; }
+    const Region& run(int r) const { return runs_[static_cast<size_t>(r)]; }
     const Side& side(int s) const { return sides_[static_cast<size_t>(s)]; }
     double largest() const { return largest_; }  // largest finite coordinate of a grown box
 
@@ -146,9 +171,9 @@ private:
         a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     }
 
-    std::vector<Side> sides_;  // by side number
-    std::vector<Box> runs_;    // run r holds sides r * Run + 1 .. (r + 1) * Run
-    std::vector<Box> groups_;  // group g holds runs g * Run .. (g + 1) * Run - 1
+    std::vector<Side> sides_;     // by side number
+    std::vector<Region> runs_;    // run r holds sides r * Run + 1 .. (r + 1) * Run
+    std::vector<Region> groups_;  // group g holds runs g * Run .. (g + 1) * Run - 1
     double largest_ = 0;
 };
 
@@ -156,39 +181,43 @@ private:
 // distance of points from its line.
 class Probe {
 public:
-    Probe(double ax, double ay, double bx, double by, double largest) : ax_(ax), ay_(ay), box_(grownBox(ax, ay, bx, by))
+    Probe(double ax, double ay, double bx, double by, double largest) : ax_(ax), ay_(ay)
     {
+        if (!std::isfinite(ax + ay + bx + by)) {
+            box_ = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};  // never rejects
+            return;
+        }
         const double length = Dist(ax, ay, bx, by);
-        line_ = finiteBox(box_) && length > 1e-12;
+        const double reach = margin(length);
+        box_ = {std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach, std::max(ay, by) + reach};
+        line_ = length > 1e-12;
         if (!line_)
             return;
         ux_ = (bx - ax) / length;
         uy_ = (by - ay) / length;
-        reach_ = margin(length);
+        absUx_ = std::fabs(ux_);
+        absUy_ = std::fabs(uy_);
         // Far above the rounding of the distances below, at any scale.
         const double scale =
             std::max(largest, std::max(std::max(std::fabs(ax), std::fabs(ay)), std::max(std::fabs(bx), std::fabs(by))));
-        slack_ = 1e-12 * (1 + scale);
+        reach_ = reach + 1e-12 * (1 + scale);
     }
 
-    // True when box b (holding every point IntersezSeg could accept) is
+    // True when region r (holding every point IntersezSeg could accept) is
     // out of A's reach.
-    bool misses(const Box& b) const
+    bool misses(const Region& r) const
     {
-        if (apart(box_, b))
+        if (apart(box_, r.box))
             return true;
-        if (!line_ || !finiteBox(b))
+        if (!line_ || !r.finite)
             return false;
-        const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
-        const double hw = (b.x1 - b.x0) / 2, hh = (b.y1 - b.y0) / 2;
-        const double d = offset(cx, cy);
-        const double spread = std::fabs(uy_) * hw + std::fabs(ux_) * hh;
-        const double limit = reach_ + slack_;
-        return d - spread > limit || d + spread < -limit;
+        const double d = offset(r.cx, r.cy);
+        const double spread = absUy_ * r.hw + absUx_ * r.hh;
+        return d - spread > reach_ || d + spread < -reach_;
     }
 
-    // True when side (x1, y1)-(x2, y2), of reach `reach`, lies beyond the
-    // reach of both from A's line, both ends on one side.
+    // True when side (x1, y1)-(x2, y2) lies beyond the reach of both from
+    // A's line, both ends on one side.
     bool missesSide(const SideIndex::Side& s, double x1, double y1, double x2, double y2) const
     {
         if (apart(box_, s.box))
@@ -196,7 +225,7 @@ public:
         if (!line_ || !s.finite)
             return false;
         const double d1 = offset(x1, y1), d2 = offset(x2, y2);
-        const double limit = reach_ + s.reach + slack_;
+        const double limit = reach_ + s.reach;
         return (d1 > limit && d2 > limit) || (d1 < -limit && d2 < -limit);
     }
 
@@ -207,7 +236,8 @@ private:
     double ax_, ay_;
     Box box_;
     bool line_ = false;
-    double ux_ = 0, uy_ = 0, reach_ = 0, slack_ = 0;
+    double ux_ = 0, uy_ = 0, absUx_ = 0, absUy_ = 0;
+    double reach_ = 0;  // A's reach, with room for rounding
 };
 
 // Calls f(x, y) for each side of Q that segment A-B crosses, in Q's side
