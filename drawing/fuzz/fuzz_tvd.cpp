@@ -8,8 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::scratch("F.tvd", data, size);
     tavix::Glob() = tavix::VarGlob{};
-    tavix::Glob().NomeFile = QStringLiteral("F.tvx");
-    tavix::Grafica::LeggiFileAssociato(path);
+    tavix::Grafica::DocumentoPannello documento;
+    documento.NomeFile = QStringLiteral("F.tvx");
+    tavix::Grafica::LeggiFileAssociato(path, documento, tavix::Glob().Mittente, tavix::Glob().Lavoro);
     tavix::DatiPannello record;
     tavix::Grafica::LeggiDatiPannello(path, record);
     return 0;
