@@ -121,8 +121,6 @@ private:
     void spuntaOrigine();
     bool domandaSalva();
     void leggiOrigine();
-    template <typename F>
-    void gestito(const char* handler, F&& f);
 
     Grafica::DocumentoPannello doc_;
     Grafica::StatoGestore gestore_;
