@@ -1,13 +1,14 @@
 #include "battery/frmBatteria.h"
 
 #include "battery/ArchivioBatteria.h"
+#include "battery/BatteryFiles.h"
 #include "battery/Composizione.h"
+#include "battery/GestoreBatteria.h"
 #include "battery/dispatch/Invio.h"
 #include "battery/frmDir.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
-#include "drawing/BatteryFiles.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/FileNames.h"
 #include "host/MessageBoxes.h"
@@ -346,7 +347,7 @@ void frmBatteria::Form_Load()
     alto_->layout()->setGeometry(QRect(QPoint(0, 0), alto_->size()));
     Grafica::StatoFinestre& s = Grafica::Finestre();
     if (vlWndAvailable()) {
-        if (!Grafica::CreateVecWindowBatteria(*this)) {
+        if (!Grafica::CreateVecWindowBatteria(*this, &DwgProcBatt)) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
@@ -516,7 +517,7 @@ bool frmBatteria::domandaSalva()
     if (!g.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes: return Grafica::SalvaBatteria();  // a save that did not happen stops the command
+    case QMessageBox::Yes: return SalvaBatteria();  // a save that did not happen stops the command
     case QMessageBox::No: return true;
     default: return false;
     }
@@ -545,7 +546,7 @@ bool frmBatteria::apriBatteria(const QString& scelto)
     VarGlob& g = Glob();
     const StatoBatteria prima = StatoBatteria::Da(g);
     g.NomeFile = Grafica::NomeDisegnoBatteria(scelto);
-    if (!Grafica::LeggiFileBatteria()) {
+    if (!LeggiFileBatteria()) {
         g.NomeFile = prima.NomeFile;
         return false;
     }
@@ -604,7 +605,7 @@ bool frmBatteria::apriBatteria(const QString& scelto)
 void frmBatteria::mnuFiSave_Click()
 {
     gestito("mnuFiSave_Click", [this] {
-        if (Grafica::SalvaBatteria() && !Glob().NomeFile.isEmpty())
+        if (SalvaBatteria() && !Glob().NomeFile.isEmpty())
             setCaption(Glob().NomeFile);
     });
 }
@@ -612,7 +613,7 @@ void frmBatteria::mnuFiSave_Click()
 void frmBatteria::mnuFiSaveAs_Click()
 {
     gestito("mnuFiSaveAs_Click", [this] {
-        if (Grafica::SalvaConNome(Grafica::SalvaBatteria))
+        if (Grafica::SalvaConNome(SalvaBatteria))
             setCaption(Glob().NomeFile);
     });
 }
@@ -627,7 +628,7 @@ void frmBatteria::mnuSendTo_Click()
     gestito("mnuSendTo_Click", [this] {
         VarGlob& g = Glob();
         // Only a battery saved just now goes out.
-        if (!Grafica::SalvaBatteria() || g.NomeFile.isEmpty())
+        if (!SalvaBatteria() || g.NomeFile.isEmpty())
             return;
         const QString archivio = CreaZipBatteria();
         setCaption(g.NomeFile);
@@ -663,7 +664,7 @@ bool frmBatteria::queryUnload()
     if (g.Modificato) {
         switch (ui::AskYesNoCancel(this, Mess(72))) {
         case QMessageBox::Yes:
-            if (!Grafica::SalvaBatteria())
+            if (!SalvaBatteria())
                 return false;  // a cancelled or failed save keeps the window and the work
             break;
         case QMessageBox::No: g.Modificato = false; break;

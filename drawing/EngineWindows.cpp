@@ -212,11 +212,11 @@ bool CreateVecWindowModelli(FinestraModello& f, int larghezzaSchermo)
     return Creata(c, "CreateVecWindowModelli");
 }
 
-bool CreateVecWindowBatteria(FinestraBatteria& f)
+bool CreateVecWindowBatteria(FinestraBatteria& f, cad::MsgHandler gestore)
 {
     StatoFinestre& s = Finestre();
     s.batteria = &f;
-    Registra(&f, &DwgProcBatt);
+    Registra(&f, std::move(gestore));
     QWidget* form = f.form();
     // The engine gives these buttons to the next toolbar created in the form.
     Bottoni(kBatteria);

@@ -7,6 +7,8 @@
 // the window itself; it calls the creator when it loads, the resize routine
 // when it is resized, and FinestraChiusa when it goes away.
 
+#include "platform/cad/vl.h"
+
 #include <QSize>
 #include <QString>
 
@@ -84,9 +86,10 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 // engine could not create its window: the form should close then. The
 // screen width decides whether toolbar 4864 shares the second row (wider
 // than 801 pixels) or opens a row of its own; by default the form's screen.
+// The battery window brings its own handler, bound to itself.
 bool CreateVecWindow(FinestraPannello& finestra, int larghezzaSchermo = 0);
 bool CreateVecWindowModelli(FinestraModello& finestra, int larghezzaSchermo = 0);
-bool CreateVecWindowBatteria(FinestraBatteria& finestra);
+bool CreateVecWindowBatteria(FinestraBatteria& finestra, cad::MsgHandler gestore);
 
 // Fit the engine window between the toolbars and the status bar; nothing
 // happens while the form has no area (minimised).

@@ -3,6 +3,7 @@
 // Send; with previews in build/battery-previews/.
 
 #include "SmtpTestServer.h"
+#include "battery/BatteryFiles.h"
 #include "battery/dispatch/ContoPosta.h"
 #include "battery/dispatch/Invio.h"
 #include "battery/dispatch/frmDatigen.h"
@@ -10,7 +11,6 @@
 #include "battery/frmBatteria.h"
 #include "battery/frmDir.h"
 #include "battery/tests/BatteryFixture.h"
-#include "drawing/BatteryFiles.h"
 #include "host/MessageBoxes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"

@@ -116,7 +116,7 @@ TEST_F(GraficaEngineWindowUiTest, BatteryWindowBelowItsComposeButton)
 {
     FormBatteria f;
     f.resize(900, 600);
-    ASSERT_TRUE(CreateVecWindowBatteria(f));
+    ASSERT_TRUE(CreateVecWindowBatteria(f, nullptr));
     const StatoFinestre& s = Finestre();
     const QList<QToolBar*> barre = cad::ui::toolBarsOf(&f);
     ASSERT_EQ(barre.size(), 1);

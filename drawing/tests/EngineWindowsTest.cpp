@@ -181,7 +181,7 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
 
     fe.barre.clear();
     Batteria b;
-    ASSERT_TRUE(CreateVecWindowBatteria(b));
+    ASSERT_TRUE(CreateVecWindowBatteria(b, nullptr));
     ASSERT_EQ(fe.barre.size(), 1u);
     EXPECT_EQ(fe.barre[0].id, barra::Disegno);
     EXPECT_EQ(fe.barre[0].bottoni,
@@ -207,7 +207,7 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     Batteria b;
     CreateVecWindow(p, 1280);
     CreateVecWindowModelli(m, 1280);
-    CreateVecWindowBatteria(b);
+    CreateVecWindowBatteria(b, nullptr);
     UpdateMainTitle();
     UpdateModelliTitle();
     UpdateBattTitle();
@@ -217,7 +217,7 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     Glob().NomeFile = QStringLiteral("/p/Q.tvx");
     DwgProc(1, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
     DwgProcModelli(1, msg::DisegnoCaricato, 0, 0, 0, 0, nullptr);
-    DwgProcBatt(1, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
+    UpdateBattTitle();
     EXPECT_EQ(p.caption, QStringLiteral("/p/Q.tvx"));
     EXPECT_EQ(m.caption, QStringLiteral("/p/Q.tvx"));
     EXPECT_EQ(b.caption, QStringLiteral("/p/Q.tvx"));

@@ -4,9 +4,9 @@
 // data file of each panel, and the battery drawing ("..._ZBT.tvx"). The
 // list's own form is in BatteryList.h.
 
-#include "drawing/BatteryList.h"
+#include "battery/BatteryList.h"
 
-namespace tavix::Grafica {
+namespace tavix::batteria {
 
 // The battery window's Save: asks for the list name when NomeFile is
 // empty, saves the drawing, then the list. True when saved.
@@ -22,4 +22,4 @@ bool SalvaBatteria();
 // large to be read are named in one error box, and the list is still read.
 bool LeggiFileBatteria();
 
-}  // namespace tavix::Grafica
+}  // namespace tavix::batteria

@@ -1,4 +1,4 @@
-#include "drawing/BatteryFiles.h"
+#include "battery/BatteryFiles.h"
 
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -13,7 +13,7 @@
 
 #include <cerrno>
 
-namespace tavix::Grafica {
+namespace tavix::batteria {
 
 namespace {
 
@@ -31,23 +31,23 @@ bool SalvaBatteria()
     try {
         QString nome = g.NomeFile;
         if (nome.isEmpty()) {
-            FinestraBatteria* f = Finestre().batteria;
-            const QString scelto = ChiediNomeSalvataggio(f ? f->form() : nullptr, QStringLiteral("Files zbt (*.zbt)"),
-                                                         QStringLiteral("zbt"));
+            Grafica::FinestraBatteria* f = Grafica::Finestre().batteria;
+            const QString scelto = Grafica::ChiediNomeSalvataggio(
+                f ? f->form() : nullptr, QStringLiteral("Files zbt (*.zbt)"), QStringLiteral("zbt"));
             if (scelto.isEmpty())
                 return false;
-            nome = NomeDisegnoBatteria(scelto);
+            nome = Grafica::NomeDisegnoBatteria(scelto);
         }
-        if (!SalvaTVX(nome))
+        if (!Grafica::SalvaTVX(nome))
             return false;
         g.NomeFile = nome;
         vlPropPut(cad::prop::DocPath, -1, nome);
-        UpdateBattTitle();
-        ScriviFile(FileBatteria(nome), ScriviListaBatteria(g));
+        Grafica::UpdateBattTitle();
+        Grafica::ScriviFile(Grafica::FileBatteria(nome), ScriviListaBatteria(g));
         g.Modificato = false;
         return true;
     } catch (...) {
-        SegnalaEccezione("SalvaBatteria");
+        Grafica::SegnalaEccezione("SalvaBatteria");
         return false;
     }
 }
@@ -56,26 +56,26 @@ bool LeggiFileBatteria()
 {
     VarGlob& g = Glob();
     try {
-        const QString path = FileBatteria(g.NomeFile);
+        const QString path = Grafica::FileBatteria(g.NomeFile);
         QByteArray lista;
         QString motivo;
-        switch (LeggiFileDati(path, lista, &motivo)) {
-        case Lettura::Letto: break;
-        case Lettura::TroppoGrande: throw Failure(EFBIG, TroppoGrandi({path}));
-        case Lettura::NonLeggibile:
+        switch (Grafica::LeggiFileDati(path, lista, &motivo)) {
+        case Grafica::Lettura::Letto: break;
+        case Grafica::Lettura::TroppoGrande: throw Failure(EFBIG, TroppoGrandi({path}));
+        case Grafica::Lettura::NonLeggibile:
             throw Failure(ENOENT, Mess(21607) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + motivo);
         }
         QStringList troppoGrandi;
-        if (!LeggiListaBatteria(lista, {g.NomeFile, FileDXF(g.NomeFile)}, g, &troppoGrandi))
+        if (!LeggiListaBatteria(lista, {g.NomeFile, Grafica::FileDXF(g.NomeFile)}, g, &troppoGrandi))
             return false;
         g.Modificato = false;
         if (!troppoGrandi.isEmpty())
-            Segnala("LeggiFileBatteria", EFBIG, TroppoGrandi(troppoGrandi));
+            Grafica::Segnala("LeggiFileBatteria", EFBIG, TroppoGrandi(troppoGrandi));
         return true;
     } catch (...) {
-        SegnalaEccezione("LeggiFileBatteria");
+        Grafica::SegnalaEccezione("LeggiFileBatteria");
         return false;
     }
 }
 
-}  // namespace tavix::Grafica
+}  // namespace tavix::batteria

@@ -11,7 +11,7 @@ namespace tavix {
 struct VarGlob;
 }
 
-namespace tavix::Grafica {
+namespace tavix::batteria {
 
 // The list file's bytes for the shared battery state (NomeFile, the general
 // data, iSerie, IDpann, Quadri 1..size()).
@@ -26,4 +26,4 @@ QByteArray ScriviListaBatteria(const VarGlob& g);
 bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g,
                         QStringList* troppoGrandi = nullptr);
 
-}  // namespace tavix::Grafica
+}  // namespace tavix::batteria

@@ -1,14 +1,15 @@
-#include "drawing/BatteryFiles.h"
+#include "battery/BatteryFiles.h"
 
 #include "drawing/CompanionFile.h"
 #include "drawing/FileNames.h"
-#include "drawing/tests/Fixture.h"
+#include "drawing/tests/support/DrawingFixture.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tavix;
 using namespace tavix::Grafica;
+using namespace tavix::batteria;
 
 namespace {
 
@@ -22,7 +23,7 @@ void FileSparso(const QString& p, qint64 size)
 
 }  // namespace
 
-class GraficaBatteryFilesTest : public test::BridgeTest {
+class GraficaBatteryFilesTest : public test::DrawingTest {
 protected:
     // A battery of n saved panels of type 4 in the scratch folder.
     void Batteria(int n)

@@ -1,4 +1,4 @@
-#include "drawing/BatteryList.h"
+#include "battery/BatteryList.h"
 
 #include "core/Errors.h"
 #include "core/VarGlob.h"
@@ -7,12 +7,12 @@
 
 #include <vector>
 
-namespace tavix::Grafica {
+namespace tavix::batteria {
 
 QByteArray ScriviListaBatteria(const VarGlob& g)
 {
-    ScritturaDati w;
-    w.testo(Intestazione());
+    Grafica::ScritturaDati w;
+    w.testo(Grafica::Intestazione());
     w.testo(g.NomeFile);
     for (const QString* t : CampiGenerali(g.Mittente, g.Lavoro))
         w.testo(*t);
@@ -37,8 +37,8 @@ QByteArray ScriviListaBatteria(const VarGlob& g)
 
 bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g, QStringList* troppoGrandi)
 {
-    LetturaDati r(bytes);
-    if (!LeggiIntestazione(r.testo(), false))
+    Grafica::LetturaDati r(bytes);
+    if (!Grafica::LeggiIntestazione(r.testo(), false))
         return false;
     if (!disegni.contains(r.testo()))
         return false;
@@ -59,7 +59,7 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     r.reale();
     const int n = r.intero();
     if (n < 0)
-        throw Failure(errdati::Overflow, QStringLiteral("Line 41: negative number of panels"));
+        throw Failure(Grafica::errdati::Overflow, QStringLiteral("Line 41: negative number of panels"));
     std::vector<QString> percorsi;
     percorsi.reserve(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i)
@@ -75,7 +75,7 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     for (int i = 1; i <= n; ++i) {
         DatiPannello& q = g.Quadri[i];
         const QString& percorso = percorsi[static_cast<size_t>(i - 1)];
-        if (LeggiDatiPannello(percorso, q) == Lettura::TroppoGrande && troppoGrandi
+        if (Grafica::LeggiDatiPannello(percorso, q) == Grafica::Lettura::TroppoGrande && troppoGrandi
             && !troppoGrandi->contains(percorso))
             troppoGrandi->append(percorso);
         q.FileDati = percorso;
@@ -83,4 +83,4 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     return true;
 }
 
-}  // namespace tavix::Grafica
+}  // namespace tavix::batteria
