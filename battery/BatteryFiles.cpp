@@ -1,8 +1,8 @@
 #include "battery/BatteryFiles.h"
 
+#include "battery/Batteria.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
-#include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EngineWindows.h"
@@ -25,26 +25,31 @@ QString TroppoGrandi(const QStringList& percorsi)
 
 }  // namespace
 
-bool SalvaBatteria()
+void AggiornaTitolo(const Batteria& b, Grafica::FinestraDisegno& finestra)
 {
-    VarGlob& g = Glob();
+    if (!b.NomeFile.isEmpty())
+        finestra.setCaption(b.NomeFile);
+}
+
+bool SalvaBatteria(Batteria& b, const DatiMittente& mittente, Grafica::FinestraDisegno* finestra)
+{
     try {
-        QString nome = g.NomeFile;
+        QString nome = b.NomeFile;
         if (nome.isEmpty()) {
-            Grafica::FinestraBatteria* f = Grafica::Finestre().batteria;
             const QString scelto = Grafica::ChiediNomeSalvataggio(
-                f ? f->form() : nullptr, QStringLiteral("Files zbt (*.zbt)"), QStringLiteral("zbt"));
+                finestra ? finestra->form() : nullptr, QStringLiteral("Files zbt (*.zbt)"), QStringLiteral("zbt"));
             if (scelto.isEmpty())
                 return false;
             nome = Grafica::NomeDisegnoBatteria(scelto);
         }
         if (!Grafica::SalvaTVX(nome))
             return false;
-        g.NomeFile = nome;
+        b.NomeFile = nome;
         vlPropPut(cad::prop::DocPath, -1, nome);
-        Grafica::UpdateBattTitle();
-        Grafica::ScriviFile(Grafica::FileBatteria(nome), ScriviListaBatteria(g));
-        g.Modificato = false;
+        if (finestra)
+            AggiornaTitolo(b, *finestra);
+        Grafica::ScriviFile(Grafica::FileBatteria(nome), ScriviListaBatteria(b, mittente));
+        b.Modificato = false;
         return true;
     } catch (...) {
         Grafica::SegnalaEccezione("SalvaBatteria");
@@ -52,11 +57,10 @@ bool SalvaBatteria()
     }
 }
 
-bool LeggiFileBatteria()
+bool LeggiFileBatteria(Batteria& b, DatiMittente& mittente)
 {
-    VarGlob& g = Glob();
     try {
-        const QString path = Grafica::FileBatteria(g.NomeFile);
+        const QString path = Grafica::FileBatteria(b.NomeFile);
         QByteArray lista;
         QString motivo;
         switch (Grafica::LeggiFileDati(path, lista, &motivo)) {
@@ -66,9 +70,9 @@ bool LeggiFileBatteria()
             throw Failure(ENOENT, Mess(21607) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + motivo);
         }
         QStringList troppoGrandi;
-        if (!LeggiListaBatteria(lista, {g.NomeFile, Grafica::FileDXF(g.NomeFile)}, g, &troppoGrandi))
+        if (!LeggiListaBatteria(lista, {b.NomeFile, Grafica::FileDXF(b.NomeFile)}, b, mittente, &troppoGrandi))
             return false;
-        g.Modificato = false;
+        b.Modificato = false;
         if (!troppoGrandi.isEmpty())
             Grafica::Segnala("LeggiFileBatteria", EFBIG, TroppoGrandi(troppoGrandi));
         return true;

@@ -1,7 +1,7 @@
 #include "battery/BatteryList.h"
 
+#include "battery/Batteria.h"
 #include "core/Errors.h"
-#include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/DataFile.h"
 
@@ -9,33 +9,34 @@
 
 namespace tavix::batteria {
 
-QByteArray ScriviListaBatteria(const VarGlob& g)
+QByteArray ScriviListaBatteria(const Batteria& b, const DatiMittente& mittente)
 {
     Grafica::ScritturaDati w;
     w.testo(Grafica::Intestazione());
-    w.testo(g.NomeFile);
-    for (const QString* t : CampiGenerali(g.Mittente, g.Lavoro))
+    w.testo(b.NomeFile);
+    for (const QString* t : CampiGenerali(mittente, b.Lavoro))
         w.testo(*t);
     for (int i = 19; i <= 27; ++i)
         w.reale(0);
-    w.intero(g.iSerie);
+    w.intero(b.iSerie);
     w.intero(0);
     for (int i = 30; i <= 34; ++i)
         w.reale(0);
     w.intero(0);
     w.testo(QString());
-    w.intero(g.IDpann);
+    w.intero(b.IDpann);
     w.intero(0);
     w.reale(0);
     w.reale(0);
-    const int n = g.Quadri.size();
+    const int n = b.Quadri.size();
     w.intero(n);
     for (int i = 1; i <= n; ++i)
-        w.testo(g.Quadri[i].FileDati);
+        w.testo(b.Quadri[i].FileDati);
     return w.bytes();
 }
 
-bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g, QStringList* troppoGrandi)
+bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Batteria& b, DatiMittente& mittente,
+                        QStringList* troppoGrandi)
 {
     Grafica::LetturaDati r(bytes);
     if (!Grafica::LeggiIntestazione(r.testo(), false))
@@ -65,15 +66,15 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     for (int i = 1; i <= n; ++i)
         percorsi.push_back(r.testo());
 
-    const auto campi = CampiGenerali(g.Mittente, g.Lavoro);
+    const auto campi = CampiGenerali(mittente, b.Lavoro);
     for (size_t i = 0; i < campi.size(); ++i)
         *campi[i] = generali[i];
-    g.iSerie = iSerie;
-    g.IDpann = idPann;
-    g.Quadri.clear();
-    g.Quadri.resize(n);
+    b.iSerie = iSerie;
+    b.IDpann = idPann;
+    b.Quadri.clear();
+    b.Quadri.resize(n);
     for (int i = 1; i <= n; ++i) {
-        DatiPannello& q = g.Quadri[i];
+        DatiPannello& q = b.Quadri[i];
         const QString& percorso = percorsi[static_cast<size_t>(i - 1)];
         if (Grafica::LeggiDatiPannello(percorso, q) == Grafica::Lettura::TroppoGrande && troppoGrandi
             && !troppoGrandi->contains(percorso))

@@ -95,31 +95,6 @@ void riempi(QTreeWidget* l, const std::vector<Voce>& voci)
         l->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
 }
 
-// The battery's state that an opening replaces, to put back when it fails.
-struct StatoBatteria {
-    QString NomeFile;
-    DatiMittente Mittente;
-    DatiLavoro Lavoro;
-    int iSerie = 0, IDpann = 0;
-    Lista1<DatiPannello> Quadri;
-    bool Modificato = false;
-
-    static StatoBatteria Da(const VarGlob& g)
-    {
-        return {g.NomeFile, g.Mittente, g.Lavoro, g.iSerie, g.IDpann, g.Quadri, g.Modificato};
-    }
-    void In(VarGlob& g) const
-    {
-        g.NomeFile = NomeFile;
-        g.Mittente = Mittente;
-        g.Lavoro = Lavoro;
-        g.iSerie = iSerie;
-        g.IDpann = IDpann;
-        g.Quadri = Quadri;
-        g.Modificato = Modificato;
-    }
-};
-
 // Marks a command that lets pending events run: closing waits for its end.
 class Occupato {
 public:
@@ -331,13 +306,22 @@ void frmBatteria::setCaption(const QString& caption)
     setWindowTitle(caption);
 }
 
+std::vector<int> frmBatteria::Documenti() const
+{
+    std::vector<int> documenti;
+    if (batteria_.hDwg != 0) {
+        documenti.push_back(batteria_.hDwg);
+        documenti.insert(documenti.end(), temporanei_.begin(), temporanei_.end());
+    }
+    return documenti;
+}
+
 void frmBatteria::Form_Load()
 {
-    VarGlob& g = Glob();
     SetMsg(this, 235);
     setCaption(Mess(235));
     LoadMessStrings(this);
-    txtCartella->setText(g.PathProgetti);
+    txtCartella->setText(Glob().PathProgetti);
     RiempiePannelli();
     comandi_.apertura();
     applicaComandi();
@@ -345,20 +329,21 @@ void frmBatteria::Form_Load()
     // it. The window is not shown yet, so its layouts are applied here.
     layout()->setGeometry(QRect(QPoint(0, 0), size().expandedTo(minimumSizeHint())));
     alto_->layout()->setGeometry(QRect(QPoint(0, 0), alto_->size()));
-    Grafica::StatoFinestre& s = Grafica::Finestre();
     if (vlWndAvailable()) {
-        if (!Grafica::CreateVecWindowBatteria(*this, &DwgProcBatt)) {
+        const auto gestore = [this](int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5) {
+            return DwgProcBatt(batteria_, Glob().Mittente, *this, doc, messaggio, p1, p2, p3, p4, p5);
+        };
+        if (!Grafica::CreateVecWindowBatteria(*this, vista_, gestore)) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
     } else {
         // No window layer (headless): the documents live without a window.
-        s.batteria = this;
-        s.hVecWindowBatteria = nullptr;
+        vista_ = {};
     }
-    documenti_.assign(1, vlFileNew(s.hVecWindowBatteria, QString()));
+    batteria_.hDwg = vlFileNew(vista_.hVecWindow, QString());
     gestito("SetStileQuote", [] { SetStileQuote(); });
-    vlPropPutInt(cad::prop::GridShow, documenti_[0], 0);
+    vlPropPutInt(cad::prop::GridShow, batteria_.hDwg, 0);
 }
 
 void frmBatteria::RiempiePannelli()
@@ -382,7 +367,7 @@ void frmBatteria::cmbPannelli_Click()
     gestito("cmbPannelli_Click", [this] {
         const int tipo = cmbPannelli->currentData().toInt();
         FillLsvFiles(tipo);
-        Glob().IDpann = kBaseTipo + tipo;
+        batteria_.IDpann = kBaseTipo + tipo;
     });
 }
 
@@ -393,8 +378,7 @@ void frmBatteria::FillLsvFiles(int tipo)
     comandi_.svuotata();
     applicaComandi();
     gestito("FillLsvFiles", [this, tipo] {
-        VarGlob& g = Glob();
-        ElencaPannelli(g, g.PathProgetti, tipo, [this](const Voce& v) {
+        ElencaPannelli(batteria_, Glob().PathProgetti, tipo, [this](const Voce& v) {
             lsvFiles->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
         });
     });
@@ -402,7 +386,7 @@ void frmBatteria::FillLsvFiles(int tipo)
 
 void frmBatteria::FillLsvQuadri()
 {
-    gestito("FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(Glob())); });
+    gestito("FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(batteria_)); });
 }
 
 void frmBatteria::applicaComandi()
@@ -446,13 +430,12 @@ void frmBatteria::cmdIns_Click()
         const QTreeWidgetItem* scelta = lsvFiles->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
-        VarGlob& g = Glob();
-        const Inserimento esito = Inserisci(g, scelta->text(0));
+        const Inserimento esito = Inserisci(batteria_, scelta->text(0));
         if (esito.rifiutato)
             ui::MsgBox(this, QMessageBox::Information, Mess(236));
         else
             FillLsvQuadri();
-        comandi_.dopoInserimento(g.Quadri.size());
+        comandi_.dopoInserimento(batteria_.Quadri.size());
         applicaComandi();
     });
 }
@@ -463,10 +446,9 @@ void frmBatteria::cmdTogli_Click()
         const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
-        VarGlob& g = Glob();
-        Togli(g, scelta->text(0));
+        Togli(batteria_, scelta->text(0));
         FillLsvQuadri();
-        comandi_.dopoRimozione(g.Quadri.size());
+        comandi_.dopoRimozione(batteria_.Quadri.size());
         applicaComandi();
     });
 }
@@ -481,14 +463,14 @@ void frmBatteria::cmdDn_Click()
     sposta("cmdDn_Click", &Giu);
 }
 
-void frmBatteria::sposta(const char* handler, void (*regola)(VarGlob&, const QString&))
+void frmBatteria::sposta(const char* handler, void (*regola)(Batteria&, const QString&))
 {
     gestito(handler, [this, regola] {
         const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
         const QString testo = scelta->text(0);
-        regola(Glob(), testo);
+        regola(batteria_, testo);
         FillLsvQuadri();
         comandi_.dopoSpostamento();
         applicaComandi();
@@ -502,25 +484,28 @@ void frmBatteria::sposta(const char* handler, void (*regola)(VarGlob&, const QSt
 void frmBatteria::cmdComponi_Click()
 {
     gestito("cmdComponi_Click", [this] {
-        VarGlob& g = Glob();
-        if (g.Quadri.size() == 0 || documenti_.empty())
+        if (batteria_.Quadri.size() == 0 || batteria_.hDwg == 0)
             return;
         Occupato occupato(occupato_);
         ui::WaitCursor attesa;
-        Componi(g, documenti_, Grafica::Finestre().hVecWindowBatteria, Eventi);
+        Componi(batteria_, temporanei_, vista_.hVecWindow, Eventi);
     });
 }
 
 bool frmBatteria::domandaSalva()
 {
-    VarGlob& g = Glob();
-    if (!g.Modificato)
+    if (!batteria_.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes: return SalvaBatteria();  // a save that did not happen stops the command
+    case QMessageBox::Yes: return salva();  // a save that did not happen stops the command
     case QMessageBox::No: return true;
     default: return false;
     }
+}
+
+bool frmBatteria::salva()
+{
+    return SalvaBatteria(batteria_, Glob().Mittente, this);
 }
 
 void frmBatteria::mnuFiOpen_Click()
@@ -543,30 +528,37 @@ void frmBatteria::mnuFiOpen_Click()
 
 bool frmBatteria::apriBatteria(const QString& scelto)
 {
-    VarGlob& g = Glob();
-    const StatoBatteria prima = StatoBatteria::Da(g);
-    g.NomeFile = Grafica::NomeDisegnoBatteria(scelto);
-    if (!LeggiFileBatteria()) {
-        g.NomeFile = prima.NomeFile;
+    // What an opening replaces (the list also holds the sender's data), to
+    // put back when it fails.
+    DatiMittente& mittente = Glob().Mittente;
+    const Batteria prima = batteria_;
+    const DatiMittente mittentePrima = mittente;
+    const auto ripristina = [&] {
+        batteria_ = prima;
+        mittente = mittentePrima;
+    };
+    batteria_.NomeFile = Grafica::NomeDisegnoBatteria(scelto);
+    if (!LeggiFileBatteria(batteria_, mittente)) {
+        batteria_.NomeFile = prima.NomeFile;
         return false;
     }
     // The new drawing is loaded before the old one goes: a drawing that
     // cannot be loaded leaves the open battery whole.
-    const int vecchio = documenti_.empty() ? -1 : documenti_[0];
-    const int nuovo = vlFileNew(Grafica::Finestre().hVecWindowBatteria, QString());
+    const int vecchio = batteria_.hDwg;
+    const int nuovo = vlFileNew(vista_.hVecWindow, QString());
     if (nuovo <= 0) {
-        prima.In(g);
+        ripristina();
         if (vecchio > 0)
             vlDocSetActive(vecchio);
         return false;
     }
     AggiungiTratteggio();
-    if (!Grafica::CaricaFileGrafico(g.NomeFile)) {
+    if (!Grafica::CaricaFileGrafico(batteria_.NomeFile)) {
         const Grafica::Fallo fallo = Grafica::FalloCaricamento();
         vlDocDelete(nuovo);
         if (vecchio > 0)
             vlDocSetActive(vecchio);
-        prima.In(g);
+        ripristina();
         QString testo =
             Mess(20201) + u'\n' + (fallo.file.isEmpty() ? Grafica::NomeDisegnoBatteria(scelto) : fallo.file);
         if (!fallo.motivo.isEmpty())
@@ -577,15 +569,15 @@ bool frmBatteria::apriBatteria(const QString& scelto)
     if (vecchio > 0 && vecchio != nuovo)
         vlDocDelete(vecchio);
     vlDocSetActive(nuovo);
-    documenti_.assign(1, nuovo);
+    batteria_.hDwg = nuovo;
     Eventi();
     vlExecute(cad::cmd::ZoomAll);
     gestito("SetStileQuote", [] { SetStileQuote(); });
-    setCaption(g.NomeFile);
+    setCaption(batteria_.NomeFile);
 
     // Listing the type empties the battery: its panels are kept aside.
-    const Lista1<DatiPannello> quadri = g.Quadri;
-    const int tipo = g.IDpann % kBaseTipo;
+    const Lista1<DatiPannello> quadri = batteria_.Quadri;
+    const int tipo = batteria_.IDpann % kBaseTipo;
     const int indice = cmbPannelli->findData(tipo);
     if (indice >= 0) {
         {
@@ -595,9 +587,9 @@ bool frmBatteria::apriBatteria(const QString& scelto)
         cmbPannelli_Click();
         Eventi();
     }
-    g.Quadri = quadri;
+    batteria_.Quadri = quadri;
     FillLsvQuadri();
-    comandi_.dopoApertura(g.Quadri.size());
+    comandi_.dopoApertura(batteria_.Quadri.size());
     applicaComandi();
     return true;
 }
@@ -605,16 +597,16 @@ bool frmBatteria::apriBatteria(const QString& scelto)
 void frmBatteria::mnuFiSave_Click()
 {
     gestito("mnuFiSave_Click", [this] {
-        if (SalvaBatteria() && !Glob().NomeFile.isEmpty())
-            setCaption(Glob().NomeFile);
+        if (salva() && !batteria_.NomeFile.isEmpty())
+            setCaption(batteria_.NomeFile);
     });
 }
 
 void frmBatteria::mnuFiSaveAs_Click()
 {
     gestito("mnuFiSaveAs_Click", [this] {
-        if (Grafica::SalvaConNome(SalvaBatteria))
-            setCaption(Glob().NomeFile);
+        if (Grafica::SalvaConNome(batteria_, [this] { return salva(); }))
+            setCaption(batteria_.NomeFile);
     });
 }
 
@@ -626,19 +618,19 @@ void frmBatteria::mnuFiStampa_Click()
 void frmBatteria::mnuSendTo_Click()
 {
     gestito("mnuSendTo_Click", [this] {
-        VarGlob& g = Glob();
         // Only a battery saved just now goes out.
-        if (!SalvaBatteria() || g.NomeFile.isEmpty())
+        if (!salva() || batteria_.NomeFile.isEmpty())
             return;
-        const QString archivio = CreaZipBatteria();
-        setCaption(g.NomeFile);
-        dispatch::InviaAllaDitta(this, archivio);
+        const QString archivio = CreaZipBatteria(batteria_);
+        setCaption(batteria_.NomeFile);
+        dispatch::InviaAllaDitta(this, batteria_.Lavoro, batteria_.Modificato, archivio);
     });
 }
 
 void frmBatteria::mnuDatiGen_Click()
 {
-    gestito("mnuDatiGen_Click", [this] { dispatch::MostraDatiGenerali(this, false); });
+    gestito("mnuDatiGen_Click",
+            [this] { dispatch::MostraDatiGenerali(this, batteria_.Lavoro, batteria_.Modificato, false); });
 }
 
 void frmBatteria::mnuFiChiudi_Click()
@@ -658,20 +650,19 @@ void frmBatteria::Toolbar1_ButtonClick(const QString& key)
 
 bool frmBatteria::queryUnload()
 {
-    VarGlob& g = Glob();
     if (occupato_)
         return false;  // a composition or an opening finishes first
-    if (g.Modificato) {
+    if (batteria_.Modificato) {
         switch (ui::AskYesNoCancel(this, Mess(72))) {
         case QMessageBox::Yes:
-            if (!SalvaBatteria())
+            if (!salva())
                 return false;  // a cancelled or failed save keeps the window and the work
             break;
-        case QMessageBox::No: g.Modificato = false; break;
+        case QMessageBox::No: batteria_.Modificato = false; break;
         default: return false;
         }
     }
-    g.NomeFile.clear();
+    batteria_.NomeFile.clear();
     return true;
 }
 
@@ -685,19 +676,17 @@ void frmBatteria::closeEvent(QCloseEvent* event)
 void frmBatteria::Form_Unload()
 {
     unloaded_ = true;
-    if (!documenti_.empty() && documenti_[0] > 0)
-        vlDocDelete(documenti_[0]);
-    documenti_.clear();
-    Grafica::StatoFinestre& s = Grafica::Finestre();
+    if (batteria_.hDwg > 0)
+        vlDocDelete(batteria_.hDwg);
+    batteria_.hDwg = 0;
     Grafica::FinestraChiusa(this);
-    if (s.batteria == this)
-        s.batteria = nullptr;
+    vista_ = {};
 }
 
 void frmBatteria::resizeEvent(QResizeEvent* event)
 {
     DrawingWindow::resizeEvent(event);
-    Grafica::ResizeVecWindowBatt();
+    Grafica::ResizeVecWindowBatt(*this, vista_);
 }
 
 bool frmBatteria::eventFilter(QObject* watched, QEvent* event)

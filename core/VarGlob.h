@@ -136,8 +136,6 @@ struct VarGlob {
     Lista1<Maschera> Maschere;
     Lista1<Primitiva> Primitive;
     Lista1<Poligono> Poligoni;
-    Lista1<DatiPannello> ElencoFiles;
-    Lista1<DatiPannello> Quadri;
     Lista1<StileLinea> StiliLinee;
 };
 

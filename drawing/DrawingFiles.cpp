@@ -5,6 +5,7 @@
 #include "core/Utilities.h"
 #include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
+#include "drawing/Documento.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
@@ -209,6 +210,18 @@ bool SalvaConNome(const std::function<bool()>& salva)
     salva();
     if (g.NomeFile.isEmpty()) {
         g.NomeFile = prima;
+        return false;
+    }
+    return true;
+}
+
+bool SalvaConNome(Documento& documento, const std::function<bool()>& salva)
+{
+    const QString prima = documento.NomeFile;
+    documento.NomeFile.clear();
+    salva();
+    if (documento.NomeFile.isEmpty()) {
+        documento.NomeFile = prima;
         return false;
     }
     return true;

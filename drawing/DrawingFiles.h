@@ -10,6 +10,8 @@ class QWidget;
 
 namespace tavix::Grafica {
 
+struct Documento;
+
 // Loads a ".tvx" (native) or ".dxf" file (extension in any case) into the
 // active document; 1 when a drawing was loaded, 0 when nothing was. A
 // ".tvx" that is missing, or that the engine finds not to be in its format,
@@ -54,7 +56,9 @@ bool SalvaDisegno();
 
 // Save as, for any window's Save: NomeFile is forgotten so that `salva`
 // asks for a name, and taken back when nothing was saved under a new one.
-// True when saved (NomeFile is then the new name).
+// True when saved (NomeFile is then the new name). The second form is for
+// a window whose document keeps its own NomeFile.
 bool SalvaConNome(const std::function<bool()>& salva);
+bool SalvaConNome(Documento& documento, const std::function<bool()>& salva);
 
 }  // namespace tavix::Grafica

@@ -212,10 +212,8 @@ bool CreateVecWindowModelli(FinestraModello& f, int larghezzaSchermo)
     return Creata(c, "CreateVecWindowModelli");
 }
 
-bool CreateVecWindowBatteria(FinestraBatteria& f, cad::MsgHandler gestore)
+bool CreateVecWindowBatteria(FinestraBatteria& f, VistaMotore& vista, cad::MsgHandler gestore)
 {
-    StatoFinestre& s = Finestre();
-    s.batteria = &f;
     Registra(&f, std::move(gestore));
     QWidget* form = f.form();
     // The engine gives these buttons to the next toolbar created in the form.
@@ -223,12 +221,12 @@ bool CreateVecWindowBatteria(FinestraBatteria& f, cad::MsgHandler gestore)
     const int Y = f.cmdComponiBottom() + kDistanzaBarraBatteria;
     int w = 0, H = 0;
     vlToolBarCreate(form, barra::Disegno, 0, Y, -1, 28, w, H);
-    s.VecLeftBatteria = 0;
-    s.VecTopBatteria = Y + H;
-    vlStatBarCreate(form, s.StatBarHeightBatteria);
-    s.hVecWindowBatteria = vlWndCreate(form, 0, 0, 0, 400, 250);
+    vista.VecLeft = 0;
+    vista.VecTop = Y + H;
+    vlStatBarCreate(form, vista.StatBarHeight);
+    vista.hVecWindow = vlWndCreate(form, 0, 0, 0, 400, 250);
     Creazione c;
-    c.finestra = s.hVecWindowBatteria;
+    c.finestra = vista.hVecWindow;
     return Creata(c, "CreateVecWindowBatteria");
 }
 
@@ -246,11 +244,9 @@ void ResizeVecWindowModelli()
         Adatta(s.modello->form(), s.hVecWindowModelli, s.VecLeftModelli, s.VecTopModelli, s.StatBarHeightModelli);
 }
 
-void ResizeVecWindowBatt()
+void ResizeVecWindowBatt(FinestraBatteria& f, const VistaMotore& vista)
 {
-    const StatoFinestre& s = Finestre();
-    if (s.batteria)
-        Adatta(s.batteria->form(), s.hVecWindowBatteria, s.VecLeftBatteria, s.VecTopBatteria, s.StatBarHeightBatteria);
+    Adatta(f.form(), vista.hVecWindow, vista.VecLeft, vista.VecTop, vista.StatBarHeight);
 }
 
 void UpdateMainTitle()
@@ -266,13 +262,6 @@ void UpdateModelliTitle()
         f->setCaption(Glob().NomeFile);
 }
 
-void UpdateBattTitle()
-{
-    FinestraBatteria* f = Finestre().batteria;
-    if (f && !Glob().NomeFile.isEmpty())
-        f->setCaption(Glob().NomeFile);
-}
-
 void FinestraChiusa(FinestraDisegno* finestra)
 {
     StatoFinestre& s = Finestre();
@@ -280,8 +269,6 @@ void FinestraChiusa(FinestraDisegno* finestra)
         s.pannello = nullptr;
     if (s.modello == finestra)
         s.modello = nullptr;
-    if (s.batteria == finestra)
-        s.batteria = nullptr;
     // A late message of a closed window must reach no handler.
     if (gestoreDi == finestra) {
         gestoreDi = nullptr;

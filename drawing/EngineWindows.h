@@ -60,19 +60,24 @@ public:
     virtual int cmdComponiBottom() const = 0;
 };
 
-// The values of the three engine windows, in pixels. Written by the
-// creators; a window created later overwrites its own set.
+// One drawing window's engine window and where it stands in the form, in
+// pixels: written by its creator, kept by the drawing window that owns it.
+struct VistaMotore {
+    cad::EngineWindow* hVecWindow = nullptr;
+    int VecLeft = 0, VecTop = 0, StatBarHeight = 0;
+};
+
+// The values of the panel window's and the model editor's engine windows,
+// in pixels. Written by the creators; a window created later overwrites
+// its own set.
 struct StatoFinestre {
     cad::EngineWindow* hVecWindow = nullptr;
     int VecLeft = 0, VecTop = 0, StatBarHeight = 0;
     cad::EngineWindow* hVecWindowModelli = nullptr;
     int VecLeftModelli = 0, VecTopModelli = 0, StatBarHeightModelli = 0;
-    cad::EngineWindow* hVecWindowBatteria = nullptr;
-    int VecLeftBatteria = 0, VecTopBatteria = 0, StatBarHeightBatteria = 0;
 
     FinestraPannello* pannello = nullptr;  // the panel window (DocCorrente)
     FinestraModello* modello = nullptr;
-    FinestraBatteria* batteria = nullptr;
 };
 StatoFinestre& Finestre();
 
@@ -86,22 +91,23 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 // engine could not create its window: the form should close then. The
 // screen width decides whether toolbar 4864 shares the second row (wider
 // than 801 pixels) or opens a row of its own; by default the form's screen.
-// The battery window brings its own handler, bound to itself.
+// The battery window's goes below its Compose button, with one toolbar, and
+// is written to `vista`; the battery window brings its own handler, bound to
+// itself and its battery.
 bool CreateVecWindow(FinestraPannello& finestra, int larghezzaSchermo = 0);
 bool CreateVecWindowModelli(FinestraModello& finestra, int larghezzaSchermo = 0);
-bool CreateVecWindowBatteria(FinestraBatteria& finestra, cad::MsgHandler gestore);
+bool CreateVecWindowBatteria(FinestraBatteria& finestra, VistaMotore& vista, cad::MsgHandler gestore);
 
 // Fit the engine window between the toolbars and the status bar; nothing
 // happens while the form has no area (minimised).
 void ResizeVecWindow();
 void ResizeVecWindowModelli();
-void ResizeVecWindowBatt();
+void ResizeVecWindowBatt(FinestraBatteria& finestra, const VistaMotore& vista);
 
 // The caption follows NomeFile: always for the panel window; for the model
-// editor and the battery window only when NomeFile is not empty.
+// editor only when NomeFile is not empty.
 void UpdateMainTitle();
 void UpdateModelliTitle();
-void UpdateBattTitle();
 
 // A drawing window going away: the bridge forgets it.
 void FinestraChiusa(FinestraDisegno* finestra);

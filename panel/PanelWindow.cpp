@@ -119,15 +119,15 @@ std::function<void(QWidget*)>& frmMain::ComandoMaschera()
     return f;
 }
 
-std::function<void(QWidget*, bool)>& frmMain::DatiGenerali()
+frmMain::ComandoDatiGenerali& frmMain::DatiGenerali()
 {
-    static std::function<void(QWidget*, bool)> f;
+    static ComandoDatiGenerali f;
     return f;
 }
 
-std::function<void(QWidget*, const QString&)>& frmMain::Invia()
+frmMain::ComandoInvia& frmMain::Invia()
 {
-    static std::function<void(QWidget*, const QString&)> f;
+    static ComandoInvia f;
     return f;
 }
 
@@ -238,7 +238,7 @@ void frmMain::costruisciMenu()
     connect(mnuOptDatiGen, &QAction::triggered, this, [this] {
         gestito("mnuOptDatiGen_Click", [this] {
             if (DatiGenerali())
-                DatiGenerali()(this, false);
+                DatiGenerali()(this, Glob().Lavoro, Glob().Modificato, false);
             else
                 nota(this, 20203);
         });
@@ -578,7 +578,7 @@ void frmMain::mnuFileSend_Click()
             return;
         setCaption(Glob().NomeFile);
         if (Invia())
-            Invia()(this, Glob().NomeFile);
+            Invia()(this, Glob().Lavoro, Glob().Modificato, Glob().NomeFile);
         else
             nota(this, 20204, Glob().NomeFile);
     });

@@ -4,6 +4,7 @@
 // loads a saved one, and offers the drawing, file, origin and door-side
 // commands.
 
+#include "core/VarGlob.h"
 #include "drawing/EngineWindows.h"
 #include "host/DrawingWindow.h"
 #include "platform/settings/SettingsStore.h"
@@ -72,9 +73,14 @@ public:
     // The "Maschera foratura" command; until it is installed a note says
     // what it will do. Set once for every panel window.
     static std::function<void(QWidget* parent)>& ComandoMaschera();
-    // The general-data and send commands of the later windows, the same way.
-    static std::function<void(QWidget* parent, bool obbligatoria)>& DatiGenerali();
-    static std::function<void(QWidget* parent, const QString& allegato)>& Invia();
+    // The general-data and send commands of the later windows, the same way;
+    // each works on the panel's job data and its flag of unsaved changes.
+    using ComandoDatiGenerali =
+        std::function<void(QWidget* parent, DatiLavoro& lavoro, bool& modificato, bool obbligatoria)>;
+    using ComandoInvia =
+        std::function<void(QWidget* parent, DatiLavoro& lavoro, bool& modificato, const QString& allegato)>;
+    static ComandoDatiGenerali& DatiGenerali();
+    static ComandoInvia& Invia();
 
     // FinestraPannello
     QWidget* form() override { return this; }

@@ -11,19 +11,19 @@ settings::SettingsStore& ImpostazioniUtente()
     return store;
 }
 
-bool MostraDatiGenerali(QWidget* parent, bool dataObbligatoria)
+bool MostraDatiGenerali(QWidget* parent, DatiLavoro& lavoro, bool& modificato, bool dataObbligatoria)
 {
-    frmDatigen d(ImpostazioniUtente(), parent);
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente(), parent);
     d.DataObbligatoria = dataObbligatoria;
     d.exec();
     return d.Risposta();
 }
 
-void InviaAllaDitta(QWidget* parent, const QString& allegato)
+void InviaAllaDitta(QWidget* parent, DatiLavoro& lavoro, bool& modificato, const QString& allegato)
 {
-    if (!MostraDatiGenerali(parent, true))
+    if (!MostraDatiGenerali(parent, lavoro, modificato, true))
         return;
-    frmMail d(ImpostazioniUtente(), parent);
+    frmMail d(lavoro, modificato, ImpostazioniUtente(), parent);
     d.Allegato = allegato;
     d.exec();
 }

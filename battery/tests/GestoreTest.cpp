@@ -1,12 +1,16 @@
-// The battery window's engine handler: the engine's texts, Save taken over,
-// the caption following the battery's name, the engine's close request
-// refused.
+// The battery window's engine handler, bound to one battery and its window:
+// the engine's texts, Save taken over for that battery, the caption
+// following its name, the engine's close request refused.
 
+#include "battery/Batteria.h"
 #include "battery/GestoreBatteria.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/Handlers.h"
 #include "drawing/tests/support/DrawingFixture.h"
 #include "platform/cad/Codes.h"
+#include "platform/cad/Engine.h"
+
+#include <QFileInfo>
 
 using namespace tavix;
 using namespace tavix::batteria;
@@ -24,13 +28,12 @@ struct Finestra : Grafica::FinestraBatteria {
 
 class Gestore : public tavix::test::DrawingTest {
 protected:
-    void TearDown() override
+    int Bat(int m, int p1 = 0, int p2 = 0)
     {
-        Grafica::FinestraChiusa(&finestra);
-        DrawingTest::TearDown();
+        return DwgProcBatt(bat, Glob().Mittente, finestra, doc, m, p1, p2, 0, 0, nullptr);
     }
-    int Bat(int m, int p1 = 0, int p2 = 0) { return DwgProcBatt(doc, m, p1, p2, 0, 0, nullptr); }
 
+    Batteria bat;
     Finestra finestra;
 };
 
@@ -38,6 +41,10 @@ protected:
 
 TEST_F(Gestore, EngineTextsComeFromTheMessageFile)
 {
+    vlSetMsgHandler([this](int d, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+        return DwgProcBatt(bat, Glob().Mittente, finestra, d, m, p1, p2, p3, p4, p5);
+    });
+    EXPECT_EQ(cad::Engine::instance().text(10259), Mess(259));
     EXPECT_EQ(Bat(msg::Testo, 10259), 1);
 }
 
@@ -53,16 +60,30 @@ TEST_F(Gestore, BatteryWindowTakesOverSaveOnly)
     EXPECT_EQ(Bat(msg::EntCancella, 0, 1), 0);
 }
 
+// Save through the engine saves the battery the handler is bound to, and
+// the window's caption follows its name.
+TEST_F(Gestore, SaveIsTheBoundBatterysOwn)
+{
+    bat.IDpann = 1001;
+    bat.Modificato = true;
+    prompts.nomi.push_back(path(QStringLiteral("Batt")));
+    EXPECT_EQ(Bat(msg::Esegui, cmd::Salva), 1);
+    EXPECT_EQ(bat.NomeFile, path(QStringLiteral("Batt_ZBT.tvx")));
+    EXPECT_FALSE(bat.Modificato);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Batt.zbt"))));
+    EXPECT_EQ(finestra.caption, bat.NomeFile);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+}
+
 TEST_F(Gestore, TheCaptionFollowsTheBatterysNameOnceItHasOne)
 {
-    Grafica::CreateVecWindowBatteria(finestra, &DwgProcBatt);
     Bat(msg::DisegnoCaricato);
     Bat(msg::DisegnoSalvato);
     EXPECT_EQ(finestra.caption, QStringLiteral("Batteria"));
-    Glob().NomeFile = QStringLiteral("/p/Q.tvx");
+    bat.NomeFile = QStringLiteral("/p/Q.tvx");
     Bat(msg::DisegnoSalvato);
     EXPECT_EQ(finestra.caption, QStringLiteral("/p/Q.tvx"));
-    Glob().NomeFile = QStringLiteral("/p/R.tvx");
+    bat.NomeFile = QStringLiteral("/p/R.tvx");
     Bat(msg::DisegnoCaricato);
     EXPECT_EQ(finestra.caption, QStringLiteral("/p/R.tvx"));
 }

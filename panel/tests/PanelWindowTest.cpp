@@ -289,7 +289,7 @@ TEST_F(PanelWindow, SendNeedsASuccessfulSave)
     commit(scelta(2, "600", "1800", "400"), Glob());
     frmMain* w = apri(true);
     QString sent;
-    frmMain::Invia() = [&sent](QWidget*, const QString& file) { sent = file; };
+    frmMain::Invia() = [&sent](QWidget*, DatiLavoro&, bool&, const QString& file) { sent = file; };
     prompts_.nomeSalva.clear();
     w->mnuFileSend_Click();
     EXPECT_TRUE(sent.isEmpty());

@@ -155,6 +155,8 @@ protected:
     std::vector<ui::BoxRequest> boxes;
     std::deque<QMessageBox::StandardButton> risposte;  // answers in order; OK once they run out
     QStringList errori;
+    DatiLavoro lavoro;        // the job data of the document the dialogs work on
+    bool modificato = false;  // its flag of unsaved changes
 };
 
 }  // namespace tavix::dispatch::test

@@ -23,22 +23,22 @@ protected:
     }
 };
 
-void Mittente(VarGlob& g)
+void Mittente(VarGlob& g, DatiLavoro& lavoro)
 {
     g.Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
                   "Italia", "02 123", "02 456",         "mario@rossi.example"};
-    g.Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Prima riga\nseconda"};
+    lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Prima riga\nseconda"};
 }
 
 }  // namespace
 
 TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
 {
-    Mittente(Glob());
+    Mittente(Glob(), lavoro);
     for (const QLocale& locale :
          {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German), QLocale(QLocale::Italian)}) {
         QLocale::setDefault(locale);
-        const QString h = ComponiIntestazione(Glob(), QDate(2024, 3, 5));
+        const QString h = ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 3, 5));
         EXPECT_EQ(h, "Data di invio: 05-03-2024\r\n"
                      "\r\n"
                      "Mario Rossi\r\n"
@@ -59,7 +59,7 @@ TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
 
 TEST_F(Spedizione, EmptyDataStillGiveEveryLine)
 {
-    const QString h = ComponiIntestazione(Glob(), QDate(2024, 12, 31));
+    const QString h = ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 12, 31));
     const QStringList righe = h.split(QStringLiteral("\r\n"));
     ASSERT_EQ(righe.size(), 14);
     EXPECT_EQ(righe[0], "Data di invio: 31-12-2024");
@@ -70,7 +70,8 @@ TEST_F(Spedizione, EmptyDataStillGiveEveryLine)
 
     Glob().Mittente.CAP = "20100";
     Glob().Mittente.Citta = "Milano";
-    EXPECT_EQ(ComponiIntestazione(Glob(), QDate(2024, 12, 31)).split(QStringLiteral("\r\n"))[5], "20100 Milano ()");
+    EXPECT_EQ(ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 12, 31)).split(QStringLiteral("\r\n"))[5],
+              "20100 Milano ()");
 }
 
 TEST_F(Spedizione, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
