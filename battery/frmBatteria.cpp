@@ -4,13 +4,14 @@
 #include "battery/BatteryFiles.h"
 #include "battery/Composizione.h"
 #include "battery/GestoreBatteria.h"
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "battery/frmDir.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/FileNames.h"
+#include "host/Gestito.h"
 #include "host/MessageBoxes.h"
 #include "host/Resources.h"
 #include "platform/cad/Codes.h"
@@ -88,6 +89,18 @@ QTreeWidget* lista(QWidget* parent, const char* nome)
     return l;
 }
 
+// Two arrow buttons one above the other, centred in the lists' height.
+QVBoxLayout* colonnaFrecce(QPushButton* sopra, QPushButton* sotto)
+{
+    auto* colonna = new QVBoxLayout;
+    colonna->addStretch(1);
+    colonna->addWidget(sopra);
+    colonna->addSpacing(kGap);
+    colonna->addWidget(sotto);
+    colonna->addStretch(1);
+    return colonna;
+}
+
 void riempi(QTreeWidget* l, const std::vector<Voce>& voci)
 {
     l->clear();
@@ -121,23 +134,13 @@ frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
     setObjectName(QStringLiteral("frmBatteria"));
     costruisciMenu();
     costruisciControlli();
-    gestito("Form_Load", [this] { Form_Load(); });
+    Gestito("frmBatteria", "Form_Load", [this] { Form_Load(); });
 }
 
 frmBatteria::~frmBatteria()
 {
     if (!unloaded_)
         Form_Unload();
-}
-
-template <typename F>
-void frmBatteria::gestito(const char* handler, F&& f)
-{
-    try {
-        f();
-    } catch (const Failure& e) {
-        ShowFailure(QStringLiteral("frmBatteria.") + QString::fromUtf8(handler), e);
-    }
 }
 
 void frmBatteria::costruisciMenu()
@@ -174,6 +177,32 @@ void frmBatteria::costruisciMenu()
 
 void frmBatteria::costruisciControlli()
 {
+    costruisciBarra();
+    auto* alto = new QWidget(this);
+    alto_ = alto;
+    alto->setObjectName(QStringLiteral("parteAlta"));
+    QLayout* cartella = rigaCartella(alto);
+    QLayout* liste = rigaListe(alto);
+    QLayout* bottoni = rigaBottoni(alto);
+    auto* colonna = new QVBoxLayout(alto);
+    colonna->setContentsMargins(kGap, kGap, kGap, 0);
+    colonna->setSpacing(kGap);
+    colonna->addLayout(cartella);
+    colonna->addLayout(liste);
+    colonna->addLayout(bottoni);
+    alto->setFixedHeight(alto->sizeHint().height());
+
+    auto* forma = new QVBoxLayout(this);
+    forma->setContentsMargins(0, 0, 0, 0);
+    forma->setSpacing(0);
+    forma->addWidget(Toolbar1);
+    forma->addWidget(alto);
+    forma->addStretch(1);  // the engine's toolbar row, window and status bar stand here
+    collegaControlli();
+}
+
+void frmBatteria::costruisciBarra()
+{
     Toolbar1 = newToolbar1();
     auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
         addToolbarButton(Toolbar1, key, icon, tip, [this, key] { Toolbar1_ButtonClick(key); });
@@ -183,11 +212,10 @@ void frmBatteria::costruisciControlli()
     Toolbar1->addSeparator();
     bottone(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 239);
     bottone(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 238);
+}
 
-    auto* alto = new QWidget(this);
-    alto_ = alto;
-    alto->setObjectName(QStringLiteral("parteAlta"));
-
+QLayout* frmBatteria::rigaCartella(QWidget* alto)
+{
     Label1 = new QLabel(QStringLiteral("Cartella progetti"), alto);
     SetMsg(Label1, 261);
     txtCartella = new QLineEdit(alto);
@@ -196,14 +224,18 @@ void frmBatteria::costruisciControlli()
     cmdCartella = new QPushButton(QStringLiteral("..."), alto);
     cmdCartella->setObjectName(QStringLiteral("cmdCartella"));
     cmdCartella->setFixedWidth(32);
-    auto* rigaCartella = new QHBoxLayout;
-    rigaCartella->addStretch(1);
-    rigaCartella->addWidget(Label1);
-    rigaCartella->addSpacing(kGap);
-    rigaCartella->addWidget(txtCartella);
-    rigaCartella->addWidget(cmdCartella);
-    rigaCartella->addStretch(1);
+    auto* riga = new QHBoxLayout;
+    riga->addStretch(1);
+    riga->addWidget(Label1);
+    riga->addSpacing(kGap);
+    riga->addWidget(txtCartella);
+    riga->addWidget(cmdCartella);
+    riga->addStretch(1);
+    return riga;
+}
 
+QLayout* frmBatteria::rigaListe(QWidget* alto)
+{
     Label2 = new QLabel(QStringLiteral("Tipo pannello"), alto);
     SetMsg(Label2, 129);
     cmbPannelli = new QComboBox(alto);
@@ -226,18 +258,6 @@ void frmBatteria::costruisciControlli()
     cmdTogli = bottoneFreccia(alto, "cmdTogli", "sinistra");
     cmdUp = bottoneFreccia(alto, "cmdUp", "su");
     cmdDn = bottoneFreccia(alto, "cmdDn", "giu");
-    auto* colonnaIns = new QVBoxLayout;
-    colonnaIns->addStretch(1);
-    colonnaIns->addWidget(cmdIns);
-    colonnaIns->addSpacing(kGap);
-    colonnaIns->addWidget(cmdTogli);
-    colonnaIns->addStretch(1);
-    auto* colonnaSu = new QVBoxLayout;
-    colonnaSu->addStretch(1);
-    colonnaSu->addWidget(cmdUp);
-    colonnaSu->addSpacing(kGap);
-    colonnaSu->addWidget(cmdDn);
-    colonnaSu->addStretch(1);
     auto* sinistra = new QVBoxLayout;
     sinistra->setSpacing(0);
     sinistra->addLayout(rigaTipo);
@@ -247,13 +267,17 @@ void frmBatteria::costruisciControlli()
     destra->setSpacing(0);
     destra->addSpacing(cmbPannelli->sizeHint().height() + 2);
     destra->addWidget(lsvQuadri);
-    auto* rigaListe = new QHBoxLayout;
-    rigaListe->setSpacing(kGap);
-    rigaListe->addLayout(sinistra, 1);
-    rigaListe->addLayout(colonnaIns);
-    rigaListe->addLayout(destra, 1);
-    rigaListe->addLayout(colonnaSu);
+    auto* riga = new QHBoxLayout;
+    riga->setSpacing(kGap);
+    riga->addLayout(sinistra, 1);
+    riga->addLayout(colonnaFrecce(cmdIns, cmdTogli));
+    riga->addLayout(destra, 1);
+    riga->addLayout(colonnaFrecce(cmdUp, cmdDn));
+    return riga;
+}
 
+QLayout* frmBatteria::rigaBottoni(QWidget* alto)
+{
     cmdComponi = new QPushButton(QStringLiteral("Componi"), alto);
     cmdComponi->setObjectName(QStringLiteral("cmdComponi"));
     SetMsg(cmdComponi, 262);
@@ -262,28 +286,17 @@ void frmBatteria::costruisciControlli()
     SetMsg(cmdInvia, 237);
     for (QPushButton* b : {cmdComponi, cmdInvia})
         b->setMinimumWidth(110);
-    auto* rigaBottoni = new QHBoxLayout;
-    rigaBottoni->addStretch(1);
-    rigaBottoni->addWidget(cmdComponi);
-    rigaBottoni->addSpacing(kGap);
-    rigaBottoni->addWidget(cmdInvia);
-    rigaBottoni->addStretch(1);
+    auto* riga = new QHBoxLayout;
+    riga->addStretch(1);
+    riga->addWidget(cmdComponi);
+    riga->addSpacing(kGap);
+    riga->addWidget(cmdInvia);
+    riga->addStretch(1);
+    return riga;
+}
 
-    auto* colonna = new QVBoxLayout(alto);
-    colonna->setContentsMargins(kGap, kGap, kGap, 0);
-    colonna->setSpacing(kGap);
-    colonna->addLayout(rigaCartella);
-    colonna->addLayout(rigaListe);
-    colonna->addLayout(rigaBottoni);
-    alto->setFixedHeight(alto->sizeHint().height());
-
-    auto* forma = new QVBoxLayout(this);
-    forma->setContentsMargins(0, 0, 0, 0);
-    forma->setSpacing(0);
-    forma->addWidget(Toolbar1);
-    forma->addWidget(alto);
-    forma->addStretch(1);  // the engine's toolbar row, window and status bar stand here
-
+void frmBatteria::collegaControlli()
+{
     connect(cmbPannelli, &QComboBox::currentIndexChanged, this, [this] { cmbPannelli_Click(); });
     connect(cmdCartella, &QPushButton::clicked, this, &frmBatteria::cmdCartella_Click);
     connect(lsvFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvFiles_ItemClick(i); });
@@ -342,13 +355,13 @@ void frmBatteria::Form_Load()
         vista_ = {};
     }
     batteria_.hDwg = vlFileNew(vista_.hVecWindow, QString());
-    gestito("SetStileQuote", [] { SetStileQuote(); });
+    Gestito("frmBatteria", "SetStileQuote", [] { SetStileQuote(); });
     vlPropPutInt(cad::prop::GridShow, batteria_.hDwg, 0);
 }
 
 void frmBatteria::RiempiePannelli()
 {
-    gestito("RiempiePannelli", [this] {
+    Gestito("frmBatteria", "RiempiePannelli", [this] {
         const QSignalBlocker blocca(cmbPannelli);
         cmbPannelli->clear();
         const VarGlob& g = Glob();
@@ -364,7 +377,7 @@ void frmBatteria::RiempiePannelli()
 
 void frmBatteria::cmbPannelli_Click()
 {
-    gestito("cmbPannelli_Click", [this] {
+    Gestito("frmBatteria", "cmbPannelli_Click", [this] {
         const int tipo = cmbPannelli->currentData().toInt();
         FillLsvFiles(tipo);
         batteria_.IDpann = kBaseTipo + tipo;
@@ -377,7 +390,7 @@ void frmBatteria::FillLsvFiles(int tipo)
     lsvQuadri->clear();
     comandi_.svuotata();
     applicaComandi();
-    gestito("FillLsvFiles", [this, tipo] {
+    Gestito("frmBatteria", "FillLsvFiles", [this, tipo] {
         ElencaPannelli(batteria_, Glob().PathProgetti, tipo, [this](const Voce& v) {
             lsvFiles->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
         });
@@ -386,7 +399,7 @@ void frmBatteria::FillLsvFiles(int tipo)
 
 void frmBatteria::FillLsvQuadri()
 {
-    gestito("FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(batteria_)); });
+    Gestito("frmBatteria", "FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(batteria_)); });
 }
 
 void frmBatteria::applicaComandi()
@@ -402,7 +415,7 @@ void frmBatteria::applicaComandi()
 
 void frmBatteria::cmdCartella_Click()
 {
-    gestito("cmdCartella_Click", [this] {
+    Gestito("frmBatteria", "cmdCartella_Click", [this] {
         MostraFrmDir(this);
         VarGlob& g = Glob();
         if (txtCartella->text() != g.PathProgetti) {
@@ -426,7 +439,7 @@ void frmBatteria::lsvQuadri_ItemClick(QTreeWidgetItem*)
 
 void frmBatteria::cmdIns_Click()
 {
-    gestito("cmdIns_Click", [this] {
+    Gestito("frmBatteria", "cmdIns_Click", [this] {
         const QTreeWidgetItem* scelta = lsvFiles->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
@@ -442,7 +455,7 @@ void frmBatteria::cmdIns_Click()
 
 void frmBatteria::cmdTogli_Click()
 {
-    gestito("cmdTogli_Click", [this] {
+    Gestito("frmBatteria", "cmdTogli_Click", [this] {
         const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
@@ -465,7 +478,7 @@ void frmBatteria::cmdDn_Click()
 
 void frmBatteria::sposta(const char* handler, void (*regola)(Batteria&, const QString&))
 {
-    gestito(handler, [this, regola] {
+    Gestito("frmBatteria", handler, [this, regola] {
         const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
@@ -483,7 +496,7 @@ void frmBatteria::sposta(const char* handler, void (*regola)(Batteria&, const QS
 
 void frmBatteria::cmdComponi_Click()
 {
-    gestito("cmdComponi_Click", [this] {
+    Gestito("frmBatteria", "cmdComponi_Click", [this] {
         if (batteria_.Quadri.size() == 0 || batteria_.hDwg == 0)
             return;
         Occupato occupato(occupato_);
@@ -510,7 +523,7 @@ bool frmBatteria::salva()
 
 void frmBatteria::mnuFiOpen_Click()
 {
-    gestito("mnuFiOpen_Click", [this] {
+    Gestito("frmBatteria", "mnuFiOpen_Click", [this] {
         if (!domandaSalva())
             return;
         ui::OpenFileRequest req;
@@ -572,7 +585,7 @@ bool frmBatteria::apriBatteria(const QString& scelto)
     batteria_.hDwg = nuovo;
     Eventi();
     vlExecute(cad::cmd::ZoomAll);
-    gestito("SetStileQuote", [] { SetStileQuote(); });
+    Gestito("frmBatteria", "SetStileQuote", [] { SetStileQuote(); });
     setCaption(batteria_.NomeFile);
 
     // Listing the type empties the battery: its panels are kept aside.
@@ -596,7 +609,7 @@ bool frmBatteria::apriBatteria(const QString& scelto)
 
 void frmBatteria::mnuFiSave_Click()
 {
-    gestito("mnuFiSave_Click", [this] {
+    Gestito("frmBatteria", "mnuFiSave_Click", [this] {
         if (salva() && !batteria_.NomeFile.isEmpty())
             setCaption(batteria_.NomeFile);
     });
@@ -604,7 +617,7 @@ void frmBatteria::mnuFiSave_Click()
 
 void frmBatteria::mnuFiSaveAs_Click()
 {
-    gestito("mnuFiSaveAs_Click", [this] {
+    Gestito("frmBatteria", "mnuFiSaveAs_Click", [this] {
         if (Grafica::SalvaConNome(batteria_, [this] { return salva(); }))
             setCaption(batteria_.NomeFile);
     });
@@ -612,12 +625,12 @@ void frmBatteria::mnuFiSaveAs_Click()
 
 void frmBatteria::mnuFiStampa_Click()
 {
-    gestito("mnuFiStampa_Click", [] { vlExecute(cad::cmd::Print); });
+    Gestito("frmBatteria", "mnuFiStampa_Click", [] { vlExecute(cad::cmd::Print); });
 }
 
 void frmBatteria::mnuSendTo_Click()
 {
-    gestito("mnuSendTo_Click", [this] {
+    Gestito("frmBatteria", "mnuSendTo_Click", [this] {
         // Only a battery saved just now goes out.
         if (!salva() || batteria_.NomeFile.isEmpty())
             return;
@@ -629,7 +642,7 @@ void frmBatteria::mnuSendTo_Click()
 
 void frmBatteria::mnuDatiGen_Click()
 {
-    gestito("mnuDatiGen_Click",
+    Gestito("frmBatteria", "mnuDatiGen_Click",
             [this] { dispatch::MostraDatiGenerali(this, batteria_.Lavoro, batteria_.Modificato, false); });
 }
 

@@ -15,6 +15,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
@@ -96,7 +97,14 @@ protected:
 
 private:
     void costruisciMenu();
+    // The controls above the engine window: the toolbar, then the upper part
+    // with its three rows, each built by its own routine, then their signals.
     void costruisciControlli();
+    void costruisciBarra();
+    QLayout* rigaCartella(QWidget* alto);  // the projects folder
+    QLayout* rigaListe(QWidget* alto);     // the panel type, the two lists and their arrows
+    QLayout* rigaBottoni(QWidget* alto);   // Compose and Send
+    void collegaControlli();
     void Form_Load();
     void Form_Unload();
     void RiempiePannelli();
@@ -110,8 +118,6 @@ private:
     bool apriBatteria(const QString& scelto);
     // Up and Down: the rule, then the list again with the same entry chosen.
     void sposta(const char* handler, void (*regola)(Batteria&, const QString&));
-    template <typename F>
-    void gestito(const char* handler, F&& f);
 
     QWidget* alto_ = nullptr;  // the upper part: folder, type, lists, buttons
     Batteria batteria_;

@@ -8,7 +8,7 @@
 // factory in ShellWindows() here, before Main() runs.
 
 #include "battery/Register.h"
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "battery/dispatch/Register.h"
 #include "core/Errors.h"
 #include "geometry/Faults.h"

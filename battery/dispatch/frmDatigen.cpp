@@ -1,7 +1,7 @@
 #include "battery/dispatch/frmDatigen.h"
 
-#include "battery/dispatch/Controlli.h"
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DialogWidgets.h"
+#include "battery/dispatch/DispatchRules.h"
 #include "core/Errors.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"

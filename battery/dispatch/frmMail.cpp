@@ -1,8 +1,8 @@
 #include "battery/dispatch/frmMail.h"
 
 #include "battery/dispatch/ContoPosta.h"
-#include "battery/dispatch/Invio.h"
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchCommands.h"
+#include "battery/dispatch/DispatchRules.h"
 #include "battery/dispatch/frmOptInternet.h"
 #include "core/Errors.h"
 #include "core/Messages.h"

@@ -4,7 +4,7 @@
 
 #include "SmtpTestServer.h"
 #include "battery/dispatch/ContoPosta.h"
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "battery/dispatch/frmDatigen.h"
 #include "battery/dispatch/frmMail.h"
 #include "battery/frmBatteria.h"

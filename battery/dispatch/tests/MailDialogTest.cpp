@@ -4,7 +4,7 @@
 
 #include "DispatchFixture.h"
 #include "SmtpTestServer.h"
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchRules.h"
 #include "battery/dispatch/frmAccessoPosta.h"
 #include "battery/dispatch/frmDatigen.h"
 #include "battery/dispatch/frmMail.h"

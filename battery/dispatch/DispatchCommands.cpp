@@ -1,4 +1,4 @@
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 
 #include "battery/dispatch/frmDatigen.h"
 #include "battery/dispatch/frmMail.h"

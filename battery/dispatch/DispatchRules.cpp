@@ -1,4 +1,4 @@
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchRules.h"
 
 #include "core/Errors.h"
 #include "core/Messages.h"

@@ -1,7 +1,7 @@
 // The pure parts of a send: heading, body, address check, valid dates and
 // the naming of a failed step.
 
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchRules.h"
 
 #include "DispatchFixture.h"
 
@@ -14,7 +14,7 @@ using tavix::dispatch::test::DispatchFixture;
 
 namespace {
 
-class Spedizione : public DispatchFixture {
+class DispatchRules : public DispatchFixture {
 protected:
     void TearDown() override
     {
@@ -32,7 +32,7 @@ void Mittente(VarGlob& g, DatiLavoro& lavoro)
 
 }  // namespace
 
-TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
+TEST_F(DispatchRules, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
 {
     Mittente(Glob(), lavoro);
     for (const QLocale& locale :
@@ -57,7 +57,7 @@ TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
     }
 }
 
-TEST_F(Spedizione, EmptyDataStillGiveEveryLine)
+TEST_F(DispatchRules, EmptyDataStillGiveEveryLine)
 {
     const QString h = ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 12, 31));
     const QStringList righe = h.split(QStringLiteral("\r\n"));
@@ -74,7 +74,7 @@ TEST_F(Spedizione, EmptyDataStillGiveEveryLine)
               "20100 Milano ()");
 }
 
-TEST_F(Spedizione, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
+TEST_F(DispatchRules, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
 {
     EXPECT_EQ(ComponiCorpo(QStringLiteral("Riga 1\nRiga 2"), QStringLiteral("Nota\n.\nfine \n")).toUtf8(),
               QByteArray("Riga 1\r\nRiga 2\r\nRichiesta di foratura pannelli Tavix\r\nNota\r\n.\r\nfine \r\n\r\n"));
@@ -82,7 +82,7 @@ TEST_F(Spedizione, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
               QByteArray("A\r\nB\r\nRichiesta di foratura pannelli Tavix\r\n\r\n"));
 }
 
-TEST_F(Spedizione, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
+TEST_F(DispatchRules, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
 {
     const struct {
         const char* indirizzo;
@@ -98,7 +98,7 @@ TEST_F(Spedizione, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
     }
 }
 
-TEST_F(Spedizione, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
+TEST_F(DispatchRules, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
 {
     const QLocale it(QLocale::Italian);
     const struct {
@@ -116,7 +116,7 @@ TEST_F(Spedizione, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
     EXPECT_TRUE(DataValida(QStringLiteral("2/1/24"), QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
-TEST_F(Spedizione, TransportFailuresAreNamedByTheirStep)
+TEST_F(DispatchRules, TransportFailuresAreNamedByTheirStep)
 {
     using mail::SmtpFailure;
     using mail::SmtpPhase;
