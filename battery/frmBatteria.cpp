@@ -618,7 +618,7 @@ void frmBatteria::mnuFiSave_Click()
 void frmBatteria::mnuFiSaveAs_Click()
 {
     Gestito("frmBatteria", "mnuFiSaveAs_Click", [this] {
-        if (Grafica::SalvaConNome(batteria_, [this] { return salva(); }))
+        if (Grafica::SalvaConNome(batteria_.NomeFile, [this] { return salva(); }))
             setCaption(batteria_.NomeFile);
     });
 }
@@ -699,7 +699,7 @@ void frmBatteria::Form_Unload()
 void frmBatteria::resizeEvent(QResizeEvent* event)
 {
     DrawingWindow::resizeEvent(event);
-    Grafica::ResizeVecWindowBatt(*this, vista_);
+    Grafica::ResizeVecWindow(*this, vista_);
 }
 
 bool frmBatteria::eventFilter(QObject* watched, QEvent* event)

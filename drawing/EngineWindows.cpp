@@ -24,11 +24,10 @@ namespace {
 // The window whose handler the engine calls now.
 const FinestraDisegno* gestoreDi = nullptr;
 
-template <class F>
-void Registra(const FinestraDisegno* finestra, F gestore)
+void Registra(const FinestraDisegno* finestra, cad::MsgHandler gestore)
 {
     gestoreDi = finestra;
-    vlSetMsgHandler(gestore);
+    vlSetMsgHandler(std::move(gestore));
 }
 
 // Command codes of the toolbar buttons; 0 is a separator.
@@ -184,17 +183,15 @@ void Adatta(QWidget* form, cad::EngineWindow* finestra, int left, int top, int s
 
 }  // namespace
 
-bool CreateVecWindow(FinestraPannello& f, int larghezzaSchermo)
+bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo)
 {
-    StatoFinestre& s = Finestre();
-    s.pannello = &f;
-    Registra(&f, &DwgProc);
+    Registra(&f, std::move(gestore));
     const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaPannello,
                                   kModificaPannello, kSnapPannello, QSize(-1, 1), 0);
-    s.VecLeft = 0;
-    s.VecTop = c.VecTop;
-    s.StatBarHeight = c.StatBarHeight;
-    s.hVecWindow = c.finestra;
+    vista.VecLeft = 0;
+    vista.VecTop = c.VecTop;
+    vista.StatBarHeight = c.StatBarHeight;
+    vista.hVecWindow = c.finestra;
     return Creata(c, "CreateVecWindow");
 }
 
@@ -230,11 +227,9 @@ bool CreateVecWindowBatteria(FinestraBatteria& f, VistaMotore& vista, cad::MsgHa
     return Creata(c, "CreateVecWindowBatteria");
 }
 
-void ResizeVecWindow()
+void ResizeVecWindow(FinestraDisegno& f, const VistaMotore& v)
 {
-    const StatoFinestre& s = Finestre();
-    if (s.pannello)
-        Adatta(s.pannello->form(), s.hVecWindow, s.VecLeft, s.VecTop, s.StatBarHeight);
+    Adatta(f.form(), v.hVecWindow, v.VecLeft, v.VecTop, v.StatBarHeight);
 }
 
 void ResizeVecWindowModelli()
@@ -244,15 +239,9 @@ void ResizeVecWindowModelli()
         Adatta(s.modello->form(), s.hVecWindowModelli, s.VecLeftModelli, s.VecTopModelli, s.StatBarHeightModelli);
 }
 
-void ResizeVecWindowBatt(FinestraBatteria& f, const VistaMotore& vista)
+void UpdateMainTitle(FinestraPannello& f, const QString& nomeFile)
 {
-    Adatta(f.form(), vista.hVecWindow, vista.VecLeft, vista.VecTop, vista.StatBarHeight);
-}
-
-void UpdateMainTitle()
-{
-    if (FinestraPannello* f = Finestre().pannello)
-        f->setCaption(Glob().NomeFile);
+    f.setCaption(nomeFile);
 }
 
 void UpdateModelliTitle()
@@ -265,8 +254,6 @@ void UpdateModelliTitle()
 void FinestraChiusa(FinestraDisegno* finestra)
 {
     StatoFinestre& s = Finestre();
-    if (s.pannello == finestra)
-        s.pannello = nullptr;
     if (s.modello == finestra)
         s.modello = nullptr;
     // A late message of a closed window must reach no handler.
