@@ -134,15 +134,15 @@ std::function<void(QWidget*, Grafica::DocumentoPannello&)>& frmMain::ComandoMasc
     return f;
 }
 
-std::function<void(QWidget*, bool)>& frmMain::DatiGenerali()
+frmMain::ComandoDatiGenerali& frmMain::DatiGenerali()
 {
-    static std::function<void(QWidget*, bool)> f;
+    static ComandoDatiGenerali f;
     return f;
 }
 
-std::function<void(QWidget*, const QString&)>& frmMain::Invia()
+frmMain::ComandoInvia& frmMain::Invia()
 {
-    static std::function<void(QWidget*, const QString&)> f;
+    static ComandoInvia f;
     return f;
 }
 
@@ -266,7 +266,7 @@ void frmMain::costruisciMenu()
     connect(mnuOptDatiGen, &QAction::triggered, this, [this] {
         Gestito("frmMain", "mnuOptDatiGen_Click", [this] {
             if (DatiGenerali())
-                DatiGenerali()(this, false);
+                DatiGenerali()(this, Glob().Lavoro, doc_.Modificato, false);
             else
                 nota(this, 20203);
         });
@@ -595,7 +595,7 @@ void frmMain::mnuFileSend_Click()
             return;
         setCaption(doc_.NomeFile);
         if (Invia())
-            Invia()(this, doc_.NomeFile);
+            Invia()(this, Glob().Lavoro, doc_.Modificato, doc_.NomeFile);
         else
             nota(this, 20204, doc_.NomeFile);
     });
