@@ -7,14 +7,12 @@
 // the window itself; it calls the creator when it loads, the resize routine
 // when it is resized, and FinestraChiusa when it goes away.
 
+#include "platform/cad/vl.h"
+
 #include <QSize>
 #include <QString>
 
 class QWidget;
-
-namespace cad {
-class EngineWindow;
-}
 
 namespace tavix::Grafica {
 
@@ -85,7 +83,9 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 // screen width decides whether toolbar 4864 shares the second row (wider
 // than 801 pixels) or opens a row of its own; by default the form's screen.
 bool CreateVecWindow(FinestraPannello& finestra, int larghezzaSchermo = 0);
-bool CreateVecWindowModelli(FinestraModello& finestra, int larghezzaSchermo = 0);
+// The model editor's takes the handler the editor gives, bound to the window
+// and its document.
+bool CreateVecWindowModelli(FinestraModello& finestra, cad::MsgHandler gestore, int larghezzaSchermo = 0);
 bool CreateVecWindowBatteria(FinestraBatteria& finestra);
 
 // Fit the engine window between the toolbars and the status bar; nothing
@@ -97,7 +97,7 @@ void ResizeVecWindowBatt();
 // The caption follows NomeFile: always for the panel window; for the model
 // editor and the battery window only when NomeFile is not empty.
 void UpdateMainTitle();
-void UpdateModelliTitle();
+void UpdateModelliTitle(FinestraModello& finestra, const QString& nomeFile);
 void UpdateBattTitle();
 
 // A drawing window going away: the bridge forgets it.

@@ -13,6 +13,7 @@
 // No exception leaves a handler: a failure shows the error box and the
 // handler answers what it had decided so far.
 
+#include "drawing/Documento.h"
 #include "platform/cad/Codes.h"
 
 #include <QString>
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace tavix::Grafica {
+
+class FinestraModello;
 
 // The handlers' names for the engine's messages and commands (defined in
 // platform/cad/Codes.h, where each is described).
@@ -67,7 +70,10 @@ void SetGestSpost(DriverSpostamento driver);
 int GestSpost();
 
 int DwgProc(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
-int DwgProcModelli(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
+// The model editor's handler, over the editor's document (its suspension
+// flag, unsaved changes and file name) and window (nullptr: none to tell).
+int DwgProcModelli(Documento& documento, FinestraModello* finestra, int messaggio, int p1, int p2, double p3, double p4,
+                   const QString* p5);
 int DwgProcBatt(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
 
 // Hands the engine its text id from the message file: message id mod 10000,

@@ -16,10 +16,6 @@ int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0)
 {
     return DwgProc(1, m, p1, p2, p3, p4, nullptr);
 }
-int Mod(int m, int p1 = 0, int p2 = 0)
-{
-    return DwgProcModelli(1, m, p1, p2, 0, 0, nullptr);
-}
 int Bat(int m, int p1 = 0, int p2 = 0)
 {
     return DwgProcBatt(1, m, p1, p2, 0, 0, nullptr);
@@ -53,6 +49,14 @@ protected:
         Finestre() = StatoFinestre{};
         BridgeTest::TearDown();
     }
+    // The model editor's handler over the editor's document and window.
+    int Mod(int m, int p1 = 0, int p2 = 0)
+    {
+        return DwgProcModelli(modello, finestraModello, m, p1, p2, 0, 0, nullptr);
+    }
+
+    Documento modello;
+    FinestraModello* finestraModello = nullptr;
 };
 
 TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
@@ -346,7 +350,7 @@ TEST_F(GraficaHandlersTest, EngineErrorsAreShown)
 TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
 {
     FakeModello f;
-    Finestre().modello = &f;
+    finestraModello = &f;
     vlPageAdd(QString(), 0, 1, 0, 0);
     vlPageActive(0, 0);
     const int fig = vlAddCircle(0, 0, 5);
@@ -357,10 +361,10 @@ TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
         EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
     for (int c : {cad::cmd::Properties, cad::cmd::Erase, cad::cmd::MakeBlock, cad::cmd::InsertBlock, cad::cmd::ZoomAll})
         EXPECT_EQ(Mod(msg::Esegui, c), 0) << c;
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(modello.Modificato);
     EXPECT_EQ(Mod(msg::EntCancella, 0, fig), 0);
     EXPECT_EQ(f.cancellate, std::vector<int>{fig});
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(modello.Modificato);
     EXPECT_EQ(Mod(msg::EntSposta, 0, fig), 1);
     EXPECT_EQ(Mod(msg::EntProprieta, 0, fig), 1);
     EXPECT_EQ(f.modificate, std::vector<int>{fig});
@@ -372,7 +376,7 @@ TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
 TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
 {
     FakeModello f;
-    Finestre().modello = &f;
+    finestraModello = &f;
     vlPageAdd(QString(), 0, 1, 0, 0);
     vlPageActive(0, 1);
     const int suZero = vlAddLine(0, 0, 1, 1);
@@ -383,16 +387,16 @@ TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
     EXPECT_EQ(Mod(msg::EntCancella, 0, altro), 1);
     EXPECT_EQ(Mod(msg::EntSposta, 0, altro), 1);
     EXPECT_EQ(prompts.messaggi, (QStringList{Mess(48), Mess(47)}));
-    EXPECT_FALSE(Glob().Modificato);
-    Glob().SospendiModifiche = true;
+    EXPECT_FALSE(modello.Modificato);
+    modello.SospendiModifiche = true;
     EXPECT_EQ(Mod(msg::EntCancella, 0, altro), 0);
-    EXPECT_TRUE(Glob().Modificato);
-    Glob().Modificato = false;
+    EXPECT_TRUE(modello.Modificato);
+    modello.Modificato = false;
     EXPECT_EQ(Mod(msg::Esegui, cad::cmd::Line), 0);
-    EXPECT_FALSE(Glob().Modificato);
-    Glob().SospendiModifiche = false;
+    EXPECT_FALSE(modello.Modificato);
+    modello.SospendiModifiche = false;
     EXPECT_EQ(Mod(msg::Esegui, cad::cmd::Line), 0);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(modello.Modificato);
     // Grip and menu messages read the entity from P2.
     for (int m : {msg::MenuModifica, msg::PresaTrascina, msg::PresaFine, msg::PresaInizio}) {
         EXPECT_EQ(Mod(m, altro, suZero), 0) << m;
@@ -415,7 +419,7 @@ TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
 TEST_F(GraficaHandlersTest, ModelEditorUndoOnlyOnTheOutlinePage)
 {
     FakeModello f;
-    Finestre().modello = &f;
+    finestraModello = &f;
     vlPageAdd(QString(), 0, 1, 0, 0);
     const struct {
         int pagina, risposta;
@@ -424,9 +428,9 @@ TEST_F(GraficaHandlersTest, ModelEditorUndoOnlyOnTheOutlinePage)
     for (const auto& c : casi) {
         vlPageActive(0, c.pagina);
         for (int comando : {cad::cmd::Undo, cad::cmd::Redo}) {
-            Glob().Modificato = false;
+            modello.Modificato = false;
             EXPECT_EQ(Mod(msg::Esegui, comando), c.risposta) << c.pagina << ' ' << comando;
-            EXPECT_EQ(Glob().Modificato, c.modificato) << c.pagina << ' ' << comando;
+            EXPECT_EQ(modello.Modificato, c.modificato) << c.pagina << ' ' << comando;
         }
     }
 }
