@@ -1,8 +1,7 @@
 #pragma once
 // The outline routines over a model's figure and polygon lists (Primitive,
-// Poligoni), each calling the pure routine of the same name in geometry/;
-// then the zone test over the shared state: the placed templates (Maschere)
-// and the usable zone (Zona).
+// Poligoni), each calling the pure routine of the same name in geometry/.
+// Then the zone test of a template of a panel's list.
 
 #include "core/VarGlob.h"
 #include "geometry/InnerSides.h"
@@ -39,9 +38,10 @@ void SpezzaLato(FigureModello m, int j, int k, const Poligono& Q);
 void SuddividiLato(Lista1<Poligono>& Poligoni, int j, int k, const Poligono& Q);
 void EliminaLatiInterni(FigureModello m, ProgressIndicator* progress = nullptr, const MessageLookup& mess = {});
 
-// Over the shared state: template iMask of Maschere (0 is the empty record,
-// whose box is the insertion point alone). An index beyond the list reports a
+// Template iMask of maschere (0 is the empty record, whose box is the
+// insertion point alone) against zona. An index beyond the list reports a
 // fault and gives false.
-bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo);
+bool ControllaSeInZonaUtile(double X, double Y, const Lista1<Maschera>& maschere, int iMask, double Angolo,
+                            const Zona& zona);
 
 }  // namespace tavix::Georut

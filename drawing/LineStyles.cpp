@@ -27,7 +27,7 @@ bool StessoNome(const QString& a, const QString& b)
 }
 
 // The first element of the list named like that, or 0.
-int ElementoDiNome(const StiliLinee& stili, const QString& nome)
+int ElementoDiNome(const Lista1<StileLinea>& stili, const QString& nome)
 {
     for (int k = 1; k <= stili.size(); ++k)
         if (StessoNome(stili[k].NomeStile, nome))
@@ -37,7 +37,7 @@ int ElementoDiNome(const StiliLinee& stili, const QString& nome)
 
 }  // namespace
 
-void PreparaStiliLinee(StiliLinee& stili)
+void PreparaStiliLinee(Lista1<StileLinea>& stili)
 {
     const int i0 = vlStLineIndex(QString(), 0);
     vlPropPut(cad::prop::LineStyleName, i0, Mess(264));
@@ -45,7 +45,7 @@ void PreparaStiliLinee(StiliLinee& stili)
     stili[1] = StileLinea{i0, 0, QString()};
 }
 
-void CaricaStiliLinee(StiliLinee& stili)
+void CaricaStiliLinee(Lista1<StileLinea>& stili)
 {
     try {
         const VarGlob& g = Glob();
@@ -77,7 +77,7 @@ void CaricaStiliLinee(StiliLinee& stili)
     }
 }
 
-void SetStlineaDefault(const StiliLinee& stili)
+void SetStlineaDefault(const Lista1<StileLinea>& stili)
 {
     for (int e : EntitaPagina()) {
         const int k = ElementoDiNome(stili, NomeStileMotore(vlPropGetInt(cad::prop::EntLineStyle, e)));
@@ -87,7 +87,7 @@ void SetStlineaDefault(const StiliLinee& stili)
     vlUpdate();
 }
 
-void CancellaStliliNonDaDB(StiliLinee& stili)
+void CancellaStliliNonDaDB(Lista1<StileLinea>& stili)
 {
     for (int i = vlStLineCount() - 1; i >= 1; --i)
         if (ElementoDiNome(stili, NomeStileMotore(i)) == 0)
@@ -98,7 +98,7 @@ void CancellaStliliNonDaDB(StiliLinee& stili)
             stili[k].IndStile = i;
 }
 
-int indFromIDstile(const StiliLinee& stili, int id)
+int indFromIDstile(const Lista1<StileLinea>& stili, int id)
 {
     if (stili.size() < 1)
         return 0;
@@ -114,42 +114,12 @@ int indFromIDstile(const StiliLinee& stili, int id)
     return r;
 }
 
-int IDFromIndStile(const StiliLinee& stili, int indice)
+int IDFromIndStile(const Lista1<StileLinea>& stili, int indice)
 {
     for (int k = 1; k <= stili.size(); ++k)
         if (stili[k].IndStile == indice)
             return stili[k].IDstile;
     return 0;
-}
-
-void PreparaStiliLinee()
-{
-    PreparaStiliLinee(Glob().StiliLinee);
-}
-
-void CaricaStiliLinee()
-{
-    CaricaStiliLinee(Glob().StiliLinee);
-}
-
-void SetStlineaDefault()
-{
-    SetStlineaDefault(Glob().StiliLinee);
-}
-
-void CancellaStliliNonDaDB()
-{
-    CancellaStliliNonDaDB(Glob().StiliLinee);
-}
-
-int indFromIDstile(int id)
-{
-    return indFromIDstile(Glob().StiliLinee, id);
-}
-
-int IDFromIndStile(int indice)
-{
-    return IDFromIndStile(Glob().StiliLinee, indice);
 }
 
 }  // namespace tavix::Grafica

@@ -101,7 +101,7 @@ private:
 
 }  // namespace
 
-std::vector<RigaGrafica> RigheEntita(const StiliLinee& stili, int ent, int idModello)
+std::vector<RigaGrafica> RigheEntita(const Lista1<StileLinea>& stili, int ent, int idModello)
 {
     std::vector<RigaGrafica> righe;
     const int t = TipoEnt(ent);
@@ -207,7 +207,7 @@ std::vector<RigaGrafica> RigheEntita(const StiliLinee& stili, int ent, int idMod
     return righe;
 }
 
-bool RegistraDisegnoModello(const StiliLinee& stili, int pagina, int idModello)
+bool RegistraDisegnoModello(const Lista1<StileLinea>& stili, int pagina, int idModello)
 {
     try {
         PaginaAttiva attiva(pagina);

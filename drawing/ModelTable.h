@@ -35,14 +35,14 @@ struct RigaGrafica {
 // (iparam4 -1) and then one row per vertex (iparam4 0..n-1), all with
 // IndEnt = the entity. Throws tavix::Failure for a polyline of more vertices
 // than the 16-bit columns hold.
-std::vector<RigaGrafica> RigheEntita(const StiliLinee& stili, int ent, int idModello);
+std::vector<RigaGrafica> RigheEntita(const Lista1<StileLinea>& stili, int ent, int idModello);
 
 // Replaces the rows of model idModello by the entities of the page (block
 // inserts exploded, nested ones too, their parts stored), in one
 // transaction of DbPrincipale: a failure leaves the old rows and shows the
 // error box. The active page is restored. False when nothing was stored
 // (also, silently, when the page does not exist).
-bool RegistraDisegnoModello(const StiliLinee& stili, int pagina, int idModello);
+bool RegistraDisegnoModello(const Lista1<StileLinea>& stili, int pagina, int idModello);
 
 // Explodes every block insert of the page.
 void ScandisceDisegno(int pagina);

@@ -83,7 +83,7 @@ protected:
     }
 
     std::shared_ptr<db::Database> db;
-    StiliLinee stili;  // the line styles of the document
+    Lista1<StileLinea> stili;  // the line styles of the document
 };
 
 TEST_F(GraficaModelTableTest, RowsMatchTheGoldenListing)

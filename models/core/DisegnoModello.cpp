@@ -87,7 +87,7 @@ int entita(db::Database& db, const RigaGrafica& r)
 
 }  // namespace
 
-bool LeggiModelloGrafico(const Grafica::StiliLinee& stili, int id)
+bool LeggiModelloGrafico(const Lista1<StileLinea>& stili, int id)
 {
     try {
         db::Database& db = DbModelli();

@@ -11,6 +11,6 @@ namespace tavix::modelli {
 // has no stored drawing (nothing drawn, the active layer unchanged), false
 // otherwise. Line styles are found in stili, the document's list. A failure
 // shows the box "frmModello.LeggiModelloGrafico" and leaves what was drawn.
-bool LeggiModelloGrafico(const Grafica::StiliLinee& stili, int id);
+bool LeggiModelloGrafico(const Lista1<StileLinea>& stili, int id);
 
 }  // namespace tavix::modelli

@@ -5,6 +5,7 @@
 #include "platform/cad/StrokeFont.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace cad {
 
@@ -185,159 +186,208 @@ std::uint64_t expandedEntityCount(const DocState& s)
 
 // ---------------------------------------------------------------- transforms
 
+namespace {
+
+// An affine map, with what the kinds need of it worked out once.
+struct Mapping {
+    explicit Mapping(const Affine& a)
+        : m(a), conformal(a.isConformal()), mirror(a.mirrors()), s(a.scale()), rot(a.rotation())
+    {}
+    const Affine& m;
+    bool conformal;
+    bool mirror;
+    double s;    // the scale
+    double rot;  // the rotation, radians
+
+    // What a curve becomes under a map that would not keep its kind: a
+    // polyline through its points, mapped.
+    Geometry polylineThrough(std::vector<Vec2> pts, bool closed) const
+    {
+        for (Vec2& p : pts)
+            p = m.map(p);
+        return polylineOf(pts, closed);
+    }
+};
+
+// Each kind, mapped in place; a kind the map does not keep answers the
+// polyline that stands for it instead.
+std::optional<Geometry> mapInPlace(PointEnt& g, const Mapping& t)
+{
+    g.p = t.m.map(g.p);
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(LineEnt& g, const Mapping& t)
+{
+    g.a = t.m.map(g.a);
+    g.b = t.m.map(g.b);
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(CircleEnt& g, const Mapping& t)
+{
+    if (!t.conformal) {
+        std::vector<Vec2> pts;
+        tessellateArc(ArcGeom{g.c, g.r, 0, 2 * kPi}, pts);
+        return t.polylineThrough(std::move(pts), true);
+    }
+    g.c = t.m.map(g.c);
+    g.r *= t.s;
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(ArcEnt& g, const Mapping& t)
+{
+    if (!t.conformal) {
+        std::vector<Vec2> pts;
+        tessellateArc(ArcGeom{g.c, g.r, g.start, g.sweep}, pts);
+        return t.polylineThrough(std::move(pts), false);
+    }
+    const Vec2 st = t.m.map(polar(g.c, g.r, g.start));
+    g.c = t.m.map(g.c);
+    g.r *= t.s;
+    g.start = normAngle(std::atan2(st.y - g.c.y, st.x - g.c.x));
+    if (t.mirror)
+        g.sweep = -g.sweep;
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(PolylineEnt& g, const Mapping& t)
+{
+    if (!t.conformal && g.smooth != 0)
+        return t.polylineThrough(flattenPath(bulgePath(g), g.closed), g.closed);
+    for (Vertex& v : g.v) {
+        v.p = t.m.map(v.p);
+        v.radius *= t.s;
+        if (t.mirror)
+            v.bulge = -v.bulge;
+    }
+    g.radius *= t.s;
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(TextEnt& g, const Mapping& t)
+{
+    g.p = t.m.map(g.p);
+    const Vec2 up = t.m.mapVector(polar({0, 0}, 1, degToRad(g.angle + 90)));
+    const Vec2 along = t.m.mapVector(polar({0, 0}, 1, degToRad(g.angle)));
+    const double lu = length(up), la = length(along);
+    if (std::isfinite(lu) && lu > 0) {
+        g.height *= lu;
+        if (la > 0)
+            g.widthScale *= la / lu;
+    }
+    double a = radToDeg(normAngle(std::atan2(along.y, along.x)));
+    if (t.mirror && a > 90.0 + 1e-9 && a <= 270.0 + 1e-9)
+        a = std::fmod(a + 180.0, 360.0);  // keep it readable
+    g.angle = a;
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(InsertEnt& g, const Mapping& t)
+{
+    g.p = t.m.map(g.p);
+    if (t.mirror) {
+        g.angle = radToDeg(normAngle(t.rot - degToRad(g.angle)));
+        g.sy = -g.sy;
+    } else {
+        g.angle = radToDeg(normAngle(t.rot + degToRad(g.angle)));
+    }
+    g.sx *= t.s;
+    g.sy *= t.s;
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(HatchEnt& g, const Mapping& t)
+{
+    for (auto& loop : g.loops) {
+        if (!t.conformal) {
+            std::vector<Vec2> pts = flattenPath(loop, true);
+            loop.clear();
+            for (Vec2 p : pts)
+                loop.push_back(Vertex{t.m.map(p), 0, 0});
+            continue;
+        }
+        for (Vertex& v : loop) {
+            v.p = t.m.map(v.p);
+            if (t.mirror)
+                v.bulge = -v.bulge;
+        }
+    }
+    g.angle = mappedAngleDeg(t.m, g.angle);
+    g.scale *= t.s;
+    return std::nullopt;
+}
+
+std::optional<Geometry> mapInPlace(RectEnt& g, const Mapping& t)
+{
+    if (!t.conformal)
+        return t.polylineThrough(flattenPath(rectPath(g), true), true);
+    g.c = t.m.map(g.c);
+    g.w *= t.s;
+    g.h *= t.s;
+    g.radius *= t.s;
+    const Vec2 ax = t.m.mapVector(polar({0, 0}, 1, g.angle));
+    g.angle = normAngle(std::atan2(ax.y, ax.x));
+    return std::nullopt;
+}
+
+// A horizontal or vertical dimension stays one when the map keeps the axes
+// or swaps them.
+void mapAxisDimension(DimEnt& g, const Affine& m)
+{
+    const bool hor = g.type == DimType::Horizontal;
+    const Vec2 a = hor ? Vec2{g.p1.x, g.pos} : Vec2{g.pos, g.p1.y};
+    const Vec2 b = hor ? Vec2{g.p2.x, g.pos} : Vec2{g.pos, g.p2.y};
+    const Vec2 ma = m.map(a), mb = m.map(b);
+    const Vec2 mp1 = m.map(g.p1), mp2 = m.map(g.p2);
+    const bool keep = m.b == 0 && m.c == 0, swap = m.a == 0 && m.d == 0;
+    g.p1 = mp1;
+    g.p2 = mp2;
+    if (keep || swap) {
+        const bool nowHor = keep ? hor : !hor;
+        g.type = nowHor ? DimType::Horizontal : DimType::Vertical;
+        g.pos = nowHor ? ma.y : ma.x;
+        return;
+    }
+    // Turned off the axes: a parallel dimension along the mapped dimension
+    // line, measuring the same length.
+    const Vec2 u = mb - ma;
+    const double lu = length(u);
+    const Vec2 n = lu > 0 ? Vec2{-u.y / lu, u.x / lu} : Vec2{0, 1};
+    g.type = DimType::Parallel;
+    g.pos = dot(ma - mp1, n);
+    g.p1 = ma - n * g.pos;
+    g.p2 = mb - n * g.pos;
+}
+
+std::optional<Geometry> mapInPlace(DimEnt& g, const Mapping& t)
+{
+    if (g.type == DimType::Horizontal || g.type == DimType::Vertical) {
+        mapAxisDimension(g, t.m);
+    } else {
+        g.c = t.m.map(g.c);
+        g.p1 = t.m.map(g.p1);
+        g.p2 = t.m.map(g.p2);
+        g.pos *= t.s;
+        if (t.mirror && g.type == DimType::Parallel)
+            g.pos = -g.pos;
+        if (t.mirror && g.type == DimType::Angular)
+            std::swap(g.p1, g.p2);
+    }
+    if (g.hasTextPos)
+        g.textPos = t.m.map(g.textPos);
+    return std::nullopt;
+}
+
+}  // namespace
+
 Entity transformed(const Entity& e, const Affine& m)
 {
     Entity out = e;
-    const bool conformal = m.isConformal();
-    const bool mirror = m.mirrors();
-    const double s = m.scale();
-    const double rot = m.rotation();
-    std::visit(
-        [&](auto& g) {
-            using T = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<T, PointEnt>) {
-                g.p = m.map(g.p);
-            } else if constexpr (std::is_same_v<T, LineEnt>) {
-                g.a = m.map(g.a);
-                g.b = m.map(g.b);
-            } else if constexpr (std::is_same_v<T, CircleEnt>) {
-                if (conformal) {
-                    g.c = m.map(g.c);
-                    g.r *= s;
-                } else {
-                    std::vector<Vec2> pts;
-                    tessellateArc(ArcGeom{g.c, g.r, 0, 2 * kPi}, pts);
-                    for (Vec2& p : pts)
-                        p = m.map(p);
-                    out.g = polylineOf(pts, true);
-                }
-            } else if constexpr (std::is_same_v<T, ArcEnt>) {
-                if (conformal) {
-                    const Vec2 st = m.map(polar(g.c, g.r, g.start));
-                    g.c = m.map(g.c);
-                    g.r *= s;
-                    g.start = normAngle(std::atan2(st.y - g.c.y, st.x - g.c.x));
-                    if (mirror)
-                        g.sweep = -g.sweep;
-                } else {
-                    std::vector<Vec2> pts;
-                    tessellateArc(ArcGeom{g.c, g.r, g.start, g.sweep}, pts);
-                    for (Vec2& p : pts)
-                        p = m.map(p);
-                    out.g = polylineOf(pts, false);
-                }
-            } else if constexpr (std::is_same_v<T, PolylineEnt>) {
-                if (conformal || (g.smooth == 0)) {
-                    for (Vertex& v : g.v) {
-                        v.p = m.map(v.p);
-                        v.radius *= s;
-                        if (mirror)
-                            v.bulge = -v.bulge;
-                    }
-                    g.radius *= s;
-                } else {
-                    std::vector<Vec2> pts = flattenPath(bulgePath(g), g.closed);
-                    for (Vec2& p : pts)
-                        p = m.map(p);
-                    out.g = polylineOf(pts, g.closed);
-                }
-            } else if constexpr (std::is_same_v<T, TextEnt>) {
-                g.p = m.map(g.p);
-                const Vec2 up = m.mapVector(polar({0, 0}, 1, degToRad(g.angle + 90)));
-                const Vec2 along = m.mapVector(polar({0, 0}, 1, degToRad(g.angle)));
-                const double lu = length(up), la = length(along);
-                if (std::isfinite(lu) && lu > 0) {
-                    g.height *= lu;
-                    if (la > 0)
-                        g.widthScale *= la / lu;
-                }
-                double a = radToDeg(normAngle(std::atan2(along.y, along.x)));
-                if (mirror && a > 90.0 + 1e-9 && a <= 270.0 + 1e-9)
-                    a = std::fmod(a + 180.0, 360.0);  // keep it readable
-                g.angle = a;
-            } else if constexpr (std::is_same_v<T, InsertEnt>) {
-                g.p = m.map(g.p);
-                if (mirror) {
-                    g.angle = radToDeg(normAngle(rot - degToRad(g.angle)));
-                    g.sy = -g.sy;
-                } else {
-                    g.angle = radToDeg(normAngle(rot + degToRad(g.angle)));
-                }
-                g.sx *= s;
-                g.sy *= s;
-            } else if constexpr (std::is_same_v<T, HatchEnt>) {
-                for (auto& loop : g.loops) {
-                    if (!conformal) {
-                        std::vector<Vec2> pts = flattenPath(loop, true);
-                        loop.clear();
-                        for (Vec2 p : pts)
-                            loop.push_back(Vertex{m.map(p), 0, 0});
-                        continue;
-                    }
-                    for (Vertex& v : loop) {
-                        v.p = m.map(v.p);
-                        if (mirror)
-                            v.bulge = -v.bulge;
-                    }
-                }
-                g.angle = mappedAngleDeg(m, g.angle);
-                g.scale *= s;
-            } else if constexpr (std::is_same_v<T, RectEnt>) {
-                if (conformal) {
-                    g.c = m.map(g.c);
-                    g.w *= s;
-                    g.h *= s;
-                    g.radius *= s;
-                    const Vec2 ax = m.mapVector(polar({0, 0}, 1, g.angle));
-                    g.angle = normAngle(std::atan2(ax.y, ax.x));
-                } else {
-                    std::vector<Vec2> pts = flattenPath(rectPath(g), true);
-                    for (Vec2& p : pts)
-                        p = m.map(p);
-                    out.g = polylineOf(pts, true);
-                }
-            } else if constexpr (std::is_same_v<T, DimEnt>) {
-                if (g.type == DimType::Horizontal || g.type == DimType::Vertical) {
-                    const bool hor = g.type == DimType::Horizontal;
-                    const Vec2 a = hor ? Vec2{g.p1.x, g.pos} : Vec2{g.pos, g.p1.y};
-                    const Vec2 b = hor ? Vec2{g.p2.x, g.pos} : Vec2{g.pos, g.p2.y};
-                    const Vec2 ma = m.map(a), mb = m.map(b);
-                    const Vec2 mp1 = m.map(g.p1), mp2 = m.map(g.p2);
-                    const bool keep = m.b == 0 && m.c == 0, swap = m.a == 0 && m.d == 0;
-                    g.p1 = mp1;
-                    g.p2 = mp2;
-                    if (keep || swap) {
-                        const bool nowHor = keep ? hor : !hor;
-                        g.type = nowHor ? DimType::Horizontal : DimType::Vertical;
-                        g.pos = nowHor ? ma.y : ma.x;
-                    } else {
-                        // Turned off the axes: a parallel dimension along the
-                        // mapped dimension line, measuring the same length.
-                        const Vec2 u = mb - ma;
-                        const double lu = length(u);
-                        const Vec2 n = lu > 0 ? Vec2{-u.y / lu, u.x / lu} : Vec2{0, 1};
-                        g.type = DimType::Parallel;
-                        g.pos = dot(ma - mp1, n);
-                        g.p1 = ma - n * g.pos;
-                        g.p2 = mb - n * g.pos;
-                    }
-                } else {
-                    g.c = m.map(g.c);
-                    g.p1 = m.map(g.p1);
-                    g.p2 = m.map(g.p2);
-                    g.pos *= s;
-                    if (mirror && g.type == DimType::Parallel)
-                        g.pos = -g.pos;
-                    if (mirror && g.type == DimType::Angular)
-                        std::swap(g.p1, g.p2);
-                }
-                if (g.hasTextPos)
-                    g.textPos = m.map(g.textPos);
-            } else {
-                static_assert(kUnhandledKind<T>, "an entity kind is not handled here");
-            }
-        },
-        out.g);
+    const Mapping t(m);
+    if (std::optional<Geometry> other = std::visit([&t](auto& g) { return mapInPlace(g, t); }, out.g))
+        out.g = std::move(*other);
     return out;
 }
 

@@ -465,222 +465,26 @@ private:
     // One group; false stops the scan with the error set.
     bool pair(int code, const char* vb, const char* ve)
     {
-        std::string_view value(vb, static_cast<std::size_t>(ve - vb));
-        if (headerEnded_) {
-            // A section end inside the header, the variables going on after
-            // it: the header goes on too.
-            headerEnded_ = false;
-            if (code == 9) {
-                ++sections_;
-            } else {
-                write(0, "ENDSEC");
-                inHeader_ = false;
-            }
-        }
-        if (code == 0) {
-            finishFast();
-            finishCollected();
-            hatchFillPoints_ = false;
-            skipping_ = false;
-            if (legacy_.active()) {
-                if (legacy_.continuesWith(value)) {
-                    legacy_.sub(value);
-                    // A vertex that cannot be read leaves its polyline out;
-                    // one already left out takes its vertices with it.
-                    skipping_ = legacyLeftOut_;
-                    skippable_ = value == "VERTEX";
-                    return true;
-                }
-                if (!finishLegacy())
-                    return false;
-            }
-            if (!dimension_.empty())
-                finishDimension();
-            entity_ = value;
-            // Between a block's start and its end dxflib puts entities into
-            // the block, whatever the section.
-            if (value == "BLOCK")
-                blockOpen_ = true;
-            else if (value == "ENDBLK")
-                blockOpen_ = false;
-            recordStart_ = r_.forDxflib.size();
-            // A polyline's own point carries nothing and its vertices need
-            // it; blocks and sequence ends hold the structure together.
-            skippable_ = (inEntities_ || inBlocks_) && value != "POLYLINE" && value != "SEQEND" && value != "BLOCK"
-                         && value != "ENDBLK";
-            if ((inEntities_ || inBlocks_) && DxfLegacyRecord::starts(value)) {
-                legacy_.begin(value);
-                legacyLine_ = 2 * pairs_ - 1;
-                return true;
-            }
-            if ((inEntities_ || inBlocks_) && value == "DIMENSION") {
-                dimension_.push_back({0, std::string(value)});
-                dimensionLine_ = 2 * pairs_ - 1;
-                return true;
-            }
-            if (value == "SECTION") {
-                if (sections_ > 0) {
-                    setFail(reason(text::DxfSectionNotClosed, pairs_));
-                    return false;
-                }
-                ++sections_;
-                sectionNamePending_ = true;
-            } else if (value == "ENDSEC") {
-                // A repeated section end closes nothing: it is dropped.
-                if (sections_ == 0)
-                    return true;
-                --sections_;
-                if (inHeader_) {
-                    headerEnded_ = true;  // written once the next group shows the header is over
-                    return true;
-                }
-                if (inEntities_)
-                    writeMergePoint(++seq_);
-                inEntities_ = inBlocks_ = false;
-            } else if (value == "EOF") {
-                inHeader_ = false;
-                if (sections_ != 0) {
-                    setFail(reason(text::DxfNoEndsecBeforeEof));
-                    return false;
-                }
-                eof_ = true;
-            } else if (inEntities_) {
-                ++seq_;
-                noteRecordLine(seq_, 2 * pairs_ - 1);
-                // Records that make tables' entries without being placed.
-                if (value == "BLOCK" || value == "LAYER" || value == "LTYPE")
-                    writeMergePoint(seq_);
-                const bool fast = fastScan_ && !blockOpen_ && !rereading_;
-                rereading_ = false;
-                if (fast && (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT")) {
-                    fast_ = FastEntity{};
-                    fastGeom_ = FastGeometry{};
-                    fast_.seq = seq_;
-                    fastStart_ = codeLine_;
-                    fastPairs_ = pairs_ - 1;
-                    fastGeom_.kind = value[0] == 'L' ? 'L' : value[0] == 'C' ? 'C' : value[0] == 'A' ? 'A' : 'P';
-                    inFast_ = true;
-                    return true;
-                }
-                if (fast && (value == "LWPOLYLINE" || value == "TEXT")) {
-                    fast_ = FastEntity{};
-                    fast_.seq = seq_;
-                    col_ = Collected{};
-                    col_.kind = value[0] == 'T' ? 'T' : 'W';
-                    text_.clear();
-                    collecting_ = true;
-                }
-                write(0, vb, ve);
-                char h[16];
-                const auto n = std::to_chars(h, h + sizeof h, seq_, 16).ptr - h;
-                write(5, h, h + n);
-                return true;
-            }
-            write(0, vb, ve);
-            return true;
-        }
+        if (headerEnded_)
+            afterHeaderEnd(code);
+        if (code == 0)
+            return startRecord(std::string_view(vb, static_cast<std::size_t>(ve - vb)), vb, ve);
         if (skipping_)
             return true;
-        if (sectionNamePending_ && code == 2) {
-            sectionNamePending_ = false;
-            inEntities_ = value == "ENTITIES";
-            inBlocks_ = value == "BLOCKS";
-            inHeader_ = value == "HEADER";
-        }
-        if (inBlocks_ && code == 2 && entity_ == "BLOCK")
-            blockNames_.insert(QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper());
-        if (isCountCode(entity_, code)) {
-            const long long v =
-                std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
-            if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
-                setFail(reason(text::DxfCountOutOfRange, v, entityName()), v > 0);
-                return false;
-            }
-            // Each counted item takes at least one group ("10\n0\n"): a count
-            // beyond what the rest of the file can hold is damage, and
-            // dxflib would loop over it all the same.
-            if (v > (end_ - p_) / 4 + 1) {
-                setFail(reason(text::DxfCountBeyondData, v, entityName()));
-                return false;
-            }
-        }
+        noteNames(code, vb, ve);
+        if (isCountCode(entity_, code) && !countFits(vb, ve))
+            return false;
         double real = 0;
-        static constexpr char kZero[] = "0";
-        if (vb == ve && !(inEntities_ || inBlocks_) && (isGeometryReal(code) || (code >= 110 && code <= 149))) {
-            // dxflib reads an empty real as whatever its variable held
-            // before: it is 0.
-            vb = kZero;
-            ve = kZero + 1;
-            value = std::string_view(vb, 1);
-        }
-        if ((inEntities_ || inBlocks_) && isGeometryReal(code)) {
-            switch (readReal(vb, ve, real)) {
-            case Real::Converted:
-                col_.plain = false;
-                if (inFast_)
-                    return rereadForDxflib();
-                [[fallthrough]];
-            case Real::Number: break;
-            case Real::OutOfRange:
-            case Real::NotANumber: {
-                // The entity is left out and counted, whether the number is
-                // no number at all or none a double holds ("inf", "nan",
-                // "1e999"); anything else holding it reads as 0 (dxflib
-                // reads an empty field as whatever its variable held before).
-                if (skippable_) {
-                    skipRecord();
-                    return true;
-                }
-                vb = kZero;
-                ve = kZero + 1;
-                value = std::string_view(vb, 1);
-                break;
-            }
-            }
-        }
-        if (inFast_) {
-            if (code == 9 || ve - vb > kMaxValue)
-                return rereadForDxflib();
-            switch (code) {
-            case 8: fast_.layer = nameIndex(value); break;
-            case 6: fast_.lineType = nameIndex(value); break;
-            case 62: fast_.aci = dxfInteger(vb, ve); break;
-            case 420: fast_.rgb = dxfInteger(vb, ve); break;
-            case 67: fastGeom_.paper = dxfInteger(vb, ve) != 0; break;
-            case 10: fastGeom_.v10 = real; break;
-            case 20: fastGeom_.v20 = real; break;
-            case 11: fastGeom_.v11 = real; break;
-            case 21: fastGeom_.v21 = real; break;
-            case 40: fastGeom_.v40 = real; break;
-            case 50: fastGeom_.v50 = real; break;
-            case 51: fastGeom_.v51 = real; break;
-            case 210: fastGeom_.extrusion[0] = real; break;
-            case 220: fastGeom_.extrusion[1] = real; break;
-            case 230: fastGeom_.extrusion[2] = real; break;
-            default: break;
-            }
+        if (!readValue(code, vb, ve, real))
             return true;
-        }
+        if (inFast_)
+            return fastGroup(code, vb, ve, real);
+        const std::string_view value(vb, static_cast<std::size_t>(ve - vb));
         if (legacy_.active()) {
             legacy_.group(code, value);
             return true;
         }
-        // Handles order the merge: in the entities they are replaced by the
-        // position, elsewhere they are dropped.
-        if (code == 5 && !inHeader_)
-            return true;
-        // After its boundary paths a hatch lists the points its fill starts
-        // from (group 98 and its points): they are no vertices.
-        if (entity_ == "HATCH" && (inEntities_ || inBlocks_)) {
-            if (code == 98)
-                hatchFillPoints_ = true;
-            if (hatchFillPoints_ && (code == 10 || code == 20))
-                return true;
-        }
-        // Groups the import has no use for (subclass markers, owners, z
-        // coordinates, extended data) are not handed on: less for dxflib to parse.
-        if ((inEntities_ || inBlocks_)
-            && (code == 100 || code == 330 || code == 360 || (code >= 30 && code <= 37) || code >= 1000))
+        if (dropped(code))
             return true;
         if (!dimension_.empty()) {
             dimension_.push_back({code, std::string(value)});
@@ -690,6 +494,267 @@ private:
             collect(code, vb, ve, real);
         write(code, vb, ve);
         return true;
+    }
+
+    // The group after a section end inside the header: with the variables
+    // going on after it (a group 9), the header goes on too; else the
+    // header's end is written now.
+    void afterHeaderEnd(int code)
+    {
+        headerEnded_ = false;
+        if (code == 9) {
+            ++sections_;
+        } else {
+            write(0, "ENDSEC");
+            inHeader_ = false;
+        }
+    }
+
+    // A group 0: the record before ends and the next one starts.
+    bool startRecord(std::string_view value, const char* vb, const char* ve)
+    {
+        finishFast();
+        finishCollected();
+        hatchFillPoints_ = false;
+        skipping_ = false;
+        if (legacy_.active()) {
+            if (legacy_.continuesWith(value)) {
+                legacy_.sub(value);
+                // A vertex that cannot be read leaves its polyline out;
+                // one already left out takes its vertices with it.
+                skipping_ = legacyLeftOut_;
+                skippable_ = value == "VERTEX";
+                return true;
+            }
+            if (!finishLegacy())
+                return false;
+        }
+        if (!dimension_.empty())
+            finishDimension();
+        entity_ = value;
+        // Between a block's start and its end dxflib puts entities into
+        // the block, whatever the section.
+        if (value == "BLOCK")
+            blockOpen_ = true;
+        else if (value == "ENDBLK")
+            blockOpen_ = false;
+        recordStart_ = r_.forDxflib.size();
+        // A polyline's own point carries nothing and its vertices need
+        // it; blocks and sequence ends hold the structure together.
+        skippable_ = (inEntities_ || inBlocks_) && value != "POLYLINE" && value != "SEQEND" && value != "BLOCK"
+                     && value != "ENDBLK";
+        if ((inEntities_ || inBlocks_) && DxfLegacyRecord::starts(value)) {
+            legacy_.begin(value);
+            legacyLine_ = 2 * pairs_ - 1;
+            return true;
+        }
+        if ((inEntities_ || inBlocks_) && value == "DIMENSION") {
+            dimension_.push_back({0, std::string(value)});
+            dimensionLine_ = 2 * pairs_ - 1;
+            return true;
+        }
+        if (value == "SECTION" || value == "ENDSEC" || value == "EOF")
+            return structureRecord(value, vb, ve);
+        if (inEntities_)
+            return startEntity(value, vb, ve);
+        write(0, vb, ve);
+        return true;
+    }
+
+    // SECTION, ENDSEC and EOF, the file's structure.
+    bool structureRecord(std::string_view value, const char* vb, const char* ve)
+    {
+        if (value == "SECTION") {
+            if (sections_ > 0) {
+                setFail(reason(text::DxfSectionNotClosed, pairs_));
+                return false;
+            }
+            ++sections_;
+            sectionNamePending_ = true;
+        } else if (value == "ENDSEC") {
+            // A repeated section end closes nothing: it is dropped.
+            if (sections_ == 0)
+                return true;
+            --sections_;
+            if (inHeader_) {
+                headerEnded_ = true;  // written once the next group shows the header is over
+                return true;
+            }
+            if (inEntities_)
+                writeMergePoint(++seq_);
+            inEntities_ = inBlocks_ = false;
+        } else {
+            inHeader_ = false;
+            if (sections_ != 0) {
+                setFail(reason(text::DxfNoEndsecBeforeEof));
+                return false;
+            }
+            eof_ = true;
+        }
+        write(0, vb, ve);
+        return true;
+    }
+
+    // A record of the entities, numbered by its position: a simple entity
+    // is read here; a LWPOLYLINE or TEXT goes to dxflib and is collected
+    // beside it; any other goes to dxflib.
+    bool startEntity(std::string_view value, const char* vb, const char* ve)
+    {
+        ++seq_;
+        noteRecordLine(seq_, 2 * pairs_ - 1);
+        // Records that make tables' entries without being placed.
+        if (value == "BLOCK" || value == "LAYER" || value == "LTYPE")
+            writeMergePoint(seq_);
+        const bool fast = fastScan_ && !blockOpen_ && !rereading_;
+        rereading_ = false;
+        if (fast && (value == "LINE" || value == "CIRCLE" || value == "ARC" || value == "POINT")) {
+            fast_ = FastEntity{};
+            fastGeom_ = FastGeometry{};
+            fast_.seq = seq_;
+            fastStart_ = codeLine_;
+            fastPairs_ = pairs_ - 1;
+            fastGeom_.kind = value[0] == 'L' ? 'L' : value[0] == 'C' ? 'C' : value[0] == 'A' ? 'A' : 'P';
+            inFast_ = true;
+            return true;
+        }
+        if (fast && (value == "LWPOLYLINE" || value == "TEXT")) {
+            fast_ = FastEntity{};
+            fast_.seq = seq_;
+            col_ = Collected{};
+            col_.kind = value[0] == 'T' ? 'T' : 'W';
+            text_.clear();
+            collecting_ = true;
+        }
+        write(0, vb, ve);
+        char h[16];
+        const auto n = std::to_chars(h, h + sizeof h, seq_, 16).ptr - h;
+        write(5, h, h + n);
+        return true;
+    }
+
+    // The section a section's name opens, and the names of the blocks.
+    void noteNames(int code, const char* vb, const char* ve)
+    {
+        if (code != 2)
+            return;
+        if (sectionNamePending_) {
+            const std::string_view value(vb, static_cast<std::size_t>(ve - vb));
+            sectionNamePending_ = false;
+            inEntities_ = value == "ENTITIES";
+            inBlocks_ = value == "BLOCKS";
+            inHeader_ = value == "HEADER";
+        }
+        if (inBlocks_ && entity_ == "BLOCK")
+            blockNames_.insert(QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper());
+    }
+
+    // A count dxflib sizes its arrays by: within the limits, and within
+    // what the rest of the file can hold. False with the error set.
+    bool countFits(const char* vb, const char* ve)
+    {
+        const long long v =
+            std::max(leadingInteger(vb, ve), static_cast<long long>(std::clamp(number(vb, ve), -1e12, 1e12)));
+        if (v < 0 || v > static_cast<long long>(lim_.maxVertices)) {
+            setFail(reason(text::DxfCountOutOfRange, v, entityName()), v > 0);
+            return false;
+        }
+        // Each counted item takes at least one group ("10\n0\n"): a count
+        // beyond what the rest of the file can hold is damage, and
+        // dxflib would loop over it all the same.
+        if (v > (end_ - p_) / 4 + 1) {
+            setFail(reason(text::DxfCountBeyondData, v, entityName()));
+            return false;
+        }
+        return true;
+    }
+
+    // The value of a group as it goes on, a real one read into `real`: an
+    // empty real outside the entities and blocks, and a real that places
+    // geometry and cannot be read, become "0". False when the group goes no
+    // further: the simple entity it belongs to goes back to dxflib, or the
+    // record is left out.
+    bool readValue(int code, const char*& vb, const char*& ve, double& real)
+    {
+        static constexpr char kZero[] = "0";
+        if (vb == ve && !(inEntities_ || inBlocks_) && (isGeometryReal(code) || (code >= 110 && code <= 149))) {
+            // dxflib reads an empty real as whatever its variable held
+            // before: it is 0.
+            vb = kZero;
+            ve = kZero + 1;
+        }
+        if (!(inEntities_ || inBlocks_) || !isGeometryReal(code))
+            return true;
+        switch (readReal(vb, ve, real)) {
+        case Real::Converted:
+            col_.plain = false;
+            if (inFast_) {
+                rereadForDxflib();
+                return false;
+            }
+            [[fallthrough]];
+        case Real::Number: break;
+        case Real::OutOfRange:
+        case Real::NotANumber:
+            // The entity is left out and counted, whether the number is
+            // no number at all or none a double holds ("inf", "nan",
+            // "1e999"); anything else holding it reads as 0 (dxflib
+            // reads an empty field as whatever its variable held before).
+            if (skippable_) {
+                skipRecord();
+                return false;
+            }
+            vb = kZero;
+            ve = kZero + 1;
+            break;
+        }
+        return true;
+    }
+
+    // A group of a simple entity read here.
+    bool fastGroup(int code, const char* vb, const char* ve, double real)
+    {
+        if (code == 9 || ve - vb > kMaxValue)
+            return rereadForDxflib();
+        switch (code) {
+        case 8: fast_.layer = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); break;
+        case 6: fast_.lineType = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); break;
+        case 62: fast_.aci = dxfInteger(vb, ve); break;
+        case 420: fast_.rgb = dxfInteger(vb, ve); break;
+        case 67: fastGeom_.paper = dxfInteger(vb, ve) != 0; break;
+        case 10: fastGeom_.v10 = real; break;
+        case 20: fastGeom_.v20 = real; break;
+        case 11: fastGeom_.v11 = real; break;
+        case 21: fastGeom_.v21 = real; break;
+        case 40: fastGeom_.v40 = real; break;
+        case 50: fastGeom_.v50 = real; break;
+        case 51: fastGeom_.v51 = real; break;
+        case 210: fastGeom_.extrusion[0] = real; break;
+        case 220: fastGeom_.extrusion[1] = real; break;
+        case 230: fastGeom_.extrusion[2] = real; break;
+        default: break;
+        }
+        return true;
+    }
+
+    // Groups not handed on to dxflib. Handles order the merge: in the
+    // entities they are replaced by the position, elsewhere they are
+    // dropped. After its boundary paths a hatch lists the points its fill
+    // starts from (group 98, then its points): they are no vertices. Groups
+    // the import has no use for (subclass markers, owners, z coordinates,
+    // extended data) are less for dxflib to parse.
+    bool dropped(int code)
+    {
+        if (code == 5 && !inHeader_)
+            return true;
+        if (!(inEntities_ || inBlocks_))
+            return false;
+        if (entity_ == "HATCH") {
+            if (code == 98)
+                hatchFillPoints_ = true;
+            if (hatchFillPoints_ && (code == 10 || code == 20))
+                return true;
+        }
+        return code == 100 || code == 330 || code == 360 || (code >= 30 && code <= 37) || code >= 1000;
     }
 
     // A group of a LWPOLYLINE or TEXT record, read as dxflib reads it: the

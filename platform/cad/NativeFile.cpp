@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <unistd.h>
 
@@ -242,6 +243,122 @@ Vertex readVertex(Reader& r)
 constexpr std::size_t kVertexSize = 32;
 constexpr std::size_t kMinEntitySize = 14 + 16;
 
+// The geometry of each kind, in the order writeEntity writes it.
+LineEnt readLine(Reader& r)
+{
+    LineEnt l;
+    l.a = r.pt();
+    l.b = r.pt();
+    return l;
+}
+
+PolylineEnt readPolyline(Reader& r)
+{
+    PolylineEnt p;
+    p.smooth = r.i32();
+    p.closed = r.u8() != 0;
+    p.radius = r.f64();
+    if (p.smooth != 0 && p.smooth != 7 && p.smooth != 8 && p.smooth != 9)
+        r.setFail(QStringLiteral("unknown polyline kind"));
+    const std::size_t n = r.count(kVertexSize);
+    p.v.reserve(n);
+    for (std::size_t i = 0; i < n && !r.fail; ++i)
+        p.v.push_back(readVertex(r));
+    return p;
+}
+
+CircleEnt readCircle(Reader& r)
+{
+    CircleEnt c;
+    c.c = r.pt();
+    c.r = r.f64();
+    return c;
+}
+
+ArcEnt readArc(Reader& r)
+{
+    ArcEnt a;
+    a.c = r.pt();
+    a.r = r.f64();
+    a.start = r.f64();
+    a.sweep = r.f64();
+    return a;
+}
+
+TextEnt readText(Reader& r)
+{
+    TextEnt t;
+    t.p = r.pt();
+    t.text = r.str();
+    t.height = r.f64();
+    t.widthScale = r.f64();
+    t.align = r.i32();
+    t.angle = r.f64();
+    t.styleId = r.i32();
+    if (t.align < 0 || t.align > 8)
+        r.setFail(QStringLiteral("invalid text alignment"));
+    return t;
+}
+
+InsertEnt readInsert(Reader& r)
+{
+    InsertEnt in;
+    in.p = r.pt();
+    in.blockId = r.i32();
+    in.angle = r.f64();
+    in.sx = r.f64();
+    in.sy = r.f64();
+    return in;
+}
+
+HatchEnt readHatch(Reader& r)
+{
+    HatchEnt h;
+    h.styleId = r.i32();
+    h.scale = r.f64();
+    h.angle = r.f64();
+    const std::size_t loops = r.count(4);
+    for (std::size_t i = 0; i < loops && !r.fail; ++i) {
+        const std::size_t n = r.count(kVertexSize);
+        std::vector<Vertex> loop;
+        loop.reserve(n);
+        for (std::size_t k = 0; k < n && !r.fail; ++k)
+            loop.push_back(readVertex(r));
+        h.loops.push_back(std::move(loop));
+    }
+    return h;
+}
+
+RectEnt readRect(Reader& r)
+{
+    RectEnt q;
+    q.c = r.pt();
+    q.w = r.f64();
+    q.h = r.f64();
+    q.angle = r.f64();
+    q.radius = r.f64();
+    return q;
+}
+
+DimEnt readDimension(Reader& r)
+{
+    DimEnt d;
+    const int type = r.i32();
+    if (type < 0 || type > 7)
+        r.setFail(QStringLiteral("unknown dimension kind"));
+    d.type = static_cast<DimType>(type < 0 || type > 7 ? 0 : type);
+    d.c = r.pt();
+    d.p1 = r.pt();
+    d.p2 = r.pt();
+    d.pos = r.f64();
+    d.styleId = r.i32();
+    d.ownText = r.u8() != 0;
+    d.text = r.str();
+    d.hasTextPos = r.u8() != 0;
+    d.textPos = r.pt();
+    return d;
+}
+
 bool readEntity(Reader& r, Entity& e, int pageCount)
 {
     const int tag = r.u8();
@@ -262,112 +379,15 @@ bool readEntity(Reader& r, Entity& e, int pageCount)
     }
     switch (tag) {
     case 0: e.g = PointEnt{r.pt()}; break;
-    case 1: {
-        LineEnt l;
-        l.a = r.pt();
-        l.b = r.pt();
-        e.g = l;
-        break;
-    }
-    case 2: {
-        PolylineEnt p;
-        p.smooth = r.i32();
-        p.closed = r.u8() != 0;
-        p.radius = r.f64();
-        if (p.smooth != 0 && p.smooth != 7 && p.smooth != 8 && p.smooth != 9)
-            r.setFail(QStringLiteral("unknown polyline kind"));
-        const std::size_t n = r.count(kVertexSize);
-        p.v.reserve(n);
-        for (std::size_t i = 0; i < n && !r.fail; ++i)
-            p.v.push_back(readVertex(r));
-        e.g = std::move(p);
-        break;
-    }
-    case 3: {
-        CircleEnt c;
-        c.c = r.pt();
-        c.r = r.f64();
-        e.g = c;
-        break;
-    }
-    case 4: {
-        ArcEnt a;
-        a.c = r.pt();
-        a.r = r.f64();
-        a.start = r.f64();
-        a.sweep = r.f64();
-        e.g = a;
-        break;
-    }
-    case 5: {
-        TextEnt t;
-        t.p = r.pt();
-        t.text = r.str();
-        t.height = r.f64();
-        t.widthScale = r.f64();
-        t.align = r.i32();
-        t.angle = r.f64();
-        t.styleId = r.i32();
-        if (t.align < 0 || t.align > 8)
-            r.setFail(QStringLiteral("invalid text alignment"));
-        e.g = std::move(t);
-        break;
-    }
-    case 6: {
-        InsertEnt in;
-        in.p = r.pt();
-        in.blockId = r.i32();
-        in.angle = r.f64();
-        in.sx = r.f64();
-        in.sy = r.f64();
-        e.g = in;
-        break;
-    }
-    case 7: {
-        HatchEnt h;
-        h.styleId = r.i32();
-        h.scale = r.f64();
-        h.angle = r.f64();
-        const std::size_t loops = r.count(4);
-        for (std::size_t i = 0; i < loops && !r.fail; ++i) {
-            const std::size_t n = r.count(kVertexSize);
-            std::vector<Vertex> loop;
-            loop.reserve(n);
-            for (std::size_t k = 0; k < n && !r.fail; ++k)
-                loop.push_back(readVertex(r));
-            h.loops.push_back(std::move(loop));
-        }
-        e.g = std::move(h);
-        break;
-    }
-    case 8: {
-        RectEnt q;
-        q.c = r.pt();
-        q.w = r.f64();
-        q.h = r.f64();
-        q.angle = r.f64();
-        q.radius = r.f64();
-        e.g = q;
-        break;
-    }
-    case 9: {
-        DimEnt d;
-        const int type = r.i32();
-        if (type < 0 || type > 7)
-            r.setFail(QStringLiteral("unknown dimension kind"));
-        d.type = static_cast<DimType>(type < 0 || type > 7 ? 0 : type);
-        d.c = r.pt();
-        d.p1 = r.pt();
-        d.p2 = r.pt();
-        d.pos = r.f64();
-        d.styleId = r.i32();
-        d.ownText = r.u8() != 0;
-        d.text = r.str();
-        d.hasTextPos = r.u8() != 0;
-        d.textPos = r.pt();
-        e.g = std::move(d);
-        break;
-    }
+    case 1: e.g = readLine(r); break;
+    case 2: e.g = readPolyline(r); break;
+    case 3: e.g = readCircle(r); break;
+    case 4: e.g = readArc(r); break;
+    case 5: e.g = readText(r); break;
+    case 6: e.g = readInsert(r); break;
+    case 7: e.g = readHatch(r); break;
+    case 8: e.g = readRect(r); break;
+    case 9: e.g = readDimension(r); break;
     }
     return !r.fail;
 }
@@ -375,6 +395,197 @@ bool readEntity(Reader& r, Entity& e, int pageCount)
 FileResult failure(FileStatus s, int textId, const QString& detail = {})
 {
     return FileResult{s, textId, detail, {}};
+}
+
+// The parts of a file, in the order writeNative writes them. Each reads on
+// while the reader has not failed; what it read before a failure is
+// dropped with the whole file.
+void readPages(Reader& r, DocState& s)
+{
+    const std::size_t pages = r.count(32);
+    for (std::size_t i = 0; i < pages && !r.fail; ++i) {
+        Page p;
+        p.name = r.str();
+        p.paper = r.i32();
+        p.orientation = r.i32();
+        p.width = r.f64();
+        p.height = r.f64();
+        p.colour = r.u32();
+        s.pages.push_back(p);
+    }
+    if (!r.fail && s.pages.empty())
+        r.setFail(QStringLiteral("no page"));
+}
+
+void readLayers(Reader& r, DocState& s)
+{
+    const std::size_t layers = r.count(26);
+    for (std::size_t i = 0; i < layers && !r.fail; ++i) {
+        Layer l;
+        l.id = r.i32();
+        l.name = r.str();
+        l.colour = r.u32();
+        l.width = r.f64();
+        l.fill = r.u32();
+        l.visible = r.u8() != 0;
+        l.locked = r.u8() != 0;
+        s.layers.push_back(l);
+    }
+}
+
+void readLineStyles(Reader& r, DocState& s)
+{
+    const std::size_t lines = r.count(12);
+    for (std::size_t i = 0; i < lines && !r.fail; ++i) {
+        LineStyle l;
+        l.id = r.i32();
+        l.name = r.str();
+        l.description = r.str();
+        s.lineStyles.push_back(l);
+    }
+}
+
+void readTextStyles(Reader& r, DocState& s)
+{
+    const std::size_t texts = r.count(14);
+    for (std::size_t i = 0; i < texts && !r.fail; ++i) {
+        TextStyle t;
+        t.id = r.i32();
+        t.name = r.str();
+        t.font = r.str();
+        t.filled = r.u8() != 0;
+        t.byLines = r.u8() != 0;
+        s.textStyles.push_back(t);
+    }
+}
+
+void readDimStyles(Reader& r, DocState& s)
+{
+    const std::size_t dims = r.count(12);
+    for (std::size_t i = 0; i < dims && !r.fail; ++i) {
+        DimStyle d;
+        d.id = r.i32();
+        d.name = r.str();
+        const std::size_t k = r.count(8);
+        for (std::size_t j = 0; j < k && !r.fail; ++j) {
+            const double x = r.f64();
+            if (j < d.v.size())
+                d.v[j] = x;
+        }
+        s.dimStyles.push_back(d);
+    }
+}
+
+void readHatchStyles(Reader& r, DocState& s)
+{
+    const std::size_t hatches = r.count(12);
+    for (std::size_t i = 0; i < hatches && !r.fail; ++i) {
+        HatchStyle h;
+        h.id = r.i32();
+        h.name = r.str();
+        h.definition = r.str();
+        s.hatchStyles.push_back(h);
+    }
+}
+
+// The current entries of the tables, the id counter, the text defaults and
+// the grid.
+void readSettings(Reader& r, DocState& s)
+{
+    s.curLayer = r.i32();
+    s.curLineStyle = r.i32();
+    s.curTextStyle = r.i32();
+    s.curDimStyle = r.i32();
+    s.curHatchStyle = r.i32();
+    s.nextId = r.i32();
+    s.text.align = r.i32();
+    s.text.height = r.f64();
+    s.text.angle = r.f64();
+    s.text.widthScale = r.f64();
+    if (!r.fail && (s.text.align < 0 || s.text.align > 8))
+        r.setFail(QStringLiteral("invalid text alignment"));
+    GridSettings& g = s.grid;
+    g.show = r.u8() != 0;
+    g.originX = r.f64();
+    g.originY = r.f64();
+    g.stepX = r.f64();
+    g.stepY = r.f64();
+    g.colour = r.u32();
+    g.boldX = r.f64();
+    g.boldY = r.f64();
+    g.boldColour = r.u32();
+}
+
+void readBlocks(Reader& r, DocState& s, int pageCount)
+{
+    const std::size_t blocks = r.count(28);
+    for (std::size_t i = 0; i < blocks && !r.fail; ++i) {
+        auto b = std::make_shared<Block>();
+        b->id = r.i32();
+        b->name = r.str();
+        b->base = r.pt();
+        const std::size_t n = r.count(kMinEntitySize);
+        b->entities.reserve(n);
+        for (std::size_t k = 0; k < n && !r.fail; ++k) {
+            Entity e;
+            if (readEntity(r, e, pageCount))
+                b->entities.push_back(std::make_shared<const Entity>(std::move(e)));
+        }
+        s.blocks.push_back(std::move(b));
+    }
+}
+
+void readEntities(Reader& r, DocState& s, int pageCount)
+{
+    const std::size_t ents = r.count(kMinEntitySize);
+    s.store.reserve(ents);
+    for (std::size_t k = 0; k < ents && !r.fail; ++k) {
+        auto e = std::make_shared<Entity>();
+        if (readEntity(r, *e, pageCount))
+            s.store.push_back(std::move(e));
+    }
+}
+
+// The end marker, and nothing after it.
+void readEnd(Reader& r)
+{
+    if (!r.fail && !r.bytes(kEnd, 8))
+        r.setFail(QStringLiteral("missing end marker"));
+    if (!r.fail && r.left() != 0)
+        r.setFail(QStringLiteral("data after the end marker"));
+}
+
+// The largest id the tables and the blocks use.
+int largestId(const DocState& s)
+{
+    int maxId = 0;
+    auto scan = [&maxId](const auto& t) {
+        for (const auto& o : t)
+            maxId = std::max(maxId, o.id);
+    };
+    scan(s.layers);
+    scan(s.lineStyles);
+    scan(s.textStyles);
+    scan(s.dimStyles);
+    scan(s.hatchStyles);
+    for (const auto& b : s.blocks)
+        maxId = std::max(maxId, b->id);
+    return maxId;
+}
+
+// Why data that does not start as a file of this format is refused, if it is.
+std::optional<FileResult> refusedStart(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("empty file"));
+    if (data.size() < 8) {
+        if (std::memcmp(data.constData(), kMagic, static_cast<std::size_t>(data.size())) == 0)
+            return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("truncated header"));
+        return failure(FileStatus::NotThisFormat, text::FileNotThisFormat);
+    }
+    if (std::memcmp(data.constData(), kMagic, 8) != 0)
+        return failure(FileStatus::NotThisFormat, text::FileNotThisFormat);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -480,15 +691,8 @@ QByteArray writeNative(const Document& doc)
 
 FileResult readNative(const QByteArray& data, DocState& out)
 {
-    if (data.isEmpty())
-        return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("empty file"));
-    if (data.size() < 8) {
-        if (std::memcmp(data.constData(), kMagic, static_cast<std::size_t>(data.size())) == 0)
-            return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("truncated header"));
-        return failure(FileStatus::NotThisFormat, text::FileNotThisFormat);
-    }
-    if (std::memcmp(data.constData(), kMagic, 8) != 0)
-        return failure(FileStatus::NotThisFormat, text::FileNotThisFormat);
+    if (const std::optional<FileResult> refused = refusedStart(data))
+        return *refused;
     Reader r(data);
     r.bytes(kMagic, 8);
     const quint32 version = r.u32();
@@ -502,142 +706,29 @@ FileResult readNative(const QByteArray& data, DocState& out)
     DocState s;
     s.pages.clear();
     s.activePage = r.i32();
-    const std::size_t pages = r.count(32);
-    for (std::size_t i = 0; i < pages && !r.fail; ++i) {
-        Page p;
-        p.name = r.str();
-        p.paper = r.i32();
-        p.orientation = r.i32();
-        p.width = r.f64();
-        p.height = r.f64();
-        p.colour = r.u32();
-        s.pages.push_back(p);
-    }
-    if (!r.fail && s.pages.empty())
-        r.setFail(QStringLiteral("no page"));
-    const std::size_t layers = r.count(26);
-    for (std::size_t i = 0; i < layers && !r.fail; ++i) {
-        Layer l;
-        l.id = r.i32();
-        l.name = r.str();
-        l.colour = r.u32();
-        l.width = r.f64();
-        l.fill = r.u32();
-        l.visible = r.u8() != 0;
-        l.locked = r.u8() != 0;
-        s.layers.push_back(l);
-    }
-    const std::size_t lines = r.count(12);
-    for (std::size_t i = 0; i < lines && !r.fail; ++i) {
-        LineStyle l;
-        l.id = r.i32();
-        l.name = r.str();
-        l.description = r.str();
-        s.lineStyles.push_back(l);
-    }
-    const std::size_t texts = r.count(14);
-    for (std::size_t i = 0; i < texts && !r.fail; ++i) {
-        TextStyle t;
-        t.id = r.i32();
-        t.name = r.str();
-        t.font = r.str();
-        t.filled = r.u8() != 0;
-        t.byLines = r.u8() != 0;
-        s.textStyles.push_back(t);
-    }
-    const std::size_t dims = r.count(12);
-    for (std::size_t i = 0; i < dims && !r.fail; ++i) {
-        DimStyle d;
-        d.id = r.i32();
-        d.name = r.str();
-        const std::size_t k = r.count(8);
-        for (std::size_t j = 0; j < k && !r.fail; ++j) {
-            const double x = r.f64();
-            if (j < d.v.size())
-                d.v[j] = x;
-        }
-        s.dimStyles.push_back(d);
-    }
-    const std::size_t hatches = r.count(12);
-    for (std::size_t i = 0; i < hatches && !r.fail; ++i) {
-        HatchStyle h;
-        h.id = r.i32();
-        h.name = r.str();
-        h.definition = r.str();
-        s.hatchStyles.push_back(h);
-    }
-    s.curLayer = r.i32();
-    s.curLineStyle = r.i32();
-    s.curTextStyle = r.i32();
-    s.curDimStyle = r.i32();
-    s.curHatchStyle = r.i32();
-    s.nextId = r.i32();
-    s.text.align = r.i32();
-    s.text.height = r.f64();
-    s.text.angle = r.f64();
-    s.text.widthScale = r.f64();
-    if (!r.fail && (s.text.align < 0 || s.text.align > 8))
-        r.setFail(QStringLiteral("invalid text alignment"));
-    GridSettings& g = s.grid;
-    g.show = r.u8() != 0;
-    g.originX = r.f64();
-    g.originY = r.f64();
-    g.stepX = r.f64();
-    g.stepY = r.f64();
-    g.colour = r.u32();
-    g.boldX = r.f64();
-    g.boldY = r.f64();
-    g.boldColour = r.u32();
+    readPages(r, s);
+    readLayers(r, s);
+    readLineStyles(r, s);
+    readTextStyles(r, s);
+    readDimStyles(r, s);
+    readHatchStyles(r, s);
+    readSettings(r, s);
     const int pageCount = static_cast<int>(s.pages.size());
-    const std::size_t blocks = r.count(28);
-    for (std::size_t i = 0; i < blocks && !r.fail; ++i) {
-        auto b = std::make_shared<Block>();
-        b->id = r.i32();
-        b->name = r.str();
-        b->base = r.pt();
-        const std::size_t n = r.count(kMinEntitySize);
-        b->entities.reserve(n);
-        for (std::size_t k = 0; k < n && !r.fail; ++k) {
-            Entity e;
-            if (readEntity(r, e, pageCount))
-                b->entities.push_back(std::make_shared<const Entity>(std::move(e)));
-        }
-        s.blocks.push_back(std::move(b));
-    }
-    const std::size_t ents = r.count(kMinEntitySize);
-    s.store.reserve(ents);
-    for (std::size_t k = 0; k < ents && !r.fail; ++k) {
-        auto e = std::make_shared<Entity>();
-        if (readEntity(r, *e, pageCount))
-            s.store.push_back(std::move(e));
-    }
-    if (!r.fail && !r.bytes(kEnd, 8))
-        r.setFail(QStringLiteral("missing end marker"));
-    if (!r.fail && r.left() != 0)
-        r.setFail(QStringLiteral("data after the end marker"));
+    readBlocks(r, s, pageCount);
+    readEntities(r, s, pageCount);
+    readEnd(r);
     if (r.fail)
         return failure(FileStatus::Damaged, text::FileDamaged, r.why);
     if (s.activePage < 0 || s.activePage >= pageCount)
         s.activePage = 0;
-    // Ids handed out later must not meet ids the file uses.
-    int maxId = 0;
-    auto scan = [&maxId](const auto& t) {
-        for (const auto& o : t)
-            maxId = std::max(maxId, o.id);
-    };
-    scan(s.layers);
-    scan(s.lineStyles);
-    scan(s.textStyles);
-    scan(s.dimStyles);
-    scan(s.hatchStyles);
-    for (const auto& b : s.blocks)
-        maxId = std::max(maxId, b->id);
     // Every drawing this program saves has its default layer and styles; a
     // file without them did not come from it.
     if (s.layers.empty() || s.lineStyles.empty() || s.textStyles.empty() || s.dimStyles.empty())
         return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("missing default layer or style"));
-    // Table ids count up from 1. A file whose ids or id counter run near the
-    // top of the range would make the next id handed out overflow.
+    // Ids handed out later must not meet ids the file uses. Table ids count
+    // up from 1: a file whose ids or id counter run near the top of the range
+    // would make the next id handed out overflow.
+    const int maxId = largestId(s);
     constexpr int kMaxTableId = 1 << 30;
     if (maxId >= kMaxTableId || s.nextId > kMaxTableId)
         return failure(FileStatus::Damaged, text::FileDamaged, QStringLiteral("id out of range"));

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -666,6 +667,127 @@ bool bandable(QImage::Format f)
     return f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
 }
 
+void add(RenderStats& to, const RenderStats& s)
+{
+    to.parts += s.parts;
+    to.boxed += s.boxed;
+}
+
+// The part of the drawing a paint covers: the view, or the asked area within
+// it, which the painter is then clipped to.
+Box paintedArea(QPainter& p, const ViewTransform& view, const RenderOptions& opt)
+{
+    if (opt.area.empty())
+        return view.visible();
+    Box vis;
+    vis.add(Vec2{std::max(opt.area.x1, view.visible().x1), std::max(opt.area.y1, view.visible().y1)});
+    vis.add(Vec2{std::min(opt.area.x2, view.visible().x2), std::min(opt.area.y2, view.visible().y2)});
+    const QPointF a = view.map({vis.x1, vis.y1}), b = view.map({vis.x2, vis.y2});
+    p.setClipRect(QRectF(a, b).normalized().toAlignedRect(), Qt::IntersectClip);  // whole pixels: no blended edge
+    return vis;
+}
+
+// Large drawings into an image are painted in horizontal bands, one thread
+// each, each putting its rows into the image: only when the painter maps the
+// view onto the image as it is (no transform, no clip).
+int bandCount(QPainter& p, const ViewTransform& view, const RenderOptions& opt, bool indexed, std::size_t entities)
+{
+    const bool image = p.device() && p.device()->devType() == QInternal::Image && p.transform().isIdentity()
+                       && !p.hasClipping() && bandable(static_cast<const QImage*>(p.device())->format());
+    if (!image || !indexed || !opt.area.empty() || entities <= 200 || view.size.height() < 64)
+        return 1;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
+
+// What every pass over a page's entities shares.
+struct Frame {
+    const Document& doc;
+    const ViewTransform& view;
+    const RenderOptions& opt;
+    const std::vector<int>& handles;  // the entities to draw
+    const SpatialIndex* boxes;        // their boxes, when the index gave the list
+    Affine dev;                       // drawing to device
+    double px;                        // a device pixel, in drawing units
+    QColor paper;
+    std::function<void(QPainter&)> underlay;  // the page colour and the grid
+};
+
+// The entities of the frame that come near `area`, drawn by `painter`.
+void drawRange(const Frame& f, Painter& painter, const Box& area)
+{
+    const double px = f.px;
+    for (int h : f.handles) {
+        const Box* box = f.boxes ? &f.boxes->box(h) : nullptr;
+        if (box && !box->empty()
+            && (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px))
+            continue;
+        const Entity* e = f.doc.entity(h);
+        if (!e)
+            continue;
+        // Under a pixel and a half across: a dot in the middle of what
+        // it draws (a block's parts may lie far from its insertion point).
+        if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px) {
+            painter.speck(*e, f.dev.map({(box->x1 + box->x2) / 2, (box->y1 + box->y2) / 2}));
+            continue;
+        }
+        ++painter.stats_.parts;
+        painter.entity(*e, f.dev, QColor(), 0);
+    }
+    painter.flush();
+}
+
+// The frame painted into the painter's image in `bands` bands, one thread
+// each. Each thread paints the whole image clipped to its own rows, through
+// an image of its own over the same pixels: the threads write to separate
+// rows, and lines are clipped to the image as in a single pass (Qt's line
+// drawing depends on where a line is cut), so the seams do not show. A band
+// draws what comes near enough to its rows for the widest pen (and
+// anti-aliasing) to reach into them.
+RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
+{
+    StrokeFont::simplex();  // built once, before the threads read it
+    const ViewTransform& view = f.view;
+    double widest = f.opt.minWidthPx;
+    for (const Layer& l : f.doc.layers())
+        if (std::isfinite(l.width))
+            widest = std::max(widest, l.width * f.opt.mmPerUnit * view.scale);
+    const double reach = std::min(widest, kWidestPx) / 2 + 2;
+    QImage& target = *static_cast<QImage*>(p.device());
+    const qreal dpr = target.devicePixelRatioF();
+    const int rows = std::min(target.height(), static_cast<int>(std::ceil(view.size.height() * dpr)));
+    // The painter has the image's buffer detached already: painting
+    // through constBits() reaches the same pixels it paints.
+    uchar* const bits = const_cast<uchar*>(target.constBits());
+    std::vector<std::thread> threads;
+    std::vector<RenderStats> bandStats(static_cast<std::size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        threads.emplace_back([&, b] {
+            const double top = rows * b / bands / dpr, bottom = rows * (b + 1) / bands / dpr;
+            QImage img(bits, target.width(), target.height(), target.bytesPerLine(), target.format());
+            img.setDevicePixelRatio(dpr);
+            QPainter bp(&img);
+            bp.setRenderHint(QPainter::Antialiasing, true);
+            bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
+            if (f.opt.background)
+                f.underlay(bp);
+            Painter painter(f.doc, bp, view, f.opt, f.paper, kFrameBudget / static_cast<std::size_t>(bands));
+            const double y0 = top - reach, y1 = bottom + reach;
+            painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
+            Box area;
+            area.add(view.unmap(QPointF(0, y0)));
+            area.add(view.unmap(QPointF(view.size.width(), y1)));
+            drawRange(f, painter, area);
+            bandStats[static_cast<std::size_t>(b)] = painter.stats_;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    RenderStats stats;
+    for (const RenderStats& s : bandStats)
+        add(stats, s);
+    return stats;
+}
+
 }  // namespace
 
 void Renderer::paintGrid(QPainter& p, const ViewTransform& view)
@@ -705,27 +827,13 @@ void Renderer::paintGrid(QPainter& p, const ViewTransform& view)
 RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const SpatialIndex* index)
 {
     const int page = opt.page < 0 ? doc_.activePage() : opt.page;
-    RenderStats stats;
-    auto tally = [&stats](const RenderStats& s) {
-        stats.parts += s.parts;
-        stats.boxed += s.boxed;
-    };
     // Every block's box once, here: the painters read them, from several
     // threads, and must find them computed.
     for (int i = 0; i < doc_.blockCount(); ++i)
         doc_.blockBox(doc_.block(i).id, false);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    const Affine dev = view.toDevice();
-    Box vis = view.visible();
-    const double px = 1.0 / view.scale;
-    if (!opt.area.empty()) {
-        vis = Box{};
-        vis.add(Vec2{std::max(opt.area.x1, view.visible().x1), std::max(opt.area.y1, view.visible().y1)});
-        vis.add(Vec2{std::min(opt.area.x2, view.visible().x2), std::min(opt.area.y2, view.visible().y2)});
-        const QPointF a = view.map({vis.x1, vis.y1}), b = view.map({vis.x2, vis.y2});
-        p.setClipRect(QRectF(a, b).normalized().toAlignedRect(), Qt::IntersectClip);  // whole pixels: no blended edge
-    }
+    const Box vis = paintedArea(p, view, opt);
     // The entities to draw, with their boxes when the index knows them.
     std::vector<int> hs;
     const bool indexed = index && page == doc_.activePage();
@@ -733,16 +841,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         index->query(vis, hs);
     else
         doc_.forEachOnPage([&](int h, const Entity&) { hs.push_back(h); }, page);
-
-    // Large drawings into an image are painted in horizontal bands, one
-    // thread each, each putting its rows into the image: only when the
-    // painter maps the view onto the image as it is (no transform, no clip).
-    const bool image = p.device() && p.device()->devType() == QInternal::Image && p.transform().isIdentity()
-                       && !p.hasClipping() && bandable(static_cast<const QImage*>(p.device())->format());
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int bands = image && indexed && opt.area.empty() && hs.size() > 200 && view.size.height() >= 64
-                          ? std::clamp(cores, 1, 4)
-                          : 1;
+    const int bands = bandCount(p, view, opt, indexed, hs.size());
 
     const QColor bg = opt.printing ? QColor(Qt::white)
                                    : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
@@ -753,102 +852,44 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         if (grid)
             paintGrid(q, view);
     };
+    const Frame frame{doc_, view, opt, hs, indexed ? index : nullptr, view.toDevice(), 1.0 / view.scale, bg, underlay};
     if (bands == 1 || !opt.background)
-        underlay(p);
+        frame.underlay(p);
 
-    auto drawRange = [&](Painter& painter, const Box& area) {
-        for (int h : hs) {
-            const Box* box = indexed ? &index->box(h) : nullptr;
-            if (box && !box->empty()
-                && (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px
-                    || box->y1 > area.y2 + px))
-                continue;
-            const Entity* e = doc_.entity(h);
-            if (!e)
-                continue;
-            // Under a pixel and a half across: a dot in the middle of what
-            // it draws (a block's parts may lie far from its insertion point).
-            if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px) {
-                painter.speck(*e, dev.map({(box->x1 + box->x2) / 2, (box->y1 + box->y2) / 2}));
-                continue;
-            }
-            ++painter.stats_.parts;
-            painter.entity(*e, dev, QColor(), 0);
-        }
-        painter.flush();
-    };
-
+    RenderStats stats;
     if (bands == 1) {
         Painter painter(doc_, p, view, opt, bg);
-        drawRange(painter, vis);
-        tally(painter.stats_);
+        drawRange(frame, painter, vis);
+        add(stats, painter.stats_);
     } else {
-        StrokeFont::simplex();  // built once, before the threads read it
-        // Each thread paints the whole image clipped to its own rows, through
-        // an image of its own over the same pixels: the threads write to
-        // separate rows, and lines are clipped to the image as in a single
-        // pass (Qt's line drawing depends on where a line is cut), so the
-        // seams do not show. A band draws what comes near enough to its rows
-        // for the widest pen (and anti-aliasing) to reach into them.
-        double widest = opt.minWidthPx;
-        for (const Layer& l : doc_.layers())
-            if (std::isfinite(l.width))
-                widest = std::max(widest, l.width * opt.mmPerUnit * view.scale);
-        const double reach = std::min(widest, kWidestPx) / 2 + 2;
-        QImage& target = *static_cast<QImage*>(p.device());
-        const qreal dpr = target.devicePixelRatioF();
-        const int rows = std::min(target.height(), static_cast<int>(std::ceil(view.size.height() * dpr)));
-        // The painter has the image's buffer detached already: painting
-        // through constBits() reaches the same pixels it paints.
-        uchar* const bits = const_cast<uchar*>(target.constBits());
-        std::vector<std::thread> threads;
-        std::vector<RenderStats> bandStats(static_cast<std::size_t>(bands));
-        for (int b = 0; b < bands; ++b) {
-            threads.emplace_back([&, b] {
-                const double top = rows * b / bands / dpr, bottom = rows * (b + 1) / bands / dpr;
-                QImage img(bits, target.width(), target.height(), target.bytesPerLine(), target.format());
-                img.setDevicePixelRatio(dpr);
-                QPainter bp(&img);
-                bp.setRenderHint(QPainter::Antialiasing, true);
-                bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
-                if (opt.background)
-                    underlay(bp);
-                Painter painter(doc_, bp, view, opt, bg, kFrameBudget / static_cast<std::size_t>(bands));
-                const double y0 = top - reach, y1 = bottom + reach;
-                painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
-                Box area;
-                area.add(view.unmap(QPointF(0, y0)));
-                area.add(view.unmap(QPointF(view.size.width(), y1)));
-                drawRange(painter, area);
-                bandStats[static_cast<std::size_t>(b)] = painter.stats_;
-            });
-        }
-        for (std::thread& t : threads)
-            t.join();
-        for (const RenderStats& s : bandStats)
-            tally(s);
+        add(stats, paintInBands(frame, p, bands));
     }
-
-    if (opt.selection && !opt.printing && doc_.selectionCount() > 0) {
-        std::vector<const Entity*> sel;
-        for (int h : doc_.selection())
-            if (const Entity* e = doc_.entity(h); e && e->page == page)
-                sel.push_back(e);
-        const QColor highlight(255, 140, 0);
-        Painter top(doc_, p, view, opt, bg);
-        if (sel.size() <= kHaloLimit) {
-            // A halo, then the entities again in their own colour so they stay readable.
-            paintEntities(p, view, sel, highlight, 5.0, Qt::SolidLine);
-        } else {
-            top.override_ = highlight;  // a whole drawing selected: just recoloured
-        }
-        for (const Entity* e : sel)
-            top.entity(*e, dev, QColor(), 0);
-        top.flush();
-        tally(top.stats_);
-    }
+    if (opt.selection && !opt.printing && doc_.selectionCount() > 0)
+        add(stats, paintSelection(p, view, opt, bg, page));
     p.restore();
     return stats;
+}
+
+RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, const RenderOptions& opt,
+                                     const QColor& paper, int page)
+{
+    std::vector<const Entity*> sel;
+    for (int h : doc_.selection())
+        if (const Entity* e = doc_.entity(h); e && e->page == page)
+            sel.push_back(e);
+    const QColor highlight(255, 140, 0);
+    Painter top(doc_, p, view, opt, paper);
+    if (sel.size() <= kHaloLimit) {
+        // A halo, then the entities again in their own colour so they stay readable.
+        paintEntities(p, view, sel, highlight, 5.0, Qt::SolidLine);
+    } else {
+        top.override_ = highlight;  // a whole drawing selected: just recoloured
+    }
+    const Affine dev = view.toDevice();
+    for (const Entity* e : sel)
+        top.entity(*e, dev, QColor(), 0);
+    top.flush();
+    return top.stats_;
 }
 
 void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,

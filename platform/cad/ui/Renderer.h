@@ -56,6 +56,11 @@ public:
     void paintGrid(QPainter& p, const ViewTransform& view);
 
 private:
+    // The selection over what paint drew: a halo and the entities again, or
+    // just recoloured when there are too many for a halo.
+    RenderStats paintSelection(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const QColor& paper,
+                               int page);
+
     const Document& doc_;
 };
 
