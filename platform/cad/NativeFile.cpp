@@ -488,9 +488,9 @@ void readHatchStyles(Reader& r, DocState& s)
     }
 }
 
-// The current entries of the tables, the id counter, the text defaults and
-// the grid.
-void readSettings(Reader& r, DocState& s)
+// The current entries of the tables, the id counter, the text defaults, the
+// grid and (from version 2) how points are drawn.
+void readSettings(Reader& r, DocState& s, quint32 version)
 {
     s.curLayer = r.i32();
     s.curLineStyle = r.i32();
@@ -514,6 +514,10 @@ void readSettings(Reader& r, DocState& s)
     g.boldX = r.f64();
     g.boldY = r.f64();
     g.boldColour = r.u32();
+    if (version >= 2) {
+        s.points.mode = r.i32();
+        s.points.size = r.f64();
+    }
 }
 
 void readBlocks(Reader& r, DocState& s, int pageCount)
@@ -665,6 +669,8 @@ QByteArray writeNative(const Document& doc)
     w.f64(g.boldX);
     w.f64(g.boldY);
     w.u32(g.boldColour);
+    w.i32(s.points.mode);
+    w.f64(s.points.size);
     w.count(s.blocks.size());
     for (const auto& b : s.blocks) {
         w.i32(b->id);
@@ -712,7 +718,7 @@ FileResult readNative(const QByteArray& data, DocState& out)
     readTextStyles(r, s);
     readDimStyles(r, s);
     readHatchStyles(r, s);
-    readSettings(r, s);
+    readSettings(r, s, version);
     const int pageCount = static_cast<int>(s.pages.size());
     readBlocks(r, s, pageCount);
     readEntities(r, s, pageCount);
