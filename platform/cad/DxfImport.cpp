@@ -56,6 +56,7 @@ struct FastEntity {
     int seq = 0;
     int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
     int aci = 256, rgb = -1;
+    int weight = -1;            // group 370
     std::shared_ptr<Entity> e;  // geometry only, extrusion applied; none in paper space
 };
 
@@ -788,6 +789,7 @@ private:
         case 6: fast_.lineType = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); break;
         case 62: fast_.aci = dxfInteger(vb, ve); break;
         case 420: fast_.rgb = dxfInteger(vb, ve); break;
+        case 370: fast_.weight = dxfInteger(vb, ve); break;
         case 67: fastGeom_.paper = dxfInteger(vb, ve) != 0; break;
         case 10: fastGeom_.v10 = real; break;
         case 20: fastGeom_.v20 = real; break;
@@ -839,6 +841,7 @@ private:
         case 6: fast_.lineType = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); return;
         case 62: fast_.aci = dxfInteger(vb, ve); return;
         case 420: fast_.rgb = dxfInteger(vb, ve); return;
+        case 370: fast_.weight = dxfInteger(vb, ve); return;
         case 67: c.paper = dxfInteger(vb, ve) != 0; return;
         case 210: c.extrusion[0] = real; return;
         case 220: c.extrusion[1] = real; return;
@@ -1942,8 +1945,20 @@ private:
         Colour colour = 0;
         bool own = false;
         bool paper = false;
-        int seq = 0;  // the record's position in the entities, 0 in a block
+        int seq = 0;        // the record's position in the entities, 0 in a block
+        double width = -1;  // mm, negative for the layer's
     };
+
+    // An entity's lineweight (hundredths of a millimetre; -1 by layer, -2
+    // by block, -3 the default) as its width in mm: the layer's (negative)
+    // for by layer, by block and any value no lineweight has; the thinnest
+    // line for the default.
+    static double widthOfWeight(int weight)
+    {
+        if (weight == -3)
+            return 0.0;
+        return weight >= 0 && weight <= 211 ? weight / 100.0 : -1.0;
+    }
     struct Pending {
         bool active = false, closed = false, skip = false, mirror = false;
         std::vector<Vertex> v;
@@ -2086,6 +2101,7 @@ private:
         if (!inBlock_ && a.getHandle() > 0)
             drainFast(a.getHandle());
         Header h = headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
+        h.width = widthOfWeight(a.getWidth());
         h.seq = inBlock_ ? 0 : a.getHandle();
         return h;
     }
@@ -2123,6 +2139,7 @@ private:
         while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
             FastEntity& f = fast_[nextFast_++];
             Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
+            h.width = widthOfWeight(f.weight);
             h.seq = f.seq;
             if (!f.e)
                 continue;
@@ -2152,6 +2169,7 @@ private:
         e->lineStyleId = h.lineStyleId;
         e->colour = h.colour;
         e->ownColour = h.own;
+        e->width = h.width;
         e->page = 0;
         if (block_) {
             block_->entities.push_back(std::move(e));

@@ -58,6 +58,7 @@ public:
     Reader(const QByteArray& d) : p_(d.constData()), n_(static_cast<std::size_t>(d.size())) {}
     bool fail = false;
     QString why;
+    quint32 version = 0;  // of the file being read
     std::size_t pos() const { return at_; }
     std::size_t left() const { return n_ - at_; }
 
@@ -160,6 +161,7 @@ void writeEntity(Writer& w, const Entity& e)
     w.u32(e.colour);
     w.u8(e.ownColour ? 1 : 0);
     w.i32(e.page);
+    w.f64(e.width);
     std::visit(
         [&](const auto& g) {
             using T = std::decay_t<decltype(g)>;
@@ -367,6 +369,7 @@ bool readEntity(Reader& r, Entity& e, int pageCount)
     e.colour = r.u32();
     e.ownColour = r.u8() != 0;
     e.page = r.i32();
+    e.width = r.version >= 2 ? r.f64() : -1.0;
     if (r.fail)
         return false;
     if (tag >= kEntityTags) {
@@ -702,6 +705,7 @@ FileResult readNative(const QByteArray& data, DocState& out)
     Reader r(data);
     r.bytes(kMagic, 8);
     const quint32 version = r.u32();
+    r.version = version;
     if (r.fail)
         return failure(FileStatus::Damaged, text::FileDamaged, r.why);
     if (version > kNativeVersion)

@@ -248,3 +248,38 @@ TEST(NativePointStyle, FilesOfTheFirstVersionStillLoad)
     EXPECT_EQ(s.points.size, 0.0);
     EXPECT_GT(s.store.size(), 0u);
 }
+
+TEST(DxfLineweight, EntitiesKeepTheirOwnWidth)
+{
+    // Lines read by the scan and by the reader, a polyline, a text, a circle
+    // and the same in a block: 370 in hundredths of a millimetre.
+    const std::string ents = "0|LINE|8|0|370|50|10|0|20|0|11|1|21|0|"
+                             "0|LINE|8|0|370|-1|10|0|20|0|11|1|21|0|"
+                             "0|LINE|8|0|370|-3|10|0|20|0|11|1|21|0|"
+                             "0|LINE|8|0|370|999|10|0|20|0|11|1|21|0|"
+                             "0|LWPOLYLINE|8|0|370|211|90|2|10|0|20|0|10|1|20|1|"
+                             "0|TEXT|8|0|370|13|10|0|20|0|40|2|1|A|"
+                             "0|CIRCLE|8|0|370|35|10|0|20|0|40|3|"
+                             "0|LINE|8|0|10|0|20|0|11|1|21|0|";
+    const double expected[] = {0.5, -1, 0, -1, 2.11, 0.13, 0.35, -1};
+    for (bool throughReader : {false, true}) {
+        SCOPED_TRACE(throughReader);
+        Document doc;
+        const QByteArray data = dxf({}, "0|BLOCK|2|B|10|0|20|0|" + ents + "0|ENDBLK|", ents);
+        ASSERT_TRUE((throughReader ? importDxfDataThroughReader(doc, data) : importDxfData(doc, data)).ok());
+        const std::vector<const Entity*> page = entities(doc);
+        ASSERT_EQ(page.size(), std::size(expected));
+        ASSERT_EQ(doc.state().blocks.size(), 1u);
+        const auto& block = doc.state().blocks[0]->entities;
+        ASSERT_EQ(block.size(), std::size(expected));
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            EXPECT_DOUBLE_EQ(page[i]->width, expected[i]) << i;
+            EXPECT_DOUBLE_EQ(block[i]->width, expected[i]) << i;
+        }
+        // Kept through the native file.
+        DocState back;
+        ASSERT_TRUE(readNative(writeNative(doc), back).ok());
+        for (std::size_t i = 0; i < back.store.size(); ++i)
+            EXPECT_DOUBLE_EQ(back.store[i]->width, expected[i]) << i;
+    }
+}

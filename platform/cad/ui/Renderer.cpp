@@ -64,6 +64,9 @@ struct PenKey {
 constexpr int kHairlineTenths = 12;
 // The widest pen drawn, in pixels.
 constexpr double kWidestPx = 200.0;
+// On screen a line is drawn at most this many pixels wide however far the
+// view is zoomed in: wider, it would hide what lies beside it.
+constexpr double kWidestOnScreenPx = 12.0;
 // The runs of a hairline on screen are drawn every this many points, so that
 // the batch stays small and in the cache instead of growing with the drawing.
 constexpr std::size_t kRunChunk = 4096;
@@ -206,9 +209,14 @@ public:
         return layer && !layer->visible && !(depth > 0 && doc_.layerIndexOf(e) == 0);
     }
 
-    double lineWidthPx(const Layer* layer) const
+    // An entity's line width (its own, else its layer's) in pixels: on
+    // paper the width itself, on screen at the view's scale up to a few
+    // pixels.
+    double lineWidthPx(const Entity& e, const Layer* layer) const
     {
-        const double w = layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0;
+        const double mm = e.width >= 0 ? e.width : layer ? layer->width : 0.0;
+        const double w = opt_.paperPxPerMm > 0 ? mm * opt_.paperPxPerMm
+                                               : std::min(mm * opt_.mmPerUnit * device_.scale(), kWidestOnScreenPx);
         return std::max(std::isfinite(w) ? w : 0.0, opt_.minWidthPx);
     }
 
@@ -222,7 +230,7 @@ public:
             colour = inherited;
         colour = onPaper(colour);
         const double scale = m.scale();
-        const double widthPx = lineWidthPx(layer);
+        const double widthPx = lineWidthPx(e, layer);
         const int styleId = e.lineStyleId;
 
         // Device box of the entity: tiny ones become a dot.
@@ -398,7 +406,7 @@ public:
             const Layer* layer = doc_.layerOf(*part);
             if (hidden(*part, layer, depth))
                 continue;
-            addOutline(batch(c, lineWidthPx(layer), part->lineStyleId), cached.outline, &mm);
+            addOutline(batch(c, lineWidthPx(*part, layer), part->lineStyleId), cached.outline, &mm);
         }
     }
 
@@ -857,10 +865,8 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
 {
     StrokeFont::simplex();  // built once, before the threads read it
     const ViewTransform& view = f.view;
-    double widest = f.opt.minWidthPx;
-    for (const Layer& l : f.doc.layers())
-        if (std::isfinite(l.width))
-            widest = std::max(widest, l.width * f.opt.mmPerUnit * view.scale);
+    // Entities may have widths of their own: the widest any can be drawn.
+    const double widest = std::max(f.opt.minWidthPx, f.opt.paperPxPerMm > 0 ? kWidestPx : kWidestOnScreenPx);
     const double reach = std::min(widest, kWidestPx) / 2 + 2;
     QImage& target = *static_cast<QImage*>(p.device());
     const qreal dpr = target.devicePixelRatioF();

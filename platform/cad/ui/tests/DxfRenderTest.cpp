@@ -3,6 +3,7 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/tests/DocFixture.h"
 
@@ -204,6 +205,64 @@ TEST_F(DxfRenderTest, PointIsADotWhateverItsLinesWidth)
     EXPECT_TRUE(inkNear(img, 0, 0));
     for (Vec2 q : {Vec2{1.5, 0}, Vec2{-1.5, 0}, Vec2{0, 1.5}, Vec2{0, -1.5}})
         EXPECT_FALSE(inkNear(img, q.x, q.y)) << q.x << "," << q.y;
+}
+
+// Rows of column x that are drawn, counted.
+int inkRows(const QImage& img, int x)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        n += qRed(img.pixel(x, y)) < 200 || qGreen(img.pixel(x, y)) < 200;
+    return n;
+}
+
+TEST_F(DxfRenderTest, LineweightOnScreenFollowsTheViewUpToAFewPixels)
+{
+    // A red line 2.11 mm wide, of its own and by its layer.
+    for (const char* line :
+         {"0|LINE|8|0|62|1|370|211|10|-50|20|0|11|50|21|0|", "0|LINE|8|W|62|1|10|-50|20|0|11|50|21|0|"}) {
+        SCOPED_TRACE(line);
+        load(cad::test::dxf({}, {}, line, "0|TABLE|2|LAYER|70|1|0|LAYER|2|W|70|0|62|7|6|CONTINUOUS|370|211|0|ENDTAB|"));
+        // 2 px per mm: 4 px wide; 40 px per mm: a dozen, not 84.
+        EXPECT_NEAR(inkRows(render(), 200), 4, 1.5);
+        const QImage near = paint(QSize(400, 400), 40.0, {0, 0});
+        const int rows = inkRows(near, 200);
+        EXPECT_GE(rows, 10);
+        EXPECT_LE(rows, 14);
+        // In its own colour right across, not a pale band.
+        for (int dy = -4; dy <= 4; ++dy) {
+            const QRgb c = near.pixel(200, 200 + dy);
+            EXPECT_GT(qRed(c), 200) << dy;
+            EXPECT_LT(qGreen(c), 40) << dy;
+        }
+    }
+}
+
+TEST_F(DxfRenderTest, LineweightOnPaperIsItsWidthInMillimetres)
+{
+    // A drawing 40 units wide fitted onto 200 mm of paper at 10 px per mm:
+    // its 0.5 mm lines print 5 px wide, not five times that.
+    load(cad::test::dxf({}, {},
+                        "0|LINE|8|0|370|50|10|0|20|0|11|40|21|0|"
+                        "0|LINE|8|0|370|50|10|0|20|10|11|40|21|10|"));
+    QImage img(2000, 1000, QImage::Format_ARGB32);
+    img.setDotsPerMeterX(10000);
+    img.setDotsPerMeterY(10000);
+    img.fill(Qt::white);
+    ASSERT_EQ(printPages(doc(), img, false, [] { return false; }), 1);
+    std::vector<int> runs;
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        if (qRed(img.pixel(1000, y)) < 128) {
+            ++dark;
+        } else if (dark) {
+            runs.push_back(dark);
+            dark = 0;
+        }
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    for (int r : runs)
+        EXPECT_NEAR(r, 5, 1);
 }
 
 }  // namespace
