@@ -51,6 +51,15 @@ struct GridSettings {
     Colour boldColour = 0x80D3D3D3;
 };
 
+// How points are drawn: mode 0 a dot, 1 nothing, 2 a "+", 3 an "x", 4 a
+// stroke upwards; 32 added circles it, 64 added squares it. The figure is
+// size drawing units across; with a size of 0, 5 percent of the view's
+// height; with a negative one, that many percent of it.
+struct PointStyle {
+    int mode = 0;
+    double size = 0;
+};
+
 struct DocState {
     std::vector<Page> pages{Page{}};
     std::vector<Layer> layers;
@@ -65,6 +74,7 @@ struct DocState {
     int curLayer = 0, curLineStyle = 0, curTextStyle = 0, curDimStyle = 0, curHatchStyle = 0;  // ids
     TextParams text;
     GridSettings grid;
+    PointStyle points;
     int nextId = 1;  // for table objects and blocks
 };
 

@@ -9,6 +9,7 @@
 #include "platform/cad/DxfLeftOut.h"
 #include "platform/cad/DxfLegacy.h"
 #include "platform/cad/EngineTexts.h"
+#include "platform/cad/HatchPatterns.h"
 #include "platform/cad/Shapes.h"
 #include "platform/cad/StrokeFont.h"
 
@@ -56,6 +57,7 @@ struct FastEntity {
     int seq = 0;
     int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
     int aci = 256, rgb = -1;
+    int weight = -1;            // group 370
     std::shared_ptr<Entity> e;  // geometry only, extrusion applied; none in paper space
 };
 
@@ -216,6 +218,18 @@ struct DimVars {
     }
 };
 
+// What the scan keeps of a HATCH record, which dxflib reads without its
+// pattern lines and island style: dxflib is handed, for the pattern's name,
+// the record's place in ScanResult::hatches ("#" and the number).
+struct HatchPattern {
+    std::string name;
+    int style = 0;       // islands: 0 alternate, 1 outermost only, 2 ignored
+    int type = 1;        // 0 user-defined (lines by the spacing), 1 predefined, 2 custom
+    bool twice = false;  // user-defined, crossed by a second family at 90 degrees
+    std::vector<PatternLine> lines;
+};
+constexpr std::size_t kMaxPatternLines = 256, kMaxPatternDashes = 64;
+
 struct ScanResult {
     bool ok = false;
     bool tooLarge = false;
@@ -223,6 +237,7 @@ struct ScanResult {
     std::string forDxflib;
     std::vector<FastEntity> fast;
     std::vector<std::string> names;
+    std::vector<HatchPattern> hatches;
     // Entities left out because a number of theirs could not be read.
     std::size_t skipped = 0;
     std::size_t firstSkippedLine = 0;
@@ -535,6 +550,8 @@ private:
             collect(code, vb, ve, real);
         if (corners_.open)
             corners_.note(code, vb, ve);
+        if (hatch_ && !hatchGroup(code, vb, ve, real))
+            return true;
         write(code, vb, ve);
         return true;
     }
@@ -564,6 +581,54 @@ private:
             write(23, corners_.y.data(), corners_.y.data() + corners_.y.size());
     }
 
+    // A group of a HATCH record: its pattern's name is kept here (dxflib
+    // gets the record's number instead), its pattern lines and island
+    // style are noted beside what goes on to dxflib. False for a group not
+    // to be written.
+    bool hatchGroup(int code, const char* vb, const char* ve, double real)
+    {
+        HatchPattern& h = *hatch_;
+        auto line = [&h]() -> PatternLine* { return h.lines.empty() ? nullptr : &h.lines.back(); };
+        switch (code) {
+        case 2: h.name.assign(vb, static_cast<std::size_t>(ve - vb)); return false;
+        case 75: h.style = dxfInteger(vb, ve); break;
+        case 76: h.type = dxfInteger(vb, ve); break;
+        case 77: h.twice = dxfInteger(vb, ve) != 0; break;
+        case 53:
+            if (h.lines.size() < kMaxPatternLines)
+                h.lines.push_back(PatternLine{real, {}, {}, {}});
+            else
+                hatchLinesFull_ = true;
+            break;
+        default: break;
+        }
+        if (PatternLine* l = line(); l && !hatchLinesFull_) {
+            switch (code) {
+            case 43: l->base.x = real; break;
+            case 44: l->base.y = real; break;
+            case 45: l->offset.x = real; break;
+            case 46: l->offset.y = real; break;
+            case 49:
+                if (l->dashes.size() < kMaxPatternDashes)
+                    l->dashes.push_back(real);
+                break;
+            default: break;
+            }
+        }
+        return true;
+    }
+
+    // A HATCH record starts: its number in the list stands for its
+    // pattern's name.
+    void beginHatch()
+    {
+        r_.hatches.emplace_back();
+        hatch_ = &r_.hatches.back();
+        hatchLinesFull_ = false;
+        const std::string key = "#" + std::to_string(r_.hatches.size() - 1);
+        write(2, key.data(), key.data() + key.size());
+    }
+
     // The group after a section end inside the header: with the variables
     // going on after it (a group 9), the header goes on too; else the
     // header's end is written now.
@@ -586,6 +651,7 @@ private:
         finishFast();
         finishCollected();
         hatchFillPoints_ = false;
+        hatch_ = nullptr;
         skipping_ = false;
         if (legacy_.active()) {
             if (legacy_.continuesWith(value)) {
@@ -631,8 +697,11 @@ private:
         if (value == "SECTION" || value == "ENDSEC" || value == "EOF")
             return structureRecord(value, vb, ve);
         if (inEntities_)
-            return startEntity(value, vb, ve);
-        write(0, vb, ve);
+            startEntity(value, vb, ve);
+        else
+            write(0, vb, ve);
+        if ((inEntities_ || inBlocks_) && value == "HATCH")
+            beginHatch();
         return true;
     }
 
@@ -840,6 +909,7 @@ private:
         case 6: fast_.lineType = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); break;
         case 62: fast_.aci = dxfInteger(vb, ve); break;
         case 420: fast_.rgb = dxfInteger(vb, ve); break;
+        case 370: fast_.weight = dxfInteger(vb, ve); break;
         case 67: fastGeom_.paper = dxfInteger(vb, ve) != 0; break;
         case 10: fastGeom_.v10 = real; break;
         case 20: fastGeom_.v20 = real; break;
@@ -891,6 +961,7 @@ private:
         case 6: fast_.lineType = nameIndex(std::string_view(vb, static_cast<std::size_t>(ve - vb))); return;
         case 62: fast_.aci = dxfInteger(vb, ve); return;
         case 420: fast_.rgb = dxfInteger(vb, ve); return;
+        case 370: fast_.weight = dxfInteger(vb, ve); return;
         case 67: c.paper = dxfInteger(vb, ve) != 0; return;
         case 210: c.extrusion[0] = real; return;
         case 220: c.extrusion[1] = real; return;
@@ -1229,6 +1300,8 @@ private:
     bool skippable_ = false, skipping_ = false;
     bool inFast_ = false, inEntities_ = false, inBlocks_ = false, sectionNamePending_ = false, eof_ = false;
     bool inHeader_ = false, headerEnded_ = false, hatchFillPoints_ = false;
+    HatchPattern* hatch_ = nullptr;  // the HATCH record being read
+    bool hatchLinesFull_ = false;    // more pattern lines than are kept
     DxfLegacyRecord legacy_;
     bool legacyLeftOut_ = false;                      // the held record is left out
     DxfRecord dimension_;                             // a DIMENSION held until its block is known
@@ -1382,11 +1455,44 @@ std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::ve
 
 // ------------------------------------------------------------------ importer
 
+// Millimetres in one drawing unit of $INSUNITS, and the engine text naming
+// the unit; 0 for a drawing without units, millimetres, or a unit no panel
+// is drawn in.
+struct DrawingUnit {
+    double mm;
+    int textId;
+};
+DrawingUnit drawingUnit(int insUnits)
+{
+    using namespace text;
+    static const DrawingUnit units[] = {{0, 0},
+                                        {25.4, UnitInches},
+                                        {304.8, UnitFeet},
+                                        {1609344, UnitMiles},
+                                        {0, 0},
+                                        {10, UnitCentimetres},
+                                        {1000, UnitMetres},
+                                        {1e6, UnitKilometres},
+                                        {2.54e-5, UnitMicroinches},
+                                        {0.0254, UnitMils},
+                                        {914.4, UnitYards},
+                                        {1e-7, UnitAngstroms},
+                                        {1e-6, UnitNanometres},
+                                        {1e-3, UnitMicrons},
+                                        {100, UnitDecimetres},
+                                        {1e4, UnitDecametres},
+                                        {1e5, UnitHectometres}};
+    if (insUnits < 0 || insUnits >= static_cast<int>(std::size(units)))
+        return {0, 0};
+    return units[insUnits];
+}
+
 class Importer : public DL_CreationAdapter {
 public:
     Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names,
-             std::vector<DimVars> dimStyles)
-        : fileDimStyles(std::move(dimStyles)), lim_(lim), fast_(std::move(fast)), names_(std::move(names))
+             std::vector<DimVars> dimStyles, std::vector<HatchPattern> hatches)
+        : fileDimStyles(std::move(dimStyles)), lim_(lim), fast_(std::move(fast)), names_(std::move(names)),
+          hatches_(std::move(hatches))
     {
         s.pages = {Page{}};
         Layer zero;
@@ -1424,8 +1530,9 @@ public:
     DimVars dimVars;
     DocState s;
     int insUnits = -1;
-    double leaderArrow = 0;    // $DIMASZ times $DIMSCALE, in the drawing's units
-    double dimTextHeight = 0;  // $DIMTXT, in the drawing's units
+    double leaderArrow = 0;      // $DIMASZ times $DIMSCALE, in the drawing's units
+    double unitMillimetres = 0;  // of the drawing's unit, once known (0: none, or not one converted)
+    double dimTextHeight = 0;    // $DIMTXT, in the drawing's units
     bool tooLarge = false;
     // The position in the file of each entity of s.store (its record's, as
     // the scan numbered them).
@@ -1870,7 +1977,14 @@ public:
         hatch_.mirror = mirrored();
         hatch_.h.scale = std::isfinite(d.scale) && d.scale > 0 ? d.scale : 1.0;
         hatch_.h.angle = std::isfinite(d.angle) ? d.angle : 0.0;
-        hatch_.h.styleId = hatchStyleFor(d.solid ? QStringLiteral("SOLID") : decode(d.pattern));
+        hatch_.solid = d.solid;
+        // The scan numbered the record in place of its pattern's name.
+        std::size_t i = 0;
+        const auto [end, ec] = std::from_chars(d.pattern.data() + std::min<std::size_t>(1, d.pattern.size()),
+                                               d.pattern.data() + d.pattern.size(), i);
+        if (d.pattern.size() > 1 && d.pattern[0] == '#' && ec == std::errc()
+            && end == d.pattern.data() + d.pattern.size() && i < hatches_.size())
+            hatch_.pattern = std::move(hatches_[i]);
     }
 
     void addHatchLoop(const DL_HatchLoopData&) override
@@ -1967,9 +2081,13 @@ public:
 
     void setVariableInt(const std::string& key, int value, int) override
     {
-        if (key == "$INSUNITS")
+        if (key == "$INSUNITS") {
             insUnits = value;
+            unitMillimetres = drawingUnit(value).mm;
+        }
         DimStyle& d = s.dimStyles.front();
+        if (key == "$PDMODE")
+            s.points.mode = value;
         if (key == "$DIMZIN")
             d.set(prop::DimZeroSuppression, value);
         if (key == "$DIMDEC") {
@@ -1994,6 +2112,8 @@ public:
 
     void setVariableDouble(const std::string& key, double value, int) override
     {
+        if (key == "$PDSIZE" && std::isfinite(value) && std::fabs(value) <= kMaxCoordinate)
+            s.points.size = value;
         if (!std::isfinite(value) || value < 0)
             return;
         DimStyle& d = s.dimStyles.front();
@@ -2017,8 +2137,20 @@ private:
         Colour colour = 0;
         bool own = false;
         bool paper = false;
-        int seq = 0;  // the record's position in the entities, 0 in a block
+        int seq = 0;        // the record's position in the entities, 0 in a block
+        double width = -1;  // mm, negative for the layer's
     };
+
+    // An entity's lineweight (hundredths of a millimetre; -1 by layer, -2
+    // by block, -3 the default) as its width in mm: the layer's (negative)
+    // for by layer, by block and any value no lineweight has; the thinnest
+    // line for the default.
+    static double widthOfWeight(int weight)
+    {
+        if (weight == -3)
+            return 0.0;
+        return weight >= 0 && weight <= 211 ? weight / 100.0 : -1.0;
+    }
     struct Pending {
         bool active = false, closed = false, skip = false, mirror = false;
         std::vector<Vertex> v;
@@ -2037,7 +2169,8 @@ private:
         Header header;
     };
     struct HatchPending {
-        bool active = false, open = false, mirror = false;
+        bool active = false, open = false, mirror = false, solid = false;
+        HatchPattern pattern;
         HatchEnt h;
         std::vector<Vertex> loop;
         Header header;
@@ -2097,23 +2230,63 @@ private:
         return l.id;
     }
 
-    int hatchStyleFor(const QString& pattern)
+    // The hatch style a hatch is drawn in: its pattern as the file gives its
+    // lines; for a named pattern without them, that pattern's standard
+    // definition (in the drawing's units). A style of the pattern's name
+    // with another definition already made, a new one of a numbered name.
+    int hatchStyleFor(const HatchPending& hp)
     {
-        const QString name = pattern.isEmpty() ? QStringLiteral("SOLID") : pattern;
-        const int i = indexByName(s.hatchStyles, name);
-        if (i >= 0)
-            return s.hatchStyles[static_cast<std::size_t>(i)].id;
+        QString name = decode(hp.pattern.name);
+        const QString up = name.toUpper();
+        if (hp.solid || up == QLatin1String("SOLID") || name.isEmpty())
+            name = QStringLiteral("SOLID");
+        QString def;
+        if (name != QLatin1String("SOLID")) {
+            def = definitionOfLines(hp.pattern.lines, hp.h.angle, hp.h.scale);
+            if (def.isEmpty())
+                def = standardPattern(hp.pattern, name);
+        }
+        const QString key = name.toUpper() + QLatin1Char('\n') + def;
+        if (auto it = hatchStyles_.find(key); it != hatchStyles_.end())
+            return it->second;
         HatchStyle h;
         h.id = s.nextId++;
         h.name = name;
-        const QString u = name.toUpper();
-        // Solid fills have no line families; other patterns are drawn as
-        // one family of parallel lines.
-        h.definition = u == QLatin1String("SOLID")    ? QString()
-                       : u == QLatin1String("ANSI31") ? QStringLiteral("45, 0, 0, 0, 3.175")
-                                                      : QStringLiteral("45, 0, 0, 0, 2.0");
+        for (int n = 2; indexByName(s.hatchStyles, h.name) >= 0; ++n)
+            h.name = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        h.definition = def;
         s.hatchStyles.push_back(h);
+        hatchStyles_.emplace(key, h.id);
         return h.id;
+    }
+
+    // The style of a solid fill (filled corners, arrowheads).
+    int solidHatchStyle()
+    {
+        HatchPending hp;
+        hp.solid = true;
+        return hatchStyleFor(hp);
+    }
+
+    // The definition of a pattern the file names without its lines: the
+    // standard one, in the drawing's units; lines by the spacing for a
+    // user-defined one; one family of 45 degree lines for a name not known.
+    QString standardPattern(const HatchPattern& p, const QString& name) const
+    {
+        if (p.type == 0 || name.compare(QLatin1String("_USER"), Qt::CaseInsensitive) == 0)
+            return p.twice ? QStringLiteral("0, 0, 0, 0, 1; 90, 0, 0, 0, 1") : QStringLiteral("0, 0, 0, 0, 1");
+        const std::optional<QString> standard = standardHatchDefinition(name);
+        if (!standard)
+            return QStringLiteral("45, 0, 0, 0, 2.0");
+        const double mm = unitMillimetres > 0 ? unitMillimetres : 1.0;
+        std::vector<HatchFamily> fams = HatchStyle{0, name, *standard}.families();
+        for (HatchFamily& f : fams) {
+            f.origin = f.origin * (1 / mm);
+            f.offset = f.offset * (1 / mm);
+            for (double& d : f.dashes)
+                d /= mm;
+        }
+        return definitionText(fams);
     }
 
     int blockIdFor(const QString& name)
@@ -2133,6 +2306,7 @@ private:
         if (!inBlock_ && a.getHandle() > 0)
             drainFast(a.getHandle());
         Header h = headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
+        h.width = widthOfWeight(a.getWidth());
         h.seq = inBlock_ ? 0 : a.getHandle();
         return h;
     }
@@ -2170,6 +2344,7 @@ private:
         while (nextFast_ < fast_.size() && fast_[nextFast_].seq < seq) {
             FastEntity& f = fast_[nextFast_++];
             Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
+            h.width = widthOfWeight(f.weight);
             h.seq = f.seq;
             if (!f.e)
                 continue;
@@ -2199,6 +2374,7 @@ private:
         e->lineStyleId = h.lineStyleId;
         e->colour = h.colour;
         e->ownColour = h.own;
+        e->width = h.width;
         e->page = 0;
         if (block_) {
             block_->entities.push_back(std::move(e));
@@ -2289,7 +2465,7 @@ private:
         if (loop.size() < 2)
             return;
         HatchEnt h;
-        h.styleId = hatchStyleFor(QStringLiteral("SOLID"));
+        h.styleId = solidHatchStyle();
         h.loops.push_back(std::move(loop));
         outputOcs(std::move(h));
     }
@@ -2314,7 +2490,7 @@ private:
         const Vec2 u = dir * (1 / len), n{-u.y, u.x};
         const Vec2 back = v[0] - u * size;
         HatchEnt h;
-        h.styleId = hatchStyleFor(QStringLiteral("SOLID"));
+        h.styleId = solidHatchStyle();
         h.loops.push_back({Vertex{v[0]}, Vertex{back + n * (size / 6)}, Vertex{back - n * (size / 6)}});
         outputWith(ld.header, std::move(h));
     }
@@ -2348,7 +2524,15 @@ private:
                 Entity e;
                 e.g = std::move(hp.h);
                 hp.h = std::get<HatchEnt>(transformed(e, Affine::scaling(-1, 1)).g);
+                // The pattern lines seen from below, as drawn.
+                for (PatternLine& l : hp.pattern.lines) {
+                    l.angle = 180 - l.angle;
+                    l.base.x = -l.base.x;
+                    l.offset.x = -l.offset.x;
+                }
             }
+            hp.h.styleId = hatchStyleFor(hp);
+            keepLoopsOfStyle(hp.h.loops, hp.pattern.style);
             if (!hp.h.loops.empty())
                 outputWith(hp.header, std::move(hp.h));
         }
@@ -2360,6 +2544,8 @@ private:
     std::vector<double> dashes_;
     std::vector<FastEntity> fast_;
     std::vector<std::string> names_;
+    std::vector<HatchPattern> hatches_;
+    std::map<QString, int> hatchStyles_;  // by upper-case name and definition
     std::size_t nextFast_ = 0;
     std::string lastLayerRaw_;
     int lastLayerId_ = -1;
@@ -2491,38 +2677,6 @@ QString plainMText(const QString& s)
 
 namespace {
 
-// Millimetres in one drawing unit of $INSUNITS, and the engine text naming
-// the unit; 0 for a drawing without units, millimetres, or a unit no panel
-// is drawn in.
-struct DrawingUnit {
-    double mm;
-    int textId;
-};
-DrawingUnit drawingUnit(int insUnits)
-{
-    using namespace text;
-    static const DrawingUnit units[] = {{0, 0},
-                                        {25.4, UnitInches},
-                                        {304.8, UnitFeet},
-                                        {1609344, UnitMiles},
-                                        {0, 0},
-                                        {10, UnitCentimetres},
-                                        {1000, UnitMetres},
-                                        {1e6, UnitKilometres},
-                                        {2.54e-5, UnitMicroinches},
-                                        {0.0254, UnitMils},
-                                        {914.4, UnitYards},
-                                        {1e-7, UnitAngstroms},
-                                        {1e-6, UnitNanometres},
-                                        {1e-3, UnitMicrons},
-                                        {100, UnitDecimetres},
-                                        {1e4, UnitDecametres},
-                                        {1e5, UnitHectometres}};
-    if (insUnits < 0 || insUnits >= static_cast<int>(std::size(units)))
-        return {0, 0};
-    return units[insUnits];
-}
-
 // Every coordinate and size times k. Blocks are scaled with the rest, so an
 // insert keeps its own scale and only moves.
 void scaleDrawing(DocState& s, double k)
@@ -2545,6 +2699,8 @@ void scaleDrawing(DocState& s, double k)
             if (e)
                 e = std::make_shared<Entity>(scaled(*e));
     }
+    if (s.points.size > 0)
+        s.points.size *= k;
     for (LineStyle& l : s.lineStyles) {
         QStringList dashes = l.description.split(QStringLiteral(", "), Qt::SkipEmptyParts);
         for (QString& d : dashes)
@@ -2633,7 +2789,7 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         return refused(sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge)
         return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
-    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles));
+    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles), std::move(sc.hatches));
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;

@@ -144,6 +144,8 @@ struct Entity {
     bool ownColour = false;
     int page = 0;
     Geometry g;
+    // Line width in mm, a pen's on paper; negative for the layer's.
+    double width = -1;
 
     Kind kind() const;
 };

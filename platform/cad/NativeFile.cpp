@@ -58,6 +58,7 @@ public:
     Reader(const QByteArray& d) : p_(d.constData()), n_(static_cast<std::size_t>(d.size())) {}
     bool fail = false;
     QString why;
+    quint32 version = 0;  // of the file being read
     std::size_t pos() const { return at_; }
     std::size_t left() const { return n_ - at_; }
 
@@ -160,6 +161,7 @@ void writeEntity(Writer& w, const Entity& e)
     w.u32(e.colour);
     w.u8(e.ownColour ? 1 : 0);
     w.i32(e.page);
+    w.f64(e.width);
     std::visit(
         [&](const auto& g) {
             using T = std::decay_t<decltype(g)>;
@@ -367,6 +369,7 @@ bool readEntity(Reader& r, Entity& e, int pageCount)
     e.colour = r.u32();
     e.ownColour = r.u8() != 0;
     e.page = r.i32();
+    e.width = r.version >= 2 ? r.f64() : -1.0;
     if (r.fail)
         return false;
     if (tag >= kEntityTags) {
@@ -488,9 +491,9 @@ void readHatchStyles(Reader& r, DocState& s)
     }
 }
 
-// The current entries of the tables, the id counter, the text defaults and
-// the grid.
-void readSettings(Reader& r, DocState& s)
+// The current entries of the tables, the id counter, the text defaults, the
+// grid and (from version 2) how points are drawn.
+void readSettings(Reader& r, DocState& s, quint32 version)
 {
     s.curLayer = r.i32();
     s.curLineStyle = r.i32();
@@ -514,6 +517,10 @@ void readSettings(Reader& r, DocState& s)
     g.boldX = r.f64();
     g.boldY = r.f64();
     g.boldColour = r.u32();
+    if (version >= 2) {
+        s.points.mode = r.i32();
+        s.points.size = r.f64();
+    }
 }
 
 void readBlocks(Reader& r, DocState& s, int pageCount)
@@ -665,6 +672,8 @@ QByteArray writeNative(const Document& doc)
     w.f64(g.boldX);
     w.f64(g.boldY);
     w.u32(g.boldColour);
+    w.i32(s.points.mode);
+    w.f64(s.points.size);
     w.count(s.blocks.size());
     for (const auto& b : s.blocks) {
         w.i32(b->id);
@@ -696,6 +705,7 @@ FileResult readNative(const QByteArray& data, DocState& out)
     Reader r(data);
     r.bytes(kMagic, 8);
     const quint32 version = r.u32();
+    r.version = version;
     if (r.fail)
         return failure(FileStatus::Damaged, text::FileDamaged, r.why);
     if (version > kNativeVersion)
@@ -712,7 +722,7 @@ FileResult readNative(const QByteArray& data, DocState& out)
     readTextStyles(r, s);
     readDimStyles(r, s);
     readHatchStyles(r, s);
-    readSettings(r, s);
+    readSettings(r, s, version);
     const int pageCount = static_cast<int>(s.pages.size());
     readBlocks(r, s, pageCount);
     readEntities(r, s, pageCount);

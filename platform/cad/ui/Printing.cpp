@@ -61,6 +61,7 @@ int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const 
     opt.selection = false;
     opt.grid = false;
     opt.minWidthPx = kMinPrintWidthMm * dpi / 25.4;
+    opt.paperPxPerMm = dpi / 25.4;
     Renderer r(doc);
     QPainter p;
     if (!p.begin(&device))

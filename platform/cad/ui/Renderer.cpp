@@ -64,6 +64,9 @@ struct PenKey {
 constexpr int kHairlineTenths = 12;
 // The widest pen drawn, in pixels.
 constexpr double kWidestPx = 200.0;
+// On screen a line is drawn at most this many pixels wide however far the
+// view is zoomed in: wider, it would hide what lies beside it.
+constexpr double kWidestOnScreenPx = 12.0;
 // The runs of a hairline on screen are drawn every this many points, so that
 // the batch stays small and in the cache instead of growing with the drawing.
 constexpr std::size_t kRunChunk = 4096;
@@ -128,6 +131,59 @@ struct CachedPart {
     }
 };
 
+// A hatch line's dashes (positive), gaps (negative) and dots (0), unit
+// pixels per drawing unit, for a pen widthPx wide: the pattern in pen widths
+// as a pen takes it (dash first, dash and gap in turn), the offset into it
+// the line starts at, and its period in pixels; a period of 0 for a solid
+// line (no dashes, no gaps, or a pattern too fine to see).
+struct DashRun {
+    QVector<qreal> pattern;
+    double offset = 0;
+    double period = 0;
+};
+
+DashRun dashRun(const std::vector<double>& dashes, double unit, double widthPx)
+{
+    DashRun out;
+    std::vector<double> run;  // even places pen down, odd ones pen up, in pixels
+    double total = 0;
+    for (double d : dashes) {
+        if (!std::isfinite(d))
+            return {};
+        const bool down = d >= 0;
+        const double len = std::fabs(d) * unit;
+        total += len;
+        if (run.empty() && !down)
+            run.push_back(0);
+        if (!run.empty() && (run.size() % 2 == 1) == down)
+            run.back() += len;
+        else
+            run.push_back(len);
+    }
+    if (run.size() < 2 || !(total >= 4.0) || !std::isfinite(total))
+        return {};
+    // Ending pen down: that dash goes on into the first, and the line
+    // starts that far into the pattern.
+    double start = 0;
+    if (run.size() % 2 == 1) {
+        start = run.back();
+        run.front() += start;
+        run.pop_back();
+    }
+    // Dots are drawn a pixel long, out of the gap after them.
+    const double w = std::max(widthPx, 1e-6);
+    for (std::size_t i = 0; i + 1 < run.size(); i += 2) {
+        const double grow = std::max(0.0, 1.0 - run[i]);
+        run[i] += grow;
+        run[i + 1] = std::max(run[i + 1] - grow, 0.5);
+    }
+    for (double x : run)
+        out.pattern << std::max(x / w, 0.05);
+    out.offset = start / w;
+    out.period = total;
+    return out;
+}
+
 class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
@@ -153,9 +209,14 @@ public:
         return layer && !layer->visible && !(depth > 0 && doc_.layerIndexOf(e) == 0);
     }
 
-    double lineWidthPx(const Layer* layer) const
+    // An entity's line width (its own, else its layer's) in pixels: on
+    // paper the width itself, on screen at the view's scale up to a few
+    // pixels.
+    double lineWidthPx(const Entity& e, const Layer* layer) const
     {
-        const double w = layer ? layer->width * opt_.mmPerUnit * device_.scale() : 0.0;
+        const double mm = e.width >= 0 ? e.width : layer ? layer->width : 0.0;
+        const double w = opt_.paperPxPerMm > 0 ? mm * opt_.paperPxPerMm
+                                               : std::min(mm * opt_.mmPerUnit * device_.scale(), kWidestOnScreenPx);
         return std::max(std::isfinite(w) ? w : 0.0, opt_.minWidthPx);
     }
 
@@ -169,7 +230,7 @@ public:
             colour = inherited;
         colour = onPaper(colour);
         const double scale = m.scale();
-        const double widthPx = lineWidthPx(layer);
+        const double widthPx = lineWidthPx(e, layer);
         const int styleId = e.lineStyleId;
 
         // Device box of the entity: tiny ones become a dot.
@@ -182,6 +243,10 @@ public:
         }
         if (const auto* h = std::get_if<HatchEnt>(&e.g)) {
             hatch(*h, m, colour, widthPx);
+            return;
+        }
+        if (const auto* pt = std::get_if<PointEnt>(&e.g)) {
+            point(m.map(pt->p), m.scale(), colour, widthPx);
             return;
         }
         if (const auto* t = std::get_if<TextEnt>(&e.g)) {
@@ -341,7 +406,7 @@ public:
             const Layer* layer = doc_.layerOf(*part);
             if (hidden(*part, layer, depth))
                 continue;
-            addOutline(batch(c, lineWidthPx(layer), part->lineStyleId), cached.outline, &mm);
+            addOutline(batch(c, lineWidthPx(*part, layer), part->lineStyleId), cached.outline, &mm);
         }
     }
 
@@ -360,6 +425,10 @@ public:
 
     bool cacheable(const Entity& e) const
     {
+        // Points are drawn as the document's point style says, at a size
+        // that may follow the view.
+        if (std::holds_alternative<PointEnt>(e.g))
+            return false;
         // Printed circles and arcs are curves, drawn through entity().
         if (opt_.printing && (std::holds_alternative<CircleEnt>(e.g) || std::holds_alternative<ArcEnt>(e.g)))
             return false;
@@ -548,6 +617,45 @@ private:
         }
     }
 
+    // A point at p (device) in the document's point style, scale device
+    // units per drawing unit: a dot of the thinnest line, or its figure.
+    void point(Vec2 p, double scale, const QColor& colour, double widthPx)
+    {
+        const PointStyle& st = doc_.state().points;
+        const int figure = st.mode & 7;
+        const bool circle = (st.mode & 32) != 0, square = (st.mode & 64) != 0;
+        if (figure == 0 && !circle && !square) {
+            dotAt(colour, p);
+            return;
+        }
+        const double viewPx = view_.size.height();
+        const double across = st.size > 0 ? st.size * scale : viewPx * (st.size < 0 ? -st.size : 5.0) / 100;
+        const double h = std::min(across, 4.0 * std::max(viewPx, 1.0)) / 2;
+        if (!(h > 0) || !std::isfinite(h) || p.x + h < clip_.left() || p.x - h > clip_.right() || p.y + h < clip_.top()
+            || p.y - h > clip_.bottom())
+            return;
+        if (figure == 0)
+            dotAt(colour, p);
+        Batch& b = batch(colour, widthPx, 0);
+        if (figure == 2) {
+            segment(b, p.x - h, p.y, p.x + h, p.y);
+            segment(b, p.x, p.y - h, p.x, p.y + h);
+        } else if (figure == 3) {
+            segment(b, p.x - h, p.y - h, p.x + h, p.y + h);
+            segment(b, p.x - h, p.y + h, p.x + h, p.y - h);
+        } else if (figure == 4) {
+            segment(b, p.x, p.y, p.x, p.y - h);
+        }
+        if (circle) {
+            arcPoints(ArcGeom{{p.x, p.y}, h, 0, 2 * kPi}, Affine{}, kTolerancePx, run_);
+            addRun(b, run_);
+        }
+        if (square)
+            addRun(
+                b,
+                {{p.x - h, p.y - h}, {p.x + h, p.y - h}, {p.x + h, p.y + h}, {p.x - h, p.y + h}, {p.x - h, p.y - h}});
+    }
+
     void hatch(const HatchEnt& h, const Affine& m, const QColor& colour, double widthPx)
     {
         out_.clear();
@@ -579,16 +687,26 @@ private:
         if (fams.empty()) {
             p_.fillPath(clip, colour);
         }
+        // Only the lines over the part of the device painted are drawn.
+        Box area;
+        area.add(Vec2{std::max(dev.x1, clip_.left()), std::max(dev.y1, clip_.top())});
+        area.add(Vec2{std::min(dev.x2, clip_.right()), std::min(dev.y2, clip_.bottom())});
+        if (area.x1 > area.x2 || area.y1 > area.y2) {
+            p_.restore();
+            return;
+        }
+        const double sc = (h.scale > 0 && std::isfinite(h.scale)) ? h.scale : 1.0;
+        const Affine turn = Affine::rotate(degToRad(h.angle));
         for (const HatchFamily& f : fams) {
-            // Family lines in drawing units: through origin + k * offset, at angle.
-            const double ang = degToRad(f.angle + h.angle);
-            const double sc = (h.scale > 0 && std::isfinite(h.scale)) ? h.scale : 1.0;
-            const Affine rot = Affine::rotate(ang);
+            // Family lines in drawing units: through origin + k * offset, at
+            // angle, the whole pattern turned by the hatch's angle and grown
+            // by its scale about the drawing's origin.
+            const Affine rot = Affine::rotate(degToRad(f.angle + h.angle));
             const Vec2 dir = m.mapVector(rot.mapVector({1, 0}));
             const Vec2 off = m.mapVector(rot.mapVector(f.offset * sc));
-            const Vec2 origin = m.map(f.origin * sc);
+            const Vec2 origin = m.map(turn.map(f.origin * sc));
             const double dl = length(dir);
-            if (dl <= 0)
+            if (!(dl > 0) || !std::isfinite(dl))
                 continue;
             const Vec2 u = dir * (1.0 / dl);
             const Vec2 nrm{-u.y, u.x};
@@ -600,7 +718,8 @@ private:
                 continue;
             }
             double lo = std::numeric_limits<double>::infinity(), hi = -lo, alo = lo, ahi = -lo;
-            for (Vec2 c : {Vec2{dev.x1, dev.y1}, Vec2{dev.x2, dev.y1}, Vec2{dev.x1, dev.y2}, Vec2{dev.x2, dev.y2}}) {
+            for (Vec2 c :
+                 {Vec2{area.x1, area.y1}, Vec2{area.x2, area.y1}, Vec2{area.x1, area.y2}, Vec2{area.x2, area.y2}}) {
                 const double n = dot(c - origin, nrm), a = dot(c - origin, u);
                 lo = std::min(lo, n);
                 hi = std::max(hi, n);
@@ -613,28 +732,25 @@ private:
             // Too many lines, too far out or not a number: never converted.
             if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15))
                 continue;
+            const DashRun dash = dashRun(f.dashes, sc * dl, pen.widthF());
             const long k1 = static_cast<long>(f1), k2 = static_cast<long>(f2);
             std::vector<QLineF> lines;
             for (long k = k1; k <= k2; ++k) {
                 const Vec2 base = origin + nrm * (k * spacing) + u * (k * along);
-                const double s1 = alo - dot(base - origin, u) - 2, s2 = ahi - dot(base - origin, u) + 2;
+                double s1 = alo - dot(base - origin, u) - 2;
+                const double s2 = ahi - dot(base - origin, u) + 2;
+                // A dashed line starts a whole number of its patterns from
+                // its base point: the dashes keep their place on it.
+                if (dash.period > 0)
+                    s1 = std::floor(s1 / dash.period) * dash.period;
                 const Vec2 a = base + u * s1, b = base + u * s2;
                 lines.emplace_back(a.x, a.y, b.x, b.y);
             }
-            // Dashed families: the pattern in pixels, solid when too fine to see.
             QPen fp = pen;
-            if (!f.dashes.empty()) {
-                const double unit = sc * m.scale();
-                QVector<qreal> pattern;
-                double total = 0;
-                for (double d : f.dashes) {
-                    pattern << std::max(std::fabs(d) * unit / fp.widthF(), 0.05);
-                    total += std::fabs(d) * unit;
-                }
-                if (pattern.size() % 2)
-                    pattern << pattern.back();
-                if (total >= 4.0)
-                    fp.setDashPattern(pattern);
+            if (dash.period > 0) {
+                fp.setCapStyle(Qt::FlatCap);
+                fp.setDashPattern(dash.pattern);
+                fp.setDashOffset(dash.offset);
             }
             p_.setPen(fp);
             p_.drawLines(lines.data(), static_cast<int>(lines.size()));
@@ -726,7 +842,9 @@ void drawRange(const Frame& f, Painter& painter, const Box& area)
             continue;
         // Under a pixel and a half across: a dot in the middle of what
         // it draws (a block's parts may lie far from its insertion point).
-        if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px) {
+        // A point draws its own figure.
+        if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px
+            && !std::holds_alternative<PointEnt>(e->g)) {
             painter.speck(*e, f.dev.map({(box->x1 + box->x2) / 2, (box->y1 + box->y2) / 2}));
             continue;
         }
@@ -747,10 +865,8 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
 {
     StrokeFont::simplex();  // built once, before the threads read it
     const ViewTransform& view = f.view;
-    double widest = f.opt.minWidthPx;
-    for (const Layer& l : f.doc.layers())
-        if (std::isfinite(l.width))
-            widest = std::max(widest, l.width * f.opt.mmPerUnit * view.scale);
+    // Entities may have widths of their own: the widest any can be drawn.
+    const double widest = std::max(f.opt.minWidthPx, f.opt.paperPxPerMm > 0 ? kWidestPx : kWidestOnScreenPx);
     const double reach = std::min(widest, kWidestPx) / 2 + 2;
     QImage& target = *static_cast<QImage*>(p.device());
     const qreal dpr = target.devicePixelRatioF();

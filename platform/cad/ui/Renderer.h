@@ -25,6 +25,10 @@ struct RenderOptions {
     bool printing = false;    // white paper, no grid, no highlight
     double mmPerUnit = 1.0;   // line widths are in mm; drawing units are mm
     double minWidthPx = 1.0;  // the thinnest line drawn, in device pixels
+    // When positive, line widths are a pen's on paper, this many device
+    // pixels to a millimetre (printing); else they are drawn at the view's
+    // scale, up to a few pixels.
+    double paperPxPerMm = 0.0;
     // Only this part of the view (drawing units) is painted, the rest of
     // the device left as it is; the whole view when empty.
     Box area;

@@ -3,11 +3,15 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/tests/DocFixture.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,157 @@ TEST_F(DxfRenderTest, SmallRotatedTextBarFollowsTheText)
     }
     EXPECT_GT(along, 12);
     EXPECT_EQ(across, 0);
+}
+
+// A hatch over the square (x1, y1)-(x2, y2), its pattern groups after the
+// boundary.
+std::string squareHatch(double x1, double y1, double x2, double y2, const std::string& pattern)
+{
+    auto n = [](double v) { return std::to_string(v); };
+    return "0|HATCH|8|0|2|P|70|0|71|0|91|1|92|3|72|0|73|1|93|4|10|" + n(x1) + "|20|" + n(y1) + "|10|" + n(x2) + "|20|"
+           + n(y1) + "|10|" + n(x2) + "|20|" + n(y2) + "|10|" + n(x1) + "|20|" + n(y2) + "|97|0|" + pattern + "98|0|";
+}
+
+TEST_F(DxfRenderTest, CrossHatchDrawsBothFamilies)
+{
+    // Lines at 45 and 135 degrees through the origin, 20 mm apart across.
+    const double d = 20 / std::sqrt(2.0);
+    load(cad::test::dxf({}, {},
+                        squareHatch(-60, -60, 60, 60,
+                                    "75|0|76|1|52|0|41|1|78|2|53|45|43|0|44|0|45|" + std::to_string(-d) + "|46|"
+                                        + std::to_string(d) + "|79|0|53|135|43|0|44|0|45|" + std::to_string(-d) + "|46|"
+                                        + std::to_string(-d) + "|79|0|")));
+    const QImage img = render();
+    for (double t : {-40.0, -25.0, 15.0, 35.0}) {
+        EXPECT_TRUE(inkNear(img, t, t)) << t;   // the 45 degree line through the origin
+        EXPECT_TRUE(inkNear(img, t, -t)) << t;  // the 135 degree one
+    }
+    // Half way between the lines of both families.
+    for (Vec2 q : {Vec2{0, 14.142}, Vec2{14.142, 0}, Vec2{0, -14.142}, Vec2{28.284, 14.142}})
+        EXPECT_FALSE(inkNear(img, q.x, q.y)) << q.x << "," << q.y;
+}
+
+TEST_F(DxfRenderTest, HatchDashesKeepTheirPlaceOnTheLine)
+{
+    // Horizontal lines 30 mm apart through (0, 0): dash 10, gap 10, the
+    // dash starting at x = 0.
+    load(cad::test::dxf(
+        {}, {},
+        squareHatch(-80, -20, 80, 20, "75|0|76|1|52|0|41|1|78|1|53|0|43|0|44|0|45|0|46|30|79|2|49|10|49|-10|")));
+    const QImage img = render();
+    for (double x : {-75.0, -55.0, -35.0, -15.0, 5.0, 25.0, 45.0, 65.0}) {
+        EXPECT_TRUE(inkNear(img, x, 0)) << x;
+        EXPECT_FALSE(inkNear(img, x + 10, 0)) << x + 10;
+    }
+}
+
+TEST_F(DxfRenderTest, PatternTurnsWithItsInsert)
+{
+    // Horizontal lines 10 mm apart in a block, inserted turned a quarter
+    // and at twice the size: vertical lines 20 mm apart.
+    load(cad::test::dxf({},
+                        "0|BLOCK|8|0|2|B|70|0|10|0|20|0|"
+                            + squareHatch(0, 0, 40, 40, "75|0|76|1|52|0|41|1|78|1|53|0|43|0|44|5|45|0|46|10|79|0|")
+                            + "0|ENDBLK|",
+                        "0|INSERT|8|0|2|B|10|0|20|0|41|2|42|2|50|90|"));
+    const QImage img = render();
+    // Block lines y = 5, 15, ... become x = -10, -30, ... from y = 0 to 80.
+    for (double y : {10.0, 40.0, 70.0}) {
+        EXPECT_TRUE(inkNear(img, -10, y)) << y;
+        EXPECT_TRUE(inkNear(img, -50, y)) << y;
+        EXPECT_FALSE(inkNear(img, -20, y)) << y;
+        EXPECT_FALSE(inkNear(img, -40, y)) << y;
+    }
+}
+
+TEST_F(DxfRenderTest, PointsInTheHeadersStyle)
+{
+    // 34: a circle round a "+", 20 mm across.
+    load(cad::test::dxf("9|$PDMODE|70|34|9|$PDSIZE|40|20|", {}, "0|POINT|8|0|10|0|20|0|"));
+    QImage img = render();
+    for (Vec2 q : {Vec2{10, 0}, Vec2{0, -10}, Vec2{7.07, 7.07}, Vec2{0, 5}, Vec2{-5, 0}})
+        EXPECT_TRUE(inkNear(img, q.x, q.y)) << q.x << "," << q.y;
+    EXPECT_FALSE(inkNear(img, 4, 4));
+    EXPECT_FALSE(inkNear(img, 12, 0));
+    // 3 at -10: an "x" a tenth of the view's height (200 mm) across.
+    load(cad::test::dxf("9|$PDMODE|70|3|9|$PDSIZE|40|-10|", {}, "0|POINT|8|0|10|0|20|0|"));
+    img = render();
+    EXPECT_TRUE(inkNear(img, 7, 7));
+    EXPECT_TRUE(inkNear(img, -7, 7));
+    EXPECT_FALSE(inkNear(img, 0, 7));
+    EXPECT_FALSE(inkNear(img, 12, 12));
+    // 1: nothing at all.
+    load(cad::test::dxf("9|$PDMODE|70|1|", {}, "0|POINT|8|0|10|0|20|0|"));
+    EXPECT_FALSE(inkNear(render(), 0, 0));
+}
+
+TEST_F(DxfRenderTest, PointIsADotWhateverItsLinesWidth)
+{
+    // On a layer of 5 mm lines a plain point is still a dot, not a disc.
+    load(cad::test::dxf({}, {}, "0|POINT|8|WIDE|10|0|20|0|",
+                        "0|TABLE|2|LAYER|70|1|0|LAYER|2|WIDE|70|0|62|7|6|CONTINUOUS|370|500|0|ENDTAB|"));
+    const QImage img = render();
+    EXPECT_TRUE(inkNear(img, 0, 0));
+    for (Vec2 q : {Vec2{1.5, 0}, Vec2{-1.5, 0}, Vec2{0, 1.5}, Vec2{0, -1.5}})
+        EXPECT_FALSE(inkNear(img, q.x, q.y)) << q.x << "," << q.y;
+}
+
+// Rows of column x that are drawn, counted.
+int inkRows(const QImage& img, int x)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        n += qRed(img.pixel(x, y)) < 200 || qGreen(img.pixel(x, y)) < 200;
+    return n;
+}
+
+TEST_F(DxfRenderTest, LineweightOnScreenFollowsTheViewUpToAFewPixels)
+{
+    // A red line 2.11 mm wide, of its own and by its layer.
+    for (const char* line :
+         {"0|LINE|8|0|62|1|370|211|10|-50|20|0|11|50|21|0|", "0|LINE|8|W|62|1|10|-50|20|0|11|50|21|0|"}) {
+        SCOPED_TRACE(line);
+        load(cad::test::dxf({}, {}, line, "0|TABLE|2|LAYER|70|1|0|LAYER|2|W|70|0|62|7|6|CONTINUOUS|370|211|0|ENDTAB|"));
+        // 2 px per mm: 4 px wide; 40 px per mm: a dozen, not 84.
+        EXPECT_NEAR(inkRows(render(), 200), 4, 1.5);
+        const QImage near = paint(QSize(400, 400), 40.0, {0, 0});
+        const int rows = inkRows(near, 200);
+        EXPECT_GE(rows, 10);
+        EXPECT_LE(rows, 14);
+        // In its own colour right across, not a pale band.
+        for (int dy = -4; dy <= 4; ++dy) {
+            const QRgb c = near.pixel(200, 200 + dy);
+            EXPECT_GT(qRed(c), 200) << dy;
+            EXPECT_LT(qGreen(c), 40) << dy;
+        }
+    }
+}
+
+TEST_F(DxfRenderTest, LineweightOnPaperIsItsWidthInMillimetres)
+{
+    // A drawing 40 units wide fitted onto 200 mm of paper at 10 px per mm:
+    // its 0.5 mm lines print 5 px wide, not five times that.
+    load(cad::test::dxf({}, {},
+                        "0|LINE|8|0|370|50|10|0|20|0|11|40|21|0|"
+                        "0|LINE|8|0|370|50|10|0|20|10|11|40|21|10|"));
+    QImage img(2000, 1000, QImage::Format_ARGB32);
+    img.setDotsPerMeterX(10000);
+    img.setDotsPerMeterY(10000);
+    img.fill(Qt::white);
+    ASSERT_EQ(printPages(doc(), img, false, [] { return false; }), 1);
+    std::vector<int> runs;
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        if (qRed(img.pixel(1000, y)) < 128) {
+            ++dark;
+        } else if (dark) {
+            runs.push_back(dark);
+            dark = 0;
+        }
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    for (int r : runs)
+        EXPECT_NEAR(r, 5, 1);
 }
 
 }  // namespace
