@@ -352,12 +352,20 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
     int col = 0;
     double y = 0;
     std::vector<double> colDepth(1, 0.0);
+    // Dynamic columns of no known height share the text evenly.
+    double even = 0;
+    if (cols.type == 2 && cols.count > 1 && !(cols.frameHeight > 0)
+        && (cols.autoHeight || cols.heights.empty())) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            even += i == 0 ? lines[i].height : spacing * kLinePitch * lines[i].height;
+        even /= cols.count;
+    }
     auto columnHeight = [&](int c) {
         if (cols.type != 2)
             return 0.0;
         if (!cols.autoHeight && c < static_cast<int>(cols.heights.size()))
             return cols.heights[static_cast<std::size_t>(c)];
-        return cols.frameHeight;
+        return cols.frameHeight > 0 ? cols.frameHeight : even;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
@@ -388,7 +396,7 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
         maxWidth = std::max(maxWidth, l.width);
     const double cw = colWidth > 0 ? colWidth : maxWidth;
     const double gutter = columns && std::isfinite(cols.gutter) ? std::max(cols.gutter, 0.0) : 0.0;
-    const int shown = columns ? std::max(ncols, cols.count) : 1;
+    const int shown = columns ? std::max(ncols, std::min(cols.count, 10000)) : 1;
     const double total = columns ? shown * cw + (shown - 1) * gutter : cw;
     // The frame's left edge and top, from the attachment point.
     const double left = columns ? (hAlign == 0 ? 0.0 : hAlign == 1 ? -total / 2 : -total) : 0.0;

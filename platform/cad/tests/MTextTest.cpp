@@ -5,8 +5,10 @@
 // reader.
 
 #include "platform/cad/DxfImport.h"
+#include "platform/cad/EngineTexts.h"
 #include "platform/cad/MTextLayout.h"
 #include "platform/cad/StrokeFont.h"
+#include "platform/cad/tests/DxfWriter.h"
 
 #include <QFile>
 
@@ -138,6 +140,19 @@ TEST_P(MTextFile, DynamicColumnsFlowOnAtTheirHeight)
     EXPECT_NEAR(last->p.y, 99, 1e-9);
 }
 
+TEST_P(MTextFile, DynamicColumnsOfNoHeightShareTheTextEvenly)
+{
+    const Drawn& d = layers[QStringLiteral("EVEN")];
+    ASSERT_EQ(d.texts.size(), 4u);
+    const double x[] = {50, 50, 62, 62}, y[] = {99, 100 - 1 - 5.0 / 3, 99, 100 - 1 - 5.0 / 3};
+    for (int i = 0; i < 4; ++i) {
+        const TextEnt* t = find(d, std::string(1, static_cast<char>('a' + i)).c_str());
+        ASSERT_TRUE(t) << i;
+        EXPECT_NEAR(t->p.x, x[i], 1e-9) << i;
+        EXPECT_NEAR(t->p.y, y[i], 1e-9) << i;
+    }
+}
+
 TEST_P(MTextFile, LinesBreakBetweenWordsAtTheFramesWidth)
 {
     const Drawn& d = layers[QStringLiteral("WRAP")];
@@ -172,6 +187,37 @@ TEST_P(MTextFile, HeightWidthTrackingAndAlignmentCodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(FastScanAndReader, MTextFile, ::testing::Bool());
+
+// Each text keeps its own columns: one in a block before it, and one left
+// out for a coordinate that is no number, take none of its.
+TEST(MTextColumnsRead, EachTextKeepsItsOwn)
+{
+    const QByteArray data = cad::test::dxf(
+        {}, "0|BLOCK|8|0|2|B|70|0|10|0|20|0|0|MTEXT|8|0|10|0|20|0|40|1|1|x\\Ny|75|1|76|2|48|10|49|5|0|ENDBLK|8|0|",
+        "0|MTEXT|8|0|10|nan|20|0|40|1|1|gone|75|1|76|2|48|100|49|50|"
+        "0|MTEXT|8|0|10|0|20|0|40|1|1|p\\Nq|75|1|76|2|48|20|49|4|");
+    for (bool reader : {false, true}) {
+        Document doc;
+        ASSERT_EQ((reader ? importDxfDataThroughReader(doc, data) : importDxfData(doc, data)).textId,
+                  text::DxfSkipped);
+        std::map<QString, double> x;
+        doc.forEachOnPage([&](int, const Entity& e) {
+            if (const auto* t = std::get_if<TextEnt>(&e.g))
+                x[t->text] = t->p.x;
+        });
+        EXPECT_EQ(x.size(), 2u);
+        EXPECT_NEAR(x[QStringLiteral("p")], 0, 1e-9);
+        EXPECT_NEAR(x[QStringLiteral("q")], 24, 1e-9);
+        const int b = doc.blockIndex(QStringLiteral("B"));
+        ASSERT_GE(b, 0);
+        x.clear();
+        for (const EntityPtr& e : doc.block(b).entities)
+            if (const auto* t = std::get_if<TextEnt>(&e->g))
+                x[t->text] = t->p.x;
+        EXPECT_EQ(x.size(), 2u);
+        EXPECT_NEAR(x[QStringLiteral("y")], 15, 1e-9);
+    }
+}
 
 TEST(MTextCodes, CaretCodes)
 {
