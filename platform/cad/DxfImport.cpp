@@ -1148,7 +1148,8 @@ private:
     const char* released_;
     ScanResult r_;
     std::string_view entity_;  // type of the record being read
-    bool mtextEmbedded_ = false, mtextColumns_ = false;  // in an MTEXT's embedded frame; after its column type
+    // In an MTEXT's embedded frame; after its column type.
+    bool mtextEmbedded_ = false, mtextColumns_ = false;
     FastEntity fast_;
     FastGeometry fastGeom_;
     Collected col_;

@@ -354,8 +354,7 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
     std::vector<double> colDepth(1, 0.0);
     // Dynamic columns of no known height share the text evenly.
     double even = 0;
-    if (cols.type == 2 && cols.count > 1 && !(cols.frameHeight > 0)
-        && (cols.autoHeight || cols.heights.empty())) {
+    if (cols.type == 2 && cols.count > 1 && !(cols.frameHeight > 0) && (cols.autoHeight || cols.heights.empty())) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             even += i == 0 ? lines[i].height : spacing * kLinePitch * lines[i].height;
         even /= cols.count;

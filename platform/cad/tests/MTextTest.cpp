@@ -198,8 +198,7 @@ TEST(MTextColumnsRead, EachTextKeepsItsOwn)
         "0|MTEXT|8|0|10|0|20|0|40|1|1|p\\Nq|75|1|76|2|48|20|49|4|");
     for (bool reader : {false, true}) {
         Document doc;
-        ASSERT_EQ((reader ? importDxfDataThroughReader(doc, data) : importDxfData(doc, data)).textId,
-                  text::DxfSkipped);
+        ASSERT_EQ((reader ? importDxfDataThroughReader(doc, data) : importDxfData(doc, data)).textId, text::DxfSkipped);
         std::map<QString, double> x;
         doc.forEachOnPage([&](int, const Entity& e) {
             if (const auto* t = std::get_if<TextEnt>(&e.g))
