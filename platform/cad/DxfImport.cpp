@@ -10,7 +10,9 @@
 #include "platform/cad/DxfLegacy.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/HatchPatterns.h"
+#include "platform/cad/MTextLayout.h"
 #include "platform/cad/Shapes.h"
+#include "platform/cad/Spline.h"
 #include "platform/cad/StrokeFont.h"
 
 #include <QFile>
@@ -119,7 +121,9 @@ TextEnt textFrom(const DL_TextData& d)
     const bool aligned =
         (d.hJustification != 0 || d.vJustification != 0) && std::isfinite(d.apx) && std::isfinite(d.apy);
     t.p = aligned ? Vec2{d.apx, d.apy} : Vec2{d.ipx, d.ipy};
-    t.text = decode(d.text);
+    // A line has no breaks nor tabs: those written in it are spaces.
+    t.text = decodeCaretCodes(decode(d.text));
+    t.text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
     t.height = d.height > 0 ? d.height : 2.5;
     t.widthScale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
     t.angle = radToDeg(std::isfinite(d.angle) ? d.angle : 0.0);
@@ -246,6 +250,11 @@ struct ScanResult {
     std::vector<std::uint32_t> recordLines;
     DxfLeftOut leftOut;  // read and not drawn, by cause
     std::vector<DimVars> dimStyles;
+    // The columns of each MTEXT record handed on, in order: groups the
+    // reader would take for others (a column height for the rotation, the
+    // embedded frame's for the insertion point and height) are read here
+    // and kept from it.
+    std::vector<MTextColumns> mtexts;
 };
 
 bool isCountCode(std::string_view entity, int code)
@@ -540,6 +549,8 @@ private:
             legacy_.group(code, value);
             return true;
         }
+        if (entity_ == "MTEXT" && (inEntities_ || inBlocks_) && mtextGroup(code, vb, ve))
+            return true;
         if (dropped(code))
             return true;
         if (!dimension_.empty()) {
@@ -668,6 +679,10 @@ private:
         if (!dimension_.empty())
             finishDimension();
         entity_ = value;
+        if (value == "MTEXT") {
+            r_.mtexts.emplace_back();
+            mtextEmbedded_ = mtextColumns_ = false;
+        }
         // Between a block's start and its end dxflib puts entities into
         // the block, whatever the section.
         if (value == "BLOCK")
@@ -924,6 +939,55 @@ private:
         default: break;
         }
         return true;
+    }
+
+    // A group of an MTEXT record: its columns, kept from dxflib (true). A
+    // frame embedded after group 101 repeats the insertion point, height
+    // and attachment under the same codes, with the columns' own.
+    bool mtextGroup(int code, const char* vb, const char* ve)
+    {
+        MTextColumns& m = r_.mtexts.back();
+        auto whole = [&] { return dxfInteger(vb, ve); };
+        auto real = [&] { return std::clamp(number(vb, ve), -kMaxCoordinate, kMaxCoordinate); };
+        auto height = [&] {
+            if (m.heights.size() < 1000)
+                m.heights.push_back(real());
+        };
+        if (code == 101) {
+            mtextEmbedded_ = true;
+            return true;
+        }
+        if (mtextEmbedded_) {
+            switch (code) {
+            case 71: m.type = whole(); break;
+            case 72: m.count = whole(); break;
+            case 44: m.width = real(); break;
+            case 45: m.gutter = real(); break;
+            case 73: m.autoHeight = whole() != 0; break;
+            case 74: m.flowReversed = whole() != 0; break;
+            case 46: height(); break;
+            default: break;
+            }
+            return code != 8 && code != 6 && code != 62 && code != 420 && code != 67 && code != 370;
+        }
+        switch (code) {
+        case 75:
+            m.type = whole();
+            mtextColumns_ = true;
+            return true;
+        case 76: m.count = whole(); return true;
+        case 78: m.flowReversed = whole() != 0; return true;
+        case 79: m.autoHeight = whole() != 0; return true;
+        case 48: m.width = real(); return true;
+        case 49: m.gutter = real(); return true;
+        case 46: m.frameHeight = real(); return false;
+        case 50:
+            if (!mtextColumns_)
+                return false;
+            height();
+            return true;
+        default: return false;
+        }
     }
 
     // Groups not handed on to dxflib. Handles order the merge: in the
@@ -1186,6 +1250,8 @@ private:
     {
         r_.leftOut.drop();
         collecting_ = false;
+        if (entity_ == "MTEXT" && !r_.mtexts.empty())
+            r_.mtexts.pop_back();
         if (inFast_) {
             inFast_ = false;
         } else if (legacy_.active()) {
@@ -1280,6 +1346,8 @@ private:
     const char* released_;
     ScanResult r_;
     std::string_view entity_;  // type of the record being read
+    // In an MTEXT's embedded frame; after its column type.
+    bool mtextEmbedded_ = false, mtextColumns_ = false;
     FastEntity fast_;
     FastGeometry fastGeom_;
     Collected col_;
@@ -1366,93 +1434,6 @@ QString decode(const std::string& s)
     return decodeUnicodeEscapes(t);
 }
 
-// ------------------------------------------------------------------ splines
-
-std::vector<Vec2> evalSpline(int degree, const std::vector<Vec2>& ctrl, std::vector<double> knots,
-                             std::vector<double> w)
-{
-    std::vector<Vec2> out;
-    const int n = static_cast<int>(ctrl.size());
-    if (n == 0)
-        return out;
-    const int p = std::clamp(degree, 1, std::clamp(n - 1, 1, 15));
-    if (n <= p)
-        return ctrl;
-    if (static_cast<int>(knots.size()) != n + p + 1 || !std::is_sorted(knots.begin(), knots.end())) {
-        knots.assign(static_cast<std::size_t>(n + p + 1), 0.0);
-        for (int i = 0; i <= n + p; ++i)
-            knots[static_cast<std::size_t>(i)] = std::clamp(i - p, 0, n - p);
-    }
-    if (static_cast<int>(w.size()) != n)
-        w.assign(static_cast<std::size_t>(n), 1.0);
-    const double u0 = knots[static_cast<std::size_t>(p)], u1 = knots[static_cast<std::size_t>(n)];
-    if (!(u1 > u0))
-        return ctrl;
-    const int samples = std::clamp(n * 8, 16, 4000);
-    std::vector<double> hx(static_cast<std::size_t>(p + 1)), hy(hx), hw(hx);
-    for (int k = 0; k <= samples; ++k) {
-        const double u = k == samples ? u1 : u0 + (u1 - u0) * k / samples;
-        // Knot span holding u: knots[span] <= u < knots[span + 1], within [p, n - 1].
-        const auto first = knots.begin() + p + 1, last = knots.begin() + n;
-        const int span = static_cast<int>(std::upper_bound(first, last, u) - knots.begin()) - 1;
-        for (int j = 0; j <= p; ++j) {
-            const auto i = static_cast<std::size_t>(span - p + j);
-            hw[static_cast<std::size_t>(j)] = w[i];
-            hx[static_cast<std::size_t>(j)] = ctrl[i].x * w[i];
-            hy[static_cast<std::size_t>(j)] = ctrl[i].y * w[i];
-        }
-        for (int r = 1; r <= p; ++r)
-            for (int j = p; j >= r; --j) {
-                const auto i = static_cast<std::size_t>(span - p + j);
-                const double den = knots[i + static_cast<std::size_t>(p - r + 1)] - knots[i];
-                const double a = den > 0 ? (u - knots[i]) / den : 0.0;
-                const auto J = static_cast<std::size_t>(j);
-                hx[J] = (1 - a) * hx[J - 1] + a * hx[J];
-                hy[J] = (1 - a) * hy[J - 1] + a * hy[J];
-                hw[J] = (1 - a) * hw[J - 1] + a * hw[J];
-            }
-        const double ww = hw[static_cast<std::size_t>(p)];
-        if (ww != 0 && std::isfinite(ww))
-            out.push_back({hx[static_cast<std::size_t>(p)] / ww, hy[static_cast<std::size_t>(p)] / ww});
-    }
-    return out;
-}
-
-// A closed spline as the curve runs: when its knots and control points
-// already come back to the start, as read; else its control points wrapped
-// round (the first degree ones again at the end) on uniform knots, which
-// closes it smoothly. The last point, the first again, is left off.
-std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::vector<double>& knots,
-                               std::vector<double> w)
-{
-    std::vector<Vec2> pts = evalSpline(degree, ctrl, knots, w);
-    const int n = static_cast<int>(ctrl.size());
-    const int p = std::clamp(degree, 1, 15);
-    auto closes = [](const std::vector<Vec2>& v) {
-        if (v.size() < 3)
-            return false;
-        Box b;
-        for (Vec2 q : v)
-            b.add(q);
-        return length(v.front() - v.back()) <= 1e-9 * std::max({1.0, b.width(), b.height()});
-    };
-    if (!closes(pts) && n > p) {
-        if (static_cast<int>(w.size()) != n)
-            w.assign(static_cast<std::size_t>(n), 1.0);
-        for (int i = 0; i < p; ++i) {
-            ctrl.push_back(ctrl[static_cast<std::size_t>(i)]);
-            w.push_back(w[static_cast<std::size_t>(i)]);
-        }
-        std::vector<double> uniform(static_cast<std::size_t>(n + 2 * p + 1));
-        for (std::size_t i = 0; i < uniform.size(); ++i)
-            uniform[i] = static_cast<double>(i);
-        pts = evalSpline(p, ctrl, uniform, w);
-    }
-    if (closes(pts))
-        pts.pop_back();
-    return pts;
-}
-
 // ------------------------------------------------------------------ importer
 
 // Millimetres in one drawing unit of $INSUNITS, and the engine text naming
@@ -1490,9 +1471,9 @@ DrawingUnit drawingUnit(int insUnits)
 class Importer : public DL_CreationAdapter {
 public:
     Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names,
-             std::vector<DimVars> dimStyles, std::vector<HatchPattern> hatches)
+             std::vector<DimVars> dimStyles, std::vector<HatchPattern> hatches, std::vector<MTextColumns> mtexts)
         : fileDimStyles(std::move(dimStyles)), lim_(lim), fast_(std::move(fast)), names_(std::move(names)),
-          hatches_(std::move(hatches))
+          hatches_(std::move(hatches)), mtexts_(std::move(mtexts))
     {
         s.pages = {Page{}};
         Layer zero;
@@ -1814,34 +1795,25 @@ public:
     void addMText(const DL_MTextData& d) override
     {
         flush();
-        const QString all = plainMText(decode(mtext_ + d.text));
+        MTextFrame f;
+        if (nextMText_ < mtexts_.size())
+            f.columns = std::move(mtexts_[nextMText_++]);
+        std::vector<double>& heights = f.columns.heights;
+        // Column heights may be given after their count.
+        if (heights.size() >= 2 && heights.front() == static_cast<double>(heights.size() - 1))
+            heights.erase(heights.begin());
+        const QString contents = decode(mtext_ + d.text);
         mtext_.clear();
-        const QStringList lines = all.split(QLatin1Char('\n'));
-        const double height = d.height > 0 ? d.height : 2.5;
-        double angle = std::isfinite(d.angle) ? d.angle : 0.0;
+        f.p = {d.ipx, d.ipy};
+        f.height = d.height > 0 ? d.height : 2.5;
+        f.width = d.width > 0 && std::isfinite(d.width) ? d.width : 0.0;
+        f.angle = std::isfinite(d.angle) ? d.angle : 0.0;
         if (d.dirx != 0 || d.diry != 0)
-            angle = std::atan2(d.diry, d.dirx);
-        const int ap = std::clamp(d.attachmentPoint, 1, 9) - 1;
-        const int h = ap % 3, row = ap / 3;  // row 0 top, 1 middle, 2 bottom
-        const double step = height * 5.0 / 3.0 * (d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1.0);
-        const int n = static_cast<int>(lines.size());
-        // The first line's baseline relative to the attachment point.
-        const double total = (n - 1) * step;
-        double first = row == 0 ? 0.0 : row == 1 ? total / 2 : total;
-        const Vec2 down = polar({0, 0}, 1, angle - kPi / 2);
-        for (int i = 0; i < n; ++i) {
-            if (lines[i].trimmed().isEmpty())
-                continue;
-            TextEnt t;
-            t.p = Vec2{d.ipx, d.ipy} + down * (i * step - first);
-            t.text = lines[i];
-            t.height = height;
-            t.angle = radToDeg(angle);
-            const int v = n == 1 ? (row == 0 ? 2 : row == 1 ? 1 : 0) : (row == 0 ? 2 : row == 2 ? 0 : 1);
-            t.align = h + 3 * v;
-            t.styleId = s.textStyles.front().id;
-            output(std::move(t));
-        }
+            f.angle = std::atan2(d.diry, d.dirx);
+        f.attachment = d.attachmentPoint;
+        f.lineSpacing = d.lineSpacingFactor;
+        for (Geometry& g : layoutMText(contents, f, s.textStyles.front().id))
+            output(std::move(g));
     }
 
     void addInsert(const DL_InsertData& d) override
@@ -2066,7 +2038,7 @@ public:
             for (const auto& v : e.controlPoints)
                 if (v.size() >= 2)
                     ctrl.push_back({v[0], v[1]});
-            std::vector<Vec2> pts = evalSpline(static_cast<int>(e.degree), ctrl, e.knots, e.weights);
+            std::vector<Vec2> pts = splinePoints(static_cast<int>(e.degree), ctrl, e.knots, e.weights);
             if (pts.empty())
                 for (const auto& v : e.fitPoints)
                     if (v.size() >= 2)
@@ -2510,11 +2482,12 @@ private:
         if (spline_.active) {
             SplinePending sp = std::move(spline_);
             spline_ = SplinePending{};
-            std::vector<Vec2> pts = sp.closed || sp.periodic ? closedSpline(sp.degree, sp.ctrl, sp.knots, sp.w)
-                                                             : evalSpline(sp.degree, sp.ctrl, sp.knots, sp.w);
-            if (pts.size() < 2)
-                pts = sp.fit;
-            outputPolylineWith(sp.header, pts, sp.closed || sp.periodic);
+            SplinePath path = sp.closed || sp.periodic
+                                  ? closedSplinePoints(sp.degree, sp.ctrl, sp.knots, sp.w)
+                                  : SplinePath{splinePoints(sp.degree, sp.ctrl, sp.knots, sp.w), false};
+            if (path.points.size() < 2)
+                path = SplinePath{sp.fit, sp.closed || sp.periodic};
+            outputPolylineWith(sp.header, path.points, path.closed);
         }
         if (hatch_.active) {
             closeLoop();
@@ -2546,7 +2519,8 @@ private:
     std::vector<std::string> names_;
     std::vector<HatchPattern> hatches_;
     std::map<QString, int> hatchStyles_;  // by upper-case name and definition
-    std::size_t nextFast_ = 0;
+    std::vector<MTextColumns> mtexts_;
+    std::size_t nextFast_ = 0, nextMText_ = 0;
     std::string lastLayerRaw_;
     int lastLayerId_ = -1;
     std::shared_ptr<Block> block_;
@@ -2618,8 +2592,9 @@ Colour aciColour(int aci)
     return 0x80000000u | static_cast<Colour>(b) << 16 | static_cast<Colour>(g) << 8 | static_cast<Colour>(r);
 }
 
-QString plainMText(const QString& s)
+QString plainMText(const QString& contents)
 {
+    const QString s = decodeCaretCodes(contents);
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -2789,7 +2764,8 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         return refused(sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge)
         return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
-    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles), std::move(sc.hatches));
+    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles), std::move(sc.hatches),
+                 std::move(sc.mtexts));
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;

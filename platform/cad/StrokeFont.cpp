@@ -205,6 +205,8 @@ StrokeFont::StrokeFont()
     }
     while (glyphs_.size() < 95)
         glyphs_.push_back(Glyph{0.5, 0, {}, {}});
+    // The font's '^' is an arrow pointing up; in a text it is a caret.
+    glyphs_['^' - 32] = fromHershey("MWNMRFVM");
     diameter_ = glyphs_['O' - 32];
     if (!diameter_.box.empty()) {
         const Box b = diameter_.box;

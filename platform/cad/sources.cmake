@@ -6,4 +6,5 @@ set(CAD_ENGINE_SOURCES
   Engine.cpp EngineTexts.cpp vl.cpp
   # The DXF reader stays behind our own importer (DxfImport.h).
   DxfImport.cpp DxfBinary.cpp DxfLegacy.cpp DxfLeftOut.cpp HatchPatterns.cpp
+  Spline.cpp MTextLayout.cpp
   cad.qrc)

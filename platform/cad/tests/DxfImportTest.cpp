@@ -89,14 +89,21 @@ const DxfCase kCases[] = {
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::InsertY, e[5]), 20.0);
      }},
     {"mtext.dxf",
-     {28, 28},
+     {28, 28, 28, 28},
      0,
      [](const std::vector<int>& e) {
-         QString a, b;
+         QString a, b, up, down;
          vlPropGet(prop::TextString, e[0], a);
          vlPropGet(prop::TextString, e[1], b);
+         vlPropGet(prop::TextString, e[2], up);
+         vlPropGet(prop::TextString, e[3], down);
          EXPECT_EQ(a, QStringLiteral("Hello"));
-         EXPECT_EQ(b, QStringLiteral("World 1/2"));
+         EXPECT_EQ(b, QStringLiteral("World"));
+         // The stacked 1 over 2 after it, smaller, one above the other.
+         EXPECT_EQ(up, QStringLiteral("1"));
+         EXPECT_EQ(down, QStringLiteral("2"));
+         EXPECT_GT(vlPropGetDbl(prop::TextY, e[2]), vlPropGetDbl(prop::TextY, e[3]));
+         EXPECT_LT(vlPropGetDbl(prop::TextHeight, e[2]), 2.5);
          EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::TextHeight, e[0]), 2.5);
          EXPECT_GT(vlPropGetDbl(prop::TextY, e[0]), vlPropGetDbl(prop::TextY, e[1]));
      }},

@@ -140,6 +140,16 @@ TEST(StrokeFont, MetricsComeFromTheBuiltInSimplexFont)
     EXPECT_NEAR(r.y2, 0, 1e-9);
 }
 
+TEST(StrokeFont, ACaretIsAnAngleAtTheTopNotAnArrow)
+{
+    const StrokeFont::Glyph& g = StrokeFont::simplex().glyph(QLatin1Char('^'));
+    ASSERT_EQ(g.strokes.size(), 1u);
+    EXPECT_EQ(g.strokes[0].size(), 3u);
+    EXPECT_NEAR(g.box.y2, 1, 1e-9);  // up to the capitals' top
+    EXPECT_GT(g.box.y1, 0.5);        // and no shaft down to the baseline
+    EXPECT_GT(g.box.width(), 0.25);
+}
+
 TEST(StrokeFont, AccentedLettersAreTheirBaseLetterWithAnAccent)
 {
     const StrokeFont& f = StrokeFont::simplex();

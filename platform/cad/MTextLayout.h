@@ -1,0 +1,44 @@
+#pragma once
+// The layout of a multi-line text (MTEXT): its formatting codes read, its
+// lines broken at paragraph ends and at the width of its frame or column,
+// its columns side by side, each run of one format a text of its own and
+// each stacked fraction its two parts (and its bar).
+
+#include "platform/cad/Entity.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace cad {
+
+struct MTextColumns {
+    int type = 0;  // 0 none, 1 static (broken where the text says \N), 2 dynamic (flowing on)
+    int count = 0;
+    double width = 0, gutter = 0;
+    bool autoHeight = false, flowReversed = false;
+    std::vector<double> heights;  // of each column, dynamic columns of their own heights
+    double frameHeight = 0;       // of every column otherwise
+};
+
+struct MTextFrame {
+    Vec2 p;                  // the attachment point
+    double angle = 0;        // of the text's x axis, in radians
+    double height = 2.5;     // of the capitals, before any \H
+    double width = 0;        // of the frame: longer lines are broken; 0 for none
+    int attachment = 1;      // 1..9: top, middle, bottom row of left, centre, right
+    double lineSpacing = 1;  // factor of the usual distance between lines, 5/3 of the height
+    MTextColumns columns;
+};
+
+// Control characters of a DXF string, written with a caret: "^J" a line
+// feed, "^I" a tab, "^ " a caret. Any other caret stays as it stands (old
+// files stack tolerances with a bare one).
+QString decodeCaretCodes(const QString& s);
+
+// What the contents draw in the frame, in drawing coordinates: texts (left
+// aligned on their baselines, of the style given) and the bars of stacked
+// fractions, lines.
+std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& frame, int styleId);
+
+}  // namespace cad
