@@ -25,8 +25,6 @@ constexpr int kMaxDepth = 16;
 constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
-// Up to this many selected entities get a halo.
-constexpr std::size_t kHaloLimit = 2000;
 // An insert whose box is smaller than this many pixels is drawn as a dot.
 constexpr double kTinyInsertPx = 2.0;
 

@@ -42,6 +42,10 @@ struct RenderStats {
 // entities do not count against it (they are drawn whatever their number).
 constexpr std::size_t kFrameBudget = 100'000;
 
+// Up to this many selected entities of a page are drawn with a halo; more
+// are only recoloured.
+constexpr std::size_t kHaloLimit = 2000;
+
 class Renderer {
 public:
     explicit Renderer(const Document& doc) : doc_(doc) {}
