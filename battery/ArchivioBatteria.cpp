@@ -45,18 +45,18 @@ QString CreaZipBatteria()
         file.push_back(g.Quadri[i].FileDisegno);
     file.push_back(g.NomeFile);
 
-    std::vector<zip::Membro> membri;
+    std::vector<zip::Member> membri;
     std::vector<QString> presi;
     for (const QString& f : file) {
         Controlla(f);
-        const QString nome = zip::NomeLibero(QFileInfo(f).fileName(), presi);
+        const QString nome = zip::UnusedName(QFileInfo(f).fileName(), presi);
         presi.push_back(nome);
         membri.push_back({f, nome});
     }
     const QString archivio = Grafica::FileZip(g.NomeFile);
-    const zip::Esito e = zip::ScriviArchivio(archivio, CommentoArchivio(), membri, kLivello);
+    const zip::WriteResult e = zip::WriteArchive(archivio, CommentoArchivio(), membri, kLivello);
     if (!e.ok)
-        throw Failure(kArchivioNonScritto, archivio + QStringLiteral(": ") + e.errore);
+        throw Failure(kArchivioNonScritto, archivio + QStringLiteral(": ") + e.error);
     return archivio;
 }
 

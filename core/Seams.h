@@ -50,4 +50,14 @@ private:
     F f_{};
 };
 
+// For a seam that holds an object behind an interface (a dialog a test
+// scripts in place of the real one): the object installed, else the
+// program's own, one Own built at its first use.
+template <typename Own, typename I>
+I& InstalledOrOwn(const Seam<I*>& seam)
+{
+    static Own own;
+    return seam ? *seam.get() : own;
+}
+
 }  // namespace tavix

@@ -105,14 +105,14 @@ void EliminaLatiInterni(ProgressIndicator* progress, const MessageLookup& mess)
     EliminaLatiInterni(Polygons(g), Figures(g), progress, mess);
 }
 
-bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo)
+bool ControllaSeInZonaUtile(double X, double Y, const Lista1<Maschera>& maschere, int iMask, double Angolo,
+                            const Zona& zona)
 {
-    const VarGlob& g = Glob();
-    if (iMask < 0 || iMask > g.Maschere.size()) {
+    if (iMask < 0 || iMask > maschere.size()) {
         ReportFault("Georut.ControllaSeInZonaUtile", FaultOutOfRange);
         return false;
     }
-    return ControllaSeInZonaUtile(X, Y, g.Maschere[iMask], Angolo, g.Zona);
+    return ControllaSeInZonaUtile(X, Y, maschere[iMask], Angolo, zona);
 }
 
 }  // namespace tavix::Georut

@@ -1,9 +1,8 @@
 #pragma once
-// The outline and zone routines over the program's shared state: the figure
-// and polygon lists of the model being edited (Primitive,
-// Poligoni), the placed templates (Maschere) and the usable zone (Zona).
-// Each wrapper reads or writes Glob() and calls the pure routine of the same
-// name in geometry/.
+// The outline routines over the program's shared state: the figure and
+// polygon lists of the model being edited (Primitive, Poligoni). Each
+// wrapper reads or writes Glob() and calls the pure routine of the same name
+// in geometry/. Then the zone test of a template of a panel's list.
 
 #include "core/VarGlob.h"
 #include "geometry/InnerSides.h"
@@ -33,9 +32,10 @@ void SpezzaLato(int j, int k, const Poligono& Q);
 void SuddividiLato(int j, int k, const Poligono& Q);
 void EliminaLatiInterni(ProgressIndicator* progress = nullptr, const MessageLookup& mess = {});
 
-// Over the shared state: template iMask of Maschere (0 is the empty record,
-// whose box is the insertion point alone). An index beyond the list reports a
+// Template iMask of maschere (0 is the empty record, whose box is the
+// insertion point alone) against zona. An index beyond the list reports a
 // fault and gives false.
-bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo);
+bool ControllaSeInZonaUtile(double X, double Y, const Lista1<Maschera>& maschere, int iMask, double Angolo,
+                            const Zona& zona);
 
 }  // namespace tavix::Georut

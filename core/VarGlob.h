@@ -5,7 +5,6 @@
 // n-th record" and 0 means "none".
 
 #include "geometry/Records.h"
-#include "geometry/UsableZone.h"
 
 #include <QString>
 #include <QStringList>
@@ -96,7 +95,6 @@ private:
 struct VarGlob {
     // Windows and databases.
     QWidget* FormPrincipale = nullptr;
-    QWidget* DocCorrente = nullptr;
     std::shared_ptr<db::Database> DbPrincipale;
     std::shared_ptr<db::Database> DbPersonale;
     bool FusioneModelliFallita = false;  // the start-up merge of the personal models failed: no write-back at exit
@@ -107,23 +105,12 @@ struct VarGlob {
 
     // Document state.
     QString NomeFile;
-    bool Modificato = false, SospendiModifiche = false, NuovoDisegno = false, StopRicerca = false;
+    bool Modificato = false, SospendiModifiche = false, StopRicerca = false;
 
-    // Chosen cabinet.
+    // The battery's series and panel type; the catalogue's memory of the
+    // last type chosen.
     int iSerie = 0, UltimoTipo = 0;
-    double Larmadio = 0, Parmadio = 0, Harmadio = 0;
-
-    // Panel geometry handed from the catalogue to the panel window.
-    int IDpann = 0, LatoApertura = 0, TipoManiglia = 0;
-    QString DescrPannello, SuffissoFile;
-    double Lpann = 0, Hpann = 0, lut = 0, hut = 0, Lut1 = 0, Lut2 = 0;
-    double SpazioSotto = 0, SpazioSopra = 0, Spaziosx = 0, Spaziodx = 0, spazioint = 0;
-
-    // The usable zone in drawing coordinates; its Doppia also says whether the
-    // panel has two zones. Then the origin.
-    Georut::Zona Zona;
-    int Origine = 0;
-    double OrigineX = 0, OrigineY = 0;
+    int IDpann = 0;
 
     // The general data: the sender's and the job's.
     DatiMittente Mittente;
@@ -133,7 +120,6 @@ struct VarGlob {
     QStringList Messaggi;
 
     // Record lists (1..size()).
-    Lista1<Maschera> Maschere;
     Lista1<Primitiva> Primitive;
     Lista1<Poligono> Poligoni;
     Lista1<DatiPannello> ElencoFiles;

@@ -17,54 +17,54 @@
 
 namespace tavix::Grafica {
 
-DatiAssociati DatiAssociati::DaStato(const VarGlob& g)
+DatiAssociati DatiAssociati::Di(const DocumentoPannello& d, const DatiMittente& mittente, const DatiLavoro& lavoro)
 {
-    DatiAssociati d;
-    d.Mittente = g.Mittente;
-    d.Lavoro = g.Lavoro;
-    d.Larmadio = g.Larmadio;
-    d.Parmadio = g.Parmadio;
-    d.Harmadio = g.Harmadio;
-    d.Zona = g.Zona;
-    d.iSerie = g.iSerie;
-    d.Origine = g.Origine;
-    d.Lpann = g.Lpann;
-    d.Hpann = g.Hpann;
-    d.lut = g.lut;
-    d.hut = g.hut;
-    d.spazioint = g.spazioint;
-    d.DescrPannello = g.DescrPannello;
-    d.IDpann = g.IDpann;
-    d.LatoApertura = g.LatoApertura;
-    d.OrigineX = g.OrigineX;
-    d.OrigineY = g.OrigineY;
-    d.SpazioSotto = g.SpazioSotto;
-    d.SpazioSopra = g.SpazioSopra;
-    return d;
+    DatiAssociati a;
+    a.Mittente = mittente;
+    a.Lavoro = lavoro;
+    a.Larmadio = d.Larmadio;
+    a.Parmadio = d.Parmadio;
+    a.Harmadio = d.Harmadio;
+    a.Zona = d.Zona;
+    a.iSerie = d.iSerie;
+    a.Origine = d.Origine;
+    a.Lpann = d.Lpann;
+    a.Hpann = d.Hpann;
+    a.lut = d.lut;
+    a.hut = d.hut;
+    a.spazioint = d.spazioint;
+    a.DescrPannello = d.DescrPannello;
+    a.IDpann = d.IDpann;
+    a.LatoApertura = d.LatoApertura;
+    a.OrigineX = d.OrigineX;
+    a.OrigineY = d.OrigineY;
+    a.SpazioSotto = d.SpazioSotto;
+    a.SpazioSopra = d.SpazioSopra;
+    return a;
 }
 
-void DatiAssociati::InStato(VarGlob& g) const
+void DatiAssociati::In(DocumentoPannello& d, DatiMittente& mittente, DatiLavoro& lavoro) const
 {
-    g.Mittente = Mittente;
-    g.Lavoro = Lavoro;
-    g.Larmadio = Larmadio;
-    g.Parmadio = Parmadio;
-    g.Harmadio = Harmadio;
-    g.Zona = Zona;
-    g.iSerie = iSerie;
-    g.Origine = Origine;
-    g.Lpann = Lpann;
-    g.Hpann = Hpann;
-    g.lut = lut;
-    g.hut = hut;
-    g.spazioint = spazioint;
-    g.DescrPannello = DescrPannello;
-    g.IDpann = IDpann;
-    g.LatoApertura = LatoApertura;
-    g.OrigineX = OrigineX;
-    g.OrigineY = OrigineY;
-    g.SpazioSotto = SpazioSotto;
-    g.SpazioSopra = SpazioSopra;
+    mittente = Mittente;
+    lavoro = Lavoro;
+    d.Larmadio = Larmadio;
+    d.Parmadio = Parmadio;
+    d.Harmadio = Harmadio;
+    d.Zona = Zona;
+    d.iSerie = iSerie;
+    d.Origine = Origine;
+    d.Lpann = Lpann;
+    d.Hpann = Hpann;
+    d.lut = lut;
+    d.hut = hut;
+    d.spazioint = spazioint;
+    d.DescrPannello = DescrPannello;
+    d.IDpann = IDpann;
+    d.LatoApertura = LatoApertura;
+    d.OrigineX = OrigineX;
+    d.OrigineY = OrigineY;
+    d.SpazioSotto = SpazioSotto;
+    d.SpazioSopra = SpazioSopra;
 }
 
 QByteArray ScriviDatiAssociati(const QString& nomeFile, const DatiAssociati& d)
@@ -166,7 +166,7 @@ Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo)
     return esito;
 }
 
-int LeggiFileAssociato(const QString& path)
+int LeggiFileAssociato(const QString& path, DocumentoPannello& documento, DatiMittente& mittente, DatiLavoro& lavoro)
 {
     QByteArray bytes;
     if (LeggiFileDati(path, bytes) != Lettura::Letto)
@@ -176,7 +176,7 @@ int LeggiFileAssociato(const QString& path)
         const std::optional<int> versione = LeggiIntestazione(r.testo(), true);
         if (!versione)
             return -1;
-        if (EstraiNomeFile(r.testo()).toUpper() != EstraiNomeFile(Glob().NomeFile).toUpper())
+        if (EstraiNomeFile(r.testo()).toUpper() != EstraiNomeFile(documento.NomeFile).toUpper())
             return -1;
         DatiAssociati d;
         for (QString* t : CampiGenerali(d.Mittente, d.Lavoro))
@@ -200,13 +200,20 @@ int LeggiFileAssociato(const QString& path)
             d.SpazioSotto = r.reale();
             d.SpazioSopra = r.reale();
         }
-        d.InStato(Glob());
+        d.In(documento, mittente, lavoro);
         if (d.Zona.X1 > d.Zona.X2 || d.Zona.Y1 > d.Zona.Y2)
             return -1;
         return *versione;
     } catch (const Failure&) {
         return -1;
     }
+}
+
+PannelloLetto LeggiPannello(const QString& path)
+{
+    PannelloLetto letto;
+    letto.esito = LeggiDatiPannello(path, letto.dati);
+    return letto;
 }
 
 Lettura LeggiDatiPannello(const QString& path, DatiPannello& rec)

@@ -5,6 +5,7 @@
 // reading).
 
 #include "core/VarGlob.h"
+#include "drawing/DocumentoPannello.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,8 +25,10 @@ struct DatiAssociati {
     double OrigineX = 0, OrigineY = 0;
     double SpazioSotto = 0, SpazioSopra = 0;
 
-    static DatiAssociati DaStato(const VarGlob& g);
-    void InStato(VarGlob& g) const;
+    // The values of a panel document and of the general data.
+    static DatiAssociati Di(const DocumentoPannello& documento, const DatiMittente& mittente, const DatiLavoro& lavoro);
+    // Gives them back to the document and the general data.
+    void In(DocumentoPannello& documento, DatiMittente& mittente, DatiLavoro& lavoro) const;
 };
 
 // The file's bytes for the drawing at nomeFile.
@@ -51,19 +54,28 @@ Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo = nu
 // fails); throws tavix::Failure.
 void ScriviFile(const QString& path, const QByteArray& bytes);
 
-// Reads the file at path into the shared values of lines 3 to 42 and gives
-// its version number, or -1: when the file is missing or unreadable, its
-// header is not the program's, line 2 names another drawing than NomeFile
+// Reads the file at path into the values of lines 3 to 42 (the panel
+// document's, the sender's and the job's) and gives its version number, or
+// -1: when the file is missing or unreadable, its header is not the
+// program's, line 2 names another drawing than the document's NomeFile
 // (file names compared without case, folders ignored), a value is missing
 // or malformed, or the zone is inverted (the values read are kept then).
 // Nothing is changed on the other failures. A file of 40 lines gives
 // SpazioSotto = SpazioSopra = (Hpann - hut) / 2. No message is shown.
-int LeggiFileAssociato(const QString& path);
+int LeggiFileAssociato(const QString& path, DocumentoPannello& documento, DatiMittente& mittente, DatiLavoro& lavoro);
 
-// Fills one battery record from the file at path: IDpann 0 first, then,
-// after the header check, FileDati, and lines 2, 16, 17, 19-21, 28-31, 36,
-// 37, 39, 40 as far as they read. Line 2 is not compared. No message; the
-// answer says whether the file's bytes could be read at all.
+// One battery record from the file at path: after the header check,
+// FileDati, and lines 2, 16, 17, 19-21, 28-31, 36, 37, 39, 40 as far as
+// they read (IDpann stays 0 when the header is not the program's or the
+// file ends before line 37). Line 2 is not compared. No message; esito
+// says whether the file's bytes could be read at all.
+struct PannelloLetto {
+    Lettura esito = Lettura::NonLeggibile;
+    DatiPannello dati;
+};
+PannelloLetto LeggiPannello(const QString& path);
+
+// The same into a record: IDpann 0 first, then the values read.
 Lettura LeggiDatiPannello(const QString& path, DatiPannello& record);
 
 }  // namespace tavix::Grafica

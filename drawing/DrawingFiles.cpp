@@ -5,6 +5,7 @@
 #include "core/Utilities.h"
 #include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
+#include "drawing/DocumentoPannello.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/FileNames.h"
 #include "drawing/Report.h"
@@ -163,14 +164,13 @@ QString ChiediNomeSalvataggio(QWidget* parent, const QString& filtro, const QStr
     return Prompts().salvaConNome(r);
 }
 
-bool SalvaDisegno()
+bool SalvaDisegno(DocumentoPannello& d, FinestraPannello* f)
 {
-    VarGlob& g = Glob();
+    const VarGlob& g = Glob();
     try {
-        QString nome = g.NomeFile;
-        QString suffisso = g.SuffissoFile;
+        QString nome = d.NomeFile;
+        QString suffisso = d.SuffissoFile;
         if (nome.isEmpty()) {
-            FinestraPannello* f = Finestre().pannello;
             const QString scelto = ChiediNomeSalvataggio(f ? f->form() : nullptr, QStringLiteral("Files Tavix (*.tvx)"),
                                                          QStringLiteral("tvx"));
             if (scelto.isEmpty())
@@ -178,7 +178,7 @@ bool SalvaDisegno()
             if (suffisso.isEmpty()) {
                 if (!g.DbPrincipale)
                     throw Failure(errgrafica::NonTrovato, QStringLiteral("The main database is not open"));
-                suffisso = SuffissoPannello(*g.DbPrincipale, g.IDpann);
+                suffisso = SuffissoPannello(*g.DbPrincipale, d.IDpann);
             }
             nome = NomeDisegnoPannello(scelto, suffisso);
             // The dialog asked about the name as chosen, not about this one.
@@ -188,12 +188,13 @@ bool SalvaDisegno()
         }
         if (!SalvaTVX(nome))
             return false;
-        g.SuffissoFile = suffisso;
-        g.NomeFile = nome;
+        d.SuffissoFile = suffisso;
+        d.NomeFile = nome;
         vlPropPut(cad::prop::DocPath, -1, nome);
-        UpdateMainTitle();
-        ScriviFile(FileAssociato(nome), ScriviDatiAssociati(nome, DatiAssociati::DaStato(g)));
-        g.Modificato = false;
+        if (f)
+            UpdateMainTitle(*f, nome);
+        ScriviFile(FileAssociato(nome), ScriviDatiAssociati(nome, DatiAssociati::Di(d, g.Mittente, g.Lavoro)));
+        d.Modificato = false;
         return true;
     } catch (...) {
         SegnalaEccezione("SalvaDisegno");
@@ -201,17 +202,21 @@ bool SalvaDisegno()
     }
 }
 
-bool SalvaConNome(const std::function<bool()>& salva)
+bool SalvaConNome(QString& nomeFile, const std::function<bool()>& salva)
 {
-    VarGlob& g = Glob();
-    const QString prima = g.NomeFile;
-    g.NomeFile.clear();
+    const QString prima = nomeFile;
+    nomeFile.clear();
     salva();
-    if (g.NomeFile.isEmpty()) {
-        g.NomeFile = prima;
+    if (nomeFile.isEmpty()) {
+        nomeFile = prima;
         return false;
     }
     return true;
+}
+
+bool SalvaConNome(const std::function<bool()>& salva)
+{
+    return SalvaConNome(Glob().NomeFile, salva);
 }
 
 }  // namespace tavix::Grafica

@@ -10,6 +10,9 @@ class QWidget;
 
 namespace tavix::Grafica {
 
+struct DocumentoPannello;
+class FinestraPannello;
+
 // Loads a ".tvx" (native) or ".dxf" file (extension in any case) into the
 // active document; 1 when a drawing was loaded, 0 when nothing was. A
 // ".tvx" that is missing, or that the engine finds not to be in its format,
@@ -45,16 +48,20 @@ bool SalvaTVX(const QString& path);
 // with the title of message 70: the chosen path, "" when cancelled.
 QString ChiediNomeSalvataggio(QWidget* parent, const QString& filtro, const QString& estensione);
 
-// The panel window's Save. With no NomeFile it asks for a name (the suffix
-// of the panel type goes before the extension ".tvx", and an existing file
-// of the final name is only replaced when the user agrees). Then the
-// drawing, then the companion data file; NomeFile, the caption and
-// Modificato change only when the drawing was saved. True when saved.
-bool SalvaDisegno();
+// The panel window's Save of its document (the active engine document).
+// With no NomeFile it asks for a name over the window (the suffix of the
+// panel type goes before the extension ".tvx", and an existing file of the
+// final name is only replaced when the user agrees). Then the drawing, then
+// the companion data file with the sender's and the job's data; NomeFile,
+// the window's caption and Modificato change only when the drawing was
+// saved. True when saved.
+bool SalvaDisegno(DocumentoPannello& documento, FinestraPannello* finestra = nullptr);
 
-// Save as, for any window's Save: NomeFile is forgotten so that `salva`
-// asks for a name, and taken back when nothing was saved under a new one.
-// True when saved (NomeFile is then the new name).
+// Save as, for any window's Save: the file name is forgotten so that
+// `salva` asks for a name, and taken back when nothing was saved under a
+// new one. True when saved (nomeFile is then the new name). The form
+// without a name works on the shared NomeFile.
+bool SalvaConNome(QString& nomeFile, const std::function<bool()>& salva);
 bool SalvaConNome(const std::function<bool()>& salva);
 
 }  // namespace tavix::Grafica

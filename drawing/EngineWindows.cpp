@@ -24,11 +24,10 @@ namespace {
 // The window whose handler the engine calls now.
 const FinestraDisegno* gestoreDi = nullptr;
 
-template <class F>
-void Registra(const FinestraDisegno* finestra, F gestore)
+void Registra(const FinestraDisegno* finestra, cad::MsgHandler gestore)
 {
     gestoreDi = finestra;
-    vlSetMsgHandler(gestore);
+    vlSetMsgHandler(std::move(gestore));
 }
 
 // Command codes of the toolbar buttons; 0 is a separator.
@@ -184,17 +183,15 @@ void Adatta(QWidget* form, cad::EngineWindow* finestra, int left, int top, int s
 
 }  // namespace
 
-bool CreateVecWindow(FinestraPannello& f, int larghezzaSchermo)
+bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo)
 {
-    StatoFinestre& s = Finestre();
-    s.pannello = &f;
-    Registra(&f, &DwgProc);
+    Registra(&f, std::move(gestore));
     const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaPannello,
                                   kModificaPannello, kSnapPannello, QSize(-1, 1), 0);
-    s.VecLeft = 0;
-    s.VecTop = c.VecTop;
-    s.StatBarHeight = c.StatBarHeight;
-    s.hVecWindow = c.finestra;
+    vista.VecLeft = 0;
+    vista.VecTop = c.VecTop;
+    vista.StatBarHeight = c.StatBarHeight;
+    vista.hVecWindow = c.finestra;
     return Creata(c, "CreateVecWindow");
 }
 
@@ -232,11 +229,9 @@ bool CreateVecWindowBatteria(FinestraBatteria& f)
     return Creata(c, "CreateVecWindowBatteria");
 }
 
-void ResizeVecWindow()
+void ResizeVecWindow(FinestraDisegno& f, const VistaMotore& v)
 {
-    const StatoFinestre& s = Finestre();
-    if (s.pannello)
-        Adatta(s.pannello->form(), s.hVecWindow, s.VecLeft, s.VecTop, s.StatBarHeight);
+    Adatta(f.form(), v.hVecWindow, v.VecLeft, v.VecTop, v.StatBarHeight);
 }
 
 void ResizeVecWindowModelli()
@@ -253,10 +248,9 @@ void ResizeVecWindowBatt()
         Adatta(s.batteria->form(), s.hVecWindowBatteria, s.VecLeftBatteria, s.VecTopBatteria, s.StatBarHeightBatteria);
 }
 
-void UpdateMainTitle()
+void UpdateMainTitle(FinestraPannello& f, const QString& nomeFile)
 {
-    if (FinestraPannello* f = Finestre().pannello)
-        f->setCaption(Glob().NomeFile);
+    f.setCaption(nomeFile);
 }
 
 void UpdateModelliTitle()
@@ -276,8 +270,6 @@ void UpdateBattTitle()
 void FinestraChiusa(FinestraDisegno* finestra)
 {
     StatoFinestre& s = Finestre();
-    if (s.pannello == finestra)
-        s.pannello = nullptr;
     if (s.modello == finestra)
         s.modello = nullptr;
     if (s.batteria == finestra)

@@ -7,14 +7,12 @@
 // the window itself; it calls the creator when it loads, the resize routine
 // when it is resized, and FinestraChiusa when it goes away.
 
+#include "platform/cad/vl.h"
+
 #include <QSize>
 #include <QString>
 
 class QWidget;
-
-namespace cad {
-class EngineWindow;
-}
 
 namespace tavix::Grafica {
 
@@ -36,6 +34,10 @@ public:
     // The window's own New and Open (asking about unsaved changes first).
     virtual void fileNew() = 0;
     virtual void fileOpen() = 0;
+    // The engine's Move or Copy: the window's driver of the cut-outs answers
+    // 1 when it carried out or cancelled the command itself, 0 to let the
+    // engine go on. Without a driver the engine runs them itself.
+    virtual int spostaCopia() { return 0; }
 };
 
 // The model editor.
@@ -58,17 +60,23 @@ public:
     virtual int cmdComponiBottom() const = 0;
 };
 
-// The values of the three engine windows, in pixels. Written by the
-// creators; a window created later overwrites its own set.
-struct StatoFinestre {
-    cad::EngineWindow* hVecWindow = nullptr;
+// Where a drawing window's engine window lies in its form, in pixels:
+// written by the creator, read when the form is resized. Each window holds
+// its own.
+struct VistaMotore {
+    cad::EngineWindow* hVecWindow = nullptr;  // nullptr until created (and without a window layer)
     int VecLeft = 0, VecTop = 0, StatBarHeight = 0;
+};
+
+// The values of the model editor's and the battery window's engine
+// windows, in pixels. Written by the creators; a window created later
+// overwrites its own set.
+struct StatoFinestre {
     cad::EngineWindow* hVecWindowModelli = nullptr;
     int VecLeftModelli = 0, VecTopModelli = 0, StatBarHeightModelli = 0;
     cad::EngineWindow* hVecWindowBatteria = nullptr;
     int VecLeftBatteria = 0, VecTopBatteria = 0, StatBarHeightBatteria = 0;
 
-    FinestraPannello* pannello = nullptr;  // the panel window (DocCorrente)
     FinestraModello* modello = nullptr;
     FinestraBatteria* batteria = nullptr;
 };
@@ -84,19 +92,22 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 // engine could not create its window: the form should close then. The
 // screen width decides whether toolbar 4864 shares the second row (wider
 // than 801 pixels) or opens a row of its own; by default the form's screen.
-bool CreateVecWindow(FinestraPannello& finestra, int larghezzaSchermo = 0);
+// The panel window's gives its handler, bound to the window and its
+// document, and keeps where the engine window lies in vista.
+bool CreateVecWindow(FinestraPannello& finestra, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo = 0);
 bool CreateVecWindowModelli(FinestraModello& finestra, int larghezzaSchermo = 0);
 bool CreateVecWindowBatteria(FinestraBatteria& finestra);
 
 // Fit the engine window between the toolbars and the status bar; nothing
 // happens while the form has no area (minimised).
-void ResizeVecWindow();
+void ResizeVecWindow(FinestraDisegno& finestra, const VistaMotore& vista);
 void ResizeVecWindowModelli();
 void ResizeVecWindowBatt();
 
-// The caption follows NomeFile: always for the panel window; for the model
-// editor and the battery window only when NomeFile is not empty.
-void UpdateMainTitle();
+// The caption follows the file name: always for the panel window (its
+// document's); for the model editor and the battery window only when
+// NomeFile is not empty.
+void UpdateMainTitle(FinestraPannello& finestra, const QString& nomeFile);
 void UpdateModelliTitle();
 void UpdateBattTitle();
 

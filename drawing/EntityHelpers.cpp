@@ -1,6 +1,5 @@
 #include "drawing/EntityHelpers.h"
 
-#include "core/VarGlob.h"
 #include "drawing/Report.h"
 #include "geometry/Rotation.h"
 #include "platform/cad/Codes.h"
@@ -66,7 +65,7 @@ bool EBloccoPannello(int ent)
     return TipoEnt(ent) == tipo::Blocco && NomeBloccoEnt(ent).startsWith(QLatin1String("Pannello_"), Qt::CaseSensitive);
 }
 
-CaratteristicheBlocco CarattBlocco(int ent)
+CaratteristicheBlocco CarattBlocco(int ent, const Lista1<Maschera>& maschere)
 {
     CaratteristicheBlocco c;
     c.nome = NomeBloccoEnt(ent);
@@ -74,9 +73,8 @@ CaratteristicheBlocco CarattBlocco(int ent)
         return c;
     c.X = vlPropGetDbl(cad::prop::InsertX, ent);
     c.Y = vlPropGetDbl(cad::prop::InsertY, ent);
-    const VarGlob& g = Glob();
-    for (int i = 1; i <= g.Maschere.size(); ++i) {
-        if (g.Maschere[i].NomeBlocco == c.nome) {
+    for (int i = 1; i <= maschere.size(); ++i) {
+        if (maschere[i].NomeBlocco == c.nome) {
             c.maschera = i;
             break;
         }
@@ -88,7 +86,7 @@ CaratteristicheBlocco CarattBlocco(int ent)
         c.Ymax = vlPropGetDbl(cad::prop::EntBoxMaxY, ent);
         return c;
     }
-    const Maschera& m = g.Maschere[c.maschera];
+    const Maschera& m = maschere[c.maschera];
     const auto corners = Georut::TurnedCorners(Georut::Rotation::degrees(vlPropGetDbl(cad::prop::InsertAngle, ent)),
                                                m.Xmin, m.Ymin, m.Xmax, m.Ymax);
     c.Xmin = c.Xmax = corners[0].x;

@@ -3,6 +3,8 @@
 // every entity of its active page. Entities are engine handles (from 1); a
 // handle that names no entity answers type 0, layer "" and block "".
 
+#include "core/VarGlob.h"
+
 #include <QString>
 
 #include <vector>
@@ -31,7 +33,7 @@ QString NomeBloccoEnt(int ent);
 bool EBloccoPannello(int ent);
 
 // Name, insertion point and box of a block insert. For a cut-out template
-// (the first element of Maschere with that block name) the box is the
+// (the first element of maschere with that block name) the box is the
 // template's box turned by the insert's angle, relative to the insertion
 // point; for any other block it is the insert's drawn box in drawing
 // coordinates. The scale is not read: templates are placed at scale 1.
@@ -39,9 +41,9 @@ struct CaratteristicheBlocco {
     QString nome;
     double X = 0, Y = 0;
     double Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0;
-    int maschera = 0;  // the template's element of Maschere, 0 for another block
+    int maschera = 0;  // the template's element of maschere, 0 for another block
 };
-CaratteristicheBlocco CarattBlocco(int ent);
+CaratteristicheBlocco CarattBlocco(int ent, const Lista1<Maschera>& maschere);
 
 // Page-wide operations on the active page; each works on the entities
 // present when it is called.

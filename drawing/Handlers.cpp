@@ -16,19 +16,7 @@
 
 namespace tavix::Grafica {
 
-StatoGestore& Gestore()
-{
-    static StatoGestore stato;
-    return stato;
-}
-
 namespace {
-
-DriverSpostamento& Driver()
-{
-    static DriverSpostamento driver;
-    return driver;
-}
 
 bool SuLayer0(int ent)
 {
@@ -73,11 +61,26 @@ int Messaggio2(int p1, int p2, const QString* p5)
     return 1;
 }
 
+// The panel window's handler at work: the window's document, the
+// handler's state and the window.
+struct Pannello {
+    DocumentoPannello& d;
+    StatoGestore& s;
+    FinestraPannello& f;
+
+    bool InZona(int ent) const { return ControllaSeEInZona(ent, d.Zona, d.Maschere); }
+    void FineModifica();
+    int Proprieta(int ent);
+    int Punto(double x, double y);
+    int FinePresa(int p1, int p2, double x, double y);
+    int Esegui(int comando, int p2);
+    int Messaggio(int m, int p1, int p2, double p3, double p4, const QString* p5);
+};
+
 // Message 110 of the panel window.
-void FineModifica()
+void Pannello::FineModifica()
 {
-    StatoGestore& s = Gestore();
-    Glob().Modificato = true;
+    d.Modificato = true;
     if (s.QuotaInModifica > 0) {
         vlPropPutInt(cad::prop::DimOwnText, s.QuotaInModifica, 0);
         s.QuotaInModifica = 0;
@@ -86,20 +89,19 @@ void FineModifica()
     } else if (s.EntInModifica > 0) {
         const int ent = s.EntInModifica;
         s.EntInModifica = 0;
-        if (!ControllaSeEInZona(ent))
+        if (!InZona(ent))
             Informa(259);
     }
     if (!s.RuotateDaVerificare.empty()) {
         const std::vector<int> ruotate = std::move(s.RuotateDaVerificare);
         s.RuotateDaVerificare.clear();
-        if (std::any_of(ruotate.begin(), ruotate.end(), [](int e) { return !ControllaSeEInZona(e); }))
+        if (std::any_of(ruotate.begin(), ruotate.end(), [this](int e) { return !InZona(e); }))
             Informa(259);
     }
 }
 
-int Proprieta(int ent)
+int Pannello::Proprieta(int ent)
 {
-    StatoGestore& s = Gestore();
     if (LayerOfEnt(ent).toUpper() == QLatin1String("PANEL") || EBloccoPannello(ent))
         return 1;
     const int t = TipoEnt(ent);
@@ -118,39 +120,37 @@ int Proprieta(int ent)
     return 0;
 }
 
-int PuntoPannello(double x, double y)
+int Pannello::Punto(double x, double y)
 {
-    StatoGestore& s = Gestore();
     if (s.VerificaPosizione) {
-        if (!ControllaSeSaraInZonaAss(s.EntDaVerificare, x, y))
+        if (!ControllaSeSaraInZonaAss(s.EntDaVerificare, x, y, d.Zona, d.Maschere))
             return 1;
         s.VerificaPosizione = false;
-        Glob().Modificato = true;
+        d.Modificato = true;
         return 0;
     }
     if (s.ComandoDisegno || s.SpostamentoInCorso) {
-        if (!ControllaSePuntoInZona(x, y))
+        if (!PuntoInZona(x, y, d.Zona))
             return 1;
         s.SpostamentoInCorso = false;
     }
     return 0;
 }
 
-int FinePresa(int p1, int p2, double x, double y)
+int Pannello::FinePresa(int p1, int p2, double x, double y)
 {
-    StatoGestore& s = Gestore();
     if (LayerPannello(p1) || EBloccoPannello(p2))
         return 1;
     if (!SuLayer0(p1))
         return 0;
     // The engine reports the end of a drag after applying it: the entity
     // already lies where the drag left it.
-    if (ControllaSeSaraInZonaRel(p1, 0, 0)) {
-        Glob().Modificato = true;
+    if (ControllaSeSaraInZonaRel(p1, 0, 0, d.Zona)) {
+        d.Modificato = true;
         return 0;
     }
     if (Prompts().domandaSiNo(Mess(104) + u'\n' + Mess(258))) {
-        Glob().Modificato = true;
+        d.Modificato = true;
         return 0;
     }
     vlSelect(0, -1);
@@ -158,31 +158,28 @@ int FinePresa(int p1, int p2, double x, double y)
     return 1;
 }
 
-int EseguiPannello(int comando, int p2)
+int Pannello::Esegui(int comando, int p2)
 {
-    StatoGestore& s = Gestore();
     if (p2 != 0 && (comando == cmd::Nuovo || comando == cmd::Apri)) {
         // The window's own New and Open take the command over.
-        comando == cmd::Nuovo ? FileNew() : FileOpen();
+        comando == cmd::Nuovo ? f.fileNew() : f.fileOpen();
         return 1;
     }
     switch (comando) {
-    case cmd::Salva: SalvaDisegno(); return 1;
-    case cmd::Sposta: s.ComandoCopia = false; return GestSpost();
-    case cmd::Copia: s.ComandoCopia = true; return GestSpost();
+    case cmd::Salva: SalvaDisegno(d, &f); return 1;
+    case cmd::Sposta: s.ComandoCopia = false; return f.spostaCopia();
+    case cmd::Copia: s.ComandoCopia = true; return f.spostaCopia();
     default: return 0;
     }
 }
 
-int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
+int Pannello::Messaggio(int m, int p1, int p2, double p3, double p4, const QString* p5)
 {
-    StatoGestore& s = Gestore();
-    VarGlob& g = Glob();
     switch (m) {
     case msg::Testo: return LoadString(p1);
     case msg::Errore: return Messaggio2(p1, p2, p5);
     case msg::EntAggiunta:
-        g.Modificato = true;
+        d.Modificato = true;
         if (p1 == tipo::Testo)
             SuLayer(p2, QStringLiteral("Text"));
         else if (tipo::EQuota(p1))
@@ -191,7 +188,7 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
     case msg::EntCancella:
     case msg::EntCopia:
     case msg::EntSposta:
-        if (g.SospendiModifiche)
+        if (d.SospendiModifiche)
             return 0;
         if (Protetta(p2))
             return 1;
@@ -207,11 +204,11 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
             s.RuotateDaVerificare.push_back(p2);
         return 0;
     case msg::EntProprieta: return Proprieta(p2);
-    case msg::Punto: return PuntoPannello(p3, p4);
+    case msg::Punto: return Punto(p3, p4);
     case msg::FineSelezione:
         s.VerificaPosizione = s.SpostamentoInCorso = s.ComandoDisegno = false;
         s.EntDaVerificare = -1;
-        return s.ModoSpost == 100 ? GestSpost() : 0;
+        return s.ModoSpost == 100 ? f.spostaCopia() : 0;
     case msg::ComandoInizia:
         if ((p1 >= cad::cmd::Line && p1 <= cad::cmd::Rectangle) || p1 == cmd::InserisciBlocco)
             s.ComandoDisegno = true;
@@ -223,7 +220,7 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
         return 0;
     case msg::MenuModifica:
     case msg::ChiusuraRichiesta: return 1;
-    case msg::Esegui: return EseguiPannello(p1, p2);
+    case msg::Esegui: return Esegui(p1, p2);
     case msg::Eseguito:
         if (p1 == cmd::Griglia) {
             vlPropPutDbl(cad::prop::GridOriginX, -1, 0.0);
@@ -232,7 +229,7 @@ int Pannello(int m, int p1, int p2, double p3, double p4, const QString* p5)
         return 0;
     case msg::DisegnoSelezionato:
     case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato: UpdateMainTitle(); return 0;
+    case msg::DisegnoSalvato: UpdateMainTitle(f, d.NomeFile); return 0;
     case msg::Aggiornamento: FineModifica(); return 0;
     case msg::PresaInizio:
         if (Protetta(p1)) {
@@ -339,16 +336,6 @@ int Batteria(int m, int p1)
 
 }  // namespace
 
-void SetGestSpost(DriverSpostamento driver)
-{
-    Driver() = std::move(driver);
-}
-
-int GestSpost()
-{
-    return Driver() ? Driver()() : 0;
-}
-
 bool Protetta(int ent)
 {
     return LayerPannello(ent) || EBloccoPannello(ent);
@@ -364,23 +351,12 @@ int LoadString(int id)
     return 1;
 }
 
-void FileNew()
-{
-    if (FinestraPannello* f = Finestre().pannello)
-        f->fileNew();
-}
-
-void FileOpen()
-{
-    if (FinestraPannello* f = Finestre().pannello)
-        f->fileOpen();
-}
-
-int DwgProc(int, int messaggio, int p1, int p2, double p3, double p4, const QString* p5)
+int DwgProc(DocumentoPannello& documento, StatoGestore& stato, FinestraPannello& finestra, int messaggio, int p1,
+            int p2, double p3, double p4, const QString* p5)
 {
     int risposta = 0;
     try {
-        risposta = Pannello(messaggio, p1, p2, p3, p4, p5);
+        risposta = Pannello{documento, stato, finestra}.Messaggio(messaggio, p1, p2, p3, p4, p5);
     } catch (...) {
         SegnalaEccezione("DwgProc");
     }

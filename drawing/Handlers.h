@@ -13,11 +13,12 @@
 // No exception leaves a handler: a failure shows the error box and the
 // handler answers what it had decided so far.
 
+#include "drawing/DocumentoPannello.h"
+#include "drawing/EngineWindows.h"
 #include "platform/cad/Codes.h"
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace tavix::Grafica {
@@ -44,7 +45,8 @@ inline constexpr int Nuovo = cad::cmd::New, Apri = cad::cmd::Open, Salva = cad::
                      Griglia = cad::cmd::Grid, InserisciBlocco = cad::cmd::InsertBlock;
 }
 
-// State of the panel window's handler, shared with the move and copy driver.
+// State of the panel window's handler, shared with its move and copy
+// driver; one per panel window.
 struct StatoGestore {
     bool ComandoCopia = false;  // the intercepted command is Copy (else Move)
     int ModoSpost = 0;          // state of the move/copy driver; 100 while it waits for a selection
@@ -57,26 +59,19 @@ struct StatoGestore {
     double XInizio = 0, YInizio = 0;
     std::vector<int> RuotateDaVerificare;  // layer-"0" entities of a rotation under way
 };
-StatoGestore& Gestore();
 
-// The move and copy driver: answers 1 when it carried out or cancelled the
-// command itself, 0 to let the engine go on. Until the driver of the
-// cut-outs is installed, the engine runs Move and Copy itself.
-using DriverSpostamento = std::function<int()>;
-void SetGestSpost(DriverSpostamento driver);
-int GestSpost();
-
-int DwgProc(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
+// The panel window's handler, over the window's document and its own
+// state: the zone checks read the document's zone and templates, and its
+// changes mark the document modified. The window's New, Open, Move and
+// Copy (FinestraPannello) take over the engine's commands.
+int DwgProc(DocumentoPannello& documento, StatoGestore& stato, FinestraPannello& finestra, int messaggio, int p1,
+            int p2, double p3, double p4, const QString* p5);
 int DwgProcModelli(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
 int DwgProcBatt(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
 
 // Hands the engine its text id from the message file: message id mod 10000,
 // or its number in digits when the file lacks it. Answers 1.
 int LoadString(int id);
-
-// The panel window's own New and Open.
-void FileNew();
-void FileOpen();
 
 // Whether the panel window protects the entity: its layer is "Panel" or
 // "Proprieta" (any case), or it shows a panel outline block.

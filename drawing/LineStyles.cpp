@@ -27,35 +27,28 @@ bool StessoNome(const QString& a, const QString& b)
 }
 
 // The first element of the list named like that, or 0.
-int ElementoDiNome(const QString& nome)
+int ElementoDiNome(const Lista1<StileLinea>& stili, const QString& nome)
 {
-    const VarGlob& g = Glob();
-    for (int k = 1; k <= g.StiliLinee.size(); ++k)
-        if (StessoNome(g.StiliLinee[k].NomeStile, nome))
+    for (int k = 1; k <= stili.size(); ++k)
+        if (StessoNome(stili[k].NomeStile, nome))
             return k;
     return 0;
 }
 
-int Conteggio()
-{
-    return Glob().StiliLinee.size();
-}
-
 }  // namespace
 
-void PreparaStiliLinee()
+void PreparaStiliLinee(Lista1<StileLinea>& stili)
 {
-    VarGlob& g = Glob();
     const int i0 = vlStLineIndex(QString(), 0);
     vlPropPut(cad::prop::LineStyleName, i0, Mess(264));
-    g.StiliLinee.resize(1);
-    g.StiliLinee[1] = StileLinea{i0, 0, QString()};
+    stili.resize(1);
+    stili[1] = StileLinea{i0, 0, QString()};
 }
 
-void CaricaStiliLinee()
+void CaricaStiliLinee(Lista1<StileLinea>& stili)
 {
     try {
-        VarGlob& g = Glob();
+        const VarGlob& g = Glob();
         const int k0 = vlStLineIndex(QString(), 0);
         if (!g.DbPrincipale)
             throw db::DbError(db::code::Closed, QStringLiteral("The main database is not open"));
@@ -76,7 +69,7 @@ void CaricaStiliLinee()
                     }
                 }
             }
-            g.StiliLinee.push_back(s);
+            stili.push_back(s);
         }
         vlStLineActive(k0);
     } catch (...) {
@@ -84,51 +77,48 @@ void CaricaStiliLinee()
     }
 }
 
-void SetStlineaDefault()
+void SetStlineaDefault(const Lista1<StileLinea>& stili)
 {
     for (int e : EntitaPagina()) {
-        const int k = ElementoDiNome(NomeStileMotore(vlPropGetInt(cad::prop::EntLineStyle, e)));
-        const int indice = k > 0 ? Glob().StiliLinee[k].IndStile : 0;
+        const int k = ElementoDiNome(stili, NomeStileMotore(vlPropGetInt(cad::prop::EntLineStyle, e)));
+        const int indice = k > 0 ? stili[k].IndStile : 0;
         vlPropPutInt(cad::prop::EntLineStyle, e, indice >= 0 ? indice : 0);
     }
     vlUpdate();
 }
 
-void CancellaStliliNonDaDB()
+void CancellaStliliNonDaDB(Lista1<StileLinea>& stili)
 {
     for (int i = vlStLineCount() - 1; i >= 1; --i)
-        if (ElementoDiNome(NomeStileMotore(i)) == 0)
+        if (ElementoDiNome(stili, NomeStileMotore(i)) == 0)
             vlStLineDelete(i);
     vlUpdate();
-    VarGlob& g = Glob();
     for (int i = 1; i < vlStLineCount(); ++i)
-        if (const int k = ElementoDiNome(NomeStileMotore(i)); k > 0)
-            g.StiliLinee[k].IndStile = i;
+        if (const int k = ElementoDiNome(stili, NomeStileMotore(i)); k > 0)
+            stili[k].IndStile = i;
 }
 
-int indFromIDstile(int id)
+int indFromIDstile(const Lista1<StileLinea>& stili, int id)
 {
-    const VarGlob& g = Glob();
-    if (Conteggio() < 1)
+    if (stili.size() < 1)
         return 0;
-    int r = g.StiliLinee[1].IndStile;
-    for (int k = 1; k <= Conteggio(); ++k) {
-        if (g.StiliLinee[k].IDstile == id) {
-            r = g.StiliLinee[k].IndStile;
+    int r = stili[1].IndStile;
+    for (int k = 1; k <= stili.size(); ++k) {
+        if (stili[k].IDstile == id) {
+            r = stili[k].IndStile;
             break;
         }
     }
     if (r < 0)
-        r = std::max(g.StiliLinee[1].IndStile, 0);
+        r = std::max(stili[1].IndStile, 0);
     return r;
 }
 
-int IDFromIndStile(int indice)
+int IDFromIndStile(const Lista1<StileLinea>& stili, int indice)
 {
-    const VarGlob& g = Glob();
-    for (int k = 1; k <= Conteggio(); ++k)
-        if (g.StiliLinee[k].IndStile == indice)
-            return g.StiliLinee[k].IDstile;
+    for (int k = 1; k <= stili.size(); ++k)
+        if (stili[k].IndStile == indice)
+            return stili[k].IDstile;
     return 0;
 }
 

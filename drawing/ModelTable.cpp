@@ -109,7 +109,7 @@ std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
     r.IDmodello = idModello;
     r.TipoEnt = t;
     r.Lay = LayerOfEnt(ent);
-    r.idStileLinea = IDFromIndStile(I(cad::prop::EntLineStyle, ent));
+    r.idStileLinea = IDFromIndStile(Glob().StiliLinee, I(cad::prop::EntLineStyle, ent));
     r.HaColore = I(cad::prop::EntOwnColour, ent) != 0;
     r.Colore = r.HaColore ? I(cad::prop::EntColour, ent) : 0;
     switch (t) {

@@ -1,6 +1,7 @@
 #include "drawing/UserPrompts.h"
 
 #include "core/FileDialogs.h"
+#include "core/Seams.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -49,19 +50,22 @@ public:
     }
 };
 
-UserPrompts* current = nullptr;
+Seam<UserPrompts*>& PromptsInstallati()
+{
+    static Seam<UserPrompts*> prompts;
+    return prompts;
+}
 
 }  // namespace
 
 UserPrompts& Prompts()
 {
-    static QtPrompts standard;
-    return current ? *current : standard;
+    return InstalledOrOwn<QtPrompts>(PromptsInstallati());
 }
 
 void SetPrompts(UserPrompts* prompts)
 {
-    current = prompts;
+    PromptsInstallati().install(prompts);
 }
 
 }  // namespace tavix::Grafica

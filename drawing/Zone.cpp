@@ -1,7 +1,5 @@
 #include "drawing/Zone.h"
 
-#include "core/SharedGeometry.h"
-#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
@@ -26,9 +24,9 @@ Box BoxMotore(int ent)
             vlPropGetDbl(cad::prop::EntBoxMaxX, ent), vlPropGetDbl(cad::prop::EntBoxMaxY, ent)};
 }
 
-bool InZona(const Box& b)
+bool InZona(const Box& b, const Georut::Zona& zona)
 {
-    return BoxInZona(b.L, b.B, b.R, b.T, Glob().Zona);
+    return BoxInZona(b.L, b.B, b.R, b.T, zona);
 }
 
 }  // namespace
@@ -51,27 +49,22 @@ bool PuntoInZona(double x, double y, const Georut::Zona& z)
     return !(z.Doppia && z.X3 < x && x < z.X4);
 }
 
-bool ControllaSePuntoInZona(double x, double y)
-{
-    return PuntoInZona(x, y, Glob().Zona);
-}
-
-bool ControllaSeEInZona(int ent)
+bool ControllaSeEInZona(int ent, const Georut::Zona& zona, const Lista1<Maschera>& maschere)
 {
     const int t = TipoEnt(ent);
     if (!TipoControllato(t))
         return true;
     if (t != tipo::Blocco)
-        return InZona(BoxMotore(ent));
-    const CaratteristicheBlocco c = CarattBlocco(ent);
+        return InZona(BoxMotore(ent), zona);
+    const CaratteristicheBlocco c = CarattBlocco(ent, maschere);
     if (c.nome.isEmpty())
         return true;
     if (c.maschera > 0)
-        return InZona({c.Xmin + c.X, c.Ymin + c.Y, c.Xmax + c.X, c.Ymax + c.Y});
-    return InZona({c.Xmin, c.Ymin, c.Xmax, c.Ymax});
+        return InZona({c.Xmin + c.X, c.Ymin + c.Y, c.Xmax + c.X, c.Ymax + c.Y}, zona);
+    return InZona({c.Xmin, c.Ymin, c.Xmax, c.Ymax}, zona);
 }
 
-bool ControllaSeSaraInZonaRel(int ent, double dx, double dy)
+bool ControllaSeSaraInZonaRel(int ent, double dx, double dy, const Georut::Zona& zona)
 {
     const int t = TipoEnt(ent);
     if (!TipoControllato(t))
@@ -79,7 +72,7 @@ bool ControllaSeSaraInZonaRel(int ent, double dx, double dy)
     if (t == tipo::Blocco && NomeBloccoEnt(ent).isEmpty())
         return true;
     const Box b = BoxMotore(ent);
-    return InZona({b.L + dx, b.B + dy, b.R + dx, b.T + dy});
+    return InZona({b.L + dx, b.B + dy, b.R + dx, b.T + dy}, zona);
 }
 
 bool PuntoDiRiferimento(int ent, double& x, double& y)
@@ -118,14 +111,14 @@ bool PuntoDiRiferimento(int ent, double& x, double& y)
     return true;
 }
 
-bool ControllaSeSaraInZonaAss(int ent, double X, double Y)
+bool ControllaSeSaraInZonaAss(int ent, double X, double Y, const Georut::Zona& zona, const Lista1<Maschera>& maschere)
 {
     const int t = TipoEnt(ent);
     if (!TipoControllato(t))
         return true;
     Box rel;
     if (t == tipo::Blocco) {
-        const CaratteristicheBlocco c = CarattBlocco(ent);
+        const CaratteristicheBlocco c = CarattBlocco(ent, maschere);
         if (c.nome.isEmpty())
             return true;
         rel = c.maschera > 0 ? Box{c.Xmin, c.Ymin, c.Xmax, c.Ymax}
@@ -136,10 +129,10 @@ bool ControllaSeSaraInZonaAss(int ent, double X, double Y)
         const Box b = BoxMotore(ent);
         rel = {b.L - P, b.B - Q, b.R - P, b.T - Q};
     }
-    return InZona({rel.L + X, rel.B + Y, rel.R + X, rel.T + Y});
+    return InZona({rel.L + X, rel.B + Y, rel.R + X, rel.T + Y}, zona);
 }
 
-void SistemaOrigine(double dx, double dy)
+void SistemaOrigine(double dx, double dy, Georut::Zona& zona)
 {
     for (int e : EntitaPagina())
         vlMove(e, dx, dy);
@@ -147,13 +140,12 @@ void SistemaOrigine(double dx, double dy)
     vlUpdate();
     vlRedraw();
     vlExecute(cad::cmd::ZoomAll);
-    VarGlob& g = Glob();
-    g.Zona.X1 += dx;
-    g.Zona.X2 += dx;
-    g.Zona.X3 += dx;
-    g.Zona.X4 += dx;
-    g.Zona.Y1 += dy;
-    g.Zona.Y2 += dy;
+    zona.X1 += dx;
+    zona.X2 += dx;
+    zona.X3 += dx;
+    zona.X4 += dx;
+    zona.Y1 += dy;
+    zona.Y2 += dy;
 }
 
 }  // namespace tavix::Grafica

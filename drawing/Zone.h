@@ -8,6 +8,7 @@
 // entity, passes. Zone limits are inclusive, the band is open, and every
 // comparison is exact.
 
+#include "core/VarGlob.h"
 #include "geometry/UsableZone.h"
 
 namespace tavix::Grafica {
@@ -17,19 +18,22 @@ namespace tavix::Grafica {
 bool BoxInZona(double L, double B, double R, double T, const Georut::Zona& zona);
 bool PuntoInZona(double x, double y, const Georut::Zona& zona);
 
-// Over the shared zone (Glob().Zona) and the active document.
-bool ControllaSePuntoInZona(double x, double y);
-bool ControllaSeEInZona(int ent);
-bool ControllaSeSaraInZonaRel(int ent, double dx, double dy);
-bool ControllaSeSaraInZonaAss(int ent, double X, double Y);
+// Over the active document's entities: whether one lies in the zone where
+// it is, and whether it would after a shift by (dx, dy) or once its
+// reference point lies on (X, Y). A template insert is known by its record
+// in maschere (see CarattBlocco).
+bool ControllaSeEInZona(int ent, const Georut::Zona& zona, const Lista1<Maschera>& maschere);
+bool ControllaSeSaraInZonaRel(int ent, double dx, double dy, const Georut::Zona& zona);
+bool ControllaSeSaraInZonaAss(int ent, double X, double Y, const Georut::Zona& zona, const Lista1<Maschera>& maschere);
 
 // The point a move to a point brings to its target, for the tested kinds;
 // false for any other kind.
 bool PuntoDiRiferimento(int ent, double& x, double& y);
 
 // Moves every entity of the active page by (dx, dy), shows the whole
-// drawing, and moves the six zone values by the same amount. The engine's
-// undo history is emptied: an undo would move the drawing back without the zone.
-void SistemaOrigine(double dx, double dy);
+// drawing, and moves the six limits of the zone by the same amount. The
+// engine's undo history is emptied: an undo would move the drawing back
+// without the zone.
+void SistemaOrigine(double dx, double dy, Georut::Zona& zona);
 
 }  // namespace tavix::Grafica

@@ -9,8 +9,13 @@ namespace {
 WindowFactories placeholders()
 {
     WindowFactories f;
-    f.sceltaArmadio = [](QWidget* owner) { return placeholder::SceltaArmadio(owner); };
-    f.panelWindow = [](bool nuovo) -> DrawingWindow* { return new placeholder::frmMain(nuovo); };
+    f.sceltaArmadio = [](QWidget* owner, const GeometriaPannello& attuale) -> std::optional<GeometriaPannello> {
+        if (!placeholder::SceltaArmadio(owner))
+            return std::nullopt;
+        return attuale;
+    };
+    f.newPanelWindow = [](const GeometriaPannello&) -> DrawingWindow* { return new placeholder::frmMain(true); };
+    f.panelWindow = [](const QString& nomeFile) -> DrawingWindow* { return new placeholder::frmMain(false, nomeFile); };
     f.modelEditor = []() -> DrawingWindow* { return new placeholder::frmModello; };
     f.batteryWindow = []() -> DrawingWindow* { return new placeholder::frmBatteria; };
     f.recuperaModelli = [](QWidget* owner) { placeholder::RecuperaModelli(owner); };

@@ -4,13 +4,16 @@
 // its real window in place at start-up, before Main() runs, for example in
 // shell/main.cpp:
 //
-//   tavix::ShellWindows().panelWindow = [](bool nuovo) { return new frmMain(nuovo); };
+//   tavix::ShellWindows().panelWindow = [](const QString& file) { return new frmMain(file); };
 //
 // Tests replace them to answer dialogs without a user.
+
+#include "core/GeometriaPannello.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,14 +23,15 @@ class DrawingWindow;
 
 struct WindowFactories {
     // File > New: the cabinet catalogue (frmSerieDim), shown modally over
-    // owner. True when the user chose a cabinet (its annulla is false); the
-    // panel geometry is then in the shared state.
-    std::function<bool(QWidget* owner)> sceltaArmadio;
+    // owner and opening on the cabinet and panel `attuale` (a new drawing's
+    // are empty). The cabinet and panel the user chose (its annulla is
+    // false), nothing when cancelled.
+    std::function<std::optional<GeometriaPannello>(QWidget* owner, const GeometriaPannello& attuale)> sceltaArmadio;
 
-    // A new panel window (frmMain). nuovo: true for a new panel drawn from
-    // the shared panel geometry, false to load NomeFile. The main window
-    // keeps it in DocCorrente while it is open.
-    std::function<DrawingWindow*(bool nuovo)> panelWindow;
+    // A panel window (frmMain): a new panel drawn for the cabinet and panel
+    // chosen in the catalogue, or the drawing saved as nomeFile.
+    std::function<DrawingWindow*(const GeometriaPannello& nuovo)> newPanelWindow;
+    std::function<DrawingWindow*(const QString& nomeFile)> panelWindow;
 
     // The model editor (frmModello) and the battery window (frmBatteria).
     std::function<DrawingWindow*()> modelEditor;

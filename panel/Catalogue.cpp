@@ -2,7 +2,6 @@
 
 #include "core/Errors.h"
 #include "core/Messages.h"
-#include "core/VarGlob.h"
 #include "platform/db/Database.h"
 
 namespace tavix::panel {
@@ -135,7 +134,7 @@ double leggiNumero(const QString& text)
     return ok ? v : 0.0;
 }
 
-std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& c, const VarGlob& stato,
+std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& c, const GeometriaPannello& attuale,
                                        const CatalogueAsks& asks)
 {
     CatalogueResult r;
@@ -154,7 +153,7 @@ std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& 
                                    db::NoOption, {*c.idPann});
     if (kindRs->eof())
         return std::nullopt;
-    PanelGeometry start = GeometriaCorrente(stato);
+    PanelGeometry start = attuale;
     const int kind = static_cast<int>(kindRs->field("IDpann").toInt32());
     const QString kindName = Mess(static_cast<int>(kindRs->field("imess").toInt32()));
     const QString tabella = kindRs->field("Tabella").textOrEmpty();
@@ -213,58 +212,11 @@ std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& 
     if (const auto tm = handleLayout(kind, r.cabinet.P, r.cabinet.H, d.g.Doppia))
         d.g.TipoManiglia = *tm;
     r.geometry = d.g;
+    r.geometry.iSerie = r.iSerie;
+    r.geometry.Larmadio = r.cabinet.L;
+    r.geometry.Harmadio = r.cabinet.H;
+    r.geometry.Parmadio = r.cabinet.P;
     return r;
-}
-
-PanelGeometry GeometriaCorrente(const VarGlob& g)
-{
-    PanelGeometry p;
-    p.IDpann = g.IDpann;
-    p.DescrPannello = g.DescrPannello;
-    p.SuffissoFile = g.SuffissoFile;
-    p.Lpann = g.Lpann;
-    p.Hpann = g.Hpann;
-    p.lut = g.lut;
-    p.hut = g.hut;
-    p.Lut1 = g.Lut1;
-    p.Lut2 = g.Lut2;
-    p.SpazioSotto = g.SpazioSotto;
-    p.SpazioSopra = g.SpazioSopra;
-    p.Spaziosx = g.Spaziosx;
-    p.Spaziodx = g.Spaziodx;
-    p.spazioint = g.spazioint;
-    p.Doppia = g.Zona.Doppia;
-    p.LatoApertura = g.LatoApertura;
-    p.TipoManiglia = g.TipoManiglia;
-    return p;
-}
-
-void commit(const CatalogueResult& r, VarGlob& g)
-{
-    g.iSerie = r.iSerie;
-    g.UltimoTipo = r.UltimoTipo;
-    g.Modificato = true;
-    g.Larmadio = r.cabinet.L;
-    g.Harmadio = r.cabinet.H;
-    g.Parmadio = r.cabinet.P;
-    const PanelGeometry& p = r.geometry;
-    g.IDpann = p.IDpann;
-    g.DescrPannello = p.DescrPannello;
-    g.SuffissoFile = p.SuffissoFile;
-    g.Lpann = p.Lpann;
-    g.Hpann = p.Hpann;
-    g.lut = p.lut;
-    g.hut = p.hut;
-    g.Lut1 = p.Lut1;
-    g.Lut2 = p.Lut2;
-    g.SpazioSotto = p.SpazioSotto;
-    g.SpazioSopra = p.SpazioSopra;
-    g.Spaziosx = p.Spaziosx;
-    g.Spaziodx = p.Spaziodx;
-    g.spazioint = p.spazioint;
-    g.Zona.Doppia = p.Doppia;
-    g.LatoApertura = p.LatoApertura;
-    g.TipoManiglia = p.TipoManiglia;
 }
 
 }  // namespace tavix::panel

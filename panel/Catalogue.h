@@ -13,12 +13,9 @@
 #include <optional>
 #include <vector>
 
-namespace tavix {
-struct VarGlob;
-namespace db {
+namespace tavix::db {
 class Database;
 }
-}  // namespace tavix
 
 namespace tavix::panel {
 
@@ -75,23 +72,19 @@ struct CatalogueAsks {
     std::function<void(int messaggio)> informa;
 };
 
+// geometry is the whole choice, its cabinet and series included: what the
+// catalogue hands to the panel window.
 struct CatalogueResult {
     int iSerie = 0, UltimoTipo = 0;
     Cabinet cabinet;
     PanelGeometry geometry;
 };
 
-// Computes the result from the choice and the current shared values (the
-// values a kind keeps), without changing them. Nothing when a step stopped
-// (no size row, no kind row, no dimension row, a question cancelled);
-// throws tavix::Failure or db::DbError on an error.
-std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& choice, const VarGlob& stato,
-                                       const CatalogueAsks& asks);
-
-// The panel geometry the shared state holds now.
-PanelGeometry GeometriaCorrente(const VarGlob& stato);
-
-// Writes the result into the shared state, with Modificato.
-void commit(const CatalogueResult& result, VarGlob& stato);
+// Computes the result from the choice and the panel values of `attuale` (the
+// values a kind keeps). Nothing when a step stopped (no size row, no kind
+// row, no dimension row, a question cancelled); throws tavix::Failure or
+// db::DbError on an error.
+std::optional<CatalogueResult> confirm(db::Database& db, const CatalogueChoice& choice,
+                                       const GeometriaPannello& attuale, const CatalogueAsks& asks);
 
 }  // namespace tavix::panel

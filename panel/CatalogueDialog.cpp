@@ -164,8 +164,8 @@ void frmSerieDim::Form_Load()
 {
     LoadMessStrings(this);
     annulla = true;
-    VarGlob& g = Glob();
-    iTipo_ = g.UltimoTipo;
+    scelta.reset();
+    iTipo_ = Glob().UltimoTipo;
     loaded_ = false;
     while (tbsSerie->count() > 0)
         tbsSerie->removeTab(0);
@@ -173,16 +173,21 @@ void frmSerieDim::Form_Load()
         const int i = tbsSerie->addTab(t.caption);
         tbsSerie->setTabData(i, QStringLiteral("K") + QString::number(t.iSerie));
     }
-    if (g.iSerie == 0)
-        g.iSerie = 7;
-    int scelta = 0;  // a series without a tab falls back to the first tab
+    if (attuale.iSerie == 0)
+        attuale.iSerie = 7;
+    int tab = 0;  // a series without a tab falls back to the first tab
     for (int i = 0; i < tbsSerie->count(); ++i)
-        if (tbsSerie->tabData(i).toString() == QStringLiteral("K") + QString::number(g.iSerie))
-            scelta = i;
-    tbsSerie->setCurrentIndex(scelta);
+        if (tbsSerie->tabData(i).toString() == QStringLiteral("K") + QString::number(attuale.iSerie))
+            tab = i;
+    tbsSerie->setCurrentIndex(tab);
     loaded_ = true;
     if (tbsSerie->count() > 0)
         tbsserie_Click();
+}
+
+Cabinet frmSerieDim::armadio() const
+{
+    return Cabinet{attuale.Larmadio, attuale.Harmadio, attuale.Parmadio};
 }
 
 int frmSerieDim::serieCorrente() const
@@ -200,15 +205,14 @@ void frmSerieDim::tbsserie_Click()
         lstLargh->clear();
         lstAlt->clear();
         // The cabinet kept from the last choice comes preselected.
-        const VarGlob& g = Glob();
         for (int v : customWidths()) {
             lstLargh->addItem(QString::number(v));
-            if (v == g.Larmadio)
+            if (v == attuale.Larmadio)
                 lstLargh->setCurrentRow(lstLargh->count() - 1);
         }
         for (int v : customHeights()) {
             lstAlt->addItem(QString::number(v));
-            if (v == g.Harmadio)
+            if (v == attuale.Harmadio)
                 lstAlt->setCurrentRow(lstAlt->count() - 1);
         }
         for (QListWidget* l : {lstLargh, lstAlt})
@@ -238,8 +242,7 @@ void frmSerieDim::tbsserie_Click()
     }
     if (iTipo_ == 0) {
         riempiPannelli(S, 0);
-        const VarGlob& g = Glob();
-        riempiDimensioni(sizes(catalogo(), S, 0, false, Cabinet{g.Larmadio, g.Harmadio, g.Parmadio}));
+        riempiDimensioni(sizes(catalogo(), S, 0, false, armadio()));
     }
     aggiornaOk();
 }
@@ -252,8 +255,7 @@ void frmSerieDim::lstTipi_Click()
     iTipo_ = item->data(Qt::UserRole).toInt();
     const int S = serieCorrente();
     riempiPannelli(S, iTipo_);
-    const VarGlob& g = Glob();
-    riempiDimensioni(sizes(catalogo(), S, iTipo_, true, Cabinet{g.Larmadio, g.Harmadio, g.Parmadio}));
+    riempiDimensioni(sizes(catalogo(), S, iTipo_, true, armadio()));
     aggiornaOk();
 }
 
@@ -316,10 +318,11 @@ void frmSerieDim::cmdOk_Click()
             c.altezza = a->text();
         if (QListWidgetItem* k = lstPannello->currentItem(); k && k->isSelected())
             c.idPann = k->data(Qt::UserRole).toInt();
-        const auto r = confirm(catalogo(), c, Glob(), asks);
+        const auto r = confirm(catalogo(), c, attuale, asks);
         if (!r)
             return;
-        commit(*r, Glob());
+        Glob().UltimoTipo = r->UltimoTipo;
+        scelta = r->geometry;
         annulla = false;
         accept();
     });

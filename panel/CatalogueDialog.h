@@ -1,14 +1,17 @@
 #pragma once
 // The cabinet catalogue dialog (frmSerieDim): a tab per series, the types of
 // the series, its panel kinds and its cabinet sizes, or the free sizes of the
-// custom-size series. OK computes the cabinet and panel geometry and writes
-// the shared state only when every step succeeded (annulla false then).
+// custom-size series. It opens on the cabinet of `attuale`; OK computes the
+// cabinet and panel from the choice and the panel values of `attuale`, and
+// closes with them in `scelta` only when every step succeeded (annulla false
+// then). Nothing else changes but the catalogue's memory of the last type.
 
 #include "panel/Catalogue.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -25,7 +28,11 @@ class frmSerieDim : public QDialog {
 public:
     explicit frmSerieDim(QWidget* parent = nullptr);
 
-    // True until a confirmation succeeds.
+    // In: the drawing's cabinet and panel (a new drawing's are empty). Its
+    // series 0 opens on series 7.
+    GeometriaPannello attuale;
+    // Out: the cabinet and panel chosen; annulla is true until they are.
+    std::optional<GeometriaPannello> scelta;
     bool annulla = true;
 
     QTabBar* tbsSerie = nullptr;
@@ -59,6 +66,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The cabinet of `attuale`, which narrows the size lists.
+    Cabinet armadio() const;
     void riempiPannelli(int serie, int itipo);
     void riempiDimensioni(const std::vector<SizeRow>& rows);
     void aggiornaOk();

@@ -2,8 +2,9 @@
 // The catalogue rules by panel kind: which dimension row a cabinet selects,
 // how a row becomes the panel's geometry, the handle layout of the wall-box
 // doors, the door side and the panel's description. Pure: no database, no
-// shared state; the catalogue dialog feeds them and commits the result.
+// shared state; the catalogue dialog feeds them and hands the result on.
 
+#include "core/GeometriaPannello.h"
 #include "platform/db/Value.h"
 
 #include <QHash>
@@ -20,15 +21,9 @@ struct Cabinet {
 };
 
 // The panel values the catalogue hands to the panel window. A kind's rule
-// changes only the fields it names; the others keep the values they came with.
-struct PanelGeometry {
-    int IDpann = 0;
-    QString DescrPannello, SuffissoFile;
-    double Lpann = 0, Hpann = 0, lut = 0, hut = 0, Lut1 = 0, Lut2 = 0;
-    double SpazioSotto = 0, SpazioSopra = 0, Spaziosx = 0, Spaziodx = 0, spazioint = 0;
-    bool Doppia = false;
-    int LatoApertura = 0, TipoManiglia = 0;
-};
+// changes only the panel fields it names; the others keep the values they
+// came with. The rules read the cabinet from Cabinet, never from here.
+using PanelGeometry = GeometriaPannello;
 
 // The selection of a kind's dimension table: a WHERE clause with ?
 // placeholders and its values, bound by the caller.

@@ -3,11 +3,9 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/Utilities.h"
-#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "drawing/StiliQuote.h"
-#include "panel/Catalogue.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 
@@ -47,9 +45,8 @@ void layerActive(const QString& name)
 
 }  // namespace
 
-void Riproduci(const PanelDrawingPlan& piano)
+void Riproduci(const PanelDrawingPlan& piano, const Lista1<StileLinea>& stili)
 {
-    const VarGlob& g = Glob();
     const int stileNotato = vlStLineIndex(QString(), 0);
     const int layerNotato = vlLayerIndex(QString(), 0);
     const double w = layerNotato >= 0 ? vlPropGetDbl(cad::prop::LayerWidth, layerNotato) : 0.0;
@@ -67,9 +64,9 @@ void Riproduci(const PanelDrawingPlan& piano)
                 vlLayerActive(layerNotato);
             break;
         case T::ZoneStyle:
-            for (int i = 1; i <= g.StiliLinee.size(); ++i) {
-                if (g.StiliLinee[i].IDstile == 4) {
-                    vlStLineActive(g.StiliLinee[i].IndStile);
+            for (int i = 1; i <= stili.size(); ++i) {
+                if (stili[i].IDstile == 4) {
+                    vlStLineActive(stili[i].IndStile);
                     break;
                 }
             }
@@ -134,16 +131,15 @@ void Riproduci(const PanelDrawingPlan& piano)
     }
 }
 
-void DisegnaPannello()
+void DisegnaPannello(Grafica::DocumentoPannello& d)
 {
-    VarGlob& g = Glob();
-    const PanelGeometry geo = GeometriaCorrente(g);
-    const PanelDrawingPlan piano = buildPanelDrawing(geo, g.OrigineX, g.OrigineY, g.Zona, testoMessaggio);
+    const PanelDrawingPlan piano =
+        buildPanelDrawing(Grafica::GeometriaDi(d), d.OrigineX, d.OrigineY, d.Zona, testoMessaggio);
     // The zone first: the handler checks points against it while the drawing is replayed.
-    g.Zona = piano.zona;
-    Riproduci(piano);
-    g.SospendiModifiche = false;
-    g.Modificato = true;
+    d.Zona = piano.zona;
+    Riproduci(piano, d.StiliLinee);
+    d.SospendiModifiche = false;
+    d.Modificato = true;
     const int medium = vlStDimIndex(QStringLiteral("Medium"), 0);
     if (medium >= 0)
         vlStDimActive(medium);
@@ -178,10 +174,10 @@ void DefaultDocumento()
     vlPropPutInt(cad::prop::GridShow, doc, 1);
 }
 
-void StiliDocumento()
+void StiliDocumento(Lista1<StileLinea>& stili)
 {
-    Grafica::PreparaStiliLinee();
-    Grafica::CaricaStiliLinee();
+    Grafica::PreparaStiliLinee(stili);
+    Grafica::CaricaStiliLinee(stili);
     SetStileQuote();
     vlStHatchAdd(nomi::Tratteggio, nomi::TratteggioDef);
 }
@@ -217,27 +213,26 @@ std::vector<EntitaRiassunto> EntitaDelDisegno()
     return out;
 }
 
-bool GetLimiti()
+bool GetLimiti(Grafica::DocumentoPannello& d)
 {
-    VarGlob& g = Glob();
     try {
-        const Ricostruzione r = rebuildZone(EntitaDelDisegno(), g.Hpann);
-        const bool doppia = r.doppia.value_or(g.Zona.Doppia);
-        g.Zona = r.zona;
-        g.Zona.Doppia = doppia;
+        const Ricostruzione r = rebuildZone(EntitaDelDisegno(), d.Hpann);
+        const bool doppia = r.doppia.value_or(d.Zona.Doppia);
+        d.Zona = r.zona;
+        d.Zona.Doppia = doppia;
         if (r.Lpann)
-            g.Lpann = *r.Lpann;
+            d.Lpann = *r.Lpann;
         if (r.Hpann)
-            g.Hpann = *r.Hpann;
+            d.Hpann = *r.Hpann;
         if (r.IDpann)
-            g.IDpann = *r.IDpann;
+            d.IDpann = *r.IDpann;
         if (r.origine) {
             // The outline insert stands at the origin's negated offsets: the
             // drawing's own origin, whatever the settings say.
-            g.OrigineX = r.origine->x;
-            g.OrigineY = r.origine->y;
-            if (const auto o = origineDaOffset(g.OrigineX, g.OrigineY, g.Lpann, g.Hpann))
-                g.Origine = *o;
+            d.OrigineX = r.origine->x;
+            d.OrigineY = r.origine->y;
+            if (const auto o = origineDaOffset(d.OrigineX, d.OrigineY, d.Lpann, d.Hpann))
+                d.Origine = *o;
         }
         return r.IDpann.has_value();
     } catch (const Failure& f) {
@@ -246,23 +241,21 @@ bool GetLimiti()
     return false;
 }
 
-bool SetVarOrigine()
+bool SetVarOrigine(Grafica::DocumentoPannello& d)
 {
-    VarGlob& g = Glob();
-    const auto off = originOffsets(g.Origine, g.Lpann, g.Hpann);
+    const auto off = originOffsets(d.Origine, d.Lpann, d.Hpann);
     if (!off) {
         ShowError(ErrorTextA(QStringLiteral("frmMain.SetVarOrigine"), 9,
                              QStringLiteral("Indice non compreso nell'intervallo")));
         return false;
     }
-    g.OrigineX = off->x;
-    g.OrigineY = off->y;
+    d.OrigineX = off->x;
+    d.OrigineY = off->y;
     return true;
 }
 
-void RiposizionaManiglia()
+void RiposizionaManiglia(Grafica::DocumentoPannello& d)
 {
-    VarGlob& g = Glob();
     // The handle block by name in any case: a panel drawn elsewhere may spell it "MANIGLIA".
     int blocco = -1;
     for (int b = 0; b < vlBlockCount() && blocco < 0; ++b) {
@@ -271,27 +264,27 @@ void RiposizionaManiglia()
         if (AsciiZ(nome).compare(nomi::Maniglia, Qt::CaseInsensitive) == 0)
             blocco = b;
     }
-    const bool sospese = g.SospendiModifiche;
-    g.SospendiModifiche = true;  // the program's own change of a protected entity
-    const int layerNotato = vlLayerIndex(QString(), 0);
-    layerActive(nomi::LayerPanel);
-    for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
-        if (vlPropGetInt(cad::prop::EntKind, e) == Grafica::tipo::Blocco
-            && Grafica::NomeBloccoEnt(e).compare(nomi::Maniglia, Qt::CaseInsensitive) == 0) {
-            vlErase(e);
-            break;
+    {
+        const Grafica::Disegnando disegnando(d);  // the program's own change of a protected entity
+        const int layerNotato = vlLayerIndex(QString(), 0);
+        layerActive(nomi::LayerPanel);
+        for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0)) {
+            if (vlPropGetInt(cad::prop::EntKind, e) == Grafica::tipo::Blocco
+                && Grafica::NomeBloccoEnt(e).compare(nomi::Maniglia, Qt::CaseInsensitive) == 0) {
+                vlErase(e);
+                break;
+            }
         }
+        vlUpdate();
+        const auto punti = puntiManiglia(1, d.Lpann, d.Hpann, d.LatoApertura, d.Zona.Doppia, 0, d.OrigineX, d.OrigineY);
+        if (blocco >= 0 && !punti.empty())
+            vlAddBlockIns(blocco, punti[0].x, punti[0].y, 0, 1, 1);
+        vlUpdate();
+        if (layerNotato >= 0)
+            vlLayerActive(layerNotato);
+        vlRedraw();
     }
-    vlUpdate();
-    const auto punti = puntiManiglia(1, g.Lpann, g.Hpann, g.LatoApertura, g.Zona.Doppia, 0, g.OrigineX, g.OrigineY);
-    if (blocco >= 0 && !punti.empty())
-        vlAddBlockIns(blocco, punti[0].x, punti[0].y, 0, 1, 1);
-    vlUpdate();
-    if (layerNotato >= 0)
-        vlLayerActive(layerNotato);
-    vlRedraw();
-    g.SospendiModifiche = sospese;
-    g.Modificato = true;
+    d.Modificato = true;
 }
 
 }  // namespace tavix::panel

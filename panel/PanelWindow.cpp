@@ -111,11 +111,26 @@ void nota(QWidget* parent, int testo, const QString& extra = QString())
     ui::MsgBox(parent, QMessageBox::Information, t + u'\n' + Mess(20110));
 }
 
+Grafica::DocumentoPannello DaGeometria(const GeometriaPannello& geometria)
+{
+    Grafica::DocumentoPannello d;
+    Grafica::ImpostaGeometria(d, geometria);
+    d.Modificato = true;
+    return d;
+}
+
+Grafica::DocumentoPannello DaFile(const QString& nomeFile)
+{
+    Grafica::DocumentoPannello d;
+    d.NomeFile = nomeFile;
+    return d;
+}
+
 }  // namespace
 
-std::function<void(QWidget*)>& frmMain::ComandoMaschera()
+std::function<void(QWidget*, Grafica::DocumentoPannello&)>& frmMain::ComandoMaschera()
 {
-    static std::function<void(QWidget*)> f;
+    static std::function<void(QWidget*, Grafica::DocumentoPannello&)> f;
     return f;
 }
 
@@ -131,8 +146,17 @@ std::function<void(QWidget*, const QString&)>& frmMain::Invia()
     return f;
 }
 
-frmMain::frmMain(bool nuovo, const settings::SettingsStore& store, QWidget* parent)
-    : DrawingWindow(parent), store_(store)
+frmMain::frmMain(const GeometriaPannello& nuovo, const settings::SettingsStore& store, QWidget* parent)
+    : frmMain(true, DaGeometria(nuovo), store, parent)
+{}
+
+frmMain::frmMain(const QString& nomeFile, const settings::SettingsStore& store, QWidget* parent)
+    : frmMain(false, DaFile(nomeFile), store, parent)
+{}
+
+frmMain::frmMain(bool nuovo, Grafica::DocumentoPannello documento, const settings::SettingsStore& store,
+                 QWidget* parent)
+    : DrawingWindow(parent), doc_(std::move(documento)), store_(store)
 {
     setObjectName(QStringLiteral("frmMain"));
     Nuovo = nuovo;
@@ -146,6 +170,16 @@ frmMain::~frmMain()
 {
     if (!unloaded_)
         Form_Unload();
+}
+
+int frmMain::gestore(int messaggio, int p1, int p2, double p3, double p4, const QString* p5)
+{
+    return Grafica::DwgProc(doc_, gestore_, *this, messaggio, p1, p2, p3, p4, p5);
+}
+
+int frmMain::spostaCopia()
+{
+    return Grafica::GestSpostMaschere(doc_, gestore_, spostamento_, this);
 }
 
 template <typename F>
@@ -266,7 +300,7 @@ void frmMain::costruisciToolbar()
     Toolbar1->addWidget(cmdMaschera)->setObjectName(QStringLiteral("Combo"));
     connect(cmdMaschera, &QPushButton::clicked, this, [this] {
         if (ComandoMaschera())
-            ComandoMaschera()(this);
+            ComandoMaschera()(this, doc_);
         else
             nota(this, 20205);
     });
@@ -284,7 +318,6 @@ void frmMain::setCaption(const QString& caption)
 
 void frmMain::leggiOrigine()
 {
-    VarGlob& g = Glob();
     bool ok = false;
     int o =
         store_.get(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("0")).toInt(&ok);
@@ -293,51 +326,49 @@ void frmMain::leggiOrigine()
         o = 0;
         store_.set(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("0"));
     }
-    g.Origine = o;
+    doc_.Origine = o;
 }
 
 void frmMain::spuntaOrigine()
 {
-    const int o = Glob().Origine;
+    const int o = doc_.Origine;
     for (int i = 0; i < 6; ++i)
         mnuOri[i]->setChecked(i == o);
 }
 
 void frmMain::Form_Load()
 {
-    VarGlob& g = Glob();
     LoadMessStrings(this);
-    setCaption(g.DescrPannello);
+    setCaption(doc_.DescrPannello);
     ui::WaitCursor wait;
     leggiOrigine();
-    SetVarOrigine();
+    SetVarOrigine(doc_);
     spuntaOrigine();
     Toolbar1->adjustSize();
     Toolbar1->setFixedWidth(Toolbar1->sizeHint().width() + 100);
     Toolbar1->move(0, 0);
     QCoreApplication::processEvents();
-    Grafica::StatoFinestre& s = Grafica::Finestre();
+    // No window layer (headless): the document lives without a window.
     if (vlWndAvailable()) {
-        if (!Grafica::CreateVecWindow(*this)) {
+        const auto handler = [this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+            return gestore(m, p1, p2, p3, p4, p5);
+        };
+        if (!Grafica::CreateVecWindow(*this, vista_, handler)) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
-    } else {
-        // No window layer (headless): the document lives without a window.
-        s.pannello = this;
-        s.hVecWindow = nullptr;
     }
     QCoreApplication::processEvents();
-    g.SospendiModifiche = true;
+    doc_.SospendiModifiche = true;
     documentoPannello();
-    g.Modificato = false;
+    doc_.Modificato = false;
 }
 
 void frmMain::documentoPannello()
 {
-    DocumentoNuovo(Grafica::Finestre().hVecWindow);
+    doc_.hDwg = DocumentoNuovo(vista_.hVecWindow);
     DefaultDocumento();
-    StiliDocumento();
+    StiliDocumento(doc_.StiliLinee);
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -356,7 +387,7 @@ void frmMain::showEvent(QShowEvent* event)
 void frmMain::resizeEvent(QResizeEvent* event)
 {
     DrawingWindow::resizeEvent(event);
-    Grafica::ResizeVecWindow();
+    Grafica::ResizeVecWindow(*this, vista_);
     QCoreApplication::processEvents();
     vlExecute(cad::cmd::ZoomAll);
 }
@@ -364,10 +395,10 @@ void frmMain::resizeEvent(QResizeEvent* event)
 void frmMain::Form_Activate()
 {
     QCoreApplication::processEvents();
-    if (!Glob().NomeFile.isEmpty()) {
+    if (!doc_.NomeFile.isEmpty()) {
         if (!caricaDisegno()) {
             // Nothing of the file is shown: the window goes, and no later Save can overwrite the file.
-            Glob().Modificato = false;
+            doc_.Modificato = false;
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
@@ -377,16 +408,15 @@ void frmMain::Form_Activate()
         disegna();
     // The window has its final size only now that it is on screen: fit the engine window and the view to it.
     QCoreApplication::processEvents();
-    Grafica::ResizeVecWindow();
+    Grafica::ResizeVecWindow(*this, vista_);
     vlExecute(cad::cmd::ZoomAll);
 }
 
 bool frmMain::caricaDisegno()
 {
-    VarGlob& g = Glob();
-    const QString nome = g.NomeFile;
+    const QString nome = doc_.NomeFile;
     if (!Grafica::CaricaFileGrafico(nome)) {
-        g.NomeFile.clear();
+        doc_.NomeFile.clear();
         const Grafica::Fallo fallo = Grafica::FalloCaricamento();
         QString testo = Mess(20201) + u'\n' + fallo.file;
         if (!fallo.motivo.isEmpty())
@@ -398,16 +428,17 @@ bool frmMain::caricaDisegno()
         ui::MsgBox(this, QMessageBox::Warning, nota);
     Grafica::SetLayActiveByName(QStringLiteral("0"));
     // The templates of a drawing read from a file are checked by their whole box.
-    RicostruisciMaschere();
+    RicostruisciMaschere(doc_.Maschere);
     mnuOrigine->setEnabled(true);
-    const int versione = Grafica::LeggiFileAssociato(Grafica::FileAssociato(nome));
+    VarGlob& g = Glob();
+    const int versione = Grafica::LeggiFileAssociato(Grafica::FileAssociato(nome), doc_, g.Mittente, g.Lavoro);
     if (versione < kVersioneOrigine) {
-        GetLimiti();
+        GetLimiti(doc_);
         mnuOrigine->setEnabled(false);
     }
     // Every point and template is checked against the zone: without one,
     // nothing can be added, and the user is told so once, now.
-    if (const Georut::Zona& z = g.Zona; !(z.X1 < z.X2 && z.Y1 < z.Y2))
+    if (const Georut::Zona& z = doc_.Zona; !(z.X1 < z.X2 && z.Y1 < z.Y2))
         ui::MsgBox(this, QMessageBox::Information, Mess(20210));
     // The file or the drawing may have named another origin.
     spuntaOrigine();
@@ -417,15 +448,15 @@ bool frmMain::caricaDisegno()
     setCaption(nome);
     // The drawing is the user's from here on: every change is checked again
     // (the window opened with the checks suspended for its own drawing).
-    g.SospendiModifiche = false;
-    g.Modificato = false;
+    doc_.SospendiModifiche = false;
+    doc_.Modificato = false;
     return true;
 }
 
 void frmMain::disegna()
 {
     const int layer = vlLayerIndex(QString(), 0);
-    DisegnaPannello();
+    DisegnaPannello(doc_);
     if (layer >= 0)
         vlLayerActive(layer);
     // The panel the program drew is where undo stops.
@@ -436,22 +467,20 @@ void frmMain::disegna()
 
 void frmMain::aggiornaApertura()
 {
-    const VarGlob& g = Glob();
-    mnuApertura->setEnabled(g.IDpann == 1 && !g.Zona.Doppia);
+    mnuApertura->setEnabled(doc_.IDpann == 1 && !doc_.Zona.Doppia);
 }
 
 bool frmMain::domandaSalva()
 {
-    VarGlob& g = Glob();
-    if (!g.Modificato)
+    if (!doc_.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(72))) {
     case QMessageBox::Yes:
         // A save that did not happen stops the command that asked for it.
-        if (!Grafica::SalvaDisegno())
+        if (!Grafica::SalvaDisegno(doc_, this))
             return false;
-        if (!g.NomeFile.isEmpty())
-            setCaption(g.NomeFile);
+        if (!doc_.NomeFile.isEmpty())
+            setCaption(doc_.NomeFile);
         return true;
     case QMessageBox::No: return true;  // Modificato changes only when the drawing is replaced
     default: return false;
@@ -461,57 +490,50 @@ bool frmMain::domandaSalva()
 void frmMain::mnuFileNew_Click()
 {
     gestito("mnuFileNew_Click", [this] {
-        VarGlob& g = Glob();
         const auto stessoArmadio = ui::AskYesNoCancel(this, Mess(171));
         if (stessoArmadio == QMessageBox::Cancel)
             return;
         if (!domandaSalva())
             return;
-        const QString descr = g.DescrPannello, nome = g.NomeFile;
-        const int serie = g.iSerie;
-        const double L = g.Larmadio, P = g.Parmadio, H = g.Harmadio;
+        // The catalogue opens on this panel's values; another cabinet starts from none.
+        GeometriaPannello attuale = Grafica::GeometriaDi(doc_);
         if (stessoArmadio != QMessageBox::Yes) {
-            g.iSerie = 0;
-            g.Larmadio = g.Parmadio = g.Harmadio = 0;
+            attuale.iSerie = 0;
+            attuale.Larmadio = attuale.Parmadio = attuale.Harmadio = 0;
         }
-        const bool scelto = ShellWindows().sceltaArmadio && ShellWindows().sceltaArmadio(this);
-        if (!scelto) {
-            g.DescrPannello = descr;
-            g.NomeFile = nome;
-            g.iSerie = serie;
-            g.Larmadio = L;
-            g.Parmadio = P;
-            g.Harmadio = H;
+        const auto& catalogo = ShellWindows().sceltaArmadio;
+        const std::optional<GeometriaPannello> scelta = catalogo ? catalogo(this, attuale) : std::nullopt;
+        if (!scelta)
             return;
-        }
         QCoreApplication::processEvents();
         vlDocDelete(vlDocGetActive());
         setCaption(QString());
         ui::WaitCursor wait;
-        g.NomeFile.clear();
+        Grafica::ImpostaGeometria(doc_, *scelta);
+        doc_.Modificato = true;
+        doc_.NomeFile.clear();
         QCoreApplication::processEvents();
-        SetVarOrigine();
+        SetVarOrigine(doc_);
         spuntaOrigine();
-        g.SospendiModifiche = true;
+        doc_.SospendiModifiche = true;
         documentoPannello();
-        RicostruisciMaschere();
+        RicostruisciMaschere(doc_.Maschere);
         aggiornaApertura();
         mnuOrigine->setEnabled(true);
         Nuovo = true;
         disegna();
-        setCaption(g.DescrPannello);
+        setCaption(doc_.DescrPannello);
     });
 }
 
 void frmMain::mnuFileOpen_Click()
 {
     gestito("mnuFileOpen_Click", [this] {
-        VarGlob& g = Glob();
         if (!domandaSalva())
             return;
         ui::OpenFileRequest req;
         req.title = Mess(71);
-        req.folder = g.PathProgetti;
+        req.folder = Glob().PathProgetti;
         req.defaultSuffix = QStringLiteral("tvx");
         req.filter = QStringLiteral("Files Tavix (*.tvx *.TVX);;Files DXF (*.dxf *.DXF)");
         const QString scelto = ui::ChooseOpenFile(this, req);
@@ -519,18 +541,19 @@ void frmMain::mnuFileOpen_Click()
             return;
         // The new document first: the open one stays until the file has loaded.
         const int vecchio = vlDocGetActive();
-        const QString nomeVecchio = g.NomeFile;
-        DocumentoNuovo(Grafica::Finestre().hVecWindow);
+        const QString nomeVecchio = doc_.NomeFile;
+        DocumentoNuovo(vista_.hVecWindow);
         const int nuovo = vlDocGetActive();
         DefaultDocumento();
-        g.NomeFile = Grafica::NomeFileDaApertura(scelto);
+        doc_.NomeFile = Grafica::NomeFileDaApertura(scelto);
         if (!caricaDisegno()) {
             vlDocDelete(nuovo);
             if (vecchio > 0)
                 vlDocSetActive(vecchio);
-            g.NomeFile = nomeVecchio;
+            doc_.NomeFile = nomeVecchio;
             return;
         }
+        doc_.hDwg = nuovo;
         if (vecchio > 0 && vecchio != nuovo) {
             vlDocDelete(vecchio);
             vlDocSetActive(nuovo);
@@ -549,16 +572,16 @@ void frmMain::mnuFileClose_Click()
 void frmMain::mnuFileSave_Click()
 {
     gestito("mnuFileSave_Click", [this] {
-        if (Grafica::SalvaDisegno() && !Glob().NomeFile.isEmpty())
-            setCaption(Glob().NomeFile);
+        if (Grafica::SalvaDisegno(doc_, this) && !doc_.NomeFile.isEmpty())
+            setCaption(doc_.NomeFile);
     });
 }
 
 void frmMain::mnuFileSaveAs_Click()
 {
     gestito("mnuFileSaveAs_Click", [this] {
-        if (Grafica::SalvaConNome(Grafica::SalvaDisegno))
-            setCaption(Glob().NomeFile);
+        if (Grafica::SalvaConNome(doc_.NomeFile, [this] { return Grafica::SalvaDisegno(doc_, this); }))
+            setCaption(doc_.NomeFile);
     });
 }
 
@@ -574,13 +597,13 @@ void frmMain::mnuFileSend_Click()
 {
     gestito("mnuFileSend_Click", [this] {
         // Only a drawing saved just now goes out.
-        if (!Grafica::SalvaDisegno() || Glob().NomeFile.isEmpty())
+        if (!Grafica::SalvaDisegno(doc_, this) || doc_.NomeFile.isEmpty())
             return;
-        setCaption(Glob().NomeFile);
+        setCaption(doc_.NomeFile);
         if (Invia())
-            Invia()(this, Glob().NomeFile);
+            Invia()(this, doc_.NomeFile);
         else
-            nota(this, 20204, Glob().NomeFile);
+            nota(this, 20204, doc_.NomeFile);
     });
 }
 
@@ -601,25 +624,23 @@ void frmMain::esegui(int codice, const char* handler)
 void frmMain::mnuOri_Click(int index)
 {
     gestito("mnuOri_Click", [this, index] {
-        VarGlob& g = Glob();
-        g.Origine = index;
+        doc_.Origine = index;
         store_.set(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QString::number(index));
-        const double ox = g.OrigineX, oy = g.OrigineY;
-        SetVarOrigine();
+        const double ox = doc_.OrigineX, oy = doc_.OrigineY;
+        SetVarOrigine(doc_);
         spuntaOrigine();
-        Grafica::SistemaOrigine(ox - g.OrigineX, oy - g.OrigineY);
+        Grafica::SistemaOrigine(ox - doc_.OrigineX, oy - doc_.OrigineY, doc_.Zona);
     });
 }
 
 void frmMain::mnuApertura_Click()
 {
     gestito("mnuApertura_Click", [this] {
-        VarGlob& g = Glob();
-        const auto lato = scegliLato(g.LatoApertura != 0 ? 1 : 0);
+        const auto lato = scegliLato(doc_.LatoApertura != 0 ? 1 : 0);
         if (!lato)
             return;
-        g.LatoApertura = *lato;
-        RiposizionaManiglia();
+        doc_.LatoApertura = *lato;
+        RiposizionaManiglia(doc_);
         // The door side lives in the panel's data too: an undo must not move
         // the handle back while the data keep the new side.
         vlUndoClear();
@@ -640,12 +661,12 @@ void frmMain::Toolbar1_ButtonClick(const QString& key)
 
 bool frmMain::queryUnload()
 {
-    VarGlob& g = Glob();
-    if (!g.Modificato)
+    if (!doc_.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes: return Grafica::SalvaDisegno();  // a cancelled or failed save keeps the window open
-    case QMessageBox::No: g.Modificato = false; return true;
+    case QMessageBox::Yes:
+        return Grafica::SalvaDisegno(doc_, this);  // a cancelled or failed save keeps the window open
+    case QMessageBox::No: doc_.Modificato = false; return true;
     default: return false;  // Cancel (or Esc) keeps the window and the work
     }
 }
@@ -660,16 +681,10 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::Form_Unload()
 {
     unloaded_ = true;
-    VarGlob& g = Glob();
-    Grafica::StatoFinestre& s = Grafica::Finestre();
-    if (s.pannello == this) {
-        vlDocDelete(vlDocGetActive());
-        g.DescrPannello.clear();
-        g.NomeFile.clear();
-    }
+    if (doc_.hDwg > 0)
+        vlDocDelete(doc_.hDwg);
+    doc_ = Grafica::DocumentoPannello{};
     Grafica::FinestraChiusa(this);
-    if (s.pannello == this)
-        s.pannello = nullptr;
 }
 
 }  // namespace tavix::panel

@@ -2,9 +2,14 @@
 // The panel window (frmMain): the engine window of the panel drawing with
 // its menus and toolbar; draws a new panel from the catalogue's values or
 // loads a saved one, and offers the drawing, file, origin and door-side
-// commands.
+// commands. It owns the drawing's document value, its handler's state and
+// its move driver's, and hands them to what works on them.
 
+#include "core/GeometriaPannello.h"
+#include "drawing/DocumentoPannello.h"
 #include "drawing/EngineWindows.h"
+#include "drawing/Handlers.h"
+#include "drawing/move/GestSpost.h"
 #include "host/DrawingWindow.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -23,10 +28,19 @@ namespace tavix::panel {
 class frmMain : public DrawingWindow, public Grafica::FinestraPannello {
     Q_OBJECT
 public:
-    // nuovo: draw a new panel from the shared geometry; otherwise load NomeFile.
-    explicit frmMain(bool nuovo, const settings::SettingsStore& store = settings::SettingsStore(),
+    // A new panel drawn for the cabinet and panel chosen in the catalogue.
+    explicit frmMain(const GeometriaPannello& nuovo, const settings::SettingsStore& store = settings::SettingsStore(),
+                     QWidget* parent = nullptr);
+    // The drawing saved as nomeFile (".tvx"; a DXF file of the same name stands in for a missing one).
+    explicit frmMain(const QString& nomeFile, const settings::SettingsStore& store = settings::SettingsStore(),
                      QWidget* parent = nullptr);
     ~frmMain() override;
+
+    // The window's document: the drawing, its panel, zone and origin.
+    Grafica::DocumentoPannello& documento() { return doc_; }
+    const Grafica::DocumentoPannello& documento() const { return doc_; }
+    // Where its engine window lies (no window without a window layer).
+    const Grafica::VistaMotore& vista() const { return vista_; }
 
     // The draw-once flag.
     bool Nuovo = false;
@@ -69,9 +83,10 @@ public:
     // The door-side question; by default frmAperturaPorta. Tests script it.
     std::function<std::optional<int>(int proposto)> scegliLato;
 
-    // The "Maschera foratura" command; until it is installed a note says
-    // what it will do. Set once for every panel window.
-    static std::function<void(QWidget* parent)>& ComandoMaschera();
+    // The "Maschera foratura" command, placing into the window's document;
+    // until it is installed a note says what it will do. Set once for every
+    // panel window.
+    static std::function<void(QWidget* parent, Grafica::DocumentoPannello& documento)>& ComandoMaschera();
     // The general-data and send commands of the later windows, the same way.
     static std::function<void(QWidget* parent, bool obbligatoria)>& DatiGenerali();
     static std::function<void(QWidget* parent, const QString& allegato)>& Invia();
@@ -82,6 +97,7 @@ public:
     QSize toolbar1Size() const override;
     void fileNew() override { mnuFileNew_Click(); }
     void fileOpen() override { mnuFileOpen_Click(); }
+    int spostaCopia() override;
 
 protected:
     bool queryUnload() override;
@@ -90,6 +106,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    frmMain(bool nuovo, Grafica::DocumentoPannello documento, const settings::SettingsStore& store, QWidget* parent);
+    // The engine's handler, bound to this window and its document.
+    int gestore(int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
     void Form_Load();
     void Form_Activate();
     void Form_Unload();
@@ -105,6 +124,10 @@ private:
     template <typename F>
     void gestito(const char* handler, F&& f);
 
+    Grafica::DocumentoPannello doc_;
+    Grafica::StatoGestore gestore_;
+    Grafica::StatoSpostamento spostamento_;
+    Grafica::VistaMotore vista_;
     settings::SettingsStore store_;
     bool attivato_ = false;
     bool pronto_ = false;

@@ -1,6 +1,5 @@
 #include "panel/Register.h"
 
-#include "drawing/move/GestSpost.h"
 #include "host/ShellWindows.h"
 #include "panel/CatalogueDialog.h"
 #include "panel/PanelWindow.h"
@@ -11,15 +10,16 @@ namespace tavix::panel {
 void RegisterPanelWindows(const settings::SettingsStore& store)
 {
     WindowFactories& f = ShellWindows();
-    f.sceltaArmadio = [](QWidget* owner) {
+    f.sceltaArmadio = [](QWidget* owner, const GeometriaPannello& attuale) {
         frmSerieDim dialog(owner);
+        dialog.attuale = attuale;
         dialog.exec();
-        return !dialog.annulla;
+        return dialog.scelta;
     };
-    f.panelWindow = [store](bool nuovo) -> DrawingWindow* { return new frmMain(nuovo, store); };
-    // The "Maschera foratura" button and the engine's Move and Copy commands.
+    f.newPanelWindow = [store](const GeometriaPannello& nuovo) -> DrawingWindow* { return new frmMain(nuovo, store); };
+    f.panelWindow = [store](const QString& nomeFile) -> DrawingWindow* { return new frmMain(nomeFile, store); };
+    // The "Maschera foratura" button.
     frmMain::ComandoMaschera() = ComandoMascheraDellaFinestra();
-    Grafica::InstallaGestSpost();
 }
 
 }  // namespace tavix::panel

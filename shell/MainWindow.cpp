@@ -341,17 +341,12 @@ void MDIForm1::mnuFileNew_Click()
 {
     if (child_)
         return;
-    VarGlob& g = Glob();
-    g.iSerie = 0;
-    g.Larmadio = g.Parmadio = g.Harmadio = 0;
-    if (!ShellWindows().sceltaArmadio(this))
+    // The catalogue hands the chosen cabinet and panel to the new window.
+    const std::optional<GeometriaPannello> scelta = ShellWindows().sceltaArmadio(this, GeometriaPannello{});
+    if (!scelta)
         return;
     QCoreApplication::processEvents();
-    g.NomeFile.clear();
-    g.Maschere.clear();
-    g.Maschere.clear();
-    g.NuovoDisegno = true;
-    openDrawing(ShellWindows().panelWindow(true), true);
+    openDrawing(ShellWindows().newPanelWindow(*scelta));
 }
 
 void MDIForm1::mnuFileOpen_Click()
@@ -371,34 +366,27 @@ void MDIForm1::apriDisegno(bool dxf)
 {
     if (child_)
         return;
-    VarGlob& g = Glob();
     ui::OpenFileRequest request;
     request.title = Mess(71);
-    request.folder = g.PathProgetti;
+    request.folder = Glob().PathProgetti;
     request.defaultSuffix = dxf ? QStringLiteral("dxf") : QStringLiteral("tvx");
     request.filter = dxf ? QStringLiteral("Files DXF (*.dxf *.DXF)") : QStringLiteral("Files Tavix (*.tvx *.TVX)");
     const QString chosen = ui::ChooseOpenFile(this, request);
-    if (chosen.isEmpty()) {
-        g.NomeFile.clear();
+    if (chosen.isEmpty())
         return;
-    }
-    g.NomeFile = Grafica::NomeFileDaApertura(chosen);
-    g.Maschere.clear();
-    g.Maschere.clear();
-    g.NuovoDisegno = false;
-    openDrawing(ShellWindows().panelWindow(false), true);
+    openDrawing(ShellWindows().panelWindow(Grafica::NomeFileDaApertura(chosen)));
 }
 
 void MDIForm1::mnuModelli_Click()
 {
     if (!child_)
-        openDrawing(ShellWindows().modelEditor(), false);
+        openDrawing(ShellWindows().modelEditor());
 }
 
 void MDIForm1::mnuBatteria_Click()
 {
     if (!child_)
-        openDrawing(ShellWindows().batteryWindow(), false);
+        openDrawing(ShellWindows().batteryWindow());
 }
 
 void MDIForm1::mnuRecupera_Click()
@@ -453,7 +441,7 @@ void MDIForm1::mnuLing_Click(int index)
 
 // --- Drawing windows ---------------------------------------------------------
 
-void MDIForm1::openDrawing(DrawingWindow* window, bool panel)
+void MDIForm1::openDrawing(DrawingWindow* window)
 {
     if (!window)
         return;
@@ -465,8 +453,6 @@ void MDIForm1::openDrawing(DrawingWindow* window, bool panel)
     Toolbar1->hide();
     centre_->addWidget(window);
     centre_->setCurrentWidget(window);
-    if (panel)
-        Glob().DocCorrente = window;
     connect(window, &DrawingWindow::unloaded, this, [this, window] { drawingUnloaded(window); });
     connect(window, &QWidget::windowTitleChanged, this, &MDIForm1::updateCaption);
     menuBar()->clear();
@@ -497,8 +483,6 @@ void MDIForm1::giveKeyboard(DrawingWindow* window)
 
 void MDIForm1::drawingUnloaded(DrawingWindow* window)
 {
-    if (Glob().DocCorrente == window)
-        Glob().DocCorrente = nullptr;
     if (child_ != window)
         return;
     child_ = nullptr;

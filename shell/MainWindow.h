@@ -113,7 +113,7 @@ private:
     void showOwnMenus();
     void showTip();
     void apriDisegno(bool dxf);
-    void openDrawing(DrawingWindow* window, bool panel);
+    void openDrawing(DrawingWindow* window);
     // Makes this the active window and gives the keyboard to the drawing
     // window just opened: to the widget it chose, else to its drawing, else
     // to the window itself.

@@ -1,25 +1,20 @@
 #pragma once
-// Lintor's message boxes: every one has the critical icon, one OK button and
-// the caption "Lintor", and the mouse pointer is set back to the arrow before
-// it shows. Tests replace the presenter to capture the texts instead.
+// Lintor's message boxes are the program's error boxes (core/Errors.h): the
+// critical icon, one OK button and the program's name for caption, which
+// Lintor's start sets to "Lintor". Each one sets the mouse pointer back to
+// the arrow before it shows. Tests install a presenter
+// (tavix::SetErrorPresenter) to capture the texts instead.
+
+#include "core/Errors.h"
 
 #include <QString>
 
-#include <functional>
-
 namespace lintor {
 
-// "<procedure>" CRLF "Errore: <n>" CRLF "<description>"
-QString ErrorTextA(const QString& procedure, int number, const QString& description);
+using tavix::ErrorTextA;
+using tavix::ErrorTextB;
+using tavix::ModuleKind;
 
-enum class ModuleKind { Modulo, Form };
-// "Error <n> (<description>) in procedure <procedure> of Modulo|Form <module>"
-QString ErrorTextB(int number, const QString& description, const QString& procedure, ModuleKind kind,
-                   const QString& module);
-
-using Presenter = std::function<void(const QString& text)>;
 void ShowMessage(const QString& text);
-// Installs a presenter; an empty one restores the message box. Returns the previous one.
-Presenter SetPresenter(Presenter presenter);
 
 }  // namespace lintor

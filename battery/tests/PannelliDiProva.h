@@ -6,6 +6,7 @@
 // the companion data file beside the drawing.
 
 #include "core/VarGlob.h"
+#include "drawing/DocumentoPannello.h"
 #include "drawing/DrawingFiles.h"
 #include "platform/cad/vl.h"
 
@@ -75,23 +76,26 @@ inline QString SalvaPannello(const Pannello& p)
     vlLayerActive(l0);
 
     g.IDpann = p.tipo;
-    g.Lpann = p.L;
-    g.Hpann = p.H;
-    g.Larmadio = p.L;
-    g.Harmadio = p.H;
-    g.Origine = p.origine;
-    g.OrigineX = -o.x();
-    g.OrigineY = -o.y();
     g.Lavoro.RifZebo = p.rif;
-    g.DescrPannello = p.descr.isEmpty() ? QStringLiteral("Porta %1 x %2").arg(p.L).arg(p.H) : p.descr;
-    g.Zona.X1 = o.x() + 50;
-    g.Zona.X2 = o.x() + p.L - 50;
-    g.Zona.Y1 = o.y() + 40;
-    g.Zona.Y2 = o.y() + p.H - 40;
-    g.SuffissoFile = QStringLiteral("_PO");
-    g.NomeFile = p.cartella + u'/' + p.nome + QStringLiteral("_PO.tvx");
-    const bool salvato = Grafica::SalvaDisegno();
-    const QString nome = g.NomeFile;
+    Grafica::DocumentoPannello d;
+    d.hDwg = doc;
+    d.IDpann = p.tipo;
+    d.Lpann = p.L;
+    d.Hpann = p.H;
+    d.Larmadio = p.L;
+    d.Harmadio = p.H;
+    d.Origine = p.origine;
+    d.OrigineX = -o.x();
+    d.OrigineY = -o.y();
+    d.DescrPannello = p.descr.isEmpty() ? QStringLiteral("Porta %1 x %2").arg(p.L).arg(p.H) : p.descr;
+    d.Zona.X1 = o.x() + 50;
+    d.Zona.X2 = o.x() + p.L - 50;
+    d.Zona.Y1 = o.y() + 40;
+    d.Zona.Y2 = o.y() + p.H - 40;
+    d.SuffissoFile = QStringLiteral("_PO");
+    d.NomeFile = p.cartella + u'/' + p.nome + QStringLiteral("_PO.tvx");
+    const bool salvato = Grafica::SalvaDisegno(d);
+    const QString nome = d.NomeFile;
     g.NomeFile.clear();
     g.Modificato = false;
     vlDocDelete(doc);

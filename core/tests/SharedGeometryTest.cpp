@@ -107,30 +107,38 @@ TEST_F(SharedPolygons, OutOfRangeIndexesReport)
               (std::vector<std::string>{"Georut.GeneraPoligono", "Georut.GeneraPoligono", "Georut.CancellaLato"}));
 }
 
+// A two-zone panel's zone and one template, handed to the check.
 class SharedZone : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Glob() = VarGlob{};
-        auto& g = Glob();
-        g.Zona.X1 = 0;
-        g.Zona.X2 = 200;
-        g.Zona.X3 = 90;
-        g.Zona.X4 = 110;
-        g.Zona.Y1 = 0;
-        g.Zona.Y2 = 100;
-        g.Zona.Doppia = true;
-        g.Maschere.resize(1);
-        g.Maschere[1] = box(0, 0, 30, 10);
+        zona.X1 = 0;
+        zona.X2 = 200;
+        zona.X3 = 90;
+        zona.X4 = 110;
+        zona.Y1 = 0;
+        zona.Y2 = 100;
+        zona.Doppia = true;
+        maschere.resize(1);
+        maschere[1] = box(0, 0, 30, 10);
     }
     void TearDown() override { Glob() = VarGlob{}; }
+
+    bool ControllaSeInZonaUtile(double X, double Y, int iMask, double Angolo) const
+    {
+        return Georut::ControllaSeInZonaUtile(X, Y, maschere, iMask, Angolo, zona);
+    }
+
+    Zona zona;
+    Lista1<Maschera> maschere;
 };
 
 TEST_F(SharedZone, ReadsTheTemplateAndTheZone)
 {
     EXPECT_TRUE(ControllaSeInZonaUtile(10, 10, 1, 0));
     EXPECT_FALSE(ControllaSeInZonaUtile(70, 10, 1, 0));  // into the band
-    Glob().Zona.Doppia = false;
+    zona.Doppia = false;
     EXPECT_TRUE(ControllaSeInZonaUtile(70, 10, 1, 0));
 }
 

@@ -1,9 +1,8 @@
 #include "drawing/move/GestSpost.h"
 
 #include "core/Messages.h"
-#include "core/VarGlob.h"
+#include "core/Seams.h"
 #include "drawing/EntityHelpers.h"
-#include "drawing/Handlers.h"
 #include "drawing/Report.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/Zone.h"
@@ -23,8 +22,7 @@ class DialogoFrmSposta : public DialogoSposta {
 public:
     RispostaSposta mostra(const RichiestaSposta& r) override
     {
-        QWidget* parent = Glob().DocCorrente ? Glob().DocCorrente : QApplication::activeWindow();
-        frmSposta f(parent);
+        frmSposta f(r.parent ? r.parent : QApplication::activeWindow());
         f.TipoSpost = r.TipoSpost;
         f.Copia = r.Copia;
         f.Ncopie = r.Ncopie;
@@ -41,16 +39,10 @@ public:
     }
 };
 
-DialogoSposta*& DialogoInUso()
+Seam<DialogoSposta*>& DialogoInstallato()
 {
-    static DialogoSposta* d = nullptr;
-    return d;
-}
-
-DialogoSposta& Dialogo()
-{
-    static DialogoFrmSposta predefinito;
-    return DialogoInUso() ? *DialogoInUso() : predefinito;
+    static Seam<DialogoSposta*> dialogo;
+    return dialogo;
 }
 
 bool SuLayer0(int ent)
@@ -79,7 +71,7 @@ void SvuotaSelezione(StatoSpostamento& st)
 }
 
 // Type 1: every layer-"0" entry at every copy's offset, then all at once.
-void Spostamento1(StatoSpostamento& st, const RispostaSposta& d, bool copia)
+void Spostamento1(DocumentoPannello& doc, StatoSpostamento& st, const RispostaSposta& d, bool copia)
 {
     st.DxSpost = d.dx;
     st.DySpost = d.dy;
@@ -88,52 +80,39 @@ void Spostamento1(StatoSpostamento& st, const RispostaSposta& d, bool copia)
         if (e < 0)
             continue;
         for (int n = 1; n <= d.Ncopie; ++n) {
-            if (!ControllaSeSaraInZonaRel(e, n * st.DxSpost, n * st.DySpost)) {
+            if (!ControllaSeSaraInZonaRel(e, n * st.DxSpost, n * st.DySpost, doc.Zona)) {
                 FuoriZona();
                 return;
             }
         }
     }
     SpostaEnt(st.NumSelezionate, st.EntSelezionate, st.DxSpost, st.DySpost, copia, d.Ncopie);
-    Glob().Modificato = true;
+    doc.Modificato = true;
 }
 
 // Type 2: the first entry alone goes to the point.
-void Spostamento2(StatoSpostamento& st, const RispostaSposta& d, bool copia)
+void Spostamento2(DocumentoPannello& doc, StatoSpostamento& st, const RispostaSposta& d, bool copia)
 {
     st.DxSpost = d.dx;
     st.DySpost = d.dy;
     const int e = st.EntSelezionate[1];
-    if (e >= 0 && !ControllaSeSaraInZonaAss(e, st.DxSpost, st.DySpost)) {
+    if (e >= 0 && !ControllaSeSaraInZonaAss(e, st.DxSpost, st.DySpost, doc.Zona, doc.Maschere)) {
         FuoriZona();
         return;
     }
     MuoviEnt(e, st.DxSpost, st.DySpost, copia);
-    Glob().Modificato = true;
+    doc.Modificato = true;
 }
 
 }  // namespace
 
-StatoSpostamento& Spostamento()
-{
-    static StatoSpostamento stato;
-    return stato;
-}
-
 void SetDialogoSposta(DialogoSposta* dialogo)
 {
-    DialogoInUso() = dialogo;
+    DialogoInstallato().install(dialogo);
 }
 
-void InstallaGestSpost()
+int GestSpostMaschere(DocumentoPannello& doc, StatoGestore& s, StatoSpostamento& st, QWidget* parent)
 {
-    SetGestSpost(&GestSpostMaschere);
-}
-
-int GestSpostMaschere()
-{
-    StatoGestore& s = Gestore();
-    StatoSpostamento& st = Spostamento();
     int risposta = 0;
     bool dialogo = false;
     try {
@@ -163,8 +142,9 @@ int GestSpostMaschere()
         richiesta.TipoSpost = 1;
         richiesta.Copia = s.ComandoCopia;
         richiesta.Ncopie = 1;
+        richiesta.parent = parent;
         dialogo = true;
-        const RispostaSposta d = Dialogo().mostra(richiesta);
+        const RispostaSposta d = InstalledOrOwn<DialogoFrmSposta>(DialogoInstallato()).mostra(richiesta);
         if (!d.Ok || d.TipoSpost < 0 || d.TipoSpost > 4) {
             SvuotaSelezione(st);
             vlSelect(0, -1);
@@ -180,15 +160,15 @@ int GestSpostMaschere()
                 s.EntDaVerificare = PrimaDaVerificare(st);
                 s.VerificaPosizione = true;
                 break;
-            case 1: Spostamento1(st, d, s.ComandoCopia); break;
-            case 2: Spostamento2(st, d, s.ComandoCopia); break;
+            case 1: Spostamento1(doc, st, d, s.ComandoCopia); break;
+            case 2: Spostamento2(doc, st, d, s.ComandoCopia); break;
             case 3:
-                MirrorFori(st.NumSelezionate, st.EntSelezionate, QStringLiteral("Y"), s.ComandoCopia);
-                Glob().Modificato = true;
+                MirrorFori(doc, st.NumSelezionate, st.EntSelezionate, QStringLiteral("Y"), s.ComandoCopia);
+                doc.Modificato = true;
                 break;
             case 4:
-                MirrorFori(st.NumSelezionate, st.EntSelezionate, QStringLiteral("X"), s.ComandoCopia);
-                Glob().Modificato = true;
+                MirrorFori(doc, st.NumSelezionate, st.EntSelezionate, QStringLiteral("X"), s.ComandoCopia);
+                doc.Modificato = true;
                 break;
             }
             if (d.TipoSpost != 0) {
@@ -203,7 +183,7 @@ int GestSpostMaschere()
         SegnalaEccezione("GestSpost");
     }
     if (dialogo)
-        Glob().Modificato = true;
+        doc.Modificato = true;
     return risposta;
 }
 
@@ -262,13 +242,12 @@ void MuoviEnt(int entity, double X, double Y, bool copy)
     }
 }
 
-void MirrorFori(int count, const std::vector<int>& list, const QString& axis, bool copy)
+void MirrorFori(const DocumentoPannello& doc, int count, const std::vector<int>& list, const QString& axis, bool copy)
 {
     try {
-        const VarGlob& g = Glob();
         const bool orizzontale = axis == QLatin1String("X");
-        const double x = g.Lpann / 2 - g.OrigineX;
-        const double y = g.Hpann / 2 - g.OrigineY;
+        const double x = doc.Lpann / 2 - doc.OrigineX;
+        const double y = doc.Hpann / 2 - doc.OrigineY;
         for (int i = 1; i <= count && i < static_cast<int>(list.size()); ++i) {
             const int e = list[static_cast<size_t>(i)];
             if (e < 0)
@@ -278,7 +257,7 @@ void MirrorFori(int count, const std::vector<int>& list, const QString& axis, bo
                 const double P = vlPropGetDbl(cad::prop::InsertX, e), Q = vlPropGetDbl(cad::prop::InsertY, e);
                 const double dx = orizzontale ? 0.0 : 2 * (x - P);
                 const double dy = orizzontale ? 2 * (y - Q) : 0.0;
-                if (!ControllaSeSaraInZonaRel(e, dx, dy)) {
+                if (!ControllaSeSaraInZonaRel(e, dx, dy, doc.Zona)) {
                     FuoriZona();
                     continue;
                 }

@@ -6,12 +6,19 @@
 // the panel's centre lines. Every cut-out is checked against the usable zone
 // where it would land before anything moves.
 //
-// The handler's state (ModoSpost, ComandoCopia, EntDaVerificare) is the
-// bridge's Gestore(); the driver's own selection and offsets are here.
+// The driver works for one panel window: on its document (the zone, the
+// templates, the panel's size and origin, Modificato), on its handler's
+// state (ModoSpost, ComandoCopia, EntDaVerificare) and on its own
+// selection and offsets, all kept by the window.
+
+#include "drawing/DocumentoPannello.h"
+#include "drawing/Handlers.h"
 
 #include <QString>
 
 #include <vector>
+
+class QWidget;
 
 namespace tavix::Grafica {
 
@@ -20,13 +27,13 @@ struct StatoSpostamento {
     std::vector<int> EntSelezionate{0};  // from element 1; -1 for an entity off layer "0"
     double DxSpost = 0, DySpost = 0;
 };
-StatoSpostamento& Spostamento();
 
 // What the move dialog is asked and what it answers.
 struct RichiestaSposta {
     int TipoSpost = 1;
     bool Copia = false;
     int Ncopie = 1;
+    QWidget* parent = nullptr;  // the panel window; the active window when none
 };
 struct RispostaSposta {
     bool Ok = false;
@@ -45,11 +52,9 @@ public:
 void SetDialogoSposta(DialogoSposta* dialogo);
 
 // The driver: 0 lets the engine go on with its own command, 1 tells it the
-// work is done (or cancelled).
-int GestSpostMaschere();
-
-// Hands the driver to the panel window's handler (SetGestSpost).
-void InstallaGestSpost();
+// work is done (or cancelled). The move dialog opens over parent.
+int GestSpostMaschere(DocumentoPannello& documento, StatoGestore& gestore, StatoSpostamento& spostamento,
+                      QWidget* parent = nullptr);
 
 // The selected entities of the active page, from element 1 of list; the count.
 int Selezionate(std::vector<int>& list);
@@ -62,9 +67,11 @@ void SpostaEnt(int count, const std::vector<int>& list, double dx, double dy, bo
 // a kind without a reference point is shifted by (X, Y).
 void MuoviEnt(int entity, double X, double Y, bool copy);
 
-// axis "X": about the panel's horizontal centre line; else the vertical one.
-// Inserts move to their mirrored insertion point (refused ones stay, after
+// axis "X": about the panel's horizontal centre line; else the vertical one
+// (the document's panel size and origin). Inserts move to their mirrored
+// insertion point (refused ones, out of the document's zone, stay after
 // message 104); other entities are mirrored in place without a zone test.
-void MirrorFori(int count, const std::vector<int>& list, const QString& axis, bool copy);
+void MirrorFori(const DocumentoPannello& documento, int count, const std::vector<int>& list, const QString& axis,
+                bool copy);
 
 }  // namespace tavix::Grafica

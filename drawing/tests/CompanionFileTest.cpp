@@ -13,10 +13,10 @@ using namespace tavix::Grafica;
 
 namespace {
 
-// The values of the golden file, in the shared state.
-void StatoGolden(VarGlob& g)
+// The values of the golden file, in a panel document and the general data.
+void StatoGolden(DocumentoPannello& d, VarGlob& g)
 {
-    g.NomeFile = QStringLiteral("/home/u/Progetti/Quadro_S1.tvx");
+    d.NomeFile = QStringLiteral("/home/u/Progetti/Quadro_S1.tvx");
     g.Mittente.Nome = QStringLiteral("Mario");
     g.Mittente.Cognome = QStringLiteral("Rossi");
     g.Mittente.Societa = QStringLiteral("Quadri Elettrici, S.r.l.");
@@ -33,30 +33,30 @@ void StatoGolden(VarGlob& g)
     g.Lavoro.Commessa = QStringLiteral("C-77");
     g.Lavoro.RifZebo = QStringLiteral("Z 5");
     g.Lavoro.Note = QStringLiteral("Porta già forata: 5 €");
-    g.Larmadio = 800;
-    g.Parmadio = 400.5;
-    g.Harmadio = 2000;
-    g.Zona.X1 = -265.25;
-    g.Zona.X2 = 234.75;
-    g.Zona.X3 = -20;
-    g.Zona.X4 = 20;
-    g.Zona.Y1 = -350;
-    g.Zona.Y2 = 349.125;
-    g.iSerie = 3;
-    g.Origine = 1;
-    g.Lpann = 600;
-    g.Hpann = 800;
-    g.lut = 500;
-    g.hut = 699.875;
-    g.spazioint = 40;
-    g.Zona.Doppia = true;
-    g.DescrPannello = QStringLiteral("Piastra di fondo");
-    g.IDpann = 7;
-    g.LatoApertura = 1;
-    g.OrigineX = 300;
-    g.OrigineY = 0;
-    g.SpazioSotto = 50.0625;
-    g.SpazioSopra = 50.0625;
+    d.Larmadio = 800;
+    d.Parmadio = 400.5;
+    d.Harmadio = 2000;
+    d.Zona.X1 = -265.25;
+    d.Zona.X2 = 234.75;
+    d.Zona.X3 = -20;
+    d.Zona.X4 = 20;
+    d.Zona.Y1 = -350;
+    d.Zona.Y2 = 349.125;
+    d.iSerie = 3;
+    d.Origine = 1;
+    d.Lpann = 600;
+    d.Hpann = 800;
+    d.lut = 500;
+    d.hut = 699.875;
+    d.spazioint = 40;
+    d.Zona.Doppia = true;
+    d.DescrPannello = QStringLiteral("Piastra di fondo");
+    d.IDpann = 7;
+    d.LatoApertura = 1;
+    d.OrigineX = 300;
+    d.OrigineY = 0;
+    d.SpazioSotto = 50.0625;
+    d.SpazioSopra = 50.0625;
 }
 
 QByteArray Golden()
@@ -89,50 +89,55 @@ class GraficaCompanionFileTest : public test::BridgeTest {};
 
 TEST_F(GraficaCompanionFileTest, WriterMatchesTheGoldenFileByteForByte)
 {
-    StatoGolden(Glob());
+    StatoGolden(pannello, Glob());
     const QByteArray golden = Golden();
     ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(ScriviDatiAssociati(Glob().NomeFile, DatiAssociati::DaStato(Glob())), golden);
+    EXPECT_EQ(ScriviDatiAssociati(pannello.NomeFile, DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro)),
+              golden);
 }
 
 TEST_F(GraficaCompanionFileTest, ReadingRestoresEveryField)
 {
-    StatoGolden(Glob());
+    StatoGolden(pannello, Glob());
+    const DocumentoPannello attesoDoc = pannello;
     const VarGlob atteso = Glob();
     scrivi(path(QStringLiteral("Quadro_S1.tvd")), Golden());
     Glob() = VarGlob{};
-    Glob().NomeFile = QStringLiteral("/elsewhere/Quadro_S1.tvx");  // another folder is accepted
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("Quadro_S1.tvd"))), 20000);
-    DatiAssociati letti = DatiAssociati::DaStato(Glob());
-    DatiAssociati scritti = DatiAssociati::DaStato(atteso);
+    pannello = DocumentoPannello{};
+    pannello.NomeFile = QStringLiteral("/elsewhere/Quadro_S1.tvx");  // another folder is accepted
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("Quadro_S1.tvd")), pannello, Glob().Mittente, Glob().Lavoro),
+              20000);
+    DatiAssociati letti = DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro);
+    DatiAssociati scritti = DatiAssociati::Di(attesoDoc, atteso.Mittente, atteso.Lavoro);
     EXPECT_EQ(ScriviDatiAssociati(QString(), letti), ScriviDatiAssociati(QString(), scritti));
     EXPECT_EQ(Glob().Lavoro.Note, QStringLiteral("Porta già forata: 5 €"));
     EXPECT_EQ(Glob().Mittente.Societa, QStringLiteral("Quadri Elettrici, S.r.l."));
-    EXPECT_EQ(Glob().Parmadio, 400.5);
-    EXPECT_EQ(Glob().hut, 699.875);
-    EXPECT_TRUE(Glob().Zona.Doppia);
-    EXPECT_EQ(Glob().SpazioSopra, 50.0625);
+    EXPECT_EQ(pannello.Parmadio, 400.5);
+    EXPECT_EQ(pannello.hut, 699.875);
+    EXPECT_TRUE(pannello.Zona.Doppia);
+    EXPECT_EQ(pannello.SpazioSopra, 50.0625);
 }
 
 TEST_F(GraficaCompanionFileTest, AwkwardValuesRoundTrip)
 {
     VarGlob& g = Glob();
-    StatoGolden(g);
+    StatoGolden(pannello, g);
     g.Lavoro.Note = QStringLiteral("two\r\nlines with \"quotes\"");
     g.Mittente.Nome = QStringLiteral("Ωμέγα 東京");  // forces UTF-8
-    g.Larmadio = 1.0 / 3;
-    g.Zona.X1 = -1e-9;
-    g.OrigineY = 123456789.125;
+    pannello.Larmadio = 1.0 / 3;
+    pannello.Zona.X1 = -1e-9;
+    pannello.OrigineY = 123456789.125;
     const QString p = path(QStringLiteral("A.tvd"));
-    scrivi(p, ScriviDatiAssociati(QStringLiteral("/x/A.tvx"), DatiAssociati::DaStato(g)));
+    scrivi(p, ScriviDatiAssociati(QStringLiteral("/x/A.tvx"), DatiAssociati::Di(pannello, g.Mittente, g.Lavoro)));
     Glob() = VarGlob{};
-    Glob().NomeFile = QStringLiteral("/x/A.tvx");
-    EXPECT_EQ(LeggiFileAssociato(p), 20000);
+    pannello = DocumentoPannello{};
+    pannello.NomeFile = QStringLiteral("/x/A.tvx");
+    EXPECT_EQ(LeggiFileAssociato(p, pannello, Glob().Mittente, Glob().Lavoro), 20000);
     EXPECT_EQ(Glob().Lavoro.Note, QStringLiteral("two  lines with \"quotes\""));
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Ωμέγα 東京"));
-    EXPECT_EQ(Glob().Larmadio, 1.0 / 3);
-    EXPECT_EQ(Glob().Zona.X1, -1e-9);
-    EXPECT_EQ(Glob().OrigineY, 123456789.125);
+    EXPECT_EQ(pannello.Larmadio, 1.0 / 3);
+    EXPECT_EQ(pannello.Zona.X1, -1e-9);
+    EXPECT_EQ(pannello.OrigineY, 123456789.125);
 }
 
 TEST_F(GraficaCompanionFileTest, VersionHeaderAndDrawingNameRules)
@@ -172,11 +177,12 @@ TEST_F(GraficaCompanionFileTest, VersionHeaderAndDrawingNameRules)
         const QString p = path(QStringLiteral("t.tvd"));
         scrivi(p, Unisci(righe));
         Glob() = VarGlob{};
-        Glob().NomeFile = QString::fromUtf8(c.nomeFile);
+        pannello = DocumentoPannello{};
+        pannello.NomeFile = QString::fromUtf8(c.nomeFile);
         Glob().Mittente.Nome = QStringLiteral("before");
-        EXPECT_EQ(LeggiFileAssociato(p), c.atteso);
+        EXPECT_EQ(LeggiFileAssociato(p, pannello, Glob().Mittente, Glob().Lavoro), c.atteso);
     }
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("missing.tvd"))), -1);
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("missing.tvd")), pannello, Glob().Mittente, Glob().Lavoro), -1);
     EXPECT_TRUE(errori.isEmpty());
     EXPECT_TRUE(prompts.messaggi.isEmpty());
 }
@@ -186,26 +192,27 @@ TEST_F(GraficaCompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
     QList<QByteArray> righe = RigheGolden();
     righe[21] = "300";  // ZonaX1 right of ZonaX2
     scrivi(path(QStringLiteral("z.tvd")), Unisci(righe));
-    Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("z.tvd"))), -1);
-    EXPECT_EQ(Glob().Zona.X1, 300);  // the values read stay
+    pannello.NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("z.tvd")), pannello, Glob().Mittente, Glob().Lavoro), -1);
+    EXPECT_EQ(pannello.Zona.X1, 300);  // the values read stay
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
 
     Glob() = VarGlob{};
-    Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
+    pannello = DocumentoPannello{};
+    pannello.NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
     Glob().Mittente.Nome = QStringLiteral("before");
     scrivi(path(QStringLiteral("c.tvd")), Unisci(RigheGolden().mid(0, 33)));
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("c.tvd"))), -1);
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("c.tvd")), pannello, Glob().Mittente, Glob().Lavoro), -1);
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("before"));  // nothing taken from a broken file
 }
 
 TEST_F(GraficaCompanionFileTest, FortyLinesGiveTheDefaultMargins)
 {
     scrivi(path(QStringLiteral("o.tvd")), Unisci(RigheGolden().mid(0, 40)));
-    Glob().NomeFile = QStringLiteral("Quadro_S1.tvx");
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("o.tvd"))), 20000);
-    EXPECT_EQ(Glob().SpazioSotto, (800 - 699.875) / 2);
-    EXPECT_EQ(Glob().SpazioSopra, (800 - 699.875) / 2);
+    pannello.NomeFile = QStringLiteral("Quadro_S1.tvx");
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("o.tvd")), pannello, Glob().Mittente, Glob().Lavoro), 20000);
+    EXPECT_EQ(pannello.SpazioSotto, (800 - 699.875) / 2);
+    EXPECT_EQ(pannello.SpazioSopra, (800 - 699.875) / 2);
 }
 
 TEST_F(GraficaCompanionFileTest, PanelRecords)
@@ -261,12 +268,12 @@ TEST_F(GraficaCompanionFileTest, NonLatinPathSurvives)
 {
     QDir(dir.path()).mkpath(QStringLiteral("Проекты 東京"));
     const QString disegno = path(QStringLiteral("Проекты 東京/Щит №1.tvx"));
-    StatoGolden(Glob());
-    Glob().NomeFile = disegno;
+    StatoGolden(pannello, Glob());
+    pannello.NomeFile = disegno;
     const QString tvd = path(QStringLiteral("Проекты 東京/Щит №1.tvd"));
-    ScriviFile(tvd, ScriviDatiAssociati(disegno, DatiAssociati::DaStato(Glob())));
+    ScriviFile(tvd, ScriviDatiAssociati(disegno, DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro)));
     Glob().Mittente.Nome.clear();
-    EXPECT_EQ(LeggiFileAssociato(tvd), 20000);
+    EXPECT_EQ(LeggiFileAssociato(tvd, pannello, Glob().Mittente, Glob().Lavoro), 20000);
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
     DatiPannello rec;
     LeggiDatiPannello(tvd, rec);
@@ -278,7 +285,7 @@ TEST_F(GraficaCompanionFileTest, WriteCutShortKeepsTheOldFile)
 {
     const QString p = path(QStringLiteral("Q.tvd"));
     scrivi(p, "old data");
-    StatoGolden(Glob());
+    StatoGolden(pannello, Glob());
     // A file-size limit cuts the write short, as a full disk would.
     const auto vecchio = std::signal(SIGXFSZ, SIG_IGN);
     rlimit lim{};
@@ -288,7 +295,8 @@ TEST_F(GraficaCompanionFileTest, WriteCutShortKeepsTheOldFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
     bool fallito = false;
     try {
-        ScriviFile(p, ScriviDatiAssociati(Glob().NomeFile, DatiAssociati::DaStato(Glob())));
+        ScriviFile(p,
+                   ScriviDatiAssociati(pannello.NomeFile, DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro)));
     } catch (const Failure&) {
         fallito = true;
     }
@@ -344,8 +352,8 @@ TEST_F(GraficaCompanionFileTest, OnlyRegularFilesUpToTheLimitAreRead)
         EXPECT_EQ(LeggiDatiPannello(c.path, rec), c.esito);
         if (c.esito != Lettura::Letto) {
             EXPECT_EQ(rec.IDpann, 0);
-            Glob().NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
-            EXPECT_EQ(LeggiFileAssociato(c.path), -1);
+            pannello.NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
+            EXPECT_EQ(LeggiFileAssociato(c.path, pannello, Glob().Mittente, Glob().Lavoro), -1);
         }
     }
 }

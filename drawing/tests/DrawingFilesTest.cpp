@@ -24,7 +24,7 @@ protected:
         auto d = creaDatabase();
         d->execute(QStringLiteral("INSERT INTO MappaPannelli (IDpann, iserie, Suffisso) VALUES (3, 1, 'S1')"));
         Glob().DbPrincipale = d;
-        Glob().IDpann = 3;
+        pannello.IDpann = 3;
         Glob().PathProgetti = dir.path();
     }
 
@@ -203,12 +203,11 @@ TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
         void fileNew() override {}
         void fileOpen() override {}
     } finestra;
-    Finestre().pannello = &finestra;
     vlAddLine(0, 0, 42, 0);
-    Glob().Modificato = true;
+    pannello.Modificato = true;
     Glob().Mittente.Nome = QStringLiteral("Mario");
     prompts.nomi.push_back(path(QStringLiteral("Quadro")));
-    ASSERT_TRUE(SalvaDisegno());
+    ASSERT_TRUE(SalvaDisegno(pannello, &finestra));
     ASSERT_EQ(prompts.richieste.size(), 1u);
     const RichiestaSalva& r = prompts.richieste[0];
     EXPECT_EQ(r.titolo, Mess(70));
@@ -216,14 +215,13 @@ TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
     EXPECT_EQ(r.estensione, QStringLiteral("tvx"));
     EXPECT_EQ(r.filtro, QStringLiteral("Files Tavix (*.tvx)"));
     const QString q = path(QStringLiteral("Quadro_S1.tvx"));
-    EXPECT_EQ(Glob().NomeFile, q);
-    EXPECT_EQ(Glob().SuffissoFile, QStringLiteral("_S1"));
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_EQ(pannello.NomeFile, q);
+    EXPECT_EQ(pannello.SuffissoFile, QStringLiteral("_S1"));
+    EXPECT_FALSE(pannello.Modificato);
     EXPECT_EQ(finestra.caption, q);  // from the description to the path
     EXPECT_TRUE(QFileInfo::exists(q));
     EXPECT_TRUE(leggi(path(QStringLiteral("Quadro_S1.tvd"))).startsWith("\"Tavix-2.0.0\"\r\n\"" + q.toUtf8() + "\""));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // + the database, no .vec
-    Finestre() = StatoFinestre{};
 
     // Read back: drawing and data.
     vlDocDelete(vlDocGetActive());
@@ -231,31 +229,31 @@ TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
     Glob().Mittente.Nome.clear();
     EXPECT_EQ(CaricaFileGrafico(q), 1);
     EXPECT_EQ(PrimaLinea(), 42);
-    EXPECT_EQ(LeggiFileAssociato(FileAssociato(q)), 20000);
+    EXPECT_EQ(LeggiFileAssociato(FileAssociato(q), pannello, Glob().Mittente, Glob().Lavoro), 20000);
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
 
     // Later saves go to the same name without a dialog.
-    Glob().Modificato = true;
-    ASSERT_TRUE(SalvaDisegno());
+    pannello.Modificato = true;
+    ASSERT_TRUE(SalvaDisegno(pannello, &finestra));
     EXPECT_EQ(prompts.richieste.size(), 1u);
 }
 
 TEST_F(GraficaDrawingFilesTest, OtherExtensionsBecomeTvx)
 {
     prompts.nomi.push_back(path(QStringLiteral("Quadro.txt")));
-    ASSERT_TRUE(SalvaDisegno());
-    EXPECT_EQ(Glob().NomeFile, path(QStringLiteral("Quadro_S1.tvx")));
+    ASSERT_TRUE(SalvaDisegno(pannello));
+    EXPECT_EQ(pannello.NomeFile, path(QStringLiteral("Quadro_S1.tvx")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.tvd"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.txt"))));
 }
 
 TEST_F(GraficaDrawingFilesTest, CancelChangesNothing)
 {
-    Glob().Modificato = true;
-    EXPECT_FALSE(SalvaDisegno());
-    EXPECT_TRUE(Glob().NomeFile.isEmpty());
-    EXPECT_TRUE(Glob().SuffissoFile.isEmpty());
-    EXPECT_TRUE(Glob().Modificato);
+    pannello.Modificato = true;
+    EXPECT_FALSE(SalvaDisegno(pannello));
+    EXPECT_TRUE(pannello.NomeFile.isEmpty());
+    EXPECT_TRUE(pannello.SuffissoFile.isEmpty());
+    EXPECT_TRUE(pannello.Modificato);
     EXPECT_TRUE(errori.isEmpty());
 }
 
@@ -264,20 +262,20 @@ TEST_F(GraficaDrawingFilesTest, ExistingSuffixedNameAsksFirst)
     Disegno(path(QStringLiteral("Quadro_S1.tvx")), 5);
     const QByteArray vecchio = leggi(path(QStringLiteral("Quadro_S1.tvx")));
     vlAddLine(0, 0, 77, 0);
-    Glob().Modificato = true;
+    pannello.Modificato = true;
     prompts.nomi.push_back(path(QStringLiteral("Quadro.tvx")));
     prompts.risposte.push_back(false);
-    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_FALSE(SalvaDisegno(pannello));
     ASSERT_EQ(prompts.domande.size(), 1);
     EXPECT_TRUE(prompts.domande[0].startsWith(QStringLiteral("Quadro_S1.tvx ")));
     EXPECT_EQ(leggi(path(QStringLiteral("Quadro_S1.tvx"))), vecchio);
-    EXPECT_TRUE(Glob().NomeFile.isEmpty());
-    EXPECT_TRUE(Glob().SuffissoFile.isEmpty());
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.NomeFile.isEmpty());
+    EXPECT_TRUE(pannello.SuffissoFile.isEmpty());
+    EXPECT_TRUE(pannello.Modificato);
 
     prompts.nomi.push_back(path(QStringLiteral("Quadro.tvx")));
     prompts.risposte.push_back(true);
-    EXPECT_TRUE(SalvaDisegno());
+    EXPECT_TRUE(SalvaDisegno(pannello));
     EXPECT_NE(leggi(path(QStringLiteral("Quadro_S1.tvx"))), vecchio);
 }
 
@@ -287,14 +285,14 @@ TEST_F(GraficaDrawingFilesTest, FailingSaveKeepsTheOldFiles)
     Disegno(q, 5);
     scrivi(FileAssociato(q), "old data");
     const QByteArray tvx = leggi(q);
-    Glob().NomeFile = q;
-    Glob().Modificato = true;
+    pannello.NomeFile = q;
+    pannello.Modificato = true;
     vlDocDelete(vlDocGetActive());  // the engine has nothing to save: it refuses
-    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_FALSE(SalvaDisegno(pannello));
     EXPECT_EQ(leggi(q), tvx);
     EXPECT_EQ(leggi(FileAssociato(q)), QByteArray("old data"));  // written only after the drawing
-    EXPECT_TRUE(Glob().Modificato);
-    EXPECT_EQ(Glob().NomeFile, q);
+    EXPECT_TRUE(pannello.Modificato);
+    EXPECT_EQ(pannello.NomeFile, q);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaTVX")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // nothing left behind
@@ -305,10 +303,10 @@ TEST_F(GraficaDrawingFilesTest, NewNameIsKeptOnlyWhenTheDrawingSaved)
     QDir(dir.path()).mkdir(QStringLiteral("Quadro_S1.tvx"));  // a folder stands in the way
     prompts.nomi.push_back(path(QStringLiteral("Quadro")));
     prompts.risposte.push_back(true);
-    Glob().Modificato = true;
-    EXPECT_FALSE(SalvaDisegno());
-    EXPECT_TRUE(Glob().NomeFile.isEmpty());  // the next save asks again
-    EXPECT_TRUE(Glob().Modificato);
+    pannello.Modificato = true;
+    EXPECT_FALSE(SalvaDisegno(pannello));
+    EXPECT_TRUE(pannello.NomeFile.isEmpty());  // the next save asks again
+    EXPECT_TRUE(pannello.Modificato);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Quadro_S1.tvd"))));
     EXPECT_EQ(errori.size(), 1);
 }
@@ -317,11 +315,11 @@ TEST_F(GraficaDrawingFilesTest, FailingCompanionFileLeavesTheDrawingModified)
 {
     const QString q = path(QStringLiteral("Quadro_S1.tvx"));
     QDir(dir.path()).mkdir(QStringLiteral("Quadro_S1.tvd"));  // no file can be written there
-    Glob().NomeFile = q;
-    Glob().Modificato = true;
-    EXPECT_FALSE(SalvaDisegno());
+    pannello.NomeFile = q;
+    pannello.Modificato = true;
+    EXPECT_FALSE(SalvaDisegno(pannello));
     EXPECT_TRUE(QFileInfo::exists(q));  // the drawing itself was saved
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaDisegno")));
 }
@@ -331,8 +329,8 @@ TEST_F(GraficaDrawingFilesTest, SaveCutShortIsNeverReportedAsSuccess)
     const QString q = path(QStringLiteral("Quadro_S1.tvx"));
     Disegno(q, 5);
     scrivi(FileAssociato(q), "old data");
-    Glob().NomeFile = q;
-    Glob().Modificato = true;
+    pannello.NomeFile = q;
+    pannello.Modificato = true;
     for (int i = 0; i < 200; ++i)
         vlAddLine(0, i, 100, i);
     // A file-size limit cuts every write short, as a full disk would.
@@ -342,11 +340,11 @@ TEST_F(GraficaDrawingFilesTest, SaveCutShortIsNeverReportedAsSuccess)
     const rlimit prima = lim;
     lim.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
-    const bool salvato = SalvaDisegno();
+    const bool salvato = SalvaDisegno(pannello);
     setrlimit(RLIMIT_FSIZE, &prima);
     std::signal(SIGXFSZ, vecchio);
     EXPECT_FALSE(salvato);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
     EXPECT_EQ(leggi(FileAssociato(q)), QByteArray("old data"));
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.SalvaTVX")));

@@ -38,9 +38,10 @@ public:
     void fileNew() override {}
     void fileOpen() override {}
 
-    void resizeEvent(QResizeEvent*) override { ResizeVecWindow(); }
+    void resizeEvent(QResizeEvent*) override { ResizeVecWindow(*this, vista); }
 
     QToolBar* Toolbar1;
+    VistaMotore vista;
 };
 
 class FormBatteria : public QWidget, public FinestraBatteria {
@@ -79,8 +80,14 @@ TEST_F(GraficaEngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)
 {
     FormPannello f;
     f.resize(1000, 700);
-    ASSERT_TRUE(CreateVecWindow(f, 1280));
-    const StatoFinestre& s = Finestre();
+    StatoGestore gestore;
+    ASSERT_TRUE(CreateVecWindow(
+        f, f.vista,
+        [&](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+            return DwgProc(pannello, gestore, f, m, p1, p2, p3, p4, p5);
+        },
+        1280));
+    const VistaMotore& s = f.vista;
     ASSERT_NE(s.hVecWindow, nullptr);
     EXPECT_EQ(cad::ui::toolBarsOf(&f).size(), 5);
     ASSERT_NE(cad::ui::statusBarOf(&f), nullptr);
@@ -103,9 +110,9 @@ TEST_F(GraficaEngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)
     f.resize(1000, 700);
     QApplication::processEvents();
 
-    Glob().NomeFile = QStringLiteral("/home/u/Progetti/Quadro_S1.tvx");
+    pannello.NomeFile = QStringLiteral("/home/u/Progetti/Quadro_S1.tvx");
     cad::Engine::instance().notify(msg::DisegnoSalvato);
-    EXPECT_EQ(f.windowTitle(), Glob().NomeFile);
+    EXPECT_EQ(f.windowTitle(), pannello.NomeFile);
 
     const QImage img = f.grab().toImage();
     img.save(QStringLiteral(TAVIX_PROGRAM_DIR "/../drawing-panel-window.png"));

@@ -118,7 +118,22 @@ protected:
         Finestre() = StatoFinestre{};
         BridgeTest::TearDown();
     }
+
+    // The panel window's engine window, its handler bound to the window and
+    // the fixture's panel document.
+    bool CreateVecWindow(Pannello& p, int larghezzaSchermo)
+    {
+        return Grafica::CreateVecWindow(
+            p, vista,
+            [this, &p](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+                return DwgProc(pannello, gestore, p, m, p1, p2, p3, p4, p5);
+            },
+            larghezzaSchermo);
+    }
+
     FakeFrontend fe;
+    VistaMotore vista;
+    StatoGestore gestore;
 };
 
 TEST_F(GraficaEngineWindowsTest, PanelWindowOnAWideScreen)
@@ -139,21 +154,21 @@ TEST_F(GraficaEngineWindowsTest, PanelWindowOnAWideScreen)
     EXPECT_TRUE(b[4].bottoni.empty());
     EXPECT_EQ(b[2].bottoni, (std::vector<int>{0, cad::cmd::Erase, cad::cmd::Move, cad::cmd::Copy, cad::cmd::Rotate,
                                               cad::cmd::Properties, cad::cmd::Explode, cad::cmd::MakeBlock}));
-    const StatoFinestre& s = Finestre();
+    const VistaMotore& s = vista;
     EXPECT_EQ(s.VecLeft, 0);
     EXPECT_EQ(s.VecTop, 31);
     EXPECT_EQ(s.StatBarHeight, 22);
     EXPECT_EQ(s.hVecWindow, fe.finestra);
     EXPECT_EQ(fe.stile, 0);
 
-    ResizeVecWindow();
+    ResizeVecWindow(p, vista);
     ASSERT_EQ(fe.ridimensionamenti.size(), 1u);
     EXPECT_EQ(fe.ridimensionamenti[0], QRect(0, 31, 1000, 700 - 31 - 22));
     EXPECT_EQ(fe.barraStato, 1);
     fe.modulo = QSize(0, 700);  // minimised
-    ResizeVecWindow();
+    ResizeVecWindow(p, vista);
     fe.modulo = QSize(1000, 0);
-    ResizeVecWindow();
+    ResizeVecWindow(p, vista);
     EXPECT_EQ(fe.ridimensionamenti.size(), 1u);
 }
 
@@ -163,7 +178,7 @@ TEST_F(GraficaEngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
     ASSERT_TRUE(CreateVecWindow(p, 801));
     const auto& b = fe.barre;
     EXPECT_EQ(QPoint(b[4].x, b[4].y), QPoint(0, 58));
-    EXPECT_EQ(Finestre().VecTop, 59);
+    EXPECT_EQ(vista.VecTop, 59);
 }
 
 TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
@@ -208,22 +223,21 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     CreateVecWindow(p, 1280);
     CreateVecWindowModelli(m, 1280);
     CreateVecWindowBatteria(b);
-    UpdateMainTitle();
+    UpdateMainTitle(p, pannello.NomeFile);
     UpdateModelliTitle();
     UpdateBattTitle();
     EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
     EXPECT_EQ(m.caption, QStringLiteral("Modello"));
     EXPECT_EQ(b.caption, QStringLiteral("Batteria"));
     Glob().NomeFile = QStringLiteral("/p/Q.tvx");
-    DwgProc(1, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
+    pannello.NomeFile = QStringLiteral("/p/Q.tvx");
+    DwgProc(pannello, gestore, p, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
     DwgProcModelli(1, msg::DisegnoCaricato, 0, 0, 0, 0, nullptr);
     DwgProcBatt(1, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(p.caption, QStringLiteral("/p/Q.tvx"));
     EXPECT_EQ(m.caption, QStringLiteral("/p/Q.tvx"));
     EXPECT_EQ(b.caption, QStringLiteral("/p/Q.tvx"));
     FinestraChiusa(&p);
-    UpdateMainTitle();  // no panel window: nothing to do
-    EXPECT_EQ(Finestre().pannello, nullptr);
 }
 
 TEST_F(GraficaEngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)

@@ -13,7 +13,7 @@ class GraficaEntityHelpersTest : public test::BridgeTest {};
 
 TEST_F(GraficaEntityHelpersTest, Queries)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     EXPECT_EQ(TipoEnt(p.line), tipo::Linea);
     EXPECT_EQ(TipoEnt(p.mask), tipo::Blocco);
     EXPECT_EQ(TipoEnt(p.userText), tipo::Testo);
@@ -35,9 +35,9 @@ TEST_F(GraficaEntityHelpersTest, Queries)
 
 TEST_F(GraficaEntityHelpersTest, TemplateBoxTurnsExactly)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     vlPropPutDbl(cad::prop::InsertAngle, p.mask, 90);
-    const CaratteristicheBlocco c = CarattBlocco(p.mask);
+    const CaratteristicheBlocco c = CarattBlocco(p.mask, pannello.Maschere);
     EXPECT_EQ(c.nome, QStringLiteral("Mask_10001"));
     EXPECT_EQ(c.maschera, 1);
     EXPECT_EQ(c.X, 100);
@@ -49,7 +49,7 @@ TEST_F(GraficaEntityHelpersTest, TemplateBoxTurnsExactly)
     EXPECT_EQ(c.Ymax, 30);
 
     vlPropPutDbl(cad::prop::InsertAngle, p.mask, 30);
-    const CaratteristicheBlocco d = CarattBlocco(p.mask);
+    const CaratteristicheBlocco d = CarattBlocco(p.mask, pannello.Maschere);
     const double a = 30 * 3.14159265358979 / 180;
     EXPECT_NEAR(d.Xmin, -10 * std::sin(a), 1e-12);
     EXPECT_NEAR(d.Xmax, 30 * std::cos(a), 1e-12);
@@ -58,23 +58,23 @@ TEST_F(GraficaEntityHelpersTest, TemplateBoxTurnsExactly)
 
 TEST_F(GraficaEntityHelpersTest, OtherBlocksGiveTheirDrawnBoxAndTheFirstTemplateWins)
 {
-    test::PanelDrawing p;
-    const CaratteristicheBlocco m = CarattBlocco(p.maniglia);
+    test::PanelDrawing p(pannello);
+    const CaratteristicheBlocco m = CarattBlocco(p.maniglia, pannello.Maschere);
     EXPECT_EQ(m.maschera, 0);
     EXPECT_EQ(m.Xmin, 560);
     EXPECT_EQ(m.Ymin, 300);
     EXPECT_EQ(m.Xmax, 580);
     EXPECT_EQ(m.Ymax, 420);
 
-    Glob().Maschere.resize(2);
-    Glob().Maschere[2] = Glob().Maschere[1];
-    Glob().Maschere[2].Xmax = 99;
-    EXPECT_EQ(CarattBlocco(p.mask).Xmax, 30);
+    pannello.Maschere.resize(2);
+    pannello.Maschere[2] = pannello.Maschere[1];
+    pannello.Maschere[2].Xmax = 99;
+    EXPECT_EQ(CarattBlocco(p.mask, pannello.Maschere).Xmax, 30);
 }
 
 TEST_F(GraficaEntityHelpersTest, PageWideOperationsReachEveryEntity)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     const std::vector<int> prima = EntitaPagina();
     EsplodeTuttiIBlocchi();
     for (int e : EntitaPagina())
@@ -101,7 +101,7 @@ TEST_F(GraficaEntityHelpersTest, PageWideOperationsReachEveryEntity)
 
 TEST_F(GraficaEntityHelpersTest, SelectionLayersAndBlocks)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     SelezionaPerLayer(QStringLiteral("Panel"));
     EXPECT_EQ(cad::Engine::instance().active()->selection(), std::vector<int>{p.zoneLine});
     SetLayActiveByName(QStringLiteral("Dimensions"));

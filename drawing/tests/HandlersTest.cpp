@@ -7,15 +7,13 @@
 #include "platform/cad/Codes.h"
 #include "platform/cad/EngineTexts.h"
 
+#include <functional>
+
 using namespace tavix;
 using namespace tavix::Grafica;
 
 namespace {
 
-int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0)
-{
-    return DwgProc(1, m, p1, p2, p3, p4, nullptr);
-}
 int Mod(int m, int p1 = 0, int p2 = 0)
 {
     return DwgProcModelli(1, m, p1, p2, 0, 0, nullptr);
@@ -36,28 +34,43 @@ struct FakeModello : FinestraModello {
     void modificaPrimitiva(int e) override { modificate.push_back(e); }
 };
 
+// A panel window whose Move and Copy a test may drive; without a driver
+// the engine runs them itself.
+struct FakePannello : FinestraPannello {
+    std::function<int()> driver;
+    QWidget* form() override { return nullptr; }
+    void setCaption(const QString&) override {}
+    QSize toolbar1Size() const override { return {}; }
+    void fileNew() override {}
+    void fileOpen() override {}
+    int spostaCopia() override { return driver ? driver() : 0; }
+};
+
 }  // namespace
 
 class GraficaHandlersTest : public test::BridgeTest {
 protected:
-    void SetUp() override
-    {
-        BridgeTest::SetUp();
-        Gestore() = StatoGestore{};
-        SetGestSpost(nullptr);
-    }
     void TearDown() override
     {
-        SetGestSpost(nullptr);
-        Gestore() = StatoGestore{};
         Finestre() = StatoFinestre{};
         BridgeTest::TearDown();
     }
+
+    // The panel window's handler over the fixture's panel document.
+    int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0, const QString* p5 = nullptr)
+    {
+        return DwgProc(pannello, gestore, finestra, m, p1, p2, p3, p4, p5);
+    }
+
+    StatoGestore gestore;
+    FakePannello finestra;
 };
 
 TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
 {
-    vlSetMsgHandler(&DwgProc);
+    vlSetMsgHandler([this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+        return Pan(m, p1, p2, p3, p4, p5);
+    });
     cad::Engine& e = cad::Engine::instance();
     EXPECT_EQ(e.text(19001), Mess(9001));
     EXPECT_EQ(e.text(19001), QStringLiteral("Select objects"));
@@ -76,7 +89,7 @@ TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
 
 TEST_F(GraficaHandlersTest, ProtectionMatrixOfThePanelWindow)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     struct Ent {
         const char* nome;
         int ent;
@@ -90,12 +103,12 @@ TEST_F(GraficaHandlersTest, ProtectionMatrixOfThePanelWindow)
     for (const Ent& e : entita) {
         SCOPED_TRACE(e.nome);
         for (bool sospese : {false, true}) {
-            Glob().SospendiModifiche = sospese;
+            pannello.SospendiModifiche = sospese;
             for (int m : {msg::EntCancella, msg::EntCopia, msg::EntSposta})
                 EXPECT_EQ(Pan(m, 0, e.ent), e.protetta && !sospese ? 1 : 0) << m << " " << sospese;
             EXPECT_EQ(Pan(msg::EntSeleziona, 0, e.ent), e.protetta ? 1 : 0) << "16 " << sospese;
         }
-        Glob().SospendiModifiche = false;
+        pannello.SospendiModifiche = false;
         // 27 refuses the PANEL layer and the outline block, not the property text.
         const bool rifiuta27 = e.ent == p.outline || e.ent == p.zoneLine;
         EXPECT_EQ(Pan(msg::EntProprieta, 0, e.ent), rifiuta27 ? 1 : 0);
@@ -112,8 +125,8 @@ TEST_F(GraficaHandlersTest, ProtectionMatrixOfThePanelWindow)
 
 TEST_F(GraficaHandlersTest, MoveAnnouncementsPrepareThePlacementCheck)
 {
-    test::PanelDrawing p;
-    StatoGestore& s = Gestore();
+    test::PanelDrawing p(pannello);
+    StatoGestore& s = gestore;
     EXPECT_EQ(Pan(msg::EntSposta, 0, p.line), 0);
     EXPECT_TRUE(s.VerificaPosizione);
     EXPECT_EQ(s.EntDaVerificare, -1);  // only texts are remembered here
@@ -122,18 +135,18 @@ TEST_F(GraficaHandlersTest, MoveAnnouncementsPrepareThePlacementCheck)
     // A point with a placement pending: texts pass anywhere.
     EXPECT_EQ(Pan(msg::Punto, 0, 0, -1000, -1000), 0);
     EXPECT_FALSE(s.VerificaPosizione);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 
     // A pending placement of the template: out of the zone it is refused and stays pending.
     s.VerificaPosizione = true;
     s.EntDaVerificare = p.mask;
-    Glob().Modificato = false;
+    pannello.Modificato = false;
     EXPECT_EQ(Pan(msg::Punto, 0, 0, 540, 100), 1);
     EXPECT_TRUE(s.VerificaPosizione);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(pannello.Modificato);
     EXPECT_EQ(Pan(msg::Punto, 0, 0, 500, 100), 0);
     EXPECT_FALSE(s.VerificaPosizione);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 
     // 45 ends the selection and forgets the entity to check.
     s.VerificaPosizione = s.ComandoDisegno = s.SpostamentoInCorso = true;
@@ -145,8 +158,8 @@ TEST_F(GraficaHandlersTest, MoveAnnouncementsPrepareThePlacementCheck)
 
 TEST_F(GraficaHandlersTest, DrawingCommandPointsStayInTheZone)
 {
-    test::PanelDrawing p;
-    StatoGestore& s = Gestore();
+    test::PanelDrawing p(pannello);
+    StatoGestore& s = gestore;
     EXPECT_EQ(Pan(msg::Punto, 0, 0, -500, 0), 0);  // no command: anything goes
     EXPECT_EQ(Pan(msg::ComandoInizia, cad::cmd::Line), 0);
     EXPECT_TRUE(s.ComandoDisegno);
@@ -164,19 +177,19 @@ TEST_F(GraficaHandlersTest, DrawingCommandPointsStayInTheZone)
 
 TEST_F(GraficaHandlersTest, NewTextsAndDimensionsGoToTheirLayers)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     vlLayerActive(p.layer0);
     const int t = vlAddText(100, 100, QStringLiteral("x"));
     const int d = vlAddDimVer(0, 0, 0, 100, 20);
     const int l = vlAddLine(100, 100, 200, 100);
     EXPECT_EQ(Pan(msg::EntAggiunta, tipo::Testo, t), 0);
-    EXPECT_TRUE(Glob().Modificato);
-    Glob().Modificato = false;
+    EXPECT_TRUE(pannello.Modificato);
+    pannello.Modificato = false;
     EXPECT_EQ(Pan(msg::EntAggiunta, tipo::QuotaLineare, d), 0);
-    EXPECT_TRUE(Glob().Modificato);
-    Glob().Modificato = false;
+    EXPECT_TRUE(pannello.Modificato);
+    pannello.Modificato = false;
     EXPECT_EQ(Pan(msg::EntAggiunta, tipo::Linea, l), 0);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
     EXPECT_EQ(LayerOfEnt(t), QStringLiteral("Text"));
     EXPECT_EQ(LayerOfEnt(d), QStringLiteral("Dimensions"));
     EXPECT_EQ(LayerOfEnt(l), QStringLiteral("0"));
@@ -197,8 +210,8 @@ TEST_F(GraficaHandlersTest, MissingTextLayerIsCreatedAndTheCurrentLayerKept)
 
 TEST_F(GraficaHandlersTest, PropertyEdits)
 {
-    test::PanelDrawing p;
-    StatoGestore& s = Gestore();
+    test::PanelDrawing p(pannello);
+    StatoGestore& s = gestore;
     vlPropPutInt(cad::prop::DimOwnText, p.dimension, -1);
     vlPropPut(cad::prop::DimText, p.dimension, QStringLiteral("own"));
     EXPECT_EQ(Pan(msg::EntProprieta, 0, p.dimension), 0);
@@ -206,7 +219,7 @@ TEST_F(GraficaHandlersTest, PropertyEdits)
     EXPECT_EQ(Pan(msg::Aggiornamento), 0);
     EXPECT_EQ(vlPropGetInt(cad::prop::DimOwnText, p.dimension), 0);
     EXPECT_EQ(s.QuotaInModifica, 0);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 
     // A handle of the cabinet edited out of the zone: told, not moved back.
     EXPECT_EQ(Pan(msg::EntProprieta, 0, p.manigliaCasse), 0);
@@ -229,7 +242,7 @@ TEST_F(GraficaHandlersTest, PropertyEdits)
 
 TEST_F(GraficaHandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     EXPECT_EQ(Pan(msg::EntRuota, 0, p.mask), 0);
     EXPECT_EQ(Pan(msg::EntRuota, 0, p.userText), 0);    // not layer 0
     vlPropPutDbl(cad::prop::InsertAngle, p.mask, 180);  // now (70, 40)-(100, 50)... inside
@@ -245,8 +258,8 @@ TEST_F(GraficaHandlersTest, RotatedCutOutsAreCheckedWhenTheRotationEnds)
 
 TEST_F(GraficaHandlersTest, DragOutOfTheZoneAsks)
 {
-    test::PanelDrawing p;
-    StatoGestore& s = Gestore();
+    test::PanelDrawing p(pannello);
+    StatoGestore& s = gestore;
     // A protected entity cannot be gripped.
     vlSelect(-1, p.outline);
     EXPECT_EQ(Pan(msg::PresaInizio, p.outline, p.outline, 10, 10), 1);
@@ -266,28 +279,28 @@ TEST_F(GraficaHandlersTest, DragOutOfTheZoneAsks)
     EXPECT_EQ(prompts.domande[0], Mess(104) + u'\n' + Mess(258));
     EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, p.mask), 100);
     EXPECT_EQ(vlPropGetDbl(cad::prop::InsertY, p.mask), 50);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(pannello.Modificato);
 
     Pan(msg::PresaInizio, p.mask, p.mask, 100, 50);
     vlMove(p.mask, 430, 0);
     prompts.risposte.push_back(true);  // Yes: it stays
     EXPECT_EQ(Pan(msg::PresaFine, p.mask, p.mask, 530, 50), 0);
     EXPECT_EQ(vlPropGetDbl(cad::prop::InsertX, p.mask), 530);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 
     // Inside the zone: no question.
-    Glob().Modificato = false;
+    pannello.Modificato = false;
     Pan(msg::PresaInizio, p.mask, p.mask, 530, 50);
     vlMove(p.mask, -100, 100);
     EXPECT_EQ(Pan(msg::PresaFine, p.mask, p.mask, 430, 150), 0);
     EXPECT_EQ(prompts.domande.size(), 2);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 }
 
 TEST_F(GraficaHandlersTest, CommandsTakenOver)
 {
-    test::PanelDrawing p;
-    StatoGestore& s = Gestore();
+    test::PanelDrawing p(pannello);
+    StatoGestore& s = gestore;
     // Save: the program's (here the user cancels the dialog).
     EXPECT_EQ(Pan(msg::Esegui, cmd::Salva), 1);
     EXPECT_EQ(prompts.richieste.size(), 1u);
@@ -300,15 +313,15 @@ TEST_F(GraficaHandlersTest, CommandsTakenOver)
 
     // A driver that waits for the selection, then takes over.
     int chiamate = 0;
-    SetGestSpost([&] {
+    finestra.driver = [&] {
         ++chiamate;
-        if (Gestore().ModoSpost == 100) {
-            Gestore().ModoSpost = 0;
+        if (gestore.ModoSpost == 100) {
+            gestore.ModoSpost = 0;
             return 1;
         }
-        Gestore().ModoSpost = 100;
+        gestore.ModoSpost = 100;
         return 0;
-    });
+    };
     EXPECT_EQ(Pan(msg::Esegui, cmd::Sposta), 0);
     EXPECT_EQ(s.ModoSpost, 100);
     EXPECT_EQ(Pan(msg::FineSelezione), 1);
@@ -333,9 +346,9 @@ TEST_F(GraficaHandlersTest, CommandsTakenOver)
 TEST_F(GraficaHandlersTest, EngineErrorsAreShown)
 {
     const QString testo = QStringLiteral("no room");
-    EXPECT_EQ(DwgProc(1, msg::Errore, 1, 42, 0, 0, &testo), 1);
-    EXPECT_EQ(DwgProc(1, msg::Errore, 2, 43, 0, 0, nullptr), 1);
-    EXPECT_EQ(DwgProc(1, msg::Errore, 4, 44, 0, 0, nullptr), 1);
+    EXPECT_EQ(Pan(msg::Errore, 1, 42, 0, 0, &testo), 1);
+    EXPECT_EQ(Pan(msg::Errore, 2, 43), 1);
+    EXPECT_EQ(Pan(msg::Errore, 4, 44), 1);
     ASSERT_EQ(prompts.messaggi.size(), 2);
     EXPECT_EQ(prompts.messaggi[0], QStringLiteral("Can't add object to drawing \nObject:42\nno room"));
     EXPECT_EQ(prompts.icone[0], Icona::Critica);

@@ -28,9 +28,9 @@ protected:
 
 TEST_F(GraficaLineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
 {
-    PreparaStiliLinee();
+    PreparaStiliLinee(Glob().StiliLinee);
     EXPECT_EQ(Nome(0), QStringLiteral("Continuous"));  // message 264
-    CaricaStiliLinee();
+    CaricaStiliLinee(Glob().StiliLinee);
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
     const VarGlob& g = Glob();
     ASSERT_EQ(g.StiliLinee.size(), 7);
@@ -49,24 +49,24 @@ TEST_F(GraficaLineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
     EXPECT_EQ(Nome(g.StiliLinee[5].IndStile), QStringLiteral("Usable zone line"));
     // Two rows of one name share the engine style; the first row's id wins back.
     EXPECT_EQ(g.StiliLinee[6].IndStile, g.StiliLinee[3].IndStile);
-    EXPECT_EQ(IDFromIndStile(g.StiliLinee[3].IndStile), 2);
+    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, g.StiliLinee[3].IndStile), 2);
     // A row without a name is refused by the engine: its style is the default.
     EXPECT_LT(g.StiliLinee[7].IndStile, 0);
-    EXPECT_EQ(indFromIDstile(6), 0);
+    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 6), 0);
     EXPECT_EQ(vlStLineIndex(QString(), 0), 0);
 }
 
 TEST_F(GraficaLineStylesTest, Conversions)
 {
-    EXPECT_EQ(indFromIDstile(3), 0);  // empty list
-    EXPECT_EQ(IDFromIndStile(2), 0);
-    PreparaStiliLinee();
-    CaricaStiliLinee();
-    EXPECT_EQ(indFromIDstile(0), 0);
-    EXPECT_EQ(indFromIDstile(4), Glob().StiliLinee[5].IndStile);
-    EXPECT_EQ(indFromIDstile(77), 0);
-    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee[5].IndStile), 4);
-    EXPECT_EQ(IDFromIndStile(99), 0);
+    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 3), 0);  // empty list
+    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, 2), 0);
+    PreparaStiliLinee(Glob().StiliLinee);
+    CaricaStiliLinee(Glob().StiliLinee);
+    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 0), 0);
+    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 4), Glob().StiliLinee[5].IndStile);
+    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 77), 0);
+    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, Glob().StiliLinee[5].IndStile), 4);
+    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, 99), 0);
     EXPECT_TRUE(errori.isEmpty());
 }
 
@@ -80,13 +80,13 @@ TEST_F(GraficaLineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
     vlStLineActive(foreign);
     const int b = vlAddLine(0, 1, 1, 1);
     vlStLineActive(0);
-    PreparaStiliLinee();
-    CaricaStiliLinee();
+    PreparaStiliLinee(Glob().StiliLinee);
+    CaricaStiliLinee(Glob().StiliLinee);
     EXPECT_EQ(Glob().StiliLinee[3].IndStile, dashedUpper);  // same name in another case
-    SetStlineaDefault();
+    SetStlineaDefault(Glob().StiliLinee);
     EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, a), dashedUpper);
     EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, b), 0);  // unknown name: the default style
-    CancellaStliliNonDaDB();
+    CancellaStliliNonDaDB(Glob().StiliLinee);
     QStringList nomi;
     for (int i = 0; i < vlStLineCount(); ++i)
         nomi << Nome(i);
@@ -104,7 +104,7 @@ TEST_F(GraficaLineStylesTest, OnlyTheDefaultElementLeavesStyleZero)
 {
     vlStLineAdd(QStringLiteral("A"), QString());
     vlStLineAdd(QStringLiteral("B"), QString());
-    PreparaStiliLinee();
-    CancellaStliliNonDaDB();
+    PreparaStiliLinee(Glob().StiliLinee);
+    CancellaStliliNonDaDB(Glob().StiliLinee);
     EXPECT_EQ(vlStLineCount(), 1);
 }

@@ -18,8 +18,8 @@ protected:
         db->execute(
             QStringLiteral("INSERT INTO STline (ID, nome, imess, Descrizione) VALUES (4, 'ZONA', NULL, '4,-2')"));
         Glob().DbPrincipale = db;
-        PreparaStiliLinee();
-        CaricaStiliLinee();
+        PreparaStiliLinee(Glob().StiliLinee);
+        CaricaStiliLinee(Glob().StiliLinee);
         vlPageAdd(QString(), 0, 1, 0, 0);
     }
 
@@ -34,7 +34,7 @@ protected:
         vlVertexR(10, 0, 1.5);
         vlVertexR(10, 5, 2.25);
         const int pl = vlAddPolyline(8, 1);
-        vlPropPutInt(cad::prop::EntLineStyle, pl, indFromIDstile(4));
+        vlPropPutInt(cad::prop::EntLineStyle, pl, indFromIDstile(Glob().StiliLinee, 4));
         const int c = vlAddCircle(5, 6, 7);
         vlPropPutInt(cad::prop::EntOwnColour, c, 1);
         vlPropPutInt(cad::prop::EntColour, c, 0xFF);

@@ -2,9 +2,10 @@
 // A small panel drawing in the active document: the layers and blocks the
 // panel window uses, the outline insert, zone lines, the property text, a
 // cut-out template insert, the two handles, a line, a text and a dimension.
-// The usable zone is 50..550 by 40..760 on a 600 x 800 panel.
+// The usable zone is 50..550 by 40..760 on a 600 x 800 panel: the panel
+// document given gets it, with the template's record.
 
-#include "core/VarGlob.h"
+#include "drawing/DocumentoPannello.h"
 #include "platform/cad/vl.h"
 
 namespace tavix::test {
@@ -24,7 +25,7 @@ struct PanelDrawing {
         return vlBlockAdd(name, 0, 0);
     }
 
-    PanelDrawing()
+    explicit PanelDrawing(Grafica::DocumentoPannello& d)
     {
         layer0 = vlLayerIndex(QStringLiteral("0"), 0);
         panel = vlLayerAdd(QStringLiteral("Panel"), 0.5, 0, 0);
@@ -51,19 +52,18 @@ struct PanelDrawing {
         dimension = vlAddDimHor(0, 0, 600, 0, -30);
         vlLayerActive(layer0);
 
-        VarGlob& g = Glob();
-        g.Maschere.resize(1);
-        g.Maschere[1].NomeBlocco = QStringLiteral("Mask_10001");
-        g.Maschere[1].IndBlocco = bMask;
-        g.Maschere[1].IndModello = 10001;
-        g.Maschere[1].Xmax = 30;
-        g.Maschere[1].Ymax = 10;
-        g.Lpann = 600;
-        g.Hpann = 800;
-        g.Zona.X1 = 50;
-        g.Zona.X2 = 550;
-        g.Zona.Y1 = 40;
-        g.Zona.Y2 = 760;
+        d.Maschere.resize(1);
+        d.Maschere[1].NomeBlocco = QStringLiteral("Mask_10001");
+        d.Maschere[1].IndBlocco = bMask;
+        d.Maschere[1].IndModello = 10001;
+        d.Maschere[1].Xmax = 30;
+        d.Maschere[1].Ymax = 10;
+        d.Lpann = 600;
+        d.Hpann = 800;
+        d.Zona.X1 = 50;
+        d.Zona.X2 = 550;
+        d.Zona.Y1 = 40;
+        d.Zona.Y2 = 760;
     }
 };
 

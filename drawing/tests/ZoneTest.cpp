@@ -73,79 +73,80 @@ class GraficaZoneEntityTest : public test::BridgeTest {};
 
 TEST_F(GraficaZoneEntityTest, EntitiesWhereTheyAre)
 {
-    test::PanelDrawing p;
-    EXPECT_TRUE(ControllaSeEInZona(p.mask));
-    EXPECT_TRUE(ControllaSeEInZona(p.line));
+    test::PanelDrawing p(pannello);
+    EXPECT_TRUE(ControllaSeEInZona(p.mask, pannello.Zona, pannello.Maschere));
+    EXPECT_TRUE(ControllaSeEInZona(p.line, pannello.Zona, pannello.Maschere));
     const int fuori = vlAddCircle(40, 100, 20);  // crosses the left side
-    EXPECT_FALSE(ControllaSeEInZona(fuori));
+    EXPECT_FALSE(ControllaSeEInZona(fuori, pannello.Zona, pannello.Maschere));
     // Kinds that are never tested, and handles that name nothing.
-    EXPECT_TRUE(ControllaSeEInZona(p.propertyText));
-    EXPECT_TRUE(ControllaSeEInZona(p.dimension));
-    EXPECT_TRUE(ControllaSeEInZona(-1));
-    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.dimension, -1000, 0));
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.userText, -1000, 0));
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(-1, -1000, 0));
+    EXPECT_TRUE(ControllaSeEInZona(p.propertyText, pannello.Zona, pannello.Maschere));
+    EXPECT_TRUE(ControllaSeEInZona(p.dimension, pannello.Zona, pannello.Maschere));
+    EXPECT_TRUE(ControllaSeEInZona(-1, pannello.Zona, pannello.Maschere));
+    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.dimension, -1000, 0, pannello.Zona));
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.userText, -1000, 0, pannello.Zona, pannello.Maschere));
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(-1, -1000, 0, pannello.Zona, pannello.Maschere));
     // The outline block is no template: its drawn box, which exceeds the zone.
-    EXPECT_FALSE(ControllaSeEInZona(p.outline));
+    EXPECT_FALSE(ControllaSeEInZona(p.outline, pannello.Zona, pannello.Maschere));
     EXPECT_TRUE(errori.isEmpty());
 }
 
 TEST_F(GraficaZoneEntityTest, TurnedTemplate)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     // At (55, 50) turned by 90 degrees the box is (45, 50)-(55, 80): out on the left.
     vlPropPutDbl(cad::prop::InsertX, p.mask, 55);
     vlPropPutDbl(cad::prop::InsertAngle, p.mask, 90);
-    EXPECT_FALSE(ControllaSeEInZona(p.mask));
+    EXPECT_FALSE(ControllaSeEInZona(p.mask, pannello.Zona, pannello.Maschere));
     vlPropPutDbl(cad::prop::InsertX, p.mask, 60);
-    EXPECT_TRUE(ControllaSeEInZona(p.mask));                 // (50, 50)-(60, 80): on the side
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.mask, 60, 730));  // (50, 730)-(60, 760)
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 60, 731));
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 59, 100));
+    EXPECT_TRUE(ControllaSeEInZona(p.mask, pannello.Zona, pannello.Maschere));  // (50, 50)-(60, 80): on the side
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.mask, 60, 730, pannello.Zona, pannello.Maschere));  // (50, 730)-(60, 760)
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 60, 731, pannello.Zona, pannello.Maschere));
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.mask, 59, 100, pannello.Zona, pannello.Maschere));
 }
 
 TEST_F(GraficaZoneEntityTest, RelativeShiftUsesTheDrawnBox)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     // The drawn box of the template insert: (100, 50)-(130, 60).
-    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.mask, 0, 0));
-    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.mask, 420, 700));  // (520, 750)-(550, 760)
-    EXPECT_FALSE(ControllaSeSaraInZonaRel(p.mask, 420.5, 0));
-    EXPECT_FALSE(ControllaSeSaraInZonaRel(p.mask, 0, -10.5));
-    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.line, -150, 0));  // line (50, 200)-(150, 250)
-    EXPECT_FALSE(ControllaSeSaraInZonaRel(p.line, -150.001, 0));
+    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.mask, 0, 0, pannello.Zona));
+    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.mask, 420, 700, pannello.Zona));  // (520, 750)-(550, 760)
+    EXPECT_FALSE(ControllaSeSaraInZonaRel(p.mask, 420.5, 0, pannello.Zona));
+    EXPECT_FALSE(ControllaSeSaraInZonaRel(p.mask, 0, -10.5, pannello.Zona));
+    EXPECT_TRUE(ControllaSeSaraInZonaRel(p.line, -150, 0, pannello.Zona));  // line (50, 200)-(150, 250)
+    EXPECT_FALSE(ControllaSeSaraInZonaRel(p.line, -150.001, 0, pannello.Zona));
 }
 
 TEST_F(GraficaZoneEntityTest, MoveToAPointByReferencePoint)
 {
-    test::PanelDrawing p;
+    test::PanelDrawing p(pannello);
     // A handle block (not a template) moved so its insertion point lies on
     // (X, Y): box 20 x 120 from there.
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.maniglia, 530, 640));
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.maniglia, 531, 640));
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.maniglia, 530, 641));
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.maniglia, 530, 640, pannello.Zona, pannello.Maschere));
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.maniglia, 531, 640, pannello.Zona, pannello.Maschere));
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.maniglia, 530, 641, pannello.Zona, pannello.Maschere));
     // A line goes by its first point; a circle by its centre.
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.line, 450, 40));  // (450, 40)-(550, 90)
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.line, 451, 40));
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(p.line, 450, 40, pannello.Zona, pannello.Maschere));  // (450, 40)-(550, 90)
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(p.line, 451, 40, pannello.Zona, pannello.Maschere));
     const int c = vlAddCircle(300, 300, 10);
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(c, 60, 50));
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(c, 59, 50));
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(c, 60, 50, pannello.Zona, pannello.Maschere));
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(c, 59, 50, pannello.Zona, pannello.Maschere));
     vlPolylineBegin();
     vlVertex(100, 100);
     vlVertex(90, 120);
     vlVertex(140, 130);
     const int pl = vlAddPolyline(0, 0);
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(pl, 60, 40));  // vertex 0 to (60, 40): box (50, 40)-(100, 70)
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(pl, 59, 40));
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(pl, 60, 40, pannello.Zona,
+                                         pannello.Maschere));  // vertex 0 to (60, 40): box (50, 40)-(100, 70)
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(pl, 59, 40, pannello.Zona, pannello.Maschere));
     const int r = vlAddRect(300, 300, 40, 20, 0, 0);
-    EXPECT_TRUE(ControllaSeSaraInZonaAss(r, 70, 50));
-    EXPECT_FALSE(ControllaSeSaraInZonaAss(r, 70, 49));
+    EXPECT_TRUE(ControllaSeSaraInZonaAss(r, 70, 50, pannello.Zona, pannello.Maschere));
+    EXPECT_FALSE(ControllaSeSaraInZonaAss(r, 70, 49, pannello.Zona, pannello.Maschere));
 }
 
 TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
 {
     // Unequal margins: 30 on the left, 70 on the right, a band off centre.
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = pannello;
     g.Lpann = 600;
     g.Hpann = 800;
     g.lut = 500;
@@ -167,7 +168,7 @@ TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
         SCOPED_TRACE(o);
         g.OrigineX = origini[o][0];
         g.OrigineY = origini[o][1];
-        SistemaOrigine(oldX - g.OrigineX, oldY - g.OrigineY);
+        SistemaOrigine(oldX - g.OrigineX, oldY - g.OrigineY, pannello.Zona);
         oldX = g.OrigineX;
         oldY = g.OrigineY;
         // Every point keeps its place on the panel, the zone with it.
@@ -181,7 +182,7 @@ TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
         EXPECT_EQ(g.Zona.X4, vlPropGetDbl(cad::prop::LineX2, banda));
         EXPECT_EQ(g.Zona.Y2, vlPropGetDbl(cad::prop::LineY2, banda));
         EXPECT_EQ(vlPropGetDbl(cad::prop::CircleX, taglio), 100 - g.OrigineX);
-        EXPECT_TRUE(ControllaSeEInZona(taglio));
+        EXPECT_TRUE(ControllaSeEInZona(taglio, pannello.Zona, pannello.Maschere));
     }
     // No undo can move the drawing back without the zone.
     EXPECT_FALSE(cad::Engine::instance().active()->canUndo());
@@ -190,9 +191,9 @@ TEST_F(GraficaZoneEntityTest, OriginShiftMovesDrawingAndZoneTogether)
 TEST_F(GraficaZoneEntityTest, OriginZeroToFiveMovesByThePanelSize)
 {
     const int l = vlAddLine(0, 0, 10, 10);
-    SistemaOrigine(-600, -800);
+    SistemaOrigine(-600, -800, pannello.Zona);
     EXPECT_EQ(vlPropGetDbl(cad::prop::LineX1, l), -600);
     EXPECT_EQ(vlPropGetDbl(cad::prop::LineY1, l), -800);
-    SistemaOrigine(600, 800);
+    SistemaOrigine(600, 800, pannello.Zona);
     EXPECT_EQ(vlPropGetDbl(cad::prop::LineX1, l), 0);
 }

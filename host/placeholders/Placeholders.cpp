@@ -89,9 +89,10 @@ bool runDialog(QWidget* owner, int caption, int what, const QString& detail, boo
 
 }  // namespace
 
-frmMain::frmMain(bool nuovo, QWidget* parent) : DrawingWindow(parent), nuovo_(nuovo)
+frmMain::frmMain(bool nuovo, const QString& nomeFile, QWidget* parent)
+    : DrawingWindow(parent), nuovo_(nuovo), nomeFile_(nomeFile)
 {
-    const QString file = Glob().NomeFile;
+    const QString& file = nomeFile_;
     setWindowTitle(file.isEmpty() ? Mess(20101) : file);
     fillBody(this, 20101, nuovo ? 20102 : 20103, nuovo ? QString() : file);
     addFileMenu(this, addMenu(MenuCaption(Mess(31))));

@@ -13,18 +13,21 @@ class QWidget;
 
 namespace tavix::placeholder {
 
-// The panel window. Its closing asks whether to save the drawing.
+// The panel window, for a new panel or for the drawing saved as nomeFile.
+// Its closing asks whether to save the drawing.
 class frmMain : public DrawingWindow {
     Q_OBJECT
 public:
-    explicit frmMain(bool nuovo, QWidget* parent = nullptr);
+    explicit frmMain(bool nuovo, const QString& nomeFile = QString(), QWidget* parent = nullptr);
     bool Nuovo() const { return nuovo_; }
+    QString NomeFile() const { return nomeFile_; }
 
 protected:
     bool queryUnload() override;
 
 private:
     bool nuovo_;
+    QString nomeFile_;
 };
 
 // The model editor. Its closing asks whether to save the model.

@@ -103,7 +103,7 @@ bool LeggiModelloGrafico(int id)
                     vlPropPutInt(cad::prop::EntOwnColour, ent, 1);
                     vlPropPutInt(cad::prop::EntColour, ent, r.Colore);
                 }
-                vlPropPutInt(cad::prop::EntLineStyle, ent, Grafica::indFromIDstile(r.idStileLinea));
+                vlPropPutInt(cad::prop::EntLineStyle, ent, Grafica::indFromIDstile(Glob().StiliLinee, r.idStileLinea));
                 if (tipo::EQuota(r.TipoEnt) && r.iparam2 != 0) {
                     // Its own text, as the drawing was saved.
                     vlPropPutInt(cad::prop::DimOwnText, ent, 1);

@@ -46,8 +46,8 @@ QString scegliFile(QWidget* parent)
 // window's dimension styles, the outline page and its generated layer.
 void preparaDocumento(const std::function<void()>& stiliQuote)
 {
-    Grafica::PreparaStiliLinee();
-    Grafica::CaricaStiliLinee();
+    Grafica::PreparaStiliLinee(Glob().StiliLinee);
+    Grafica::CaricaStiliLinee(Glob().StiliLinee);
     if (stiliQuote)
         stiliQuote();
     vlPageAdd(QString(), 0, 1, 0, 0);
@@ -71,8 +71,8 @@ void raccogliSuProfilo()
     const int zero = vlLayerIndex(QStringLiteral("0"), 0);
     vlPropPutInt(cad::prop::LayerVisible, zero, 1);
     vlPropPutInt(cad::prop::LayerLocked, zero, 0);
-    Grafica::SetStlineaDefault();
-    Grafica::CancellaStliliNonDaDB();
+    Grafica::SetStlineaDefault(Glob().StiliLinee);
+    Grafica::CancellaStliliNonDaDB(Glob().StiliLinee);
 }
 
 }  // namespace

@@ -364,8 +364,8 @@ void frmModello::Form_Load()
         }
         g.Primitive.clear();
         doc_ = vlFileNew(f.hVecWindowModelli, QString());
-        Grafica::PreparaStiliLinee();
-        Grafica::CaricaStiliLinee();
+        Grafica::PreparaStiliLinee(Glob().StiliLinee);
+        Grafica::CaricaStiliLinee(Glob().StiliLinee);
         SetStileQuote();
         vlPageAdd(QString(), 0, 1, 0, 0);
         vlPageActive(0, 1);

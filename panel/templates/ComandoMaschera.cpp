@@ -1,6 +1,6 @@
 #include "panel/templates/ComandoMaschera.h"
 
-#include "core/VarGlob.h"
+#include "core/Seams.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "panel/templates/MaschereDisegno.h"
 #include "panel/templates/Posizionamento.h"
@@ -32,12 +32,14 @@ public:
         return true;
     }
 
-    bool posiziona(QWidget* parent, const QString& descr, int iMask, PosizioneMaschere& p) override
+    bool posiziona(QWidget* parent, const QString& descr, const Grafica::DocumentoPannello& documento, int iMask,
+                   PosizioneMaschere& p) override
     {
         frmInsMaschera f(parent);
         f.Ncopie = p.Ncopie;
         f.lblMask->setText(descr);
-        f.iMask = iMask;
+        f.box = MascheraDi(documento.Maschere, iMask);
+        f.zona = documento.Zona;
         f.exec();
         if (!f.Ok)
             return false;
@@ -51,16 +53,15 @@ public:
     }
 };
 
-DialoghiMaschera*& InUso()
+Seam<DialoghiMaschera*>& DialoghiInstallati()
 {
-    static DialoghiMaschera* d = nullptr;
-    return d;
+    static Seam<DialoghiMaschera*> dialoghi;
+    return dialoghi;
 }
 
 DialoghiMaschera& Dialoghi()
 {
-    static DialoghiVeri veri;
-    return InUso() ? *InUso() : veri;
+    return InstalledOrOwn<DialoghiVeri>(DialoghiInstallati());
 }
 
 // The last choice of one panel window, a child of the window.
@@ -73,9 +74,9 @@ public:
 
 }  // namespace
 
-std::function<void(QWidget* parent)> ComandoMascheraDellaFinestra()
+std::function<void(QWidget* parent, Grafica::DocumentoPannello& documento)> ComandoMascheraDellaFinestra()
 {
-    return [](QWidget* parent) {
+    return [](QWidget* parent, Grafica::DocumentoPannello& documento) {
         static ComandoMaschera senzaFinestra;
         SceltaDellaFinestra* s = nullptr;
         if (parent) {
@@ -85,13 +86,13 @@ std::function<void(QWidget* parent)> ComandoMascheraDellaFinestra()
             if (!s)
                 s = new SceltaDellaFinestra(parent);
         }
-        (s ? s->comando : senzaFinestra).cmdMaschera_Click(parent);
+        (s ? s->comando : senzaFinestra).cmdMaschera_Click(parent, documento);
     };
 }
 
 void SetDialoghiMaschera(DialoghiMaschera* dialoghi)
 {
-    InUso() = dialoghi;
+    DialoghiInstallati().install(dialoghi);
 }
 
 int InserisciCopie(int indBlocco, const PosizioneMaschere& p)
@@ -111,7 +112,7 @@ int InserisciCopie(int indBlocco, const PosizioneMaschere& p)
     return n;
 }
 
-void ComandoMaschera::cmdMaschera_Click(QWidget* parent)
+void ComandoMaschera::cmdMaschera_Click(QWidget* parent, Grafica::DocumentoPannello& documento)
 {
     bool posizionamento = false;
     try {
@@ -125,25 +126,25 @@ void ComandoMaschera::cmdMaschera_Click(QWidget* parent)
         const QString nome = NomeMaschera(IndModello);
         int blocco = CercaBlocco(nome);
         if (blocco < 0) {
-            CreaBlocco(nome, IndModello, blocco);
+            CreaBlocco(documento, nome, IndModello, blocco);
             if (blocco < 0)
                 return;
-        } else if (PrimaMaschera(IndModello) == 0) {
+        } else if (PrimaMaschera(documento.Maschere, IndModello) == 0) {
             // A drawing read from a file: the block is there, its record not yet.
-            AccodaMascheraDaBlocco(blocco, IndModello);
+            AccodaMascheraDaBlocco(documento.Maschere, blocco, IndModello);
         }
         vlRedraw();
         posizionamento = true;
         PosizioneMaschere p;
         p.Ncopie = 1;
-        if (Dialoghi().posiziona(parent, scelta.Descr, PrimaMaschera(IndModello), p))
+        if (Dialoghi().posiziona(parent, scelta.Descr, documento, PrimaMaschera(documento.Maschere, IndModello), p))
             InserisciCopie(blocco, p);
     } catch (...) {
         Grafica::SegnalaErroreCorrente(QStringLiteral("frmMain.cmdMaschera_Click"));
     }
     if (posizionamento) {
         vlRedraw();
-        Glob().Modificato = true;
+        documento.Modificato = true;
     }
 }
 

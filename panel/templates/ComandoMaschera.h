@@ -3,6 +3,8 @@
 // (or build) its template block, and place a row of copies of it on layer
 // "0" of the panel drawing, every copy inside the usable zone.
 
+#include "drawing/DocumentoPannello.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,8 +30,11 @@ public:
     virtual ~DialoghiMaschera() = default;
     // frmCaricaModello; false when cancelled.
     virtual bool scegliModello(QWidget* parent, SceltaModello& scelta) = 0;
-    // frmInsMaschera, opened with p.Ncopie; false when cancelled.
-    virtual bool posiziona(QWidget* parent, const QString& descr, int iMask, PosizioneMaschere& p) = 0;
+    // frmInsMaschera, opened with p.Ncopie, testing every copy with the box
+    // of the document's template iMask against the document's zone; false
+    // when cancelled.
+    virtual bool posiziona(QWidget* parent, const QString& descr, const Grafica::DocumentoPannello& documento,
+                           int iMask, PosizioneMaschere& p) = 0;
 };
 // nullptr restores the dialogs.
 void SetDialoghiMaschera(DialoghiMaschera* dialoghi);
@@ -41,14 +46,15 @@ public:
     int IndModello = 0;
     QString Marca;
 
-    // The button's handler. Cancelling the model choice changes nothing;
-    // from the placement dialog on, the drawing counts as modified.
-    void cmdMaschera_Click(QWidget* parent);
+    // The button's handler, placing into the window's document. Cancelling
+    // the model choice changes nothing; from the placement dialog on, the
+    // drawing counts as modified.
+    void cmdMaschera_Click(QWidget* parent, Grafica::DocumentoPannello& documento);
 };
 
 // The handler for the panel window's button: each window keeps its own last
 // choice, held by the window and released with it.
-std::function<void(QWidget* parent)> ComandoMascheraDellaFinestra();
+std::function<void(QWidget* parent, Grafica::DocumentoPannello& documento)> ComandoMascheraDellaFinestra();
 
 // Inserts copies 1..Ncopie of block indBlocco at the row's positions on
 // layer "0" (the current layer when the drawing has none); answers the

@@ -1,7 +1,6 @@
 #include "panel/templates/MaschereDisegno.h"
 
 #include "core/Errors.h"
-#include "core/VarGlob.h"
 #include "drawing/LineStyles.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "panel/templates/TemplateBlock.h"
@@ -53,18 +52,6 @@ int Aggiungi(const E& e)
     return -1;
 }
 
-void TogliUltimaMaschera()
-{
-    VarGlob& g = Glob();
-    g.Maschere.pop_back();
-}
-
-int AccodaMaschera(const Maschera& m)
-{
-    VarGlob& g = Glob();
-    return g.Maschere.push_back(m);
-}
-
 }  // namespace
 
 QString NomeMaschera(int idModello)
@@ -72,10 +59,10 @@ QString NomeMaschera(int idModello)
     return kPrefisso + QString::number(idModello);
 }
 
-void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
+void CreaBlocco(Grafica::DocumentoPannello& doc, const QString& NomeBlocco, int IndModello, int& IndBlocco)
 {
-    VarGlob& g = Glob();
-    g.SospendiModifiche = true;
+    const VarGlob& g = Glob();
+    doc.SospendiModifiche = true;
     IndBlocco = -1;
     int stileQuote = -1;
     cad::TextParams testo;
@@ -95,7 +82,7 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
             m.Ymin = forma.Ymin;
             m.Xmax = forma.Xmax;
             m.Ymax = forma.Ymax;
-            const int i = AccodaMaschera(m);
+            const int i = doc.Maschere.push_back(m);
             accodata = true;
             if (stileQuote > 0)
                 vlStDimActive(0);
@@ -108,7 +95,7 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
                         vlPropPutInt(cad::prop::EntOwnColour, h, 1);
                         vlPropPutInt(cad::prop::EntColour, h, e.colore);
                     }
-                    vlPropPutInt(cad::prop::EntLineStyle, h, Grafica::indFromIDstile(e.idStileLinea));
+                    vlPropPutInt(cad::prop::EntLineStyle, h, Grafica::indFromIDstile(doc.StiliLinee, e.idStileLinea));
                 }
                 vlUpdate();
             }
@@ -117,10 +104,10 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
             IndBlocco = indice;
             if (indice < 0) {
                 // No block: a record without one would only mislead the zone tests.
-                TogliUltimaMaschera();
+                doc.Maschere.pop_back();
                 accodata = false;
             } else {
-                g.Maschere[i].IndBlocco = indice;
+                doc.Maschere[i].IndBlocco = indice;
             }
             vlUpdate();
         }
@@ -129,14 +116,14 @@ void CreaBlocco(const QString& NomeBlocco, int IndModello, int& IndBlocco)
         if (bloccoAperto)
             vlBlockAdd(QString(), 0, 0);  // a nameless block is refused and its entities dropped
         if (accodata)
-            TogliUltimaMaschera();
+            doc.Maschere.pop_back();
         IndBlocco = -1;
     }
     if (testoLetto)
         vlSetTextParams(testo);  // texts the user adds later keep the parameters they had
     if (stileQuote > 0)
         vlStDimActive(stileQuote);
-    g.SospendiModifiche = false;
+    doc.SospendiModifiche = false;
 }
 
 int CercaBlocco(const QString& NomeBlocco)
@@ -151,16 +138,20 @@ int CercaBlocco(const QString& NomeBlocco)
     return -1;
 }
 
-int PrimaMaschera(int idModello)
+int PrimaMaschera(const Lista1<Maschera>& maschere, int idModello)
 {
-    const VarGlob& g = Glob();
-    for (int i = 1; i <= g.Maschere.size(); ++i)
-        if (g.Maschere[i].IndModello == idModello)
+    for (int i = 1; i <= maschere.size(); ++i)
+        if (maschere[i].IndModello == idModello)
             return i;
     return 0;
 }
 
-int AccodaMascheraDaBlocco(int indBlocco, int idModello)
+Maschera MascheraDi(const Lista1<Maschera>& maschere, int iMask)
+{
+    return iMask >= 1 && iMask <= maschere.size() ? maschere[iMask] : Maschera{};
+}
+
+int AccodaMascheraDaBlocco(Lista1<Maschera>& maschere, int indBlocco, int idModello)
 {
     Maschera m;
     m.IndBlocco = indBlocco;
@@ -173,7 +164,7 @@ int AccodaMascheraDaBlocco(int indBlocco, int idModello)
         m.Xmax = std::max(0.0, x2);
         m.Ymax = std::max(0.0, y2);
     }
-    return AccodaMaschera(m);
+    return maschere.push_back(m);
 }
 
 int IdDaNomeMaschera(const QString& nome)
@@ -188,16 +179,15 @@ int IdDaNomeMaschera(const QString& nome)
     return ok ? id : 0;
 }
 
-void RicostruisciMaschere()
+void RicostruisciMaschere(Lista1<Maschera>& maschere)
 {
-    VarGlob& g = Glob();
-    g.Maschere.clear();
+    maschere.clear();
     const int n = vlBlockCount();
     for (int i = 0; i < n; ++i) {
         QString nome;
         vlPropGet(cad::prop::BlockName, i, nome);
         if (const int id = IdDaNomeMaschera(nome); id > 0)
-            AccodaMascheraDaBlocco(i, id);
+            AccodaMascheraDaBlocco(maschere, i, id);
     }
 }
 

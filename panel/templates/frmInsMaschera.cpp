@@ -3,7 +3,6 @@
 #include "core/FixedDialog.h"
 #include "core/Messages.h"
 #include "core/SharedGeometry.h"
-#include "core/VarGlob.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "drawing/move/ParteDialogo.h"
@@ -159,9 +158,7 @@ void frmInsMaschera::cmdOk_Click()
         v.dy = txtDy->value();
         v.Angolo = txtAngolo->value();
         v.Ncopie = txtNcopie->text();
-        const VarGlob& g = Glob();
-        const Maschera box = iMask >= 1 && iMask <= g.Maschere.size() ? g.Maschere[iMask] : Maschera{};
-        const EsitoPosizionamento esito = ValidaPosizionamento(v, box, g.Zona);
+        const EsitoPosizionamento esito = ValidaPosizionamento(v, box, zona);
         if (esito.stato == EsitoPosizionamento::Stato::NcopieNonValido) {
             Grafica::Prompts().messaggio(Mess(kNcopieFuoriMisura), Grafica::Icona::Informazione);
             txtNcopie->setFocus();

@@ -3,9 +3,12 @@
 // first copy, the angle, the number of copies and the step between them.
 // OK closes only when every copy lies in the usable zone.
 //
-// Calling order: create; set Ncopie (and dx, dy), iMask and the text of
-// lblMask; exec(); read Ok and, when true, Ncopie, X, Y, dx, dy, Angolo.
+// Calling order: create; set Ncopie (and dx, dy), box, zona and the text
+// of lblMask; exec(); read Ok and, when true, Ncopie, X, Y, dx, dy, Angolo.
 // The point and angle boxes open empty.
+
+#include "geometry/Records.h"
+#include "geometry/UsableZone.h"
 
 #include <QDialog>
 
@@ -33,7 +36,8 @@ public:
     double Angolo = 0;      // degrees
     double dx = 0, dy = 0;  // step from one copy to the next
     int Ncopie = 1;
-    int iMask = 0;  // element of Maschere whose box the zone test uses
+    Maschera box;       // the template whose box every copy is tested with
+    Georut::Zona zona;  // the usable zone it is tested against
 
     void Form_Load();
     int exec() override;

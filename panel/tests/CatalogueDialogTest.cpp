@@ -63,7 +63,7 @@ TEST_F(CatalogueDialog, LoadSelectsSeries7AndItsFirstType)
 {
     frmSerieDim d;
     d.Form_Load();
-    EXPECT_EQ(Glob().iSerie, 7);
+    EXPECT_EQ(d.attuale.iSerie, 7);
     EXPECT_EQ(d.serieCorrente(), 7);
     EXPECT_TRUE(d.annulla);
     EXPECT_EQ(d.tbsSerie->count(), 4);
@@ -82,11 +82,11 @@ TEST_F(CatalogueDialog, LoadSelectsSeries7AndItsFirstType)
 
 TEST_F(CatalogueDialog, LastTypeIsPreselectedAndSizesNarrowed)
 {
-    Glob().iSerie = 7;
     Glob().UltimoTipo = 2;
-    Glob().Larmadio = 800;
-    Glob().Harmadio = 2000;
     frmSerieDim d;
+    d.attuale.iSerie = 7;
+    d.attuale.Larmadio = 800;
+    d.attuale.Harmadio = 2000;
     d.Form_Load();
     EXPECT_EQ(d.lstTipi->currentRow(), 1);
     EXPECT_EQ(d.iTipo(), 2);
@@ -128,22 +128,22 @@ TEST_F(CatalogueDialog, SeriesWithoutTypesAndCustomTab)
     d.cmdOk_Click();
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(d.annulla);
-    EXPECT_EQ(Glob().IDpann, 19);
-    EXPECT_EQ(Glob().iSerie, 40);
-    EXPECT_EQ(Glob().Larmadio, 600);
-    EXPECT_EQ(Glob().Harmadio, 1400);
-    EXPECT_EQ(Glob().Spaziosx, 57);
-    EXPECT_TRUE(Glob().Modificato);
+    ASSERT_TRUE(d.scelta);
+    EXPECT_EQ(d.scelta->IDpann, 19);
+    EXPECT_EQ(d.scelta->iSerie, 40);
+    EXPECT_EQ(d.scelta->Larmadio, 600);
+    EXPECT_EQ(d.scelta->Harmadio, 1400);
+    EXPECT_EQ(d.scelta->Spaziosx, 57);
 }
 
 // "Keep the same cabinet": the custom tab opens with its width and height
 // chosen and OK ready; a double click on a list confirms.
 TEST_F(CatalogueDialog, TheKeptCabinetIsPreselectedOnTheCustomTab)
 {
-    Glob().iSerie = 40;
-    Glob().Larmadio = 600;
-    Glob().Harmadio = 1400;
     frmSerieDim d;
+    d.attuale.iSerie = 40;
+    d.attuale.Larmadio = 600;
+    d.attuale.Harmadio = 1400;
     d.Form_Load();
     d.show();
     ASSERT_TRUE(d.pctLib->isVisible());
@@ -161,9 +161,10 @@ TEST_F(CatalogueDialog, TheKeptCabinetIsPreselectedOnTheCustomTab)
     QTest::mouseClick(d.lstAlt->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(d.lstAlt->viewport(), Qt::LeftButton, {}, p);
     EXPECT_FALSE(d.annulla);
-    EXPECT_EQ(Glob().Larmadio, 600);
-    EXPECT_EQ(Glob().Harmadio, 1400);
-    EXPECT_EQ(Glob().IDpann, 19);
+    ASSERT_TRUE(d.scelta);
+    EXPECT_EQ(d.scelta->Larmadio, 600);
+    EXPECT_EQ(d.scelta->Harmadio, 1400);
+    EXPECT_EQ(d.scelta->IDpann, 19);
 }
 
 TEST_F(CatalogueDialog, CtrlTabWraps)
@@ -183,13 +184,13 @@ TEST_F(CatalogueDialog, CtrlTabWraps)
 
 TEST_F(CatalogueDialog, CancelAndFailedStepsLeaveTheStateAlone)
 {
-    VarGlob& g = Glob();
+    Glob().UltimoTipo = 1;
+    frmSerieDim d;
+    GeometriaPannello& g = d.attuale;
     g.IDpann = 5;
     g.DescrPannello = QStringLiteral("open panel");
     g.Lpann = 123;
     g.SuffissoFile = QStringLiteral("_TE");
-    g.UltimoTipo = 1;
-    frmSerieDim d;
     d.Form_Load();
     d.show();
     // Kind 1 at 600 x 1800, chooser and then door dialog cancelled.
@@ -204,17 +205,19 @@ TEST_F(CatalogueDialog, CancelAndFailedStepsLeaveTheStateAlone)
     EXPECT_EQ(g.DescrPannello, "open panel");
     EXPECT_EQ(g.Lpann, 123);
     EXPECT_EQ(g.SuffissoFile, "_TE");
-    EXPECT_FALSE(g.Modificato);
+    EXPECT_FALSE(d.scelta);
+    EXPECT_FALSE(Glob().Modificato);
     d.reject();
     EXPECT_TRUE(d.annulla);
+    EXPECT_FALSE(d.scelta);
     EXPECT_EQ(g.iSerie, 7);
     EXPECT_EQ(g.Larmadio, 0);
 }
 
 TEST_F(CatalogueDialog, UnknownSeriesFallsBackToTheFirstTab)
 {
-    Glob().iSerie = 99;
     frmSerieDim d;
+    d.attuale.iSerie = 99;
     QString error;
     const auto old = SetErrorPresenter([&error](const QString& t) { error = t; });
     d.Form_Load();
@@ -237,7 +240,7 @@ TEST_F(CatalogueDialog, ErrorInConfirmationIsReportedAndKeepsTheDialogOpen)
     SetErrorPresenter(old);
     EXPECT_TRUE(error.startsWith(QStringLiteral("frmSerieDim.cmdOk_Click\r\nErrore: 94"))) << error.toStdString();
     EXPECT_TRUE(d.annulla);
-    EXPECT_EQ(Glob().IDpann, 0);
+    EXPECT_FALSE(d.scelta);
 }
 
 TEST(PanelSmallDialogs, RowChooser)

@@ -1,9 +1,12 @@
 #pragma once
 // A main database built from the shipped catalogue files in a temporary
-// folder, with the program's messages loaded, for the catalogue tests.
+// folder, with the program's Italian messages loaded, for the catalogue
+// tests, over the drawing fixture.
 
+#include "core/GeometriaPannello.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "drawing/tests/support/DrawingFixture.h"
 #include "platform/db/Database.h"
 
 #include <QFile>
@@ -21,11 +24,13 @@ inline QString readSource(const char* relative)
     return QString::fromUtf8(f.readAll());
 }
 
-class CatalogueFixture : public testing::Test {
+class CatalogueFixture : public tavix::test::DrawingTest {
 protected:
     void SetUp() override
     {
-        Glob() = VarGlob{};
+        DrawingTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(dir_.isValid());
         db_ = db::Database::create(dir_.filePath(QStringLiteral("cat.db")), QString());
         for (const char* f : {"data/db/models_schema.sql", "data/db/catalogue_schema.sql", "data/db/catalogue_data.sql",
@@ -39,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        Glob() = VarGlob{};
+        DrawingTest::TearDown();
         db_.reset();
     }
 
@@ -47,6 +52,8 @@ protected:
 
     QTemporaryDir dir_;
     std::shared_ptr<db::Database> db_;
+    // The cabinet and panel the catalogue opens on (an empty drawing's).
+    GeometriaPannello attuale;
 };
 
 }  // namespace tavix::panel::test

@@ -104,7 +104,7 @@ TEST_F(Catalogue, DoorWithTwoRowsAsksForTheRow)
         proposed = p;
         return 1;
     };
-    const auto r = confirm(db(), choice(7, 1, "600", "1800", "400", 1), Glob(), a);
+    const auto r = confirm(db(), choice(7, 1, "600", "1800", "400", 1), attuale, a);
     ASSERT_TRUE(r);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], (std::vector<QString>{"600", "1800", Mess(281), "", ""}));
@@ -122,25 +122,25 @@ TEST_F(Catalogue, DoorWithTwoRowsAsksForTheRow)
 
     // Cancelling the chooser stops.
     a.scegliRiga = [](const auto&) -> std::optional<int> { return std::nullopt; };
-    EXPECT_FALSE(confirm(db(), choice(7, 1, "600", "1800", "400", 1), Glob(), a));
+    EXPECT_FALSE(confirm(db(), choice(7, 1, "600", "1800", "400", 1), attuale, a));
 }
 
 TEST_F(Catalogue, OtherKindsTakeTheFirstRow)
 {
-    const auto r = confirm(db(), choice(7, 1, "600", "1800", "400", 2), Glob(), noQuestions());
+    const auto r = confirm(db(), choice(7, 1, "600", "1800", "400", 2), attuale, noQuestions());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->geometry.lut, 500);  // the first DimRetro row, not 480
 }
 
 TEST_F(Catalogue, NoRowGivesMessage83AndChangesNothing)
 {
-    Glob().IDpann = 3;
-    Glob().DescrPannello = QStringLiteral("open");
+    attuale.IDpann = 3;
+    attuale.DescrPannello = QStringLiteral("open");
     std::vector<int> informed;
-    EXPECT_FALSE(confirm(db(), choice(7, 1, "600", "2100", "400", 1), Glob(), noQuestions(&informed)));
+    EXPECT_FALSE(confirm(db(), choice(7, 1, "600", "2100", "400", 1), attuale, noQuestions(&informed)));
     EXPECT_EQ(informed, std::vector<int>{83});
-    EXPECT_EQ(Glob().IDpann, 3);
-    EXPECT_EQ(Glob().DescrPannello, "open");
+    EXPECT_EQ(attuale.IDpann, 3);
+    EXPECT_EQ(attuale.DescrPannello, "open");
     EXPECT_FALSE(Glob().Modificato);
 }
 
@@ -152,7 +152,7 @@ TEST_F(Catalogue, TableNameFromTheDataIsChecked)
     CatalogueChoice c = choice(7, 3, "600", "", "", 10);
     // The kind row is found by IDpann alone: make the bad row the first one.
     db().execute(QStringLiteral("DELETE FROM MappaPannelli WHERE IDpann=10 AND iserie=9"));
-    EXPECT_FALSE(confirm(db(), c, Glob(), noQuestions(&informed)));
+    EXPECT_FALSE(confirm(db(), c, attuale, noQuestions(&informed)));
     EXPECT_EQ(informed, std::vector<int>{83});
     EXPECT_TRUE(db().hasTable(QStringLiteral("Serie")));
 }
@@ -167,7 +167,7 @@ TEST_F(Catalogue, CustomKind19WithRightDoor)
     c.idPann = 19;
     CatalogueAsks a = noQuestions();
     a.scegliLato = [](int) -> std::optional<int> { return 1; };
-    const auto r = confirm(db(), c, Glob(), a);
+    const auto r = confirm(db(), c, attuale, a);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->geometry.lut, 475);
     EXPECT_EQ(r->geometry.hut, 1340);
@@ -179,15 +179,15 @@ TEST_F(Catalogue, CustomKind19WithRightDoor)
     EXPECT_EQ(r->geometry.DescrPannello, Mess(419) + " SM 600x1400");
     // Door dialog cancelled: nothing.
     a.scegliLato = [](int) -> std::optional<int> { return std::nullopt; };
-    EXPECT_FALSE(confirm(db(), c, Glob(), a));
+    EXPECT_FALSE(confirm(db(), c, attuale, a));
     // A stored side outside 0/1 is proposed as the right side.
-    Glob().LatoApertura = 7;
+    attuale.LatoApertura = 7;
     int proposed = -1;
     a.scegliLato = [&proposed](int p) -> std::optional<int> {
         proposed = p;
         return p;
     };
-    ASSERT_TRUE(confirm(db(), c, Glob(), a));
+    ASSERT_TRUE(confirm(db(), c, attuale, a));
     EXPECT_EQ(proposed, 1);
 }
 
@@ -195,12 +195,11 @@ TEST_F(Catalogue, WallBoxHandleLayoutAndCommit)
 {
     CatalogueAsks a = noQuestions();
     a.scegliLato = [](int) -> std::optional<int> { return 0; };
-    const auto r = confirm(db(), choice(4, 0, "600", "1200", "300", 18), Glob(), a);
+    const auto r = confirm(db(), choice(4, 0, "600", "1200", "300", 18), attuale, a);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->geometry.TipoManiglia, 3);
-    VarGlob& g = Glob();
-    commit(*r, g);
-    EXPECT_TRUE(g.Modificato);
+    // What the catalogue hands to the new panel window: the panel with its cabinet.
+    const GeometriaPannello& g = r->geometry;
     EXPECT_EQ(g.IDpann, 18);
     EXPECT_EQ(g.iSerie, 4);
     EXPECT_EQ(g.Harmadio, 1200);
@@ -211,12 +210,12 @@ TEST_F(Catalogue, WallBoxHandleLayoutAndCommit)
 TEST_F(Catalogue, MissingKindRowStopsSilentlyAndEmptyImessIsAnError)
 {
     std::vector<int> informed;
-    EXPECT_FALSE(confirm(db(), choice(7, 1, "600", "1800", "400", 12345), Glob(), noQuestions(&informed)));
+    EXPECT_FALSE(confirm(db(), choice(7, 1, "600", "1800", "400", 12345), attuale, noQuestions(&informed)));
     EXPECT_TRUE(informed.empty());
     db().execute(QStringLiteral("UPDATE MappaPannelli SET imess=NULL WHERE IDpann=2"));
-    EXPECT_ANY_THROW(confirm(db(), choice(7, 1, "600", "1800", "400", 2), Glob(), noQuestions()));
+    EXPECT_ANY_THROW(confirm(db(), choice(7, 1, "600", "1800", "400", 2), attuale, noQuestions()));
     // No size row on a standard tab: nothing.
     CatalogueChoice c = choice(7, 1, "600", "1800", "400", 1);
     c.sizeSelected = false;
-    EXPECT_FALSE(confirm(db(), c, Glob(), noQuestions()));
+    EXPECT_FALSE(confirm(db(), c, attuale, noQuestions()));
 }

@@ -41,14 +41,16 @@ protected:
     {
         cad::Engine::instance().reset();
         Glob() = VarGlob{};
-        ASSERT_GT(DocumentoNuovo(nullptr), 0);
+        pannello = Grafica::DocumentoPannello{};
+        pannello.hDwg = DocumentoNuovo(nullptr);
+        ASSERT_GT(pannello.hDwg, 0);
         SetStileQuote();
         vlStHatchAdd(nomi::Tratteggio, nomi::TratteggioDef);
         // The zone line style as the document set-up leaves it.
         const int solid = vlStLineIndex(QString(), 0);
         const int zoneStyle = vlStLineAdd(QStringLiteral("Zona"), QStringLiteral("5,-3"));
         vlStLineActive(solid);
-        VarGlob& g = Glob();
+        Grafica::DocumentoPannello& g = pannello;
         g.StiliLinee.resize(2);
         g.StiliLinee[1] = StileLinea{0, 0, QStringLiteral("Continua")};
         g.StiliLinee[2] = StileLinea{zoneStyle, 4, QStringLiteral("Zona")};
@@ -57,9 +59,9 @@ protected:
     }
     void TearDown() override { cad::Engine::instance().reset(); }
 
-    static void panel(int kind, double W, double H, bool doppia)
+    void panel(int kind, double W, double H, bool doppia)
     {
-        VarGlob& g = Glob();
+        Grafica::DocumentoPannello& g = pannello;
         g.IDpann = kind;
         g.DescrPannello = QStringLiteral("Pannello %1").arg(kind);
         g.Lpann = W;
@@ -76,14 +78,17 @@ protected:
         g.TipoManiglia = 2;
     }
 
-    static void origine(int o)
+    void origine(int o)
     {
-        VarGlob& g = Glob();
+        Grafica::DocumentoPannello& g = pannello;
         g.Origine = o;
-        ASSERT_TRUE(SetVarOrigine());
+        ASSERT_TRUE(SetVarOrigine(pannello));
     }
 
     static QString layerOf(int ent) { return Grafica::LayerOfEnt(ent); }
+
+    // The panel window's document the tests draw.
+    Grafica::DocumentoPannello pannello;
 };
 
 // A panel rendered as the engine window draws it, kept in
@@ -153,7 +158,8 @@ double BlueAlong(const Preview& pv, cad::Vec2 a, cad::Vec2 b)
 // What every panel picture must show: each zone line of the drawing in zone
 // blue along its length, the zone inside the outline, and the outline's
 // four sides in black where the drawing puts them.
-void ExpectPictureOfPanel(const Preview& pv, const QString& outlineBlock, int zoneLinesWanted)
+void ExpectPictureOfPanel(const Grafica::DocumentoPannello& pannello, const Preview& pv, const QString& outlineBlock,
+                          int zoneLinesWanted)
 {
     const cad::Document* d = cad::Engine::instance().active();
     ASSERT_NE(d, nullptr);
@@ -172,8 +178,8 @@ void ExpectPictureOfPanel(const Preview& pv, const QString& outlineBlock, int zo
     }
     EXPECT_EQ(zoneLines, zoneLinesWanted);
     ASSERT_FALSE(outline.empty());
-    EXPECT_NEAR(outline.width(), Glob().Lpann, 1e-6);
-    EXPECT_NEAR(outline.height(), Glob().Hpann, 1e-6);
+    EXPECT_NEAR(outline.width(), pannello.Lpann, 1e-6);
+    EXPECT_NEAR(outline.height(), pannello.Hpann, 1e-6);
     // The outline's extent: black on each side, at the middle of the side.
     const double mx = (outline.x1 + outline.x2) / 2, my = (outline.y1 + outline.y2) / 2;
     for (const cad::Vec2 side :
@@ -198,8 +204,8 @@ TEST_F(PanelEngine, EntitiesLandOnTheirLayers)
 {
     panel(1, 600, 1800, false);
     origine(0);
-    DisegnaPannello();
-    const VarGlob& g = Glob();
+    DisegnaPannello(pannello);
+    const Grafica::DocumentoPannello& g = pannello;
     EXPECT_FALSE(g.SospendiModifiche);
     EXPECT_TRUE(g.Modificato);
     EXPECT_EQ(g.Zona.X1, 68);
@@ -257,8 +263,8 @@ TEST_F(PanelEngine, GetLimitiGivesBackTheDrawnZoneAndOrigin)
                 SetUp();
                 panel(kind, 800, 1200, doppia);
                 origine(o);
-                DisegnaPannello();
-                VarGlob& g = Glob();
+                DisegnaPannello(pannello);
+                Grafica::DocumentoPannello& g = pannello;
                 const Zona drawn{g.Zona.X1, g.Zona.X2, g.Zona.X3, g.Zona.X4, g.Zona.Y1, g.Zona.Y2};
                 const double ox = g.OrigineX, oy = g.OrigineY;
                 g.Zona.X1 = g.Zona.X2 = g.Zona.Y1 = g.Zona.Y2 = 12345;
@@ -267,7 +273,7 @@ TEST_F(PanelEngine, GetLimitiGivesBackTheDrawnZoneAndOrigin)
                 g.Origine = 0;
                 g.OrigineX = g.OrigineY = -1;
                 g.Zona.Doppia = !doppia;
-                EXPECT_TRUE(GetLimiti());
+                EXPECT_TRUE(GetLimiti(pannello));
                 EXPECT_EQ(g.Zona.X1, drawn.X1);
                 EXPECT_EQ(g.Zona.X2, drawn.X2);
                 EXPECT_EQ(g.Zona.Y1, drawn.Y1);
@@ -292,11 +298,11 @@ TEST_F(PanelEngine, DoorSideMovesTheHandleAndMarksTheChange)
 {
     panel(1, 600, 1800, false);
     origine(1);
-    DisegnaPannello();
-    VarGlob& g = Glob();
+    DisegnaPannello(pannello);
+    Grafica::DocumentoPannello& g = pannello;
     g.Modificato = false;
     g.LatoApertura = 1;
-    RiposizionaManiglia();
+    RiposizionaManiglia(pannello);
     EXPECT_TRUE(g.Modificato);
     EXPECT_FALSE(g.SospendiModifiche);
     int handles = 0;
@@ -313,14 +319,14 @@ TEST_F(PanelEngine, DoorSideMovesTheHandleAndMarksTheChange)
 
 TEST_F(PanelEngine, OriginOutsideTheTableIsRefused)
 {
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = pannello;
     g.Lpann = 600;
     g.Hpann = 800;
     g.OrigineX = 7;
     g.Origine = 6;
     QString shown;
     const auto old = SetErrorPresenter([&shown](const QString& t) { shown = t; });
-    EXPECT_FALSE(SetVarOrigine());
+    EXPECT_FALSE(SetVarOrigine(pannello));
     SetErrorPresenter(old);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("frmMain.SetVarOrigine")));
     EXPECT_EQ(g.OrigineX, 7);
@@ -329,29 +335,31 @@ TEST_F(PanelEngine, OriginOutsideTheTableIsRefused)
 TEST_F(PanelEngine, ThreePanelsRenderTheirZoneAndOutline)
 {
     panel(2, 600, 800, false);
-    Glob().Spaziosx = 50;
-    Glob().Spaziodx = 50;
+    pannello.Spaziosx = 50;
+    pannello.Spaziodx = 50;
     origine(0);
-    DisegnaPannello();
-    ExpectPictureOfPanel(renderPng(QStringLiteral("panel-single-zone.png")), QStringLiteral("Pannello_2"), 4);
+    DisegnaPannello(pannello);
+    ExpectPictureOfPanel(pannello, renderPng(QStringLiteral("panel-single-zone.png")), QStringLiteral("Pannello_2"), 4);
 
     cad::Engine::instance().reset();
     SetUp();
     panel(1, 800, 2000, true);
     origine(1);
-    DisegnaPannello();
-    ExpectPictureOfPanel(renderPng(QStringLiteral("panel-two-zones-door.png")), QStringLiteral("Pannello_1"), 8);
+    DisegnaPannello(pannello);
+    ExpectPictureOfPanel(pannello, renderPng(QStringLiteral("panel-two-zones-door.png")), QStringLiteral("Pannello_1"),
+                         8);
 
     cad::Engine::instance().reset();
     SetUp();
     panel(19, 600, 1800, false);
-    Glob().TipoManiglia = 4;
-    Glob().LatoApertura = 1;
-    Glob().Spaziosx = 57;
-    Glob().Spaziodx = 68;
+    pannello.TipoManiglia = 4;
+    pannello.LatoApertura = 1;
+    pannello.Spaziosx = 57;
+    pannello.Spaziodx = 68;
     origine(0);
-    DisegnaPannello();
-    ExpectPictureOfPanel(renderPng(QStringLiteral("panel-kind19-custom.png")), QStringLiteral("Pannello_19"), 4);
+    DisegnaPannello(pannello);
+    ExpectPictureOfPanel(pannello, renderPng(QStringLiteral("panel-kind19-custom.png")), QStringLiteral("Pannello_19"),
+                         4);
 }
 
 TEST_F(PanelEngine, TwoZoneDoorDimensionTextsDoNotRunTogether)
@@ -359,7 +367,7 @@ TEST_F(PanelEngine, TwoZoneDoorDimensionTextsDoNotRunTogether)
     // A 700 mm two-zone door: zones of 300 and 250 with 50 between them.
     panel(1, 700, 2000, true);
     origine(1);
-    DisegnaPannello();
+    DisegnaPannello(pannello);
     renderPng(QStringLiteral("panel-two-zones-door-700.png"));
     const cad::Document* d = cad::Engine::instance().active();
     struct Testo {
@@ -393,7 +401,7 @@ TEST_F(PanelEngine, TwoZoneDoorDimensionTextsDoNotRunTogether)
 TEST_F(PanelEngine, DoorSideFindsTheHandleBlockInAnyCase)
 {
     // A panel from elsewhere: block "MANIGLIA" on layer "PANEL".
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = pannello;
     g.Lpann = 600;
     g.Hpann = 1800;
     vlLayerAdd(QStringLiteral("PANEL"), 0, 0, 0);
@@ -402,7 +410,7 @@ TEST_F(PanelEngine, DoorSideFindsTheHandleBlockInAnyCase)
     vlBlockAdd(QStringLiteral("MANIGLIA"), 0, 0);
     vlAddBlockIns(-1, 25, 900, 0, 1, 1);
     g.LatoApertura = 1;
-    RiposizionaManiglia();
+    RiposizionaManiglia(pannello);
     int handles = 0;
     for (int e : Grafica::EntitaPagina()) {
         if (Grafica::NomeBloccoEnt(e) == QStringLiteral("MANIGLIA")) {
@@ -420,7 +428,7 @@ TEST_F(PanelEngine, TrueSizePrintOfASmallPanel)
 {
     panel(1, 200, 300, false);
     origine(0);
-    DisegnaPannello();
+    DisegnaPannello(pannello);
     const cad::Document& d = *cad::Engine::instance().active();
 
     // The sheets into images at 100 dpi, each checked for ink.

@@ -1,6 +1,7 @@
 #pragma once
 // The panel window offscreen, with the engine headless and every dialog
-// scripted; shared by the panel window's tests and the main window's.
+// scripted, over the catalogue's database and the drawing fixture; shared
+// by the panel window's tests and the main window's.
 
 #include "core/Errors.h"
 #include "drawing/EntityHelpers.h"
@@ -32,30 +33,18 @@
 
 namespace tavix::panel::test {
 
-class ScriptedPrompts : public Grafica::UserPrompts {
-public:
-    QString nomeSalva;
-    int salvaChiesto = 0;
-    void messaggio(const QString&, Grafica::Icona) override {}
-    bool domandaSiNo(const QString&) override { return true; }
-    QString salvaConNome(const Grafica::RichiestaSalva&) override
-    {
-        ++salvaChiesto;
-        return nomeSalva;
-    }
-};
-
 class PanelWindow : public CatalogueFixture {
 protected:
     void SetUp() override
     {
         tavix::test::app();
         CatalogueFixture::SetUp();
-        cad::Engine::instance().reset();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(projects_.isValid());
         ASSERT_TRUE(settingsRoot_.isValid());
         Glob().PathProgetti = projects_.path();
-        Grafica::SetPrompts(&prompts_);
+        prompts.siPredefinito = true;
         ui::SetBoxPresenter([this](const ui::BoxRequest& r) {
             boxes_ << r.text;
             if (r.text == Mess(171))
@@ -66,12 +55,11 @@ protected:
         });
         ui::SetOpenFilePresenter([this](const ui::OpenFileRequest&) { return openName_; });
         SetErrorPresenter([this](const QString& t) { errors_ << t; });
-        ShellWindows().sceltaArmadio = [this](QWidget*) {
+        ShellWindows().sceltaArmadio = [this](QWidget*, const GeometriaPannello&) -> std::optional<GeometriaPannello> {
             ++catalogueShown_;
             if (!catalogueAnswer_)
-                return false;
-            commit(*catalogueAnswer_, Glob());
-            return true;
+                return std::nullopt;
+            return catalogueAnswer_->geometry;
         };
     }
     void TearDown() override
@@ -81,17 +69,25 @@ protected:
             delete w.data();
         windows_.clear();
         ResetShellWindows();
-        Grafica::SetPrompts(nullptr);
         ui::SetBoxPresenter({});
         ui::SetOpenFilePresenter({});
         SetErrorPresenter({});
-        cad::Engine::instance().reset();
         CatalogueFixture::TearDown();
     }
 
     settings::SettingsStore store() const { return settings::SettingsStore(settingsRoot_.path()); }
 
-    // A catalogue choice as the dialog would commit it.
+    // The window opened last that is still there, or nullptr.
+    frmMain* ultima() const
+    {
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+            if (*it)
+                return it->data();
+        return nullptr;
+    }
+
+    // A catalogue choice as the dialog would make it, from the panel of the
+    // window opened last (an empty one without a window).
     CatalogueResult scelta(int kind, const char* L, const char* H, const char* P, int side = 0)
     {
         CatalogueChoice c;
@@ -105,14 +101,17 @@ protected:
         a.scegliRiga = [](const auto&) -> std::optional<int> { return 1; };
         a.scegliLato = [side](int) -> std::optional<int> { return side; };
         a.informa = [](int) {};
-        auto r = confirm(db(), c, Glob(), a);
+        const frmMain* w = ultima();
+        auto r = confirm(db(), c, w ? Grafica::GeometriaDi(w->documento()) : GeometriaPannello{}, a);
         EXPECT_TRUE(r);
         return *r;
     }
 
+    // A window for a new panel (the one chosen in nuovo_), or for the
+    // drawing saved as daAprire_.
     frmMain* apri(bool nuovo)
     {
-        auto* w = new frmMain(nuovo, store());
+        auto* w = nuovo ? new frmMain(nuovo_, store()) : new frmMain(daAprire_, store());
         windows_.emplace_back(w);
         w->resize(900, 700);
         w->show();
@@ -120,15 +119,21 @@ protected:
         return w;
     }
 
-    static Zona zona()
+    // The usable zone of the window (by default the one opened last).
+    Zona zona(const frmMain* w = nullptr) const
     {
-        const VarGlob& g = Glob();
-        return Zona{g.Zona.X1, g.Zona.X2, g.Zona.X3, g.Zona.X4, g.Zona.Y1, g.Zona.Y2};
+        if (!w)
+            w = ultima();
+        if (!w)
+            return Zona{};
+        const Zona& z = w->documento().Zona;
+        return Zona{z.X1, z.X2, z.X3, z.X4, z.Y1, z.Y2};
     }
     static int entita() { return static_cast<int>(Grafica::EntitaPagina().size()); }
 
     QTemporaryDir projects_, settingsRoot_;
-    ScriptedPrompts prompts_;
+    GeometriaPannello nuovo_;
+    QString daAprire_;
     QStringList boxes_, errors_;
     QMessageBox::StandardButton keepCabinet_ = QMessageBox::No, saveAnswer_ = QMessageBox::No;
     QString openName_;

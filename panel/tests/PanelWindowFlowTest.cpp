@@ -16,6 +16,7 @@
 #include "panel/Catalogue.h"
 #include "panel/PanelWindow.h"
 #include "panel/templates/ComandoMaschera.h"
+#include "panel/templates/MaschereDisegno.h"
 #include "panel/templates/frmInsMaschera.h"
 #include "panel/tests/CatalogueFixture.h"
 #include "platform/cad/Codes.h"
@@ -39,14 +40,6 @@ using namespace tavix::panel;
 
 namespace {
 
-struct Prompts : Grafica::UserPrompts {
-    QStringList messaggi;
-    QString nomeSalva;
-    void messaggio(const QString& t, Grafica::Icona) override { messaggi << t; }
-    bool domandaSiNo(const QString&) override { return true; }
-    QString salvaConNome(const Grafica::RichiestaSalva&) override { return nomeSalva; }
-};
-
 // The model chooser answers "(all brands)" and the round hole; the
 // placement is the real dialog, filled in as a user would.
 struct Utente : DialoghiMaschera {
@@ -56,12 +49,14 @@ struct Utente : DialoghiMaschera {
         s = {QStringLiteral("Generico"), 10001, QStringLiteral("Foro pulsante D22,5")};
         return true;
     }
-    bool posiziona(QWidget* parent, const QString& descr, int iMask, PosizioneMaschere& p) override
+    bool posiziona(QWidget* parent, const QString& descr, const Grafica::DocumentoPannello& d, int iMask,
+                   PosizioneMaschere& p) override
     {
         frmInsMaschera f(parent);
         f.Ncopie = p.Ncopie;
         f.lblMask->setText(descr);
-        f.iMask = iMask;
+        f.box = MascheraDi(d.Maschere, iMask);
+        f.zona = d.Zona;
         f.Form_Load();
         f.txtX->setText(x);
         f.txtY->setText(y);
@@ -92,17 +87,17 @@ protected:
         tavix::test::app();
         cad::ui::installFrontend();  // the engine's windows and interactive commands
         CatalogueFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         db().executeScript(panel::test::readSource("data/db/models_data.sql"));
-        cad::Engine::instance().reset();
         ASSERT_TRUE(projects_.isValid());
         ASSERT_TRUE(settingsRoot_.isValid());
         Glob().PathProgetti = projects_.path();
         Glob().CodiceLingua = 1;
-        Grafica::SetPrompts(&prompts_);
+        prompts.siPredefinito = true;
         ui::SetBoxPresenter([](const ui::BoxRequest&) { return QMessageBox::No; });
         SetErrorPresenter([this](const QString& t) { errors_ << t; });
         frmMain::ComandoMaschera() = ComandoMascheraDellaFinestra();
-        Grafica::InstallaGestSpost();
         SetDialoghiMaschera(&utente_);
         Grafica::SetDialogoSposta(&sposta_);
     }
@@ -111,20 +106,18 @@ protected:
         for (QPointer<frmMain>& w : windows_)
             delete w.data();
         frmMain::ComandoMaschera() = {};
-        Grafica::SetGestSpost(nullptr);
         SetDialoghiMaschera(nullptr);
         Grafica::SetDialogoSposta(nullptr);
         ResetShellWindows();
-        Grafica::SetPrompts(nullptr);
         ui::SetBoxPresenter({});
         SetErrorPresenter({});
-        cad::Engine::instance().reset();
         CatalogueFixture::TearDown();
     }
 
     frmMain* apri(bool nuovo)
     {
-        auto* w = new frmMain(nuovo, settings::SettingsStore(settingsRoot_.path()));
+        const settings::SettingsStore store(settingsRoot_.path());
+        auto* w = nuovo ? new frmMain(nuovo_, store) : new frmMain(daAprire_, store);
         windows_.emplace_back(w);
         w->resize(1000, 750);
         w->show();
@@ -144,10 +137,9 @@ protected:
         a.scegliRiga = [](const auto&) -> std::optional<int> { return 1; };
         a.scegliLato = [](int) -> std::optional<int> { return 0; };
         a.informa = [](int) {};
-        auto r = confirm(db(), c, Glob(), a);
+        auto r = confirm(db(), c, GeometriaPannello{}, a);
         ASSERT_TRUE(r);
-        commit(*r, Glob());
-        Glob().NuovoDisegno = true;
+        nuovo_ = r->geometry;
     }
     void riga(double x, double y, double dx, int copie)
     {
@@ -183,7 +175,8 @@ protected:
     }
 
     QTemporaryDir projects_, settingsRoot_;
-    Prompts prompts_;
+    GeometriaPannello nuovo_;  // the panel of the next new window
+    QString daAprire_;         // the drawing the next other window opens
     Utente utente_;
     Sposta sposta_;
     QStringList errors_;
@@ -194,7 +187,7 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
 {
     nuovoPannello();
     frmMain* w = apri(true);
-    const VarGlob& g = Glob();
+    const Grafica::DocumentoPannello& g = w->documento();
     ASSERT_EQ(g.OrigineX, 0);
     ASSERT_EQ(g.OrigineY, 0);
     ASSERT_GT(g.Zona.X2, g.Zona.X1 + 250);
@@ -204,7 +197,7 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     riga(x0, y0, 50, 4);
     QTest::mouseClick(w->cmdMaschera, Qt::LeftButton);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
-    EXPECT_TRUE(prompts_.messaggi.isEmpty());
+    EXPECT_TRUE(prompts.messaggi.isEmpty());
     const std::vector<std::pair<double, double>> quattro{{x0, y0}, {x0 + 50, y0}, {x0 + 100, y0}, {x0 + 150, y0}};
     EXPECT_EQ(fori(), quattro);
     for (int e : Grafica::EntitaPagina()) {
@@ -217,9 +210,9 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     // The same with the last copy beyond the zone: the message, nothing inserted.
     riga(g.Zona.X2 - 100, y0 + 100, 50, 4);
     QTest::mouseClick(w->cmdMaschera, Qt::LeftButton);
-    EXPECT_EQ(prompts_.messaggi, QStringList{Mess(69)});
+    EXPECT_EQ(prompts.messaggi, QStringList{Mess(69)});
     EXPECT_EQ(fori(), quattro);
-    prompts_.messaggi.clear();
+    prompts.messaggi.clear();
 
     // Move two holes by (20, 0) with the engine's Move command.
     vlSelect(0, -1);
@@ -239,7 +232,7 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
     EXPECT_NE(foro(x0 + 150, y0), -1);
     EXPECT_NE(foro(g.Lpann - (x0 + 150), y0), -1);
     EXPECT_EQ(fori().size(), 5u);
-    EXPECT_TRUE(prompts_.messaggi.isEmpty());
+    EXPECT_TRUE(prompts.messaggi.isEmpty());
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 
     const QString png = QDir(QStringLiteral(TAVIX_PROGRAM_DIR "/../review"))
@@ -249,19 +242,18 @@ TEST_F(TemplatesInThePanelWindow, PlaceMoveMirrorSaveAndReopen)
 
     // Save, close, reopen: all there, and the zone edge still refuses the whole hole.
     const auto prima = fori();
-    prompts_.nomeSalva = projects_.filePath(QStringLiteral("fori"));
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("fori"));
     w->mnuFileSave_Click();
     const QString salvato = g.NomeFile;
     ASSERT_TRUE(QFileInfo::exists(salvato));
     EXPECT_TRUE(w->close());
-    Glob().NomeFile = salvato;
-    Glob().NuovoDisegno = false;
-    Glob().Maschere.clear();
+    daAprire_ = salvato;
     frmMain* w2 = apri(false);
+    const Grafica::DocumentoPannello& g2 = w2->documento();
     EXPECT_EQ(fori(), prima);
-    riga(g.Zona.X1 + 5, y0 + 200, 0, 1);  // the insertion point is inside, the hole is not
+    riga(g2.Zona.X1 + 5, y0 + 200, 0, 1);  // the insertion point is inside, the hole is not
     QTest::mouseClick(w2->cmdMaschera, Qt::LeftButton);
-    EXPECT_EQ(prompts_.messaggi, QStringList{Mess(69)});
+    EXPECT_EQ(prompts.messaggi, QStringList{Mess(69)});
     EXPECT_EQ(fori(), prima);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
@@ -276,12 +268,12 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
         SCOPED_TRACE(danneggiato ? "damaged companion file" : "valid companion file");
         nuovoPannello();
         frmMain* w = apri(true);
-        const VarGlob& g = Glob();
+        const Grafica::DocumentoPannello& g = w->documento();
         const double x0 = g.Zona.X1 + 50, y0 = g.Zona.Y1 + 50;
         riga(x0, y0, 0, 1);
         QTest::mouseClick(w->cmdMaschera, Qt::LeftButton);
         ASSERT_NE(foro(x0, y0), -1);
-        prompts_.nomeSalva = projects_.filePath(danneggiato ? QStringLiteral("rotto") : QStringLiteral("buono"));
+        prompts.nomeSalva = projects_.filePath(danneggiato ? QStringLiteral("rotto") : QStringLiteral("buono"));
         w->mnuFileSave_Click();
         const QString salvato = g.NomeFile;
         ASSERT_TRUE(QFileInfo::exists(salvato));
@@ -291,15 +283,13 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("Tavix-2.0.0\r\nnot a companion file\r\n");
         }
-        Glob().NomeFile = salvato;
-        Glob().NuovoDisegno = false;
-        Glob().Maschere.clear();
-        Glob().Zona = Georut::Zona{};
+        daAprire_ = salvato;
         frmMain* w2 = apri(false);
+        const Grafica::DocumentoPannello& g2 = w2->documento();
         ASSERT_EQ(fori().size(), 1u);
-        ASSERT_LT(g.Zona.X1, g.Zona.X2);
+        ASSERT_LT(g2.Zona.X1, g2.Zona.X2);
 
-        cad::EngineWindow* ew = Grafica::Finestre().hVecWindow;
+        cad::EngineWindow* ew = w2->vista().hVecWindow;
         ASSERT_NE(ew, nullptr);
         const unsigned snaps = cad::EngineWindow::snapModes();
         cad::EngineWindow::snapModes() = 0;
@@ -324,7 +314,7 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
         EXPECT_NEAR(dopo.front().first, x0 + 100, 3);
         EXPECT_NEAR(dopo.front().second, y0 + 100, 3);
         // Far outside the panel: refused, and the prompt line says why.
-        sposta(g.Lpann + 150, y0 + 100);
+        sposta(g2.Lpann + 150, y0 + 100);
         EXPECT_EQ(fori(), dopo);
         EXPECT_TRUE(cad::ui::statusBarOf(w2)->promptText().startsWith(Mess(9051)))
             << cad::ui::statusBarOf(w2)->promptText().toStdString();
@@ -332,7 +322,7 @@ TEST_F(TemplatesInThePanelWindow, InteractiveMovesOfAReopenedPanelAreCheckedEver
         QTest::keyClick(ew, Qt::Key_Escape);
         EXPECT_FALSE(cad::ui::statusBarOf(w2)->promptText().contains(Mess(9051)));
         cad::EngineWindow::snapModes() = snaps;
-        Glob().Modificato = false;
+        w2->documento().Modificato = false;
         EXPECT_TRUE(w2->close());
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     }

@@ -17,10 +17,9 @@ using tavix::panel::test::PanelWindow;
 TEST_F(PanelWindow, NewSaveCloseReopenGivesTheSameZoneAndOrigin)
 {
     store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("1"));
-    commit(scelta(1, "600", "2000", "400"), Glob());
-    Glob().NuovoDisegno = true;
+    nuovo_ = scelta(1, "600", "2000", "400").geometry;
     frmMain* w = apri(true);
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = w->documento();
     EXPECT_FALSE(w->Nuovo);
     EXPECT_TRUE(g.Modificato);
     EXPECT_FALSE(g.SospendiModifiche);
@@ -35,7 +34,7 @@ TEST_F(PanelWindow, NewSaveCloseReopenGivesTheSameZoneAndOrigin)
     const int count = entita();
     EXPECT_GT(count, 10);
 
-    prompts_.nomeSalva = projects_.filePath(QStringLiteral("porta"));
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("porta"));
     w->mnuFileSave_Click();
     const QString saved = projects_.filePath(QStringLiteral("porta_PO.tvx"));
     EXPECT_EQ(g.NomeFile, saved);
@@ -51,29 +50,26 @@ TEST_F(PanelWindow, NewSaveCloseReopenGivesTheSameZoneAndOrigin)
 
     // The settings now name another origin; the drawing keeps its own.
     store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("4"));
-    g.Zona.X1 = g.Zona.X2 = g.Zona.Y1 = g.Zona.Y2 = 0;
-    g.Lpann = g.Hpann = 0;
-    g.NomeFile = saved;
-    g.NuovoDisegno = false;
+    daAprire_ = saved;
     frmMain* w2 = apri(false);
+    const Grafica::DocumentoPannello& g2 = w2->documento();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     EXPECT_EQ(zona().X1, drawn.X1);
     EXPECT_EQ(zona().X2, drawn.X2);
     EXPECT_EQ(zona().Y1, drawn.Y1);
     EXPECT_EQ(zona().Y2, drawn.Y2);
-    EXPECT_EQ(g.Origine, 1);
-    EXPECT_EQ(g.OrigineX, 300);
+    EXPECT_EQ(g2.Origine, 1);
+    EXPECT_EQ(g2.OrigineX, 300);
     EXPECT_TRUE(w2->mnuOri[1]->isChecked());
     EXPECT_TRUE(w2->mnuOrigine->isEnabled());
     EXPECT_EQ(entita(), count);
     EXPECT_EQ(w2->windowTitle(), saved);
-    EXPECT_FALSE(g.Modificato);
+    EXPECT_FALSE(g2.Modificato);
 }
 
 TEST_F(PanelWindow, UndoNeverTakesBackThePanelItself)
 {
-    commit(scelta(3, "600", "2000", "400"), Glob());
-    Glob().NuovoDisegno = true;
+    nuovo_ = scelta(3, "600", "2000", "400").geometry;
     apri(true);
     cad::Document* doc = cad::Engine::instance().active();
     ASSERT_NE(doc, nullptr);
@@ -90,9 +86,9 @@ TEST_F(PanelWindow, UndoNeverTakesBackThePanelItself)
 
 TEST_F(PanelWindow, NewCancelledKeepsTheDrawingAndItsModifiedFlag)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = w->documento();
     g.NomeFile = QStringLiteral("/x/pannello_RE.tvx");
     const QString descr = g.DescrPannello;
     const int count = entita();
@@ -118,9 +114,9 @@ TEST_F(PanelWindow, NewCancelledKeepsTheDrawingAndItsModifiedFlag)
     // Yes to "save?" and the save dialog cancelled: New stops before the catalogue.
     saveAnswer_ = QMessageBox::Yes;
     g.NomeFile.clear();
-    prompts_.nomeSalva.clear();
+    prompts.nomeSalva.clear();
     w->mnuFileNew_Click();
-    EXPECT_EQ(prompts_.salvaChiesto, 1);
+    EXPECT_EQ(static_cast<int>(prompts.richieste.size()), 1);
     EXPECT_EQ(catalogueShown_, 1);
     EXPECT_TRUE(g.Modificato);
 
@@ -132,9 +128,9 @@ TEST_F(PanelWindow, NewCancelledKeepsTheDrawingAndItsModifiedFlag)
 
 TEST_F(PanelWindow, NewInTheSameWindowDrawsTheChosenPanel)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = w->documento();
     g.Modificato = false;
     keepCabinet_ = QMessageBox::Yes;
     catalogueAnswer_ = scelta(18, "600", "1200", "300", 1);
@@ -155,16 +151,16 @@ TEST_F(PanelWindow, NewInTheSameWindowDrawsTheChosenPanel)
 
 TEST_F(PanelWindow, ClosingWithACancelledSaveKeepsTheWindow)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
     saveAnswer_ = QMessageBox::Yes;
-    prompts_.nomeSalva.clear();
+    prompts.nomeSalva.clear();
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(w->documento().Modificato);
     saveAnswer_ = QMessageBox::No;
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(w->documento().Modificato);
 }
 
 TEST_F(PanelWindow, AFailedLoadIsReportedAndForgetsTheFile)
@@ -174,12 +170,12 @@ TEST_F(PanelWindow, AFailedLoadIsReportedAndForgetsTheFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a drawing at all");
     f.close();
-    Glob().NomeFile = broken;
+    daAprire_ = broken;
     frmMain* w = apri(false);
+    QPointer<frmMain> closing(w);
     ASSERT_FALSE(boxes_.isEmpty());
     EXPECT_TRUE(boxes_.last().startsWith(Mess(20201)));
-    EXPECT_TRUE(Glob().NomeFile.isEmpty());
-    QPointer<frmMain> closing(w);
+    EXPECT_TRUE(!closing || closing->documento().NomeFile.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([closing] { return !closing || !closing->isVisible(); }));
     // The file is untouched.
     QFile again(broken);
@@ -191,23 +187,23 @@ TEST_F(PanelWindow, OwnOpenReadsTheCompanionAndKeepsTheDrawingOnFailure)
 {
     // A saved two-zone panel at origin 2.
     store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("2"));
-    commit(scelta(1, "800", "2000", "500"), Glob());  // first row: one zone
+    nuovo_ = scelta(1, "800", "2000", "500").geometry;  // first row: one zone
     frmMain* w = apri(true);
-    prompts_.nomeSalva = projects_.filePath(QStringLiteral("a"));
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("a"));
     w->mnuFileSave_Click();
-    const QString a = Glob().NomeFile;
+    const QString a = w->documento().NomeFile;
     const Zona za = zona();
     ASSERT_FALSE(a.isEmpty());
 
     // Another panel in the same window, then Open of the first one.
-    Glob().Modificato = false;
+    w->documento().Modificato = false;
     catalogueAnswer_ = scelta(2, "600", "1800", "400");
     w->mnuFileNew_Click();
-    ASSERT_EQ(Glob().IDpann, 2);
+    ASSERT_EQ(w->documento().IDpann, 2);
     saveAnswer_ = QMessageBox::No;
     openName_ = a;
     w->mnuFileOpen_Click();
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = w->documento();
     EXPECT_EQ(g.NomeFile, a);
     EXPECT_EQ(g.IDpann, 1);
     EXPECT_EQ(g.Lpann, 800);
@@ -229,9 +225,9 @@ TEST_F(PanelWindow, OwnOpenReadsTheCompanionAndKeepsTheDrawingOnFailure)
 
 TEST_F(PanelWindow, OriginMenuMovesTheDrawingAndStoresTheChoice)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = w->documento();
     const Zona z0 = zona();
     w->mnuOri_Click(5);
     EXPECT_EQ(g.Origine, 5);
@@ -251,18 +247,18 @@ TEST_F(PanelWindow, OriginMenuMovesTheDrawingAndStoresTheChoice)
 TEST_F(PanelWindow, StoredOriginOutsideTheMenuFallsBackToZero)
 {
     store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("9"));
-    commit(scelta(2, "600", "1800", "400"), Glob());
-    apri(true);
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
+    frmMain* w = apri(true);
     EXPECT_TRUE(errors_.isEmpty());
-    EXPECT_EQ(Glob().Origine, 0);
+    EXPECT_EQ(w->documento().Origine, 0);
     EXPECT_EQ(store().get(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine")), "0");
 }
 
 TEST_F(PanelWindow, DoorSideMovesTheHandle)
 {
-    commit(scelta(1, "600", "2000", "400", 0), Glob());
+    nuovo_ = scelta(1, "600", "2000", "400", 0).geometry;
     frmMain* w = apri(true);
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = w->documento();
     g.Modificato = false;
     int proposed = -1;
     w->scegliLato = [&proposed](int p) -> std::optional<int> {
@@ -286,14 +282,14 @@ TEST_F(PanelWindow, DoorSideMovesTheHandle)
 
 TEST_F(PanelWindow, SendNeedsASuccessfulSave)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
     QString sent;
     frmMain::Invia() = [&sent](QWidget*, const QString& file) { sent = file; };
-    prompts_.nomeSalva.clear();
+    prompts.nomeSalva.clear();
     w->mnuFileSend_Click();
     EXPECT_TRUE(sent.isEmpty());
-    prompts_.nomeSalva = projects_.filePath(QStringLiteral("retro"));
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("retro"));
     w->mnuFileSend_Click();
     EXPECT_EQ(sent, projects_.filePath(QStringLiteral("retro_RE.tvx")));
     frmMain::Invia() = {};
@@ -301,7 +297,7 @@ TEST_F(PanelWindow, SendNeedsASuccessfulSave)
 
 TEST_F(PanelWindow, MenusCarryTheEngineCodes)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
     QList<int> codes;
     std::function<void(QMenu*)> walk = [&](QMenu* m) {
@@ -333,11 +329,11 @@ TEST_F(PanelWindow, ExitClosesThePanelAndThenTheMainWindow)
     QWidget principale;
     principale.show();
     Glob().FormPrincipale = &principale;
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
     // Cancelled save: neither closes.
     saveAnswer_ = QMessageBox::Yes;
-    prompts_.nomeSalva.clear();
+    prompts.nomeSalva.clear();
     w->mnuFileExit_Click();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(principale.isVisible());
@@ -352,15 +348,15 @@ TEST_F(PanelWindow, ExitClosesThePanelAndThenTheMainWindow)
 TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
 {
     cad::ui::installFrontend();
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     {
         frmMain* w = apri(true);
-        auto* ew = Grafica::Finestre().hVecWindow;
+        auto* ew = w->vista().hVecWindow;
         ASSERT_NE(ew, nullptr);
         // No snapping: the points are the ones clicked.
         const unsigned snaps = cad::EngineWindow::snapModes();
         cad::EngineWindow::snapModes() = 0;
-        const VarGlob& g = Glob();
+        const Grafica::DocumentoPannello& g = w->documento();
         auto click = [ew](double x, double y) {
             const QPointF d = ew->toDevice(cad::Vec2{x, y});
             QTest::mouseMove(ew, d.toPoint());
@@ -389,7 +385,7 @@ TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
         QTest::keyClick(ew, Qt::Key_Escape);
         EXPECT_EQ(linesOnZero(), 1);
         cad::EngineWindow::snapModes() = snaps;
-        Glob().Modificato = false;
+        w->documento().Modificato = false;
         w->close();
     }
     cad::Engine::instance().setFrontend(nullptr);
@@ -399,7 +395,7 @@ TEST_F(PanelWindow, LinesOutsideTheZoneAreRefused)
 // and the work.
 TEST_F(PanelWindow, ClosingCanBeCancelled)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
     QMessageBox::StandardButtons asked;
     ui::SetBoxPresenter([&asked](const ui::BoxRequest& r) {
@@ -410,7 +406,7 @@ TEST_F(PanelWindow, ClosingCanBeCancelled)
     EXPECT_FALSE(w->close());
     EXPECT_EQ(asked, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(w->documento().Modificato);
     ui::SetBoxPresenter([](const ui::BoxRequest&) { return QMessageBox::No; });
     EXPECT_TRUE(w->close());
 }
@@ -434,17 +430,17 @@ TEST_F(PanelWindow, EscOnTheSaveQuestionIsCancel)
 TEST_F(PanelWindow, OwnOpenShowsTheWholeDrawing)
 {
     cad::ui::installFrontend();
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     {
         frmMain* w = apri(true);
-        prompts_.nomeSalva = projects_.filePath(QStringLiteral("a"));
+        prompts.nomeSalva = projects_.filePath(QStringLiteral("a"));
         w->mnuFileSave_Click();
-        const QString a = Glob().NomeFile;
+        const QString a = w->documento().NomeFile;
         ASSERT_FALSE(a.isEmpty());
-        cad::EngineWindow* ew = Grafica::Finestre().hVecWindow;
+        cad::EngineWindow* ew = w->vista().hVecWindow;
         ASSERT_NE(ew, nullptr);
-        auto visibile = [ew] {
-            const VarGlob& g = Glob();
+        auto visibile = [ew, w] {
+            const Grafica::DocumentoPannello& g = w->documento();
             return ew->rect().contains(ew->toDevice(cad::Vec2{g.Zona.X1, g.Zona.Y1}).toPoint())
                    && ew->rect().contains(ew->toDevice(cad::Vec2{g.Zona.X2, g.Zona.Y2}).toPoint());
         };
@@ -454,9 +450,9 @@ TEST_F(PanelWindow, OwnOpenShowsTheWholeDrawing)
         ASSERT_FALSE(visibile());
         openName_ = a;
         w->mnuFileOpen_Click();
-        EXPECT_EQ(Glob().NomeFile, a);
+        EXPECT_EQ(w->documento().NomeFile, a);
         EXPECT_TRUE(visibile());
-        Glob().Modificato = false;
+        w->documento().Modificato = false;
         w->close();
     }
     cad::Engine::instance().setFrontend(nullptr);
@@ -466,7 +462,7 @@ TEST_F(PanelWindow, OwnOpenShowsTheWholeDrawing)
 // the keys work in the window.
 TEST_F(PanelWindow, MenusCarryTheStandardShortcuts)
 {
-    commit(scelta(2, "600", "1800", "400"), Glob());
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
     auto codice = [w](int c) -> QAction* {
         for (QAction* a : w->findChildren<QAction*>())
@@ -489,11 +485,11 @@ TEST_F(PanelWindow, MenusCarryTheStandardShortcuts)
     // Ctrl+S in the window saves.
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    prompts_.nomeSalva = projects_.filePath(QStringLiteral("tasti"));
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("tasti"));
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(prompts_.salvaChiesto, 1);
-    EXPECT_TRUE(Glob().NomeFile.startsWith(projects_.filePath(QStringLiteral("tasti"))));
-    EXPECT_TRUE(QFileInfo::exists(Glob().NomeFile));
+    EXPECT_EQ(static_cast<int>(prompts.richieste.size()), 1);
+    EXPECT_TRUE(w->documento().NomeFile.startsWith(projects_.filePath(QStringLiteral("tasti"))));
+    EXPECT_TRUE(QFileInfo::exists(w->documento().NomeFile));
     w->close();
 }
 
@@ -506,9 +502,9 @@ TEST_F(PanelWindow, ADrawingWithoutAZoneSaysSoOnce)
     vlAddLine(0, 0, 100, 100);
     ASSERT_EQ(vlFileSave(1, path), 1);
     vlDocDelete(vlDocGetActive());
-    Glob().NomeFile = path;
+    daAprire_ = path;
     frmMain* w = apri(false);
     EXPECT_EQ(boxes_.count(Mess(20210)), 1) << boxes_.join(u'\n').toStdString();
-    EXPECT_EQ(Glob().NomeFile, path);
+    EXPECT_EQ(w->documento().NomeFile, path);
     w->close();
 }

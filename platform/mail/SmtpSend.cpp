@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <curl/curl.h>
 
@@ -161,6 +162,7 @@ struct MimeDeleter {
     void operator()(curl_mime* m) const { curl_mime_free(m); }
 };
 using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
+using MimePtr = std::unique_ptr<curl_mime, MimeDeleter>;
 
 void Append(SlistPtr& list, const QByteArray& line)
 {
@@ -215,16 +217,10 @@ SmtpFailure KindOfFailure(CURLcode code, SmtpPhase phase, int replyCode, bool au
     return SmtpFailure::Other;
 }
 
-}  // namespace
-
-SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
-                    const SendLimits& limits)
+// Why a send is refused before any connection, if it is: typed and stored
+// texts enter SMTP commands and headers only when safe.
+std::optional<SendResult> RefusedBeforeSending(const MailAccount& account, const QString& recipient)
 {
-    InitMailTransport();
-
-    // Typed and stored texts enter SMTP commands and headers only when safe.
-    const QString recipient = mail.recipient.trimmed();
-    const QString sender = account.sender.trimmed();
     switch (CheckAccount(account)) {
     case AccountIssue::None: break;
     case AccountIssue::ClearTextPassword:
@@ -237,12 +233,12 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     if (recipient.isEmpty() || !IsSafeMailText(recipient))
         return Refused(SmtpFailure::RecipientUnusable, CURLE_BAD_FUNCTION_ARGUMENT,
                        QStringLiteral("The recipient's address is empty or holds characters that are not allowed."));
+    return std::nullopt;
+}
 
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
-        return Refused(SmtpFailure::Other, CURLE_FAILED_INIT, QStringLiteral("libcurl could not start."));
-    CURL* c = curl.get();
-
+// The server, its security and the log-on (libcurl copies the texts).
+void SetServer(CURL* c, const MailAccount& account, const Password& password, const SendLimits& limits)
+{
     const QByteArray url = (account.security == MailSecurity::Tls ? QByteArray("smtps://") : QByteArray("smtp://"))
                            + UrlHost(account.server) + ':' + QByteArray::number(account.port);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -260,25 +256,37 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.utf8());
     }
+}
 
+// The lists libcurl reads from until the transfer ends.
+struct Envelope {
+    SlistPtr recipients;
+    SlistPtr headers;
+};
+
+// Sender, recipient and the message's headers.
+void SetEnvelope(CURL* c, const QString& sender, const QString& recipient, const OutgoingMail& mail, Envelope& lists)
+{
     const QByteArray mailFrom = '<' + sender.toUtf8() + '>';
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
-    SlistPtr rcpt;
-    Append(rcpt, '<' + recipient.toUtf8() + '>');
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+    Append(lists.recipients, '<' + recipient.toUtf8() + '>');
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, lists.recipients.get());
 
     const QDateTime date = mail.date.isValid() ? mail.date : QDateTime::currentDateTime();
-    SlistPtr headers;
-    Append(headers, "Date: " + MailDate(date));
-    Append(headers, "From: " + sender.toUtf8());
-    Append(headers, "To: " + recipient.toUtf8());
-    Append(headers, "Subject: " + EncodeSubject(mail.subject));
-    Append(headers, "Message-ID: " + MessageId(sender));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Append(lists.headers, "Date: " + MailDate(date));
+    Append(lists.headers, "From: " + sender.toUtf8());
+    Append(lists.headers, "To: " + recipient.toUtf8());
+    Append(lists.headers, "Subject: " + EncodeSubject(mail.subject));
+    Append(lists.headers, "Message-ID: " + MessageId(sender));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, lists.headers.get());
+}
 
-    // The MIME tree: the body, then the attachment; libcurl writes the
-    // multipart Content-Type, Mime-Version, the encodings and the dot-stuffing.
-    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c));
+// The MIME tree: the body, then the attachment; libcurl writes the
+// multipart Content-Type, Mime-Version, the encodings and the dot-stuffing
+// (and copies the data).
+MimePtr MessageParts(CURL* c, const OutgoingMail& mail)
+{
+    MimePtr mime(curl_mime_init(c));
     const QByteArray body = CrLfLines(mail.body);
     curl_mimepart* text = curl_mime_addpart(mime.get());
     curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
@@ -293,44 +301,42 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
     Append(fileHeaders, "Content-Disposition: " + Disposizione(mail.attachmentName));
     // The part takes the list over (take_ownership = 1).
     curl_mime_headers(file, fileHeaders.release(), 1);
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    return mime;
+}
 
-    // Every wait is bounded; no signals on a worker thread.
+// Every wait is bounded; no signals on a worker thread.
+void SetLimits(CURL* c, const SendLimits& limits)
+{
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connectSeconds));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(limits.stallSeconds));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // The connection is closed (with its QUIT) before curl_easy_perform
-    // returns, under the callbacks below, not kept for a later transfer.
+    // returns, under the callbacks of FollowSession, not kept for a later
+    // transfer.
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+}
 
-    // The session is followed through the debug stream, which is never
-    // written anywhere (it holds the log-on).
-    char errorText[CURL_ERROR_SIZE] = {};
+// The session is followed through the debug stream, which is never written
+// anywhere (it holds the log-on); libcurl's error text goes to errorText.
+void FollowSession(CURL* c, SessionTrace& trace, char* errorText)
+{
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    SessionTrace trace;
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &TraceSession);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &trace);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopAtQuit);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &trace);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+}
 
-    const CURLcode code = curl_easy_perform(c);
-
+// The result of a session that failed with `code`.
+SendResult FailedSession(CURLcode code, long response, const char* errorText, const SessionTrace& trace,
+                         const Password& password)
+{
     SendResult result;
-    long response = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
     result.curlCode = code;
-    if (code == CURLE_OK) {
-        result.accepted = true;
-        result.failure = SmtpFailure::None;
-        result.phase = SmtpPhase::Done;
-        result.replyCode = static_cast<int>(response);
-        return result;
-    }
-
     const QString error = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
     result.phase = PhaseOfFailure(code, error, trace);
     const int refusalCode = ReplyCodeOf(trace.lastRefusal);
@@ -349,6 +355,48 @@ SendResult SendSmtp(const MailAccount& account, const Password& password, const 
         result.description = curl_easy_strerror(code);
     if (password.occursIn(result.replyLine))
         result.replyLine.clear();
+    return result;
+}
+
+}  // namespace
+
+SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
+                    const SendLimits& limits)
+{
+    InitMailTransport();
+
+    const QString recipient = mail.recipient.trimmed();
+    const QString sender = account.sender.trimmed();
+    if (std::optional<SendResult> refused = RefusedBeforeSending(account, recipient))
+        return *refused;
+
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return Refused(SmtpFailure::Other, CURLE_FAILED_INIT, QStringLiteral("libcurl could not start."));
+    CURL* c = curl.get();
+
+    SetServer(c, account, password, limits);
+    Envelope lists;
+    SetEnvelope(c, sender, recipient, mail, lists);
+    const MimePtr mime = MessageParts(c, mail);
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    SetLimits(c, limits);
+    char errorText[CURL_ERROR_SIZE] = {};
+    SessionTrace trace;
+    FollowSession(c, trace, errorText);
+
+    const CURLcode code = curl_easy_perform(c);
+
+    long response = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+    if (code != CURLE_OK)
+        return FailedSession(code, response, errorText, trace, password);
+    SendResult result;
+    result.curlCode = code;
+    result.accepted = true;
+    result.failure = SmtpFailure::None;
+    result.phase = SmtpPhase::Done;
+    result.replyCode = static_cast<int>(response);
     return result;
 }
 

@@ -10,23 +10,23 @@
 
 namespace tavix::zip {
 
-struct Membro {
+struct Member {
     QString file;  // the file on disk
-    QString nome;  // its name in the archive (UTF-8)
+    QString name;  // its name in the archive (UTF-8)
 };
 
-struct Esito {
+struct WriteResult {
     bool ok = false;
-    QString errore;  // libzip's description when not ok
+    QString error;  // libzip's description when not ok
 };
 
-// Writes every member in order, deflated at `livello` (1..9), with the
-// archive comment. Member names must differ (see NomeLibero).
-Esito ScriviArchivio(const QString& archivio, const QString& commento, const std::vector<Membro>& membri, int livello);
+// Writes every member in order, deflated at `level` (1..9), with the
+// archive comment. Member names must differ (see UnusedName).
+WriteResult WriteArchive(const QString& archive, const QString& comment, const std::vector<Member>& members, int level);
 
-// `nome` itself when it is not in `presi`, else the first of "name (2).ext",
+// `name` itself when it is not in `taken`, else the first of "name (2).ext",
 // "name (3).ext"... that is not (compared without case, as zip tools on most
 // desktops extract them).
-QString NomeLibero(const QString& nome, const std::vector<QString>& presi);
+QString UnusedName(const QString& name, const std::vector<QString>& taken);
 
 }  // namespace tavix::zip

@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ADrawingWindowReplacesMenusAndToolbarUntilItCloses)
     Pump();
     EXPECT_EQ(menuBarTitles(*w), QStringList({Mess(31)}));
     EXPECT_EQ(w->windowTitle(), MainCaption() + QStringLiteral(" - [") + Mess(235) + u']');
-    EXPECT_EQ(Glob().DocCorrente, nullptr);  // not a panel window
+    EXPECT_EQ(qobject_cast<placeholder::frmMain*>(w->drawingWindow()), nullptr);  // not a panel window
 
     answers = {QMessageBox::Yes};
     EXPECT_TRUE(w->drawingWindow()->close());
@@ -355,10 +355,8 @@ TEST_F(MainWindowTest, OpenMapsATypedDxfNameToTvxAndCancelClearsTheName)
 {
     auto w = start(shippedOptions());
     ASSERT_TRUE(w);
-    Glob().NomeFile = QStringLiteral("before");
     openAnswer.clear();
     w->mnuFileOpen_Click();
-    EXPECT_EQ(Glob().NomeFile, QString());
     EXPECT_EQ(w->drawingWindow(), nullptr);
     ASSERT_EQ(openRequests.size(), 1);
     EXPECT_EQ(openRequests[0].title, Mess(71));
@@ -367,20 +365,16 @@ TEST_F(MainWindowTest, OpenMapsATypedDxfNameToTvxAndCancelClearsTheName)
     EXPECT_EQ(openRequests[0].filter, QStringLiteral("Files Tavix (*.tvx *.TVX)"));
 
     openAnswer = tmp.filePath("Progetti/x.DXF");
-    Glob().Maschere.resize(3);
     w->button(QStringLiteral("Apri"))->trigger();
-    EXPECT_EQ(Glob().NomeFile, tmp.filePath("Progetti/x.tvx"));
-    EXPECT_EQ(Glob().Maschere.size(), 0);
-    EXPECT_FALSE(Glob().NuovoDisegno);
     auto* panel = qobject_cast<placeholder::frmMain*>(w->drawingWindow());
     ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->NomeFile(), tmp.filePath("Progetti/x.tvx"));
     EXPECT_FALSE(panel->Nuovo());
-    EXPECT_EQ(Glob().DocCorrente, panel);
 
     answers = {QMessageBox::No};
     EXPECT_TRUE(panel->close());
     Pump();
-    EXPECT_EQ(Glob().DocCorrente, nullptr);
+    EXPECT_EQ(w->drawingWindow(), nullptr);
 }
 
 namespace {
@@ -525,8 +519,9 @@ TEST_F(MainWindowTest, OpenDxfAsksFirstAndUsesTheDxfFilter)
     ASSERT_EQ(openRequests.size(), 1);
     EXPECT_EQ(openRequests[0].filter, QStringLiteral("Files DXF (*.dxf *.DXF)"));
     EXPECT_EQ(openRequests[0].defaultSuffix, QStringLiteral("dxf"));
-    EXPECT_EQ(Glob().NomeFile, tmp.filePath("Progetti/quadro.tvx"));
-    EXPECT_NE(w->drawingWindow(), nullptr);
+    auto* panel = qobject_cast<placeholder::frmMain*>(w->drawingWindow());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->NomeFile(), tmp.filePath("Progetti/quadro.tvx"));
 }
 
 TEST_F(MainWindowTest, NewPanelOnlyAfterTheCatalogueIsConfirmed)
@@ -535,15 +530,17 @@ TEST_F(MainWindowTest, NewPanelOnlyAfterTheCatalogueIsConfirmed)
     ASSERT_TRUE(w);
     int asked = 0;
     bool confirm = false;
-    ShellWindows().sceltaArmadio = [&](QWidget* owner) {
+    ShellWindows().sceltaArmadio = [&](QWidget* owner,
+                                       const GeometriaPannello& attuale) -> std::optional<GeometriaPannello> {
         ++asked;
         EXPECT_EQ(owner, w.get());
-        EXPECT_EQ(Glob().iSerie, 0);
-        EXPECT_EQ(Glob().Larmadio, 0.0);
-        return confirm;
+        EXPECT_EQ(attuale.iSerie, 0);
+        EXPECT_EQ(attuale.Larmadio, 0.0);
+        if (!confirm)
+            return std::nullopt;
+        return attuale;
     };
     Glob().iSerie = 4;
-    Glob().Larmadio = 600;
     Glob().NomeFile = QStringLiteral("old.tvx");
     w->mnuFileNew->trigger();
     EXPECT_EQ(asked, 1);
@@ -556,9 +553,7 @@ TEST_F(MainWindowTest, NewPanelOnlyAfterTheCatalogueIsConfirmed)
     auto* panel = qobject_cast<placeholder::frmMain*>(w->drawingWindow());
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Nuovo());
-    EXPECT_TRUE(Glob().NuovoDisegno);
-    EXPECT_EQ(Glob().NomeFile, QString());
-    EXPECT_EQ(Glob().DocCorrente, panel);
+    EXPECT_EQ(panel->NomeFile(), QString());
     // While it is open, no second drawing window opens.
     w->mnuModelli_Click();
     EXPECT_EQ(w->drawingWindow(), panel);
@@ -568,7 +563,9 @@ TEST_F(MainWindowTest, PanelExitClosesThePanelThenTheMainWindow)
 {
     auto w = start(shippedOptions());
     ASSERT_TRUE(w);
-    ShellWindows().sceltaArmadio = [](QWidget*) { return true; };
+    ShellWindows().sceltaArmadio = [](QWidget*, const GeometriaPannello& attuale) {
+        return std::optional<GeometriaPannello>(attuale);
+    };
     w->mnuFileNew_Click();
     ASSERT_NE(w->drawingWindow(), nullptr);
     QMenu* file = w->drawingWindow()->menus().value(0);

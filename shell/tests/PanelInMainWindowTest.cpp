@@ -32,40 +32,38 @@ QPointer<frmMain> nuovoPannello(MDIForm1& main)
 TEST_F(PanelWindow, FromTheMainWindowNewSaveCloseAndOpenAgain)
 {
     RegisterPanelWindows(store());
-    ShellWindows().sceltaArmadio = [this](QWidget*) {
-        commit(scelta(18, "800", "1400", "300", 1), Glob());
-        return true;
+    ShellWindows().sceltaArmadio = [this](QWidget*, const GeometriaPannello&) {
+        return std::optional<GeometriaPannello>(scelta(18, "800", "1400", "300", 1).geometry);
     };
     store().set(QStringLiteral("Tavix"), QStringLiteral("Settings"), QStringLiteral("Origine"), QStringLiteral("3"));
     MDIForm1 main(store());
     const QPointer<frmMain> w = nuovoPannello(main);
     ASSERT_TRUE(w);
-    VarGlob& g = Glob();
+    const Grafica::DocumentoPannello& g = w->documento();
     EXPECT_EQ(g.IDpann, 18);
     EXPECT_EQ(g.TipoManiglia, 4);
     EXPECT_EQ(g.Origine, 3);
-    const Zona drawn = zona();
+    const Zona drawn = zona(w);
     EXPECT_TRUE(main.windowTitle().contains(g.DescrPannello));
 
-    prompts_.nomeSalva = projects_.filePath(QStringLiteral("cassetta"));
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("cassetta"));
     w->mnuFileSave_Click();
     const QString saved = g.NomeFile;
     EXPECT_TRUE(saved.endsWith(QStringLiteral("cassetta_PC.tvx")));
     w->mnuFileClose_Click();
     ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
 
-    g.Zona.X1 = g.Zona.X2 = 0;
     openName_ = saved;
     main.mnuFileOpen_Click();
     QPointer<frmMain> w2 = qobject_cast<frmMain*>(main.drawingWindow());
     ASSERT_TRUE(w2);
     ASSERT_TRUE(QTest::qWaitFor([w2] { return w2 && w2->attivato(); }));
-    EXPECT_EQ(zona().X1, drawn.X1);
-    EXPECT_EQ(zona().X2, drawn.X2);
-    EXPECT_EQ(zona().Y1, drawn.Y1);
-    EXPECT_EQ(zona().Y2, drawn.Y2);
-    EXPECT_EQ(g.Origine, 3);
-    EXPECT_EQ(g.IDpann, 18);
+    EXPECT_EQ(zona(w2).X1, drawn.X1);
+    EXPECT_EQ(zona(w2).X2, drawn.X2);
+    EXPECT_EQ(zona(w2).Y1, drawn.Y1);
+    EXPECT_EQ(zona(w2).Y2, drawn.Y2);
+    EXPECT_EQ(w2->documento().Origine, 3);
+    EXPECT_EQ(w2->documento().IDpann, 18);
     EXPECT_TRUE(main.windowTitle().contains(saved));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     w2->mnuFileClose_Click();
@@ -77,7 +75,7 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
 {
     cad::ui::installFrontend();
     RegisterPanelWindows(store());
-    ShellWindows().sceltaArmadio = [this](QWidget*) {
+    ShellWindows().sceltaArmadio = [this](QWidget*, const GeometriaPannello& attuale) {
         CatalogueChoice c;
         c.iSerie = 7;
         c.seriesCaption = QStringLiteral("SE7");
@@ -89,8 +87,7 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
         a.scegliRiga = [](const auto&) -> std::optional<int> { return 2; };
         a.scegliLato = [](int) -> std::optional<int> { return 0; };
         a.informa = [](int) {};
-        commit(*confirm(db(), c, Glob(), a), Glob());
-        return true;
+        return std::optional<GeometriaPannello>(confirm(db(), c, attuale, a)->geometry);
     };
     {
         MDIForm1 main(store());
@@ -101,13 +98,13 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
         ASSERT_TRUE(w);
         ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); }));
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
-        EXPECT_NE(Grafica::Finestre().hVecWindow, nullptr);
-        EXPECT_TRUE(Glob().Zona.Doppia);
+        EXPECT_NE(w->vista().hVecWindow, nullptr);
+        EXPECT_TRUE(w->documento().Zona.Doppia);
         QTest::qWait(100);
         const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
         QDir().mkpath(dir);
         EXPECT_TRUE(main.grab().save(dir + QStringLiteral("/panel-window.png")));
-        Glob().Modificato = false;
+        w->documento().Modificato = false;
         w->close();
         EXPECT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));
     }
@@ -135,14 +132,13 @@ TEST_F(PanelWindow, TheNewPanelHasTheKeyboardOnceTheDialogsClose)
 {
     cad::ui::installFrontend();
     RegisterPanelWindows(store());
-    ShellWindows().sceltaArmadio = [this](QWidget* owner) {
+    ShellWindows().sceltaArmadio = [this](QWidget* owner, const GeometriaPannello&) {
         dialogsAnswered(owner);
-        commit(scelta(2, "600", "1800", "400"), Glob());
-        return true;
+        return std::optional<GeometriaPannello>(scelta(2, "600", "1800", "400").geometry);
     };
     // No start-up tip: it would keep the keyboard until it is closed.
     store().set(QStringLiteral("Tavix"), QStringLiteral("Tip"), QStringLiteral("GiaVisto"), QStringLiteral("1"));
-    prompts_.nomeSalva = projects_.filePath(QStringLiteral("tastiera"));
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("tastiera"));
     QString saved;  // the file New's panel is saved to
     {
         MDIForm1 main(store());
@@ -169,19 +165,19 @@ TEST_F(PanelWindow, TheNewPanelHasTheKeyboardOnceTheDialogsClose)
             ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); })) << c.how;
             QTest::qWait(50);
             EXPECT_EQ(QApplication::activeWindow(), &main) << c.how;
-            auto* drawing = Grafica::Finestre().hVecWindow;
+            auto* drawing = w->vista().hVecWindow;
             ASSERT_NE(drawing, nullptr) << c.how;
             EXPECT_EQ(QApplication::focusWidget(), drawing) << c.how;
 
             // A new panel asks for its name first; an opened one saves at once.
-            const int asked = prompts_.salvaChiesto + (Glob().NomeFile.isEmpty() ? 1 : 0);
-            Glob().Modificato = true;
+            const int asked = static_cast<int>(prompts.richieste.size()) + (w->documento().NomeFile.isEmpty() ? 1 : 0);
+            w->documento().Modificato = true;
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_S,
                             Qt::ControlModifier);
-            EXPECT_EQ(prompts_.salvaChiesto, asked) << c.how;
-            EXPECT_FALSE(Glob().Modificato) << c.how;
-            saved = Glob().NomeFile;
-            Glob().Modificato = false;
+            EXPECT_EQ(static_cast<int>(prompts.richieste.size()), asked) << c.how;
+            EXPECT_FALSE(w->documento().Modificato) << c.how;
+            saved = w->documento().NomeFile;
+            w->documento().Modificato = false;
             w->mnuFileClose_Click();
             ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; })) << c.how;
         }
@@ -195,19 +191,18 @@ TEST_F(PanelWindow, TheNewPanelHasTheKeyboardOnceTheDialogsClose)
 TEST_F(PanelWindow, CancelOnThePanelsQuestionStopsTheMainWindowClosing)
 {
     RegisterPanelWindows(store());
-    ShellWindows().sceltaArmadio = [this](QWidget*) {
-        commit(scelta(2, "600", "1800", "400"), Glob());
-        return true;
+    ShellWindows().sceltaArmadio = [this](QWidget*, const GeometriaPannello&) {
+        return std::optional<GeometriaPannello>(scelta(2, "600", "1800", "400").geometry);
     };
     MDIForm1 main(store());
     const QPointer<frmMain> w = nuovoPannello(main);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(Glob().Modificato);
+    ASSERT_TRUE(w->documento().Modificato);
     saveAnswer_ = QMessageBox::Cancel;
     EXPECT_FALSE(main.close());
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.drawingWindow(), w.data());
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(w->documento().Modificato);
     EXPECT_TRUE(boxes_.contains(Mess(72)));
     saveAnswer_ = QMessageBox::No;
     w->mnuFileClose_Click();

@@ -61,8 +61,10 @@ TEST_F(WindowsTest, PlaceholderDialogsSayWhatTheyWillDoAndClose)
         int caption;
         int text;
     } cases[] = {
-        {"catalogue OK", Mess(8), [&] { return ShellWindows().sceltaArmadio(w.get()); }, true, 53, 20107},
-        {"catalogue cancelled", Mess(9), [&] { return ShellWindows().sceltaArmadio(w.get()); }, false, 53, 20107},
+        {"catalogue OK", Mess(8),
+         [&] { return ShellWindows().sceltaArmadio(w.get(), GeometriaPannello{}).has_value(); }, true, 53, 20107},
+        {"catalogue cancelled", Mess(9),
+         [&] { return ShellWindows().sceltaArmadio(w.get(), GeometriaPannello{}).has_value(); }, false, 53, 20107},
         {"models recovery", Mess(8),
          [&] {
              ShellWindows().recuperaModelli(w.get());

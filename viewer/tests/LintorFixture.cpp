@@ -124,12 +124,12 @@ LintorFixture::LintorFixture()
 
     savedOut_ = qgetenv("LINTOR_TEST_OUT");
     qputenv("LINTOR_TEST_OUT", readerOutput().toLocal8Bit());
-    saved_ = SetPresenter([this](const QString& text) { messages << text; });
+    saved_ = tavix::SetErrorPresenter([this](const QString& text) { messages << text; });
 }
 
 LintorFixture::~LintorFixture()
 {
-    SetPresenter(saved_);
+    tavix::SetErrorPresenter(saved_);
     if (savedOut_.isNull())
         qunsetenv("LINTOR_TEST_OUT");
     else

@@ -50,7 +50,7 @@ private:
     QTemporaryDir temp_;
     QString root_;
     QStringList ini_;
-    Presenter saved_;
+    tavix::ErrorPresenter saved_;
     QByteArray savedOut_;
 };
 

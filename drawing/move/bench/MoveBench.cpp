@@ -33,7 +33,9 @@ void BM_Move500CutOuts(benchmark::State& state)
     vlBlockBegin();
     vlAddCircle(0, 0, 10);
     const int blocco = vlBlockAdd(QStringLiteral("Mask_1"), 0, 0);
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello g;
+    Grafica::StatoGestore gestore;
+    Grafica::StatoSpostamento spostamento;
     g.Lpann = 2000;
     g.Hpann = 2000;
     g.Zona.X1 = 0;
@@ -50,7 +52,7 @@ void BM_Move500CutOuts(benchmark::State& state)
         state.PauseTiming();
         vlSelect(1, -1);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Grafica::GestSpostMaschere());
+        benchmark::DoNotOptimize(Grafica::GestSpostMaschere(g, gestore, spostamento));
     }
     Grafica::SetDialogoSposta(nullptr);
     cad::Engine::instance().reset();

@@ -5,17 +5,13 @@
 namespace tavix::test {
 namespace {
 
-using Grafica::Gestore;
-using Grafica::GestSpostMaschere;
-using Grafica::Spostamento;
-
 TEST_F(MoveTest, NothingSelectedWaitsForTheUsersSelection)
 {
     maschera(100, 100);
     EXPECT_EQ(GestSpostMaschere(), 0);
     EXPECT_EQ(Gestore().ModoSpost, 100);
     EXPECT_TRUE(dialogo.richieste.empty());
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(pannello.Modificato);
 }
 
 TEST_F(MoveTest, ASelectionOffLayer0IsLeftToTheEngine)
@@ -28,7 +24,7 @@ TEST_F(MoveTest, ASelectionOffLayer0IsLeftToTheEngine)
     EXPECT_EQ(Spostamento().NumSelezionate, 0);
     EXPECT_TRUE(dialogo.richieste.empty());
     EXPECT_EQ(selezionate(), 1);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(pannello.Modificato);
 }
 
 TEST_F(MoveTest, OnlyTheTemplateOfATemplateAndADimensionMoves)
@@ -46,7 +42,7 @@ TEST_F(MoveTest, OnlyTheTemplateOfATemplateAndADimensionMoves)
     EXPECT_DOUBLE_EQ(vlPropGetDbl(cad::prop::EntBoxMinX, q), 0);  // the dimension stays
     EXPECT_EQ(selezionate(), 0);
     EXPECT_EQ(Gestore().ModoSpost, -1);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
     EXPECT_TRUE(prompts.messaggi.isEmpty());
 }
 
@@ -89,7 +85,7 @@ TEST_F(MoveTest, ImposedDisplacementChecksEveryCopyBeforeActing)
         EXPECT_DOUBLE_EQ(X(m), c.xOriginale);
         EXPECT_DOUBLE_EQ(Spostamento().DxSpost, c.dx);
         EXPECT_EQ(selezionate(), 0);
-        EXPECT_TRUE(Glob().Modificato);
+        EXPECT_TRUE(pannello.Modificato);
     }
 }
 
@@ -212,7 +208,7 @@ TEST_F(MoveTest, MirrorOfACopyKeepsTheOriginalTemplateAndMirrorsTheLineItself)
 TEST_F(MoveTest, MirrorAboutTheHorizontalCentreLineWithTheOriginMoved)
 {
     // Origin at the panel's centre: the drawing and the zone are shifted by (-300, -400).
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = pannello;
     g.OrigineX = 300;
     g.OrigineY = 400;
     g.Zona.X1 -= 300;
@@ -229,7 +225,7 @@ TEST_F(MoveTest, MirrorAboutTheHorizontalCentreLineWithTheOriginMoved)
 
 TEST_F(MoveTest, AMirroredTemplateOutsideTheZoneStaysWhileTheOthersMove)
 {
-    Glob().Zona.X2 = 450;
+    pannello.Zona.X2 = 450;
     const int fuori = maschera(100, 100);   // would land at 500
     const int dentro = maschera(250, 100);  // lands at 350
     const int linea = vlAddLine(0, 0, 10, 0);
@@ -252,7 +248,7 @@ TEST_F(MoveTest, CancelMovesNothingAndClearsTheSelection)
     EXPECT_EQ(selezionate(), 0);
     EXPECT_EQ(Spostamento().NumSelezionate, 0);
     EXPECT_EQ(Gestore().ModoSpost, -1);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 }
 
 TEST_F(MoveTest, InteractiveLeavesTheSelectionToTheEngine)
@@ -267,36 +263,35 @@ TEST_F(MoveTest, InteractiveLeavesTheSelectionToTheEngine)
     EXPECT_EQ(Gestore().EntDaVerificare, m);
     EXPECT_TRUE(Gestore().VerificaPosizione);
     EXPECT_EQ(selezionate(), 1);  // the template stays selected
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 
     vlSelect(0, -1);
     seleziona({m});
     risposta(0);
     Gestore().VerificaPosizione = false;
-    Glob().SospendiModifiche = true;  // whatever came before, the target point is checked
+    pannello.SospendiModifiche = true;  // whatever came before, the target point is checked
     EXPECT_EQ(GestSpostMaschere(), 0);
     EXPECT_EQ(Gestore().EntDaVerificare, m);
     EXPECT_TRUE(Gestore().VerificaPosizione);
-    EXPECT_EQ(Grafica::DwgProc(1, Grafica::msg::Punto, 0, 0, 1000, 100, nullptr), 1);  // outside: refused
-    EXPECT_EQ(Grafica::DwgProc(1, Grafica::msg::Punto, 0, 0, 300, 100, nullptr), 0);
+    EXPECT_EQ(Pan(Grafica::msg::Punto, 0, 0, 1000, 100), 1);  // outside: refused
+    EXPECT_EQ(Pan(Grafica::msg::Punto, 0, 0, 300, 100), 0);
 }
 
 TEST_F(MoveTest, ThePanelHandlerRunsTheDriverForMoveAndCopy)
 {
-    Grafica::InstallaGestSpost();
     const int m = maschera(100, 100);
 
     // Move with nothing selected: the handler waits, then the completed selection runs the driver.
-    EXPECT_EQ(Grafica::DwgProc(1, Grafica::msg::Esegui, Grafica::cmd::Sposta, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(Pan(Grafica::msg::Esegui, Grafica::cmd::Sposta, 0, 0, 0), 0);
     EXPECT_EQ(Gestore().ModoSpost, 100);
     seleziona({m});
     risposta(1, 10, 0);
-    EXPECT_EQ(Grafica::DwgProc(1, Grafica::msg::FineSelezione, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Pan(Grafica::msg::FineSelezione, 0, 0, 0, 0), 1);
     EXPECT_DOUBLE_EQ(X(m), 110);
 
     seleziona({m});
     risposta(1, 10, 0, 2);
-    EXPECT_EQ(Grafica::DwgProc(1, Grafica::msg::Esegui, Grafica::cmd::Copia, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Pan(Grafica::msg::Esegui, Grafica::cmd::Copia, 0, 0, 0), 1);
     ASSERT_EQ(dialogo.richieste.size(), 2u);
     EXPECT_TRUE(dialogo.richieste[1].Copia);
     EXPECT_EQ(conta(), 3);

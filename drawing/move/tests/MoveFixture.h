@@ -2,7 +2,8 @@
 // A headless panel for the move driver: a 600 x 800 panel with its origin at
 // the bottom-left corner, usable zone 50..550 by 50..750, the layers of the
 // panel window, a cut-out template "Mask_1" (a circle of radius 10) with its
-// record, and a scripted move dialog, over the shared drawing fixture.
+// record in the panel document, the panel window's handler and move driver,
+// and a scripted move dialog, over the shared drawing fixture.
 
 #include "drawing/Handlers.h"
 #include "drawing/move/GestSpost.h"
@@ -10,6 +11,7 @@
 #include "platform/cad/Codes.h"
 
 #include <deque>
+#include <functional>
 
 namespace tavix::test {
 
@@ -27,6 +29,17 @@ struct DialogoScritto : Grafica::DialogoSposta {
     }
 };
 
+// The panel window as the handler sees it: its Move and Copy run the driver.
+struct FinestraDelDriver : Grafica::FinestraPannello {
+    std::function<int()> driver;
+    QWidget* form() override { return nullptr; }
+    void setCaption(const QString&) override {}
+    QSize toolbar1Size() const override { return {}; }
+    void fileNew() override {}
+    void fileOpen() override {}
+    int spostaCopia() override { return driver(); }
+};
+
 class MoveTest : public DrawingTest {
 protected:
     void SetUp() override
@@ -37,7 +50,9 @@ protected:
         dialogo.risposte.clear();
         dialogo.richieste.clear();
         Grafica::SetDialogoSposta(&dialogo);
-        Grafica::Gestore() = Grafica::StatoGestore{};
+        gestore = Grafica::StatoGestore{};
+        spostamento = Grafica::StatoSpostamento{};
+        finestra.driver = [this] { return GestSpostMaschere(); };
 
         layer0 = vlLayerIndex(QStringLiteral("0"), 0);
         dimensions = vlLayerAdd(QStringLiteral("Dimensions"), 0.25, 0, 0);
@@ -46,7 +61,7 @@ protected:
         vlAddCircle(0, 0, 10);
         blocco = vlBlockAdd(QStringLiteral("Mask_1"), 0, 0);
 
-        VarGlob& g = Glob();
+        Grafica::DocumentoPannello& g = pannello;
         g.Lpann = 600;
         g.Hpann = 800;
         g.Zona.X1 = 50;
@@ -59,9 +74,17 @@ protected:
     void TearDown() override
     {
         Grafica::SetDialogoSposta(nullptr);
-        Grafica::SetGestSpost(nullptr);
         DrawingTest::TearDown();
     }
+
+    // The driver and the handler of the panel window over the fixture's panel document.
+    int GestSpostMaschere() { return Grafica::GestSpostMaschere(pannello, gestore, spostamento); }
+    int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0)
+    {
+        return Grafica::DwgProc(pannello, gestore, finestra, m, p1, p2, p3, p4, nullptr);
+    }
+    Grafica::StatoGestore& Gestore() { return gestore; }
+    Grafica::StatoSpostamento& Spostamento() { return spostamento; }
 
     int maschera(double x, double y) { return vlAddBlockIns(blocco, x, y, 0, 1, 1); }
     int quota()
@@ -104,6 +127,9 @@ protected:
     }
 
     DialogoScritto dialogo;
+    Grafica::StatoGestore gestore;
+    Grafica::StatoSpostamento spostamento;
+    FinestraDelDriver finestra;
     int layer0 = 0, dimensions = -1, blocco = -1;
 };
 

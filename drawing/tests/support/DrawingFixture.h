@@ -1,14 +1,16 @@
 #pragma once
 // The fixture every test over the engine bridge starts from, in drawing/ and
 // in the layers above it: a fresh engine with one active document, a clean
-// shared state with the English messages, scripted user prompts, captured
-// error boxes and a scratch folder. Everything is undone after the test,
+// shared state with the English messages, an empty panel document over the
+// active document, scripted user prompts, captured error boxes and a scratch
+// folder. Everything is undone after the test,
 // every test seam included.
 
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/Seams.h"
 #include "core/VarGlob.h"
+#include "drawing/DocumentoPannello.h"
 #include "drawing/UserPrompts.h"
 #include "platform/cad/vl.h"
 #include "tests/support/Files.h"
@@ -24,8 +26,9 @@
 
 namespace tavix::test {
 
-// Records every message and answers questions and Save dialogs from queues
-// (No and Cancel when a queue is empty).
+// Records every message and answers questions and Save dialogs from queues;
+// when a queue is empty, with siPredefinito and nomeSalva (No and Cancel
+// unless a test says otherwise).
 struct ScriptedPrompts : Grafica::UserPrompts {
     QStringList messaggi;
     std::vector<Grafica::Icona> icone;
@@ -33,6 +36,8 @@ struct ScriptedPrompts : Grafica::UserPrompts {
     std::deque<bool> risposte;
     std::deque<QString> nomi;
     std::vector<Grafica::RichiestaSalva> richieste;
+    bool siPredefinito = false;
+    QString nomeSalva;
 
     // Forgets what was recorded and queued.
     void azzera()
@@ -43,6 +48,8 @@ struct ScriptedPrompts : Grafica::UserPrompts {
         risposte.clear();
         nomi.clear();
         richieste.clear();
+        siPredefinito = false;
+        nomeSalva.clear();
     }
     void messaggio(const QString& testo, Grafica::Icona icona) override
     {
@@ -53,7 +60,7 @@ struct ScriptedPrompts : Grafica::UserPrompts {
     {
         domande << testo;
         if (risposte.empty())
-            return false;
+            return siPredefinito;
         const bool r = risposte.front();
         risposte.pop_front();
         return r;
@@ -62,7 +69,7 @@ struct ScriptedPrompts : Grafica::UserPrompts {
     {
         richieste.push_back(r);
         if (nomi.empty())
-            return QString();
+            return nomeSalva;
         const QString n = nomi.front();
         nomi.pop_front();
         return n;
@@ -78,9 +85,11 @@ protected:
         errori.clear();
         cad::Engine::instance().reset();
         Glob() = VarGlob{};
+        pannello = Grafica::DocumentoPannello{};
         Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/TavixEng.msg"));
         vlSetMsgHandler(nullptr);
         doc = vlFileNew(nullptr, QString());
+        pannello.hDwg = doc;
         Grafica::SetPrompts(&prompts);
         oldPresenter = SetErrorPresenter([this](const QString& t) { errori << t; });
         ASSERT_TRUE(dir.isValid());
@@ -101,6 +110,8 @@ protected:
     static void scrivi(const QString& p, const QByteArray& bytes) { ScriviFile(p, bytes); }
 
     int doc = -1;
+    // The panel document a test works on, over the active document.
+    Grafica::DocumentoPannello pannello;
     ScriptedPrompts prompts;
     QStringList errori;
     ErrorPresenter oldPresenter;

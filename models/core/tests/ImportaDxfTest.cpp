@@ -117,12 +117,13 @@ protected:
     // The stored model id as a template block: its box, as the placement uses it.
     static Maschera comeMaschera(int id)
     {
-        Glob().Maschere.clear();
+        Grafica::DocumentoPannello d;
+        d.StiliLinee = Glob().StiliLinee;
         int indice = -1;
-        panel::CreaBlocco(panel::NomeMaschera(id), id, indice);
+        panel::CreaBlocco(d, panel::NomeMaschera(id), id, indice);
         EXPECT_GE(indice, 0);
-        EXPECT_EQ(Glob().Maschere.size(), 1);
-        return Glob().Maschere.size() == 1 ? Glob().Maschere[1] : Maschera{};
+        EXPECT_EQ(d.Maschere.size(), 1);
+        return d.Maschere.size() == 1 ? d.Maschere[1] : Maschera{};
     }
 
     QString scelta;

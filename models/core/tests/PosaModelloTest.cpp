@@ -7,6 +7,7 @@
 #include "models/core/tests/ModelFixture.h"
 #include "numeric_entry/MyText.h"
 #include "panel/templates/ComandoMaschera.h"
+#include "panel/templates/MaschereDisegno.h"
 #include "panel/templates/frmInsMaschera.h"
 #include "tests/support/TestApp.h"
 
@@ -30,12 +31,14 @@ struct Utente : panel::DialoghiMaschera {
         s = {QStringLiteral("ACME"), 100000, QStringLiteral("Placca")};
         return true;
     }
-    bool posiziona(QWidget*, const QString& descr, int iMask, panel::PosizioneMaschere& p) override
+    bool posiziona(QWidget*, const QString& descr, const Grafica::DocumentoPannello& d, int iMask,
+                   panel::PosizioneMaschere& p) override
     {
         panel::frmInsMaschera f;
         f.Ncopie = p.Ncopie;
         f.lblMask->setText(descr);
-        f.iMask = iMask;
+        f.box = panel::MascheraDi(d.Maschere, iMask);
+        f.zona = d.Zona;
         f.Form_Load();
         f.txtX->setText(x);
         f.txtY->setText(y);
@@ -72,7 +75,7 @@ TEST_F(ModelTest, ASavedModelIsPlacedAndRefusedAtTheZonesEdge)
     cad::Engine::instance().reset();
     doc = vlFileNew(nullptr, QString());
     Glob().Primitive.clear();
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello& g = pannello;
     g.Zona.X1 = 50;
     g.Zona.X2 = 550;
     g.Zona.Y1 = 50;
@@ -82,12 +85,12 @@ TEST_F(ModelTest, ASavedModelIsPlacedAndRefusedAtTheZonesEdge)
     panel::ComandoMaschera comando;
     utente.x = QStringLiteral("100");
     utente.y = QStringLiteral("100");
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_FALSE(utente.rifiutato);
     EXPECT_EQ(inserti(), 1);
     // The centre is inside, the right side of the box (535 + 20) is not.
     utente.x = QStringLiteral("535");
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_TRUE(utente.rifiutato);
     EXPECT_EQ(inserti(), 1);
     panel::SetDialoghiMaschera(nullptr);

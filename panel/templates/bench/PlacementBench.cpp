@@ -3,6 +3,7 @@
 
 #include "core/SharedGeometry.h"
 #include "core/VarGlob.h"
+#include "drawing/DocumentoPannello.h"
 #include "panel/templates/ComandoMaschera.h"
 #include "panel/templates/Posizionamento.h"
 #include "platform/cad/vl.h"
@@ -17,7 +18,7 @@ void BM_PlaceRowOf99(benchmark::State& state)
 {
     cad::Engine::instance().reset();
     Glob() = VarGlob{};
-    VarGlob& g = Glob();
+    Grafica::DocumentoPannello g;
     g.Zona.X1 = 0;
     g.Zona.X2 = 3000;
     g.Zona.Y1 = 0;

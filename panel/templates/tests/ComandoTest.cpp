@@ -22,7 +22,7 @@ using namespace tavix::panel;
 struct ScriptedDialogs : DialoghiMaschera {
     std::deque<SceltaModello> scelte;  // IndModello 0: cancelled
     std::vector<SceltaModello> preselezioni;
-    std::function<bool(const QString&, int, PosizioneMaschere&)> posizione;
+    std::function<bool(const QString&, const Grafica::DocumentoPannello&, int, PosizioneMaschere&)> posizione;
     std::vector<int> iMask;
     int posizionamenti = 0;
 
@@ -38,31 +38,35 @@ struct ScriptedDialogs : DialoghiMaschera {
         scelte.pop_front();
         return true;
     }
-    bool posiziona(QWidget*, const QString& descr, int i, PosizioneMaschere& p) override
+    bool posiziona(QWidget*, const QString& descr, const Grafica::DocumentoPannello& d, int i,
+                   PosizioneMaschere& p) override
     {
         ++posizionamenti;
         iMask.push_back(i);
         EXPECT_EQ(p.Ncopie, 1);
-        return posizione ? posizione(descr, i, p) : false;
+        return posizione ? posizione(descr, d, i, p) : false;
     }
 };
 
-std::function<bool(const QString&, int, PosizioneMaschere&)> Fissa(PosizioneMaschere q)
+std::function<bool(const QString&, const Grafica::DocumentoPannello&, int, PosizioneMaschere&)>
+Fissa(PosizioneMaschere q)
 {
-    return [q](const QString&, int, PosizioneMaschere& p) {
+    return [q](const QString&, const Grafica::DocumentoPannello&, int, PosizioneMaschere& p) {
         p = q;
         return true;
     };
 }
 
 // The real placement dialog, filled in and confirmed; false when it refused.
-std::function<bool(const QString&, int, PosizioneMaschere&)> Dialogo(const char* x, const char* y)
+std::function<bool(const QString&, const Grafica::DocumentoPannello&, int, PosizioneMaschere&)> Dialogo(const char* x,
+                                                                                                        const char* y)
 {
-    return [x, y](const QString& descr, int i, PosizioneMaschere& p) {
+    return [x, y](const QString& descr, const Grafica::DocumentoPannello& d, int i, PosizioneMaschere& p) {
         frmInsMaschera f;
         f.Ncopie = p.Ncopie;
         f.lblMask->setText(descr);
-        f.iMask = i;
+        f.box = MascheraDi(d.Maschere, i);
+        f.zona = d.Zona;
         f.Form_Load();
         f.txtX->setText(QString::fromLatin1(x));
         f.txtY->setText(QString::fromLatin1(y));
@@ -112,7 +116,7 @@ TEST_F(ComandoTest, ARowOfFourHolesGoesOnLayer0)
     const int altro = vlLayerAdd(QStringLiteral("Text"), 0.25, 0, 0);  // the current layer
     scegli(10001);
     dialoghi.posizione = Fissa({100, 100, 0, 50, 0, 4});
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     const std::vector<std::pair<double, double>> attesi{{100, 100}, {150, 100}, {200, 100}, {250, 100}};
     EXPECT_EQ(inserti(), attesi);
     for (int e = vlGetEntity(6, 0, 0); e >= 0; e = vlGetEntity(7, 0, 0))
@@ -121,8 +125,8 @@ TEST_F(ComandoTest, ARowOfFourHolesGoesOnLayer0)
     EXPECT_EQ(comando.IndModello, 10001);
     EXPECT_EQ(comando.Marca, QStringLiteral("Generico"));
     EXPECT_EQ(dialoghi.iMask, std::vector<int>{1});
-    EXPECT_TRUE(Glob().Modificato);
-    EXPECT_FALSE(Glob().SospendiModifiche);
+    EXPECT_TRUE(pannello.Modificato);
+    EXPECT_FALSE(pannello.SospendiModifiche);
 }
 
 TEST_F(ComandoTest, TheSameModelTwiceReusesItsBlockAndRecord)
@@ -132,9 +136,9 @@ TEST_F(ComandoTest, TheSameModelTwiceReusesItsBlockAndRecord)
     scegli(10001);
     dialoghi.posizione = Fissa({100, 100, 30, 0, 0, 1});
     for (int i = 0; i < 3; ++i)
-        comando.cmdMaschera_Click(nullptr);
+        comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_EQ(vlBlockCount(), 2);
-    EXPECT_EQ(Glob().Maschere.size(), 2);
+    EXPECT_EQ(pannello.Maschere.size(), 2);
     EXPECT_EQ(dialoghi.iMask, (std::vector<int>{1, 2, 1}));
     // The last choice preselects the next one.
     ASSERT_EQ(dialoghi.preselezioni.size(), 3u);
@@ -147,29 +151,29 @@ TEST_F(ComandoTest, CancellingTheModelChoiceChangesNothing)
     scegli(0);
     comando.IndModello = 10003;
     comando.Marca = QStringLiteral("Generico");
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_EQ(dialoghi.posizionamenti, 0);
     EXPECT_EQ(vlBlockCount(), 0);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(pannello.Modificato);
     EXPECT_EQ(comando.IndModello, 10003);
 }
 
 TEST_F(ComandoTest, CancellingThePlacementKeepsTheNewBlockAndMarksTheDrawing)
 {
     scegli(10003);
-    comando.cmdMaschera_Click(nullptr);  // posizione not set: cancelled
+    comando.cmdMaschera_Click(nullptr, pannello);  // posizione not set: cancelled
     EXPECT_EQ(dialoghi.posizionamenti, 1);
     EXPECT_EQ(vlBlockCount(), 1);
     EXPECT_TRUE(inserti().empty());
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(pannello.Modificato);
 }
 
 TEST_F(ComandoTest, AModelWithoutDrawingStopsBeforeThePlacement)
 {
     scegli(20001, "D'Arco", "Selettore");
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_EQ(dialoghi.posizionamenti, 0);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(pannello.Modificato);
     EXPECT_EQ(comando.IndModello, 20001);
     EXPECT_TRUE(errori.isEmpty());
 }
@@ -180,11 +184,11 @@ TEST_F(ComandoTest, AReopenedPanelTestsTheWholeBoxOfItsTemplates)
     // Place a hole, save the drawing, open it again: Maschere starts empty.
     scegli(10001);
     dialoghi.posizione = Fissa({100, 100, 0, 0, 0, 1});
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     const QString file = dir.filePath(QStringLiteral("pannello.vec"));
     ASSERT_EQ(vlFileSave(1, file), 1);
     cad::Engine::instance().reset();
-    Glob().Maschere.clear();
+    pannello.Maschere.clear();
     vlFileNew(nullptr, QString());
     ASSERT_EQ(vlFileLoad(1, file), 1);
     EXPECT_EQ(inserti().size(), 1u);
@@ -192,18 +196,18 @@ TEST_F(ComandoTest, AReopenedPanelTestsTheWholeBoxOfItsTemplates)
     // x = 55: the insertion point is inside the zone but the hole is not.
     scegli(10001);
     dialoghi.posizione = Dialogo("55", "100");
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_EQ(prompts.messaggi, QStringList{Mess(69)});
     EXPECT_EQ(inserti().size(), 1u);
     EXPECT_EQ(vlBlockCount(), 1) << "the drawing's block is reused";
-    ASSERT_EQ(Glob().Maschere.size(), 1);
-    EXPECT_DOUBLE_EQ(Glob().Maschere[1].Xmin, -11.25);
+    ASSERT_EQ(pannello.Maschere.size(), 1);
+    EXPECT_DOUBLE_EQ(pannello.Maschere[1].Xmin, -11.25);
 
     // Where the whole hole fits, it is placed.
     prompts.messaggi.clear();
     scegli(10001);
     dialoghi.posizione = Dialogo("61.25", "100");
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_TRUE(prompts.messaggi.isEmpty());
     EXPECT_EQ(inserti().size(), 2u);
 }
@@ -215,10 +219,10 @@ TEST_F(ComandoTest, ABlockOfADxfPanelIsFoundWithoutRegardToCase)
     vlBlockAdd(QStringLiteral("MASK_10001"), 0, 0);
     scegli(10001);
     dialoghi.posizione = Fissa({100, 100, 0, 0, 0, 1});
-    comando.cmdMaschera_Click(nullptr);
+    comando.cmdMaschera_Click(nullptr, pannello);
     EXPECT_EQ(vlBlockCount(), 1);
-    ASSERT_EQ(Glob().Maschere.size(), 1);
-    EXPECT_EQ(Glob().Maschere[1].NomeBlocco, QStringLiteral("MASK_10001"));
+    ASSERT_EQ(pannello.Maschere.size(), 1);
+    EXPECT_EQ(pannello.Maschere[1].NomeBlocco, QStringLiteral("MASK_10001"));
     EXPECT_EQ(inserti().size(), 1u);
 }
 
@@ -235,13 +239,13 @@ TEST_F(ComandoTest, EachPanelWindowKeepsItsOwnLastChoice)
     QWidget a, b;
     dialoghi.posizione = Fissa({100, 100, 0, 0, 0, 1});
     scegli(10001);
-    comandoFinestra(&a);
+    comandoFinestra(&a, pannello);
     scegli(10002, "Generico", "Finestra modulare 4 moduli 72x46");
-    comandoFinestra(&b);
+    comandoFinestra(&b, pannello);
     scegli(0);
-    comandoFinestra(&a);
+    comandoFinestra(&a, pannello);
     scegli(0);
-    comandoFinestra(&b);
+    comandoFinestra(&b, pannello);
     ASSERT_EQ(dialoghi.preselezioni.size(), 4u);
     EXPECT_EQ(dialoghi.preselezioni[2].IndModello, 10001);
     EXPECT_EQ(dialoghi.preselezioni[3].IndModello, 10002);

@@ -176,13 +176,13 @@ protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        VarGlob& g = Glob();
-        g.Maschere.resize(1);
-        g.Maschere[1] = Maschera{QStringLiteral("Mask_10001"), 0, 10001, -11.25, -11.25, 11.25, 11.25};
+        pannello.Maschere.resize(1);
+        pannello.Maschere[1] = Maschera{QStringLiteral("Mask_10001"), 0, 10001, -11.25, -11.25, 11.25, 11.25};
     }
     void compila(frmInsMaschera& f, const char* x, const char* y, const char* dx, const char* n)
     {
-        f.iMask = 1;
+        f.box = pannello.Maschere[1];
+        f.zona = pannello.Zona;
         f.Form_Load();
         f.txtX->setText(QString::fromLatin1(x));
         f.txtY->setText(QString::fromLatin1(y));

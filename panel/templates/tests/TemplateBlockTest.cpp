@@ -206,10 +206,10 @@ TEST_F(TemplateTest, GoldenRowsOfTheGenericModels)
 TEST_F(TemplateTest, CreaBloccoBuildsTheBlockAndAppendsItsRecord)
 {
     int ind = 99;
-    CreaBlocco(QStringLiteral("Mask_10004"), 10004, ind);
+    CreaBlocco(pannello, QStringLiteral("Mask_10004"), 10004, ind);
     ASSERT_GE(ind, 0);
     EXPECT_TRUE(errori.isEmpty());
-    const VarGlob& g = Glob();
+    const Grafica::DocumentoPannello& g = pannello;
     ASSERT_EQ(g.Maschere.size(), 1);
     const Maschera& m = g.Maschere[1];
     EXPECT_EQ(m.NomeBlocco, QStringLiteral("Mask_10004"));
@@ -238,7 +238,7 @@ TEST_F(TemplateTest, CreaBloccoSetsColourStyleAndPolylineRadius)
         " (30001, 3, 23, 20, 0, 0, 0, 0, 0, 0, 0, 0, 1),"
         " (30001, 3, 23, 20, 20, 0, 0, 0, 0, 0, 0, 0, 2);"));
     int ind = -1;
-    CreaBlocco(QStringLiteral("Mask_30001"), 30001, ind);
+    CreaBlocco(pannello, QStringLiteral("Mask_30001"), 30001, ind);
     ASSERT_GE(ind, 0);
     const cad::Document* d = cad::Engine::instance().active();
     const cad::Block& b = d->block(ind);
@@ -263,26 +263,26 @@ TEST_F(TemplateTest, CreaBloccoRestoresTheTextParametersAndDimensionStyle)
     ASSERT_GT(stile, 0);
     vlSetTextParam(2, 3.5);
     int ind = -1;
-    CreaBlocco(QStringLiteral("Mask_30002"), 30002, ind);
+    CreaBlocco(pannello, QStringLiteral("Mask_30002"), 30002, ind);
     ASSERT_GE(ind, 0);
     EXPECT_EQ(vlStDimIndex(QString(), 0), stile);
     EXPECT_DOUBLE_EQ(cad::Engine::instance().active()->textParams().height, 3.5);
-    EXPECT_DOUBLE_EQ(Glob().Maschere[1].Xmax, 5) << "the text does not count";
+    EXPECT_DOUBLE_EQ(pannello.Maschere[1].Xmax, 5) << "the text does not count";
 }
 
 TEST_F(TemplateTest, AModelWithoutRowsOrAFailedBuildLeavesNothingBehind)
 {
     int ind = 5;
-    CreaBlocco(QStringLiteral("Mask_424242"), 424242, ind);
+    CreaBlocco(pannello, QStringLiteral("Mask_424242"), 424242, ind);
     EXPECT_EQ(ind, -1);
-    EXPECT_EQ(Glob().Maschere.size(), 0);
-    EXPECT_FALSE(Glob().SospendiModifiche);
+    EXPECT_EQ(pannello.Maschere.size(), 0);
+    EXPECT_FALSE(pannello.SospendiModifiche);
     EXPECT_TRUE(errori.isEmpty());
 
     // A nameless block is refused by the engine.
-    CreaBlocco(QString(), 10001, ind);
+    CreaBlocco(pannello, QString(), 10001, ind);
     EXPECT_LT(ind, 0);
-    EXPECT_EQ(Glob().Maschere.size(), 0);
+    EXPECT_EQ(pannello.Maschere.size(), 0);
     EXPECT_EQ(vlBlockCount(), 0);
     EXPECT_FALSE(cad::Engine::instance().active()->blockOpen());
 
@@ -290,13 +290,13 @@ TEST_F(TemplateTest, AModelWithoutRowsOrAFailedBuildLeavesNothingBehind)
     dbp().executeScript(
         QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, X1, Y1, dparam1) VALUES (30003, 24, 0, 0, 5),"
                        " (30003, 24, NULL, 0, 5);"));
-    CreaBlocco(QStringLiteral("Mask_30003"), 30003, ind);
+    CreaBlocco(pannello, QStringLiteral("Mask_30003"), 30003, ind);
     EXPECT_EQ(ind, -1);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmMain.CreaBlocco")));
-    EXPECT_EQ(Glob().Maschere.size(), 0);
+    EXPECT_EQ(pannello.Maschere.size(), 0);
     EXPECT_EQ(vlBlockCount(), 0);
-    EXPECT_FALSE(Glob().SospendiModifiche);
+    EXPECT_FALSE(pannello.SospendiModifiche);
     EXPECT_EQ(vlGetEntity(6, 0, 0), -1);
 }
 
@@ -312,10 +312,10 @@ TEST_F(TemplateTest, RecordsAreRebuiltFromTheTemplateBlocksOfADrawing)
     vlBlockBegin();
     vlAddRect(0, 0, 40, 20, 0, 0);
     vlBlockAdd(QStringLiteral("Mask_7"), 0, 0);
-    Glob().Maschere.resize(3);
+    pannello.Maschere.resize(3);
 
-    RicostruisciMaschere();
-    const VarGlob& g = Glob();
+    RicostruisciMaschere(pannello.Maschere);
+    const Grafica::DocumentoPannello& g = pannello;
     ASSERT_EQ(g.Maschere.size(), 2);
     EXPECT_EQ(g.Maschere[1].NomeBlocco, QStringLiteral("MASK_12"));
     EXPECT_EQ(g.Maschere[1].IndModello, 12);

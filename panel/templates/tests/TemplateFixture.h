@@ -30,8 +30,8 @@ protected:
                            "INSERT INTO Modelli_eng (ID, Descrizione, Marca) VALUES (20001, 'Selector', 'D''Arco');"));
         Glob().DbPrincipale = std::move(d);
 
-        VarGlob& g = Glob();
-        g.CodiceLingua = 1;
+        Glob().CodiceLingua = 1;
+        Grafica::DocumentoPannello& g = pannello;
         g.Lpann = 600;
         g.Hpann = 800;
         g.Zona.X1 = 50;
