@@ -64,6 +64,9 @@ private:
     // just recoloured when there are too many for a halo.
     RenderStats paintSelection(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const QColor& paper,
                                int page);
+    // A wide stroke round the entities, of one colour however they overlap.
+    void paintHalo(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
+                   const QColor& colour);
 
     const Document& doc_;
 };
