@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <future>
+#include <memory>
+
 namespace tavix {
 
 namespace {
@@ -48,13 +51,29 @@ void ApriDatabasesProgramma(VarGlob& g)
     const QString key = DbPassword(g.FileIni);
     static const QStringList models{QStringLiteral("Modelli"), QStringLiteral("Modelli_eng"),
                                     QStringLiteral("GraficaModelli")};
-    g.DbPrincipale = open(g.PathDb, key, g.FileIni);
-    requireTables(*g.DbPrincipale,
-                  models
-                      + QStringList{QStringLiteral("Serie"), QStringLiteral("Tipi"), QStringLiteral("Armadi"),
-                                    QStringLiteral("MappaPannelli"), QStringLiteral("STline")});
-    g.DbPersonale = open(g.PathDbPersonale, key, g.FileIni);
-    requireTables(*g.DbPersonale, models);
+    // Each keyed database derives its key when it is first read, which is
+    // most of the start-up's work: the two derive theirs side by side. The
+    // main database's fault is the one reported when both fail, as before.
+    const QString pathPersonale = g.PathDbPersonale;
+    const QString fileIni = g.FileIni;
+    auto personale = std::async(std::launch::async, [&] {
+        auto d = open(pathPersonale, key, fileIni);
+        requireTables(*d, models);
+        return d;
+    });
+    std::shared_ptr<db::Database> principale;
+    try {
+        principale = open(g.PathDb, key, g.FileIni);
+        requireTables(*principale,
+                      models
+                          + QStringList{QStringLiteral("Serie"), QStringLiteral("Tipi"), QStringLiteral("Armadi"),
+                                        QStringLiteral("MappaPannelli"), QStringLiteral("STline")});
+    } catch (...) {
+        personale.wait();
+        throw;
+    }
+    g.DbPrincipale = principale;
+    g.DbPersonale = personale.get();
 }
 
 }  // namespace tavix

@@ -195,11 +195,11 @@ bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, cad::MsgHandler ge
     return Creata(c, "CreateVecWindow");
 }
 
-bool CreateVecWindowModelli(FinestraModello& f, int larghezzaSchermo)
+bool CreateVecWindowModelli(FinestraModello& f, cad::MsgHandler gestore, int larghezzaSchermo)
 {
     StatoFinestre& s = Finestre();
     s.modello = &f;
-    Registra(&f, &DwgProcModelli);
+    Registra(&f, std::move(gestore));
     const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaModello,
                                   kModificaModello, kSnapModello, QSize(250, 1), 13);
     s.VecLeftModelli = 0;
@@ -209,23 +209,21 @@ bool CreateVecWindowModelli(FinestraModello& f, int larghezzaSchermo)
     return Creata(c, "CreateVecWindowModelli");
 }
 
-bool CreateVecWindowBatteria(FinestraBatteria& f)
+bool CreateVecWindowBatteria(FinestraBatteria& f, VistaMotore& vista, cad::MsgHandler gestore)
 {
-    StatoFinestre& s = Finestre();
-    s.batteria = &f;
-    Registra(&f, &DwgProcBatt);
+    Registra(&f, std::move(gestore));
     QWidget* form = f.form();
     // The engine gives these buttons to the next toolbar created in the form.
     Bottoni(kBatteria);
     const int Y = f.cmdComponiBottom() + kDistanzaBarraBatteria;
     int w = 0, H = 0;
     vlToolBarCreate(form, barra::Disegno, 0, Y, -1, 28, w, H);
-    s.VecLeftBatteria = 0;
-    s.VecTopBatteria = Y + H;
-    vlStatBarCreate(form, s.StatBarHeightBatteria);
-    s.hVecWindowBatteria = vlWndCreate(form, 0, 0, 0, 400, 250);
+    vista.VecLeft = 0;
+    vista.VecTop = Y + H;
+    vlStatBarCreate(form, vista.StatBarHeight);
+    vista.hVecWindow = vlWndCreate(form, 0, 0, 0, 400, 250);
     Creazione c;
-    c.finestra = s.hVecWindowBatteria;
+    c.finestra = vista.hVecWindow;
     return Creata(c, "CreateVecWindowBatteria");
 }
 
@@ -241,30 +239,15 @@ void ResizeVecWindowModelli()
         Adatta(s.modello->form(), s.hVecWindowModelli, s.VecLeftModelli, s.VecTopModelli, s.StatBarHeightModelli);
 }
 
-void ResizeVecWindowBatt()
-{
-    const StatoFinestre& s = Finestre();
-    if (s.batteria)
-        Adatta(s.batteria->form(), s.hVecWindowBatteria, s.VecLeftBatteria, s.VecTopBatteria, s.StatBarHeightBatteria);
-}
-
 void UpdateMainTitle(FinestraPannello& f, const QString& nomeFile)
 {
     f.setCaption(nomeFile);
 }
 
-void UpdateModelliTitle()
+void UpdateModelliTitle(FinestraModello& finestra, const QString& nomeFile)
 {
-    FinestraModello* f = Finestre().modello;
-    if (f && !Glob().NomeFile.isEmpty())
-        f->setCaption(Glob().NomeFile);
-}
-
-void UpdateBattTitle()
-{
-    FinestraBatteria* f = Finestre().batteria;
-    if (f && !Glob().NomeFile.isEmpty())
-        f->setCaption(Glob().NomeFile);
+    if (!nomeFile.isEmpty())
+        finestra.setCaption(nomeFile);
 }
 
 void FinestraChiusa(FinestraDisegno* finestra)
@@ -272,8 +255,6 @@ void FinestraChiusa(FinestraDisegno* finestra)
     StatoFinestre& s = Finestre();
     if (s.modello == finestra)
         s.modello = nullptr;
-    if (s.batteria == finestra)
-        s.batteria = nullptr;
     // A late message of a closed window must reach no handler.
     if (gestoreDi == finestra) {
         gestoreDi = nullptr;

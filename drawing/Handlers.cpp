@@ -2,7 +2,6 @@
 
 #include "core/Messages.h"
 #include "core/VarGlob.h"
-#include "drawing/BatteryFiles.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
@@ -258,10 +257,8 @@ bool RifiutatoSuFigure(int comando)
            || comando == cad::cmd::Undo || comando == cad::cmd::Redo;
 }
 
-int Modelli(int m, int p1, int p2, const QString*)
+int Modelli(Documento& g, FinestraModello* f, int m, int p1, int p2, const QString*)
 {
-    VarGlob& g = Glob();
-    FinestraModello* f = Finestre().modello;
     const bool figure = vlPageIndex(QString(), 0) == 0;
     switch (m) {
     case msg::Testo: return LoadString(p1);
@@ -312,23 +309,10 @@ int Modelli(int m, int p1, int p2, const QString*)
         return 0;
     case msg::DisegnoSelezionato:
     case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato: UpdateModelliTitle(); return 0;
-    case msg::ChiusuraRichiesta: return 1;
-    default: return 0;
-    }
-}
-
-int Batteria(int m, int p1)
-{
-    switch (m) {
-    case msg::Testo: return LoadString(p1);
-    case msg::Esegui:
-        if (p1 != cmd::Salva)
-            return 0;
-        SalvaBatteria();
-        return 1;
-    case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato: UpdateBattTitle(); return 0;
+    case msg::DisegnoSalvato:
+        if (f)
+            UpdateModelliTitle(*f, g.NomeFile);
+        return 0;
     case msg::ChiusuraRichiesta: return 1;
     default: return 0;
     }
@@ -363,24 +347,14 @@ int DwgProc(DocumentoPannello& documento, StatoGestore& stato, FinestraPannello&
     return risposta;
 }
 
-int DwgProcModelli(int, int messaggio, int p1, int p2, double, double, const QString* p5)
+int DwgProcModelli(Documento& documento, FinestraModello* finestra, int messaggio, int p1, int p2, double, double,
+                   const QString* p5)
 {
     int risposta = 0;
     try {
-        risposta = Modelli(messaggio, p1, p2, p5);
+        risposta = Modelli(documento, finestra, messaggio, p1, p2, p5);
     } catch (...) {
         SegnalaEccezione("DwgProcModelli");
-    }
-    return risposta;
-}
-
-int DwgProcBatt(int, int messaggio, int p1, int, double, double, const QString*)
-{
-    int risposta = 0;
-    try {
-        risposta = Batteria(messaggio, p1);
-    } catch (...) {
-        SegnalaEccezione("DwgProcBatt");
     }
     return risposta;
 }

@@ -36,8 +36,9 @@ void SpezzaLato(Poligono& Pj, int k, const Poligono& Q, FigureList figs);
 // follows up to the farther one, then a side of the old kind to the old end.
 void SuddividiLato(Poligono& Pj, int k, const Poligono& Q);
 
-// Whether EliminaLatiInterni skips side pairs whose boxes are apart. The
-// result is the same either way; Off exists to prove it.
+// Whether EliminaLatiInterni skips side pairs that cannot cross (boxes
+// apart, or a side too far from the line of the other). The result is the
+// same either way; Off, which tries every pair, exists to prove it.
 enum class Pruning { On, Off };
 
 // Removes the inner sides of every polygon of polys against every other

@@ -5,7 +5,10 @@
 #include "geometry/tests/Layouts.h"
 #include "geometry/tests/OutlineCheck.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -336,6 +339,99 @@ TEST(InnerSides, PruningNeverChangesTheResult)
         EliminaLatiInterni(off.polygons, off.figures, nullptr, {}, Pruning::Off);
         EXPECT_TRUE(samePolygons(on.polygons, off.polygons)) << "layout " << n;
     }
+}
+
+// --- The pruned run against the full scan ----------------------------------
+//
+// Whatever the pruning skips, the sides left must be the full scan's, bit for
+// bit and in the same order: the outline is drawn and compared from them.
+
+namespace {
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Empty when the two runs left the same sides, else the first difference.
+std::string differenceOf(const std::vector<Poligono>& a, const std::vector<Poligono>& b)
+{
+    if (a.size() != b.size())
+        return "polygon count";
+    for (size_t i = 1; i < a.size(); ++i) {
+        const std::string at = "polygon " + std::to_string(i) + ": ";
+        if (a[i].NLati != b[i].NLati)
+            return at + "side count " + std::to_string(a[i].NLati) + " against " + std::to_string(b[i].NLati);
+        if (a[i].IPrimitiva != b[i].IPrimitiva || a[i].TipoLato != b[i].TipoLato)
+            return at + "side kinds";
+        if (!sameBits(a[i].X1, b[i].X1) || !sameBits(a[i].Y1, b[i].Y1) || !sameBits(a[i].X2, b[i].X2)
+            || !sameBits(a[i].Y2, b[i].Y2))
+            return at + "coordinates";
+    }
+    return {};
+}
+
+std::string prunedAgainstFullScan(const std::vector<Primitiva>& figs)
+{
+    Model pruned(figs);
+    Model full = pruned;
+    EliminaLatiInterni(pruned.polygons, pruned.figures, nullptr, {}, Pruning::On);
+    EliminaLatiInterni(full.polygons, full.figures, nullptr, {}, Pruning::Off);
+    return differenceOf(pruned.polygons, full.polygons);
+}
+
+// Figures of every kind heaped on a small area, so that most pairs overlap.
+// With `grid` the centres and sizes are whole or half units: sides then
+// share lines, ends and corners, where the crossing tolerances decide.
+std::vector<Primitiva> randomHeap(std::mt19937& g, int n, bool grid, double x0, double y0)
+{
+    auto uniform = [&g](double lo, double hi) { return lo + (hi - lo) * (g() / 4294967296.0); };
+    auto value = [&](double lo, double hi) { return grid ? std::round(uniform(lo, hi) * 2) / 2 : uniform(lo, hi); };
+    std::vector<Primitiva> figs;
+    for (int k = 0; k < n; ++k) {
+        const double xc = x0 + value(-8, 8), yc = y0 + value(-8, 8);
+        const double b = value(2, 20), h = value(2, 16);
+        const double r = std::max(0.5, value(0.5, std::min(b, h) / 2 - 0.5));
+        switch (g() % 6) {
+        case 0: figs.push_back(Circle(xc, yc, b)); break;
+        case 1: figs.push_back(Rect(xc, yc, b, h)); break;
+        case 2: figs.push_back(RoundedRect(xc, yc, b, h, r)); break;
+        case 3: figs.push_back(ChamferedRect(xc, yc, b, h, r)); break;
+        case 4: figs.push_back(Trapezoid(xc, yc, b, g() % 3 == 0 ? 0 : value(1, 20), h)); break;
+        default: figs.push_back(RoundedTrapezoid(xc, yc, b, value(1, 20), h, std::min(r, 2.0))); break;
+        }
+    }
+    return figs;
+}
+
+}  // namespace
+
+TEST(InnerSides, PrunedRunLeavesTheFullScansSides)
+{
+    struct Case {
+        std::string what;
+        std::vector<Primitiva> figures;
+    };
+    std::vector<Case> cases = {
+        {"benchmark, 10 over each other", AllOverlapping(10)},
+        {"benchmark, 20 over each other", AllOverlapping(20)},
+        {"benchmark, row of 20", Neighbours(20)},
+    };
+    std::mt19937 g(20261217);
+    for (int n = 0; n < 60; ++n) {
+        const bool grid = n % 2 == 1;
+        // Some heaps far from the origin, where the rounding is coarser.
+        const double far = n % 5 == 4 ? 25000.0 * (n % 3 + 1) : 0.0;
+        cases.push_back({"heap " + std::to_string(n), randomHeap(g, 2 + n % 7, grid, far, -far / 2)});
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(prunedAgainstFullScan(c.figures), "") << c.what;
 }
 
 TEST(InnerSides, BadFigureIndexEndsTheRunUnchanged)

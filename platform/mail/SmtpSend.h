@@ -13,8 +13,9 @@
 
 namespace tavix::mail {
 
-// Initialises libcurl once for the process. Call it at start-up on the UI
-// thread, before the first send (SendSmtp calls it too, as a fallback).
+// Initialises libcurl once for the process; the first send does it, so the
+// program's start does not pay for the TLS libraries it may never use
+// (libcurl's initialisation is thread-safe since 7.84).
 void InitMailTransport();
 
 struct OutgoingMail {

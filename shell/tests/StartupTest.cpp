@@ -147,6 +147,39 @@ TEST_F(StartupTest, AnEmptyMainDatabaseEndsTheProgram)
     EXPECT_EQ(Glob().FormPrincipale, nullptr);
 }
 
+// The two databases are opened side by side: whichever is damaged is the
+// one named, the main database when both are, and there is one box only.
+TEST_F(StartupTest, TheDamagedDatabaseIsTheOneNamed)
+{
+    struct Case {
+        bool principaleGuasto, personaleGuasto;
+        const char* nominato;
+    };
+    const QByteArray guasto(4096, 'x');
+    for (const Case c :
+         {Case{true, false, "Tavix.mdb"}, Case{false, true, "ModelliPersonali.mdb"}, Case{true, true, "Tavix.mdb"}}) {
+        SCOPED_TRACE(c.nominato);
+        errors.clear();
+        StartupOptions o = shippedOptions();
+        o.roots.install = strippedInstall();
+        const QString db = o.roots.data + QStringLiteral("/Db/");
+        const QString spediti = QStringLiteral(TAVIX_PROGRAM_DIR "/Db/");
+        WriteFile(o.roots.data + QStringLiteral("/zebo.INI"), ReadFile(QStringLiteral(TAVIX_PROGRAM_DIR "/zebo.INI")));
+        WriteFile(db + QStringLiteral("Modelli.mdb"), ReadFile(spediti + QStringLiteral("Modelli.mdb")));
+        WriteFile(db + QStringLiteral("Tavix.mdb"),
+                  c.principaleGuasto ? guasto : ReadFile(spediti + QStringLiteral("Tavix.mdb")));
+        WriteFile(db + QStringLiteral("ModelliPersonali.mdb"),
+                  c.personaleGuasto ? guasto : ReadFile(spediti + QStringLiteral("Modelli.mdb")));
+
+        auto w = start(o);
+        EXPECT_FALSE(w);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.last().contains(QLatin1String(c.nominato))) << errors.last().toStdString();
+        EXPECT_FALSE(Glob().DbPrincipale && Glob().DbPrincipale->isOpen());
+        EXPECT_FALSE(Glob().DbPersonale && Glob().DbPersonale->isOpen());
+    }
+}
+
 TEST_F(StartupTest, PersonalDatabaseMissingWithTemplateIsCopiedAndOpened)
 {
     // The shipped data holds the template only: the first start copies it.
