@@ -828,12 +828,15 @@ void Document::select(int handle, bool on)
     if (s != static_cast<char>(on)) {
         selectedCount_ += on ? 1 : -1;
         s = on;
+        ++selectionChanges_;
     }
 }
 
 void Document::selectAllOnPage(bool on)
 {
     if (!on) {
+        if (selectedCount_ > 0)
+            ++selectionChanges_;
         selected_.clear();
         selectedCount_ = 0;
         return;
@@ -1123,13 +1126,14 @@ void Document::markHistoryBase()
 {
     base_ = st_;
     baseRevision_ = revision_;
+    baseEntityChanges_ = entityChanges_;
 }
 
 void Document::recordLooseChanges()
 {
     if (!hasLooseChanges())
         return;
-    pushStep(Step{std::move(base_), st_});
+    pushStep(Step{std::move(base_), st_, entitiesOnlySince(baseRevision_, baseEntityChanges_)});
     markHistoryBase();
 }
 
@@ -1148,6 +1152,7 @@ void Document::beginUndoStep()
     if (stepDepth_++ == 0) {
         stepStart_ = st_;
         stepStartRevision_ = revision_;
+        stepStartEntityChanges_ = entityChanges_;
     }
 }
 
@@ -1158,13 +1163,13 @@ void Document::endUndoStep()
     if (--stepDepth_ > 0)
         return;
     if (revision_ != stepStartRevision_) {
-        pushStep(Step{std::move(stepStart_), st_});
+        pushStep(Step{std::move(stepStart_), st_, entitiesOnlySince(stepStartRevision_, stepStartEntityChanges_)});
     }
     stepStart_ = DocState{};
     markHistoryBase();
 }
 
-void Document::restore(const DocState& s)
+void Document::restore(const DocState& s, bool entitiesOnly)
 {
     // Blocks are copied on write while a snapshot shares them: the same
     // pointers are the same blocks.
@@ -1183,6 +1188,8 @@ void Document::restore(const DocState& s)
     blockOpen_ = false;
     ensureDefaults();
     touch();
+    if (entitiesOnly)
+        ++entityChanges_;
     if (!sameExtents)
         ++extentsRevision_;
 }
@@ -1196,7 +1203,7 @@ bool Document::undo()
         return false;
     Step s = std::move(undo_.back());
     undo_.pop_back();
-    restore(s.before);
+    restore(s.before, s.entitiesOnly);
     redo_.push_back(std::move(s));
     markHistoryBase();
     return true;
@@ -1211,7 +1218,7 @@ bool Document::redo()
         return false;
     Step s = std::move(redo_.back());
     redo_.pop_back();
-    restore(s.after);
+    restore(s.after, s.entitiesOnly);
     undo_.push_back(std::move(s));
     markHistoryBase();
     return true;
@@ -1229,6 +1236,7 @@ void Document::replaceState(DocState s)
     st_ = std::move(s);
     selected_.clear();
     selectedCount_ = 0;
+    ++selectionChanges_;
     blockOpen_ = false;
     lastDefinedBlock_ = -1;
     ensureDefaults();

@@ -226,6 +226,11 @@ public:
     void selectAllOnPage(bool on);
     std::vector<int> selection() const;
     int selectionCount() const { return selectedCount_; }
+    // Whether each handle is selected, by handle - 1; handles past its end
+    // are not. Changes with selectionChanges().
+    const std::vector<char>& selectionFlags() const { return selected_; }
+    // A counter that changes whenever the selection does.
+    quint64 selectionChanges() const { return selectionChanges_; }
 
     // ---- edits (entity < 0 means the selection) ----
     bool transform(int handle, const Affine& m);  // move, rotate, mirror, scale in place
@@ -279,13 +284,17 @@ public:
     // How many of the revision's changes were changes of single entities
     // (added, erased or edited): while both counters moved alike, nothing
     // but entities changed, and a view need only redraw where they were.
+    // An undo or redo of a step that changed nothing but entities counts as
+    // one such change: it restores entities only.
     quint64 entityChanges() const { return entityChanges_; }
 
     QString path;           // file the document was loaded from or saved to
     int currentVertex = 0;  // polyline vertex that vertex properties address
 
 private:
-    void restore(const DocState& s);
+    // entitiesOnly: s differs from the state only in its entities (and in
+    // what a revision does not count, such as the current layer).
+    void restore(const DocState& s, bool entitiesOnly);
     bool hasLooseChanges() const { return stepDepth_ == 0 && revision_ != baseRevision_; }
     void recordLooseChanges();
     void markHistoryBase();
@@ -300,14 +309,23 @@ private:
     DocState st_;
     std::vector<char> selected_;
     int selectedCount_ = 0;
+    quint64 selectionChanges_ = 0;
     bool blockOpen_ = false;
     int lastDefinedBlock_ = -1;
     int stepDepth_ = 0;
     DocState stepStart_;
     quint64 stepStartRevision_ = 0;
+    quint64 stepStartEntityChanges_ = 0;
     struct Step {
         DocState before, after;
+        bool entitiesOnly = false;  // nothing but entities changed between them
     };
+    // Whether the revisions since (revision, entityChanges) changed nothing
+    // but entities.
+    bool entitiesOnlySince(quint64 revision, quint64 entityChanges) const
+    {
+        return revision_ - revision == entityChanges_ - entityChanges;
+    }
     std::vector<Step> undo_, redo_;
     quint64 revision_ = 1;
     quint64 extentsRevision_ = 1;
@@ -315,6 +333,7 @@ private:
     // The state at the last history boundary, the start of loose changes.
     DocState base_;
     quint64 baseRevision_ = 1;
+    quint64 baseEntityChanges_ = 0;
     mutable std::unordered_map<long long, std::pair<quint64, Box>> blockBoxCache_;
 };
 

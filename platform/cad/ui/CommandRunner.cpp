@@ -48,7 +48,7 @@ bool CommandRunner::change(const std::function<void()>& f)
         f();
         notify(msg::DwgUpdate);
     }
-    w_.invalidate();
+    w_.update();
     return true;
 }
 
@@ -194,13 +194,13 @@ void CommandRunner::cancel()
         windowStart_.reset();
         if (Document* d = doc(); d && d->selectionCount()) {
             d->selectAllOnPage(false);
-            w_.invalidate();
+            w_.update();
         }
         return;
     }
     if (Document* d = doc(); d && (phase_ == Phase::Select || !targets_.empty())) {
         d->selectAllOnPage(false);
-        w_.invalidate();
+        w_.update();
     }
     end();
 }
@@ -252,7 +252,7 @@ void CommandRunner::idleClick(Vec2 p)
         if (offerForSelection(*cand) < 0)
             return;
     }
-    w_.invalidate();
+    w_.update();
 }
 
 void CommandRunner::selectionClick(Vec2 p)
@@ -267,7 +267,7 @@ void CommandRunner::selectionClick(Vec2 p)
     const int added = offerForSelection(*cand);
     if (added < 0)
         return;
-    w_.invalidate();
+    w_.update();
     if (added > 0 && c->picksOne())
         completeSelection();
 }
@@ -279,7 +279,7 @@ void CommandRunner::completeSelection()
     const int answer = notify(msg::RButtonDown);
     if (!alive(gen))
         return;
-    w_.invalidate();
+    w_.update();
     if (answer == 1 || doc()->selectionCount() == 0) {
         end();
         return;

@@ -84,7 +84,6 @@ void EngineWindow::documentGone(int handle)
         if (h != handle && E().windowOf(h) == this)
             doc_ = h;
     index_.invalidate();
-    cachedDoc_ = nullptr;
     viewSet_ = false;
     invalidate();
 }
@@ -209,7 +208,7 @@ void EngineWindow::startTransparent(int code)
 
 void EngineWindow::invalidate()
 {
-    ++stamp_;
+    picture_.drop();
     update();
 }
 
@@ -224,43 +223,8 @@ void EngineWindow::paintEvent(QPaintEvent*)
     if (!viewSet_)
         zoomAll();
     view_.size = size();
-    index_.update(*d);
-    const qreal dpr = devicePixelRatioF();
-    CacheKey key{d->revision(), d->entityChanges(), d->selectionCount(), d->activePage(), stamp_, view_, dpr};
-    Box changed;
-    const bool damageKnown = index_.takeDamage(changed);
-    const bool sameView = !cache_.isNull() && cachedDoc_ == d && key.selected == cacheKey_.selected
-                          && key.page == cacheKey_.page && key.stamp == cacheKey_.stamp && key.view == cacheKey_.view
-                          && key.dpr == cacheKey_.dpr;
-    if (!sameView || key.revision != cacheKey_.revision) {
-        // Only entities changed since the picture was made: it is redrawn
-        // where they were and are, not as a whole.
-        const bool entitiesOnly =
-            sameView && damageKnown && key.revision - cacheKey_.revision == key.entities - cacheKey_.entities;
-        ui::RenderOptions opt;
-        if (entitiesOnly) {
-            double widest = 0;
-            for (const Layer& l : d->layers())
-                widest = std::max(widest, std::isfinite(l.width) ? l.width : 0.0);
-            const double margin =
-                (std::min(widest * view_.scale / 2, 1e4) + 8) / view_.scale;  // line widths, halo, anti-aliasing
-            opt.area = changed;
-            if (!changed.empty()) {
-                opt.area.add(Vec2{changed.x1 - margin, changed.y1 - margin});
-                opt.area.add(Vec2{changed.x2 + margin, changed.y2 + margin});
-            }
-        } else {
-            cache_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-            cache_.setDevicePixelRatio(dpr);
-        }
-        if (!entitiesOnly || !opt.area.empty()) {
-            QPainter cp(&cache_);
-            ui::Renderer(*d).paint(cp, view_, opt, &index_);
-        }
-        cacheKey_ = key;
-        cachedDoc_ = d;
-    }
-    p.drawImage(0, 0, cache_);
+    picture_.refresh(*d, view_, devicePixelRatioF(), index_);
+    p.drawImage(0, 0, picture_.image());
     if (framed_) {
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -627,7 +591,7 @@ void EngineWindow::dropGrip(Vec2 p)
             runner_->notify(msg::DwgUpdate);
     }
     if (self)
-        invalidate();
+        update();
 }
 
 // ---------------------------------------------------------------- status

@@ -7,10 +7,10 @@
 #include "platform/cad/Geometry.h"
 #include "platform/cad/ui/CommandRunner.h"
 #include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/ViewPicture.h"
 #include "platform/cad/ui/ViewTransform.h"
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -63,8 +63,11 @@ public:
     static unsigned& snapModes();
     void toggleSnap(int code);
 
-    // Drop the cached picture and repaint.
+    // Drop the cached picture and repaint. A change of the document needs
+    // only update(): the picture finds what changed and repaints that.
     void invalidate();
+    // The picture the last paint showed, with how it was repainted.
+    const ui::ViewPicture& picture() const { return picture_; }
     void refreshPrompt();
     QString prompt() const;
     // The program refused the point just entered: the prompt line says why
@@ -109,18 +112,7 @@ private:
     QElapsedTimer lastWheel_;
     std::unique_ptr<ui::CommandRunner> runner_;
     ui::SpatialIndex index_;
-    QImage cache_;
-    struct CacheKey {
-        quint64 revision = 0;
-        quint64 entities = 0;  // the document's entity changes
-        int selected = -1;
-        int page = -1;
-        quint64 stamp = 0;
-        ui::ViewTransform view;
-        qreal dpr = 0;
-    } cacheKey_;
-    quint64 stamp_ = 1;
-    const Document* cachedDoc_ = nullptr;
+    ui::ViewPicture picture_;
     int transparent_ = 0;
     std::optional<Vec2> transparentStart_;
     std::optional<QPointF> panFrom_;

@@ -25,10 +25,11 @@ constexpr int kMaxDepth = 16;
 constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
-// Up to this many selected entities get a halo.
-constexpr std::size_t kHaloLimit = 2000;
 // An insert whose box is smaller than this many pixels is drawn as a dot.
 constexpr double kTinyInsertPx = 2.0;
+// The selection's halo: its width in pixels and its opacity.
+constexpr double kHaloPx = 5.0;
+constexpr int kHaloAlpha = 150;
 
 // Dash lengths in mm of a line style description ("dash, gap, ..."; DXF
 // style negative gaps and zero-length dots are accepted).
@@ -997,7 +998,7 @@ RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, con
     Painter top(doc_, p, view, opt, paper);
     if (sel.size() <= kHaloLimit) {
         // A halo, then the entities again in their own colour so they stay readable.
-        paintEntities(p, view, sel, highlight, 5.0, Qt::SolidLine);
+        paintHalo(p, view, sel, highlight);
     } else {
         top.override_ = highlight;  // a whole drawing selected: just recoloured
     }
@@ -1006,6 +1007,50 @@ RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, con
         top.entity(*e, dev, QColor(), 0);
     top.flush();
     return top.stats_;
+}
+
+void Renderer::paintHalo(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
+                         const QColor& colour)
+{
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    QRectF within(0, 0, view.size.width(), view.size.height());
+    if (p.hasClipping())
+        within &= p.clipBoundingRect();
+    if (!p.transform().isIdentity() || within.isEmpty()) {
+        QColor c = colour;
+        c.setAlpha(kHaloAlpha);
+        paintEntities(p, view, entities, c, kHaloPx, Qt::SolidLine);
+        return;
+    }
+    // The layer starts on a whole device pixel, so that its strokes fall on
+    // the pixels they would in a layer over the whole view.
+    const QPoint origin(static_cast<int>(std::floor(within.left() * dpr)),
+                        static_cast<int>(std::floor(within.top() * dpr)));
+    const QPoint end(static_cast<int>(std::ceil(within.right() * dpr)),
+                     static_cast<int>(std::ceil(within.bottom() * dpr)));
+    QImage layer(QSize(end.x() - origin.x(), end.y() - origin.y()), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    const QPointF at(origin.x() / dpr, origin.y() / dpr);
+    {
+        QPainter lp(&layer);
+        lp.translate(-at);
+        // A few entities to a path: the time Qt takes to fill a path grows
+        // with the square of the edges a row of pixels crosses.
+        constexpr std::size_t kGroup = 16;
+        for (std::size_t i = 0; i < entities.size(); i += kGroup) {
+            const std::vector<const Entity*> group(
+                entities.begin() + static_cast<std::ptrdiff_t>(i),
+                entities.begin() + static_cast<std::ptrdiff_t>(std::min(entities.size(), i + kGroup)));
+            paintEntities(lp, view, group, colour, kHaloPx, Qt::SolidLine);
+        }
+    }
+    p.save();
+    p.setOpacity(kHaloAlpha / 255.0);
+    p.drawImage(at, layer);
+    p.restore();
 }
 
 void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
@@ -1041,10 +1086,7 @@ void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    QColor c = colour;
-    if (widthPx > 1.5)
-        c.setAlpha(150);
-    QPen pen(c, widthPx, style, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(colour, widthPx, style, Qt::RoundCap, Qt::RoundJoin);
     p.strokePath(path, pen);
     p.restore();
 }

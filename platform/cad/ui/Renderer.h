@@ -46,6 +46,10 @@ struct RenderStats {
 // entities do not count against it (they are drawn whatever their number).
 constexpr std::size_t kFrameBudget = 100'000;
 
+// Up to this many selected entities of a page are drawn with a halo; more
+// are only recoloured.
+constexpr std::size_t kHaloLimit = 2000;
+
 class Renderer {
 public:
     explicit Renderer(const Document& doc) : doc_(doc) {}
@@ -64,6 +68,9 @@ private:
     // just recoloured when there are too many for a halo.
     RenderStats paintSelection(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const QColor& paper,
                                int page);
+    // A wide stroke round the entities, of one colour however they overlap.
+    void paintHalo(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
+                   const QColor& colour);
 
     const Document& doc_;
 };

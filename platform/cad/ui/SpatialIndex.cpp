@@ -90,9 +90,19 @@ void SpatialIndex::update(const Document& doc, int page)
     std::vector<int> changed;
     doc.state().store.forEachDifference(seen_, [&](std::size_t i) { changed.push_back(static_cast<int>(i) + 1); });
     // Past a quarter of the page the grid no longer fits: lay it out again.
+    // What changed is still known: where the changed entities were and are.
     changes_ += changed.size();
     if (changes_ > handles_.size() / 4 + 64) {
+        Box damage = damage_;
+        const bool damageAll = damageAll_;
+        for (int h : changed)
+            if (static_cast<std::size_t>(h) < boxes_.size())
+                damage.add(boxes_[static_cast<std::size_t>(h)]);
         rebuild(doc, page);
+        for (int h : changed)
+            damage.add(boxes_[static_cast<std::size_t>(h)]);
+        damage_ = damage;
+        damageAll_ = damageAll;
         return;
     }
     revision_ = doc.revision();

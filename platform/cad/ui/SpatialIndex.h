@@ -20,7 +20,8 @@ public:
 
     // What the updates since the last call changed, in drawing units: the
     // old and new boxes of the entities that changed. False when the index
-    // was rebuilt meanwhile (anything may have changed).
+    // was rebuilt meanwhile for another document or page, or for changed
+    // blocks or dimension styles (anything may have changed).
     bool takeDamage(Box& changed);
 
     // Handles whose boxes meet b, in handle order.

@@ -1,9 +1,13 @@
 // Redraw of generated drawings at zoom-all into a 1920x1080 image (and at a
-// zoom where texts can be read), an edit with the repaint after it, and
-// picking under the cursor.
+// zoom where texts can be read), an edit with the repaint after it, every
+// edit of a drawing window as the window repaints after it, and picking
+// under the cursor.
 //   platform_cad_ui_bench [--benchmark_filter=...]
 
+#include "platform/cad/Codes.h"
 #include "platform/cad/Engine.h"
+#include "platform/cad/ui/Chrome.h"
+#include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
@@ -17,6 +21,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <functional>
+#include <memory>
 #include <random>
 
 #include <benchmark/benchmark.h>
@@ -25,18 +31,11 @@ namespace {
 
 using namespace cad;
 
-// A panel-like drawing: lines, circles, polylines, texts and block inserts
-// (a cut-out block of a few entities) spread over a 3 m x 2 m sheet.
-Document& makeDrawing(int n)
+// The entities of a panel-like drawing into the active document: lines,
+// circles, polylines, texts and block inserts (a cut-out block of a few
+// entities) spread over a 3 m x 2 m sheet.
+void fillDrawing(int n)
 {
-    static std::map<int, int> docs;
-    auto it = docs.find(n);
-    if (it != docs.end()) {
-        vlDocSetActive(it->second);
-        return *Engine::instance().active();
-    }
-    const int h = vlFileNew(nullptr, QString());
-    docs[n] = h;
     vlBlockBegin();
     vlAddRect(0, 0, 22, 22, 0, 2);
     vlAddCircle(0, 0, 8);
@@ -62,17 +61,45 @@ Document& makeDrawing(int n)
         default: vlAddBlockIns(0, x, y, (i % 4) * 30.0, 1, 1); break;
         }
     }
+}
+
+// The drawing of n entities in a document of its own (no window).
+Document& makeDrawing(int n)
+{
+    static std::map<int, int> docs;
+    auto it = docs.find(n);
+    if (it != docs.end()) {
+        vlDocSetActive(it->second);
+        return *Engine::instance().active();
+    }
+    docs[n] = vlFileNew(nullptr, QString());
+    fillDrawing(n);
     return *Engine::instance().active();
 }
 
+// One entity moved in an undo step, by dx (turned back and forth).
+void moveOne(Document& doc, int handle, double& dx)
+{
+    doc.beginUndoStep();
+    doc.transform(handle, Affine::translate(dx, 0));
+    doc.endUndoStep();
+    dx = -dx;
+}
+
+// The whole view painted, after one entity moved and the index was brought
+// up to date with it, as the window does before each paint.
 void BM_Redraw(benchmark::State& state)
 {
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
     ui::SpatialIndex index;
+    index.update(doc);
+    const int target = doc.slotCount() / 2;
+    double dx = 1;
     for (auto _ : state) {
-        index.update(doc);  // as the window does before each paint
+        moveOne(doc, target, dx);
+        index.update(doc);
         QPainter p(&img);
         ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
     }
@@ -87,15 +114,6 @@ ui::ViewTransform viewOver(Vec2 a, Vec2 c, QSize size)
     b.add(a);
     b.add(c);
     return ui::ViewTransform::fit(b, size);
-}
-
-// One entity moved in an undo step, by dx (turned back and forth).
-void moveOne(Document& doc, int handle, double& dx)
-{
-    doc.beginUndoStep();
-    doc.transform(handle, Affine::translate(dx, 0));
-    doc.endUndoStep();
-    dx = -dx;
 }
 
 // A zoom where the 5 mm texts are some 10 pixels high, as a user reads them.
@@ -196,6 +214,250 @@ void BM_RedrawAllSelected(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawAllSelected)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------- the window
+
+// A 1920x1080 drawing window at zoom-all on the drawing of n entities. The
+// edits go through the window's commands and the repaints through its own
+// paint, into an image.
+class WindowBench {
+public:
+    explicit WindowBench(int n)
+    {
+        ui::installFrontend();
+        form_ = std::make_unique<QWidget>();
+        form_->resize(1920, 1080);
+        win_ = vlWndCreate(form_.get(), 0, 0, 0, 1920, 1080);
+        handle_ = vlFileNew(win_, QString());
+        fillDrawing(n);
+        win_->setGeometry(0, 0, 1920, 1080);
+        win_->zoomAll();
+        doc().clearHistory();
+        paint();
+        // A line near the middle of the sheet, to click on and to move.
+        Box mid;
+        mid.add(Vec2{1400, 900});
+        mid.add(Vec2{1600, 1100});
+        std::vector<int> near;
+        win_->index().query(mid, near);
+        for (int h : near)
+            if (std::holds_alternative<LineEnt>(doc().entity(h)->g)) {
+                target_ = h;
+                break;
+            }
+        // A band of the sheet's full width holding about 1,000 entities,
+        // from a corner left of the sheet to one right of it, where no
+        // entity lies under the clicks.
+        double y = 1000;
+        for (double h = 5; h < 400; h *= 1.05) {
+            bandA_ = {-60, y};
+            bandB_ = {3060, y + h};
+            Box b;
+            b.add(bandA_);
+            b.add(bandB_);
+            if (ui::entitiesInBox(doc(), win_->index(), b, false).size() >= 1000)
+                break;
+        }
+    }
+    ~WindowBench()
+    {
+        vlDocDelete(handle_);
+        form_.reset();
+    }
+
+    Document& doc() { return *Engine::instance().document(handle_); }
+    EngineWindow& window() { return *win_; }
+    int target() const { return target_; }
+    Vec2 targetPoint()
+    {
+        const auto& l = std::get<LineEnt>(doc().entity(target_)->g);
+        return (l.a + l.b) * 0.5;
+    }
+    // Move the selection (the target) by dx through the move command: its
+    // base point is a line's start.
+    void moveBy(double dx)
+    {
+        const Vec2 a = std::get<LineEnt>(doc().entity(target_)->g).a;
+        win_->execute(cmd::Move);
+        win_->commands().click(a + Vec2{dx, 0});
+    }
+    // The window paints as it would on screen.
+    void paint() { win_->render(&screen_); }
+    void selectTarget()
+    {
+        win_->commands().idleClick(targetPoint());
+        paint();
+    }
+    void selectBand()
+    {
+        win_->commands().idleClick(bandA_);
+        paint();  // the rubber band follows the cursor
+        win_->commands().idleClick(bandB_);
+        paint();
+    }
+    void deselect()
+    {
+        win_->commands().cancel();
+        paint();
+    }
+    void command(int code)
+    {
+        win_->execute(code);
+        paint();
+    }
+    // Back to the drawing as made: every edit undone, nothing selected.
+    void restore()
+    {
+        while (doc().canUndo())
+            command(cmd::Undo);
+        deselect();
+    }
+
+    // Time each act, made after its prepare and with the window's repaint,
+    // and count how the picture was repainted for it.
+    void measure(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& act)
+    {
+        quint64 partial = 0, whole = 0;
+        std::size_t selected = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            prepare();
+            const ui::ViewPicture::Counts before = win_->picture().counts();
+            state.ResumeTiming();
+            act();
+            paint();
+            state.PauseTiming();
+            partial += win_->picture().counts().partial - before.partial;
+            whole += win_->picture().counts().whole - before.whole;
+            selected = static_cast<std::size_t>(doc().selectionCount());
+            state.ResumeTiming();
+        }
+        state.counters["partial"] =
+            benchmark::Counter(static_cast<double>(partial), benchmark::Counter::kAvgIterations);
+        state.counters["whole"] = benchmark::Counter(static_cast<double>(whole), benchmark::Counter::kAvgIterations);
+        state.counters["selected"] = static_cast<double>(selected);
+        restore();  // the loop is over: not timed
+    }
+
+private:
+    std::unique_ptr<QWidget> form_;
+    EngineWindow* win_ = nullptr;
+    int handle_ = 0;
+    int target_ = 0;
+    Vec2 bandA_, bandB_;
+    QImage screen_{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+};
+
+// The windows made so far, by drawing size; closed before the application ends.
+std::map<int, std::unique_ptr<WindowBench>>& windowBenches()
+{
+    static std::map<int, std::unique_ptr<WindowBench>> benches;
+    return benches;
+}
+
+WindowBench& windowBench(int n)
+{
+    auto& b = windowBenches()[n];
+    if (!b)
+        b = std::make_unique<WindowBench>(n);
+    return *b;
+}
+
+// The edit kinds measured, each from the state its prepare makes.
+enum Edit {
+    kMove,
+    kDeleteOne,
+    kUndoDeleteOne,
+    kRedoDeleteOne,
+    kDelete1000,
+    kUndoDelete1000,
+    kRedoDelete1000,
+    kUndoMove,
+    kRedoMove,
+    kSelectClick,
+    kSelectBand,
+    kSelectAll,
+    kSelectNone,
+};
+
+void BM_WindowEdit(benchmark::State& state, Edit edit)
+{
+    WindowBench& b = windowBench(static_cast<int>(state.range(0)));
+    double dx = 5;
+    auto prepare = [&] {
+        b.restore();
+        switch (edit) {
+        case kMove:
+        case kDeleteOne: b.selectTarget(); break;
+        case kUndoDeleteOne:
+        case kRedoDeleteOne:
+            b.selectTarget();
+            b.command(cmd::Erase);
+            break;
+        case kDelete1000: b.selectBand(); break;
+        case kUndoDelete1000:
+        case kRedoDelete1000:
+            b.selectBand();
+            b.command(cmd::Erase);
+            break;
+        case kUndoMove:
+        case kRedoMove:
+            b.selectTarget();
+            b.moveBy(dx);
+            dx = -dx;
+            b.paint();
+            break;
+        case kSelectAll: break;
+        case kSelectNone:
+            vlSelect(1, -1);
+            b.paint();
+            break;
+        default: break;
+        }
+        if (edit == kRedoDeleteOne || edit == kRedoDelete1000 || edit == kRedoMove)
+            b.command(cmd::Undo);
+    };
+    auto act = [&] {
+        switch (edit) {
+        case kMove:
+            b.moveBy(dx);
+            dx = -dx;
+            break;
+        case kDeleteOne:
+        case kDelete1000: b.window().execute(cmd::Erase); break;
+        case kUndoDeleteOne:
+        case kUndoDelete1000:
+        case kUndoMove: b.window().execute(cmd::Undo); break;
+        case kRedoDeleteOne:
+        case kRedoDelete1000:
+        case kRedoMove: b.window().execute(cmd::Redo); break;
+        case kSelectClick: b.window().commands().idleClick(b.targetPoint()); break;
+        case kSelectBand: b.selectBand(); break;
+        case kSelectAll:
+            vlSelect(1, -1);  // as the program selects
+            b.window().update();
+            break;
+        case kSelectNone: b.window().commands().cancel(); break;  // Esc
+        }
+    };
+    b.measure(state, prepare, act);
+}
+#define WINDOW_EDIT(name)                                                                                              \
+    BENCHMARK_CAPTURE(BM_WindowEdit, name, k##name)->Arg(160000)->Unit(benchmark::kMillisecond)->UseRealTime()
+WINDOW_EDIT(Move);
+WINDOW_EDIT(DeleteOne);
+WINDOW_EDIT(UndoDeleteOne);
+WINDOW_EDIT(RedoDeleteOne);
+WINDOW_EDIT(Delete1000);
+WINDOW_EDIT(UndoDelete1000);
+WINDOW_EDIT(RedoDelete1000);
+WINDOW_EDIT(UndoMove);
+WINDOW_EDIT(RedoMove);
+WINDOW_EDIT(SelectClick);
+WINDOW_EDIT(SelectBand);
+WINDOW_EDIT(SelectAll);
+WINDOW_EDIT(SelectNone);
+#undef WINDOW_EDIT
+
 // The drawing printed fitted to an A4 PDF: the time and the file's size.
 void BM_Pdf(benchmark::State& state)
 {
@@ -250,6 +512,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    windowBenches().clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -30,7 +30,7 @@ public:
         const bool done = redo_ ? d->redo() : d->undo();
         if (done) {
             d->selectAllOnPage(false);
-            r.window().invalidate();
+            r.window().update();
             r.notify(msg::DwgUpdate);
             if (!r.alive(gen))
                 return;

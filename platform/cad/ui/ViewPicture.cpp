@@ -1,0 +1,148 @@
+#include "platform/cad/ui/ViewPicture.h"
+
+#include "platform/cad/ui/Renderer.h"
+#include "platform/cad/ui/SpatialIndex.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cad::ui {
+
+namespace {
+
+// How far beyond its box an entity may paint, in device pixels: half the
+// widest line, the selection's halo and anti-aliasing.
+double reachPx(const Document& doc, double scale)
+{
+    double widest = 0;
+    for (const Layer& l : doc.layers())
+        widest = std::max(widest, std::isfinite(l.width) ? l.width : 0.0);
+    return std::min(widest * scale / 2, 1e4) + 8;
+}
+
+}  // namespace
+
+bool ViewPicture::haloed(const Document& doc)
+{
+    if (static_cast<std::size_t>(doc.selectionCount()) <= kHaloLimit)
+        return true;
+    // Only the selected entities of the page count.
+    const std::vector<char>& flags = doc.selectionFlags();
+    const int page = doc.activePage();
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (!flags[i])
+            continue;
+        const Entity* e = doc.entity(static_cast<int>(i) + 1);
+        if (e && e->page == page && ++n > kHaloLimit)
+            return false;
+    }
+    return true;
+}
+
+void ViewPicture::selectionDamage(const Document& doc, const SpatialIndex& index, Box& damage) const
+{
+    const std::vector<char>& now = doc.selectionFlags();
+    const std::size_t n = std::max(now.size(), selected_.size());
+    const std::size_t slotTotal = static_cast<std::size_t>(doc.slotCount());
+    for (std::size_t i = 0; i < n && i < slotTotal; ++i) {
+        const char before = i < selected_.size() ? selected_[i] : 0;
+        const char after = i < now.size() ? now[i] : 0;
+        if (before != after)
+            damage.add(index.box(static_cast<int>(i) + 1));  // empty off the page
+    }
+}
+
+void ViewPicture::paintWhole(const Document& doc, const SpatialIndex& index)
+{
+    const QSize size(static_cast<int>(std::ceil(view_.size.width() * dpr_)),
+                     static_cast<int>(std::ceil(view_.size.height() * dpr_)));
+    if (image_.size() != size || image_.devicePixelRatio() != dpr_) {
+        image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(dpr_);
+    }
+    QPainter p(&image_);
+    Renderer(doc).paint(p, view_, RenderOptions{}, &index);
+}
+
+void ViewPicture::paintPart(const Document& doc, const SpatialIndex& index, const Box& damage)
+{
+    // The damage with what its entities may paint beyond their boxes, in
+    // whole pixels of the image so that no edge is blended.
+    const double reach = reachPx(doc, view_.scale);
+    const QRectF within(0, 0, image_.width(), image_.height());
+    QRectF dev = QRectF(view_.map({damage.x1, damage.y2}), view_.map({damage.x2, damage.y1})).normalized();
+    dev.adjust(-reach, -reach, reach, reach);
+    dev = QRectF(dev.topLeft() * dpr_, dev.bottomRight() * dpr_) & within;
+    const QRect pixels = dev.toAlignedRect() & within.toRect();
+    lastArea_ = QRect();
+    if (pixels.isEmpty())
+        return;
+    const QRectF clip(QPointF(pixels.topLeft()) / dpr_, QSizeF(pixels.size()) / dpr_);
+    lastArea_ = clip.toAlignedRect();
+    // Everything that may paint into the clip is drawn: the entities near
+    // it too, not only those that changed.
+    RenderOptions opt;
+    opt.area.add(view_.unmap(clip.topLeft() - QPointF(reach, reach)));
+    opt.area.add(view_.unmap(clip.bottomRight() + QPointF(reach, reach)));
+    QPainter p(&image_);
+    p.setClipRect(clip);
+    Renderer(doc).paint(p, view_, opt, &index);
+}
+
+void ViewPicture::remember(const Document& doc, const ViewTransform& view, qreal dpr)
+{
+    valid_ = true;
+    doc_ = &doc;
+    view_ = view;
+    dpr_ = dpr;
+    page_ = doc.activePage();
+    revision_ = doc.revision();
+    entityChanges_ = doc.entityChanges();
+    if (selectionChanges_ != doc.selectionChanges() || selected_.size() != doc.selectionFlags().size()) {
+        selected_ = doc.selectionFlags();
+        selectionChanges_ = doc.selectionChanges();
+    }
+}
+
+ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransform& view, qreal dpr,
+                                          SpatialIndex& index)
+{
+    index.update(doc);
+    Box damage;
+    const bool damageKnown = index.takeDamage(damage);
+    const bool sameView =
+        valid_ && doc_ == &doc && page_ == doc.activePage() && view_ == view && dpr_ == dpr && !image_.isNull();
+    // Nothing but entities changed: the index knows where.
+    const bool entitiesOnly = doc.revision() - revision_ == doc.entityChanges() - entityChanges_;
+    bool whole = !sameView || !damageKnown || !entitiesOnly;
+    const bool selectionChanged = doc.selectionChanges() != selectionChanges_;
+    const bool halo = selectionChanged ? haloed(doc) : halo_;
+    if (!whole && selectionChanged) {
+        // Past a number of selected entities the selection is drawn without
+        // a halo: crossing it changes every selected entity.
+        if (halo != halo_)
+            whole = true;
+        else
+            selectionDamage(doc, index, damage);
+    }
+    remember(doc, view, dpr);
+    halo_ = halo;
+    if (whole) {
+        paintWhole(doc, index);
+        ++counts_.whole;
+        return Repaint::Whole;
+    }
+    if (!damage.empty())
+        paintPart(doc, index, damage);
+    if (damage.empty() || lastArea_.isEmpty()) {
+        ++counts_.none;
+        return Repaint::None;
+    }
+    ++counts_.partial;
+    return Repaint::Partial;
+}
+
+}  // namespace cad::ui

@@ -1,0 +1,69 @@
+#pragma once
+// The picture of a page that a window shows, kept between paints. Each
+// refresh brings it up to date with the document: when nothing but entities
+// or the selection changed, only where they were and are is painted again
+// (the old and new boxes of the entities an edit, undo or redo touched, and
+// the boxes of the entities that joined or left the selection); a change of
+// the view, the page, the tables (layers, styles, blocks, the grid) or a
+// drop() repaints the whole view. A partial repaint gives the same pixels as
+// a whole one.
+
+#include "platform/cad/Document.h"
+#include "platform/cad/ui/ViewTransform.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <vector>
+
+namespace cad::ui {
+
+class SpatialIndex;
+
+class ViewPicture {
+public:
+    enum class Repaint { None, Partial, Whole };
+
+    // Bring the picture up to date with the active page of a document, seen
+    // through a view, at a device pixel ratio. The index is the window's for
+    // that page: it is brought up to date here and its damage taken.
+    // Answers what was painted.
+    Repaint refresh(const Document& doc, const ViewTransform& view, qreal dpr, SpatialIndex& index);
+    // The next refresh repaints the whole view.
+    void drop() { valid_ = false; }
+    const QImage& image() const { return image_; }
+
+    // How many refreshes repainted the whole view, part of it or nothing.
+    struct Counts {
+        quint64 whole = 0, partial = 0, none = 0;
+    };
+    const Counts& counts() const { return counts_; }
+    // The device rectangle (device-independent pixels) the last partial
+    // repaint covered.
+    QRect lastArea() const { return lastArea_; }
+
+private:
+    // Whether the selected entities of the page are drawn with a halo.
+    static bool haloed(const Document& doc);
+    // Adds to damage the boxes of the entities whose selection changed
+    // since the picture was painted.
+    void selectionDamage(const Document& doc, const SpatialIndex& index, Box& damage) const;
+    void paintWhole(const Document& doc, const SpatialIndex& index);
+    void paintPart(const Document& doc, const SpatialIndex& index, const Box& damage);
+    void remember(const Document& doc, const ViewTransform& view, qreal dpr);
+
+    QImage image_;
+    bool valid_ = false;
+    // What the picture shows.
+    const Document* doc_ = nullptr;
+    ViewTransform view_;
+    qreal dpr_ = 0;
+    int page_ = -1;
+    quint64 revision_ = 0, entityChanges_ = 0, selectionChanges_ = 0;
+    std::vector<char> selected_;  // the selection painted, by handle - 1
+    bool halo_ = true;
+    Counts counts_;
+    QRect lastArea_;
+};
+
+}  // namespace cad::ui
