@@ -1,7 +1,7 @@
 #include "battery/ArchivioBatteria.h"
 
+#include "battery/Batteria.h"
 #include "core/Errors.h"
-#include "core/VarGlob.h"
 #include "drawing/FileNames.h"
 #include "platform/cad/vl.h"
 #include "platform/zip/ZipWriter.h"
@@ -37,13 +37,12 @@ QString CommentoArchivio()
     return QStringLiteral("Zipfile created with Tavix and libzip");
 }
 
-QString CreaZipBatteria()
+QString CreaZipBatteria(const Batteria& b)
 {
-    const VarGlob& g = Glob();
     std::vector<QString> file;
-    for (int i = 1; i <= g.Quadri.size(); ++i)
-        file.push_back(g.Quadri[i].FileDisegno);
-    file.push_back(g.NomeFile);
+    for (int i = 1; i <= b.Quadri.size(); ++i)
+        file.push_back(b.Quadri[i].FileDisegno);
+    file.push_back(b.NomeFile);
 
     std::vector<zip::Member> membri;
     std::vector<QString> presi;
@@ -53,7 +52,7 @@ QString CreaZipBatteria()
         presi.push_back(nome);
         membri.push_back({f, nome});
     }
-    const QString archivio = Grafica::FileZip(g.NomeFile);
+    const QString archivio = Grafica::FileZip(b.NomeFile);
     const zip::WriteResult e = zip::WriteArchive(archivio, CommentoArchivio(), membri, kLivello);
     if (!e.ok)
         throw Failure(kArchivioNonScritto, archivio + QStringLiteral(": ") + e.error);

@@ -7,16 +7,18 @@
 
 namespace tavix::batteria {
 
+struct Batteria;
+
 // The archive's comment.
 QString CommentoArchivio();
 
-// Writes FileZip(NomeFile) from the panels' FileDisegno (Quadri 1..n) and
-// NomeFile, each deflated at level 9 under its file name (a name already
+// Writes FileZip(b.NomeFile) from the panels' FileDisegno (b.Quadri 1..n)
+// and b.NomeFile, each deflated at level 9 under its file name (a name already
 // taken gets " (2)", " (3)"... before its extension), and returns its path.
 // Only panel drawings go in: a member that is not an existing regular
 // ".tvx" file (any case) of the engine's native format stops it with a
 // tavix::Failure naming the file, before anything is written. An earlier
 // archive of the same name is replaced only once the new one is complete.
-QString CreaZipBatteria();
+QString CreaZipBatteria(const Batteria& b);
 
 }  // namespace tavix::batteria

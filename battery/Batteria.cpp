@@ -19,10 +19,10 @@ namespace {
 constexpr int kPercorsoNonTrovato = 76;  // the number a folder that cannot be searched reports
 constexpr int kDatoMancante = 94;        // a value that is required is missing
 
-void Svuota(VarGlob& g)
+void Svuota(Batteria& b)
 {
-    g.ElencoFiles.clear();
-    g.Quadri.clear();
+    b.ElencoFiles.clear();
+    b.Quadri.clear();
 }
 
 void Rimuovi(Lista1<DatiPannello>& l, int i)
@@ -58,9 +58,9 @@ QString NomeSuDisco(const QString& path)
     return !path.isEmpty() && fi.exists() ? fi.fileName() : QString();
 }
 
-void ElencaPannelli(VarGlob& g, const QString& folder, int tipo, const std::function<void(const Voce&)>& aggiungi)
+void ElencaPannelli(Batteria& b, const QString& folder, int tipo, const std::function<void(const Voce&)>& aggiungi)
 {
-    Svuota(g);
+    Svuota(b);
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists() || !QFileInfo(folder).isReadable())
         throw Failure(kPercorsoNonTrovato, QStringLiteral("Impossibile trovare il percorso: %1").arg(folder));
@@ -79,61 +79,61 @@ void ElencaPannelli(VarGlob& g, const QString& folder, int tipo, const std::func
         Grafica::LeggiDatiPannello(folder + u'/' + n, r);
         if (r.IDpann != tipo || r.FileDisegno.right(4).toUpper() != QStringLiteral(".TVX"))
             continue;
-        g.ElencoFiles.push_back(r);
+        b.ElencoFiles.push_back(r);
         aggiungi({n.left(n.size() - 3) + QStringLiteral("tvx"), r.RifZebo, r.DescrPannello});
     }
 }
 
-std::vector<Voce> VociBatteria(const VarGlob& g)
+std::vector<Voce> VociBatteria(const Batteria& b)
 {
     std::vector<Voce> voci;
-    for (int i = 1; i <= g.Quadri.size(); ++i)
-        voci.push_back({NomeSuDisco(g.Quadri[i].FileDisegno), g.Quadri[i].RifZebo, g.Quadri[i].DescrPannello});
+    for (int i = 1; i <= b.Quadri.size(); ++i)
+        voci.push_back({NomeSuDisco(b.Quadri[i].FileDisegno), b.Quadri[i].RifZebo, b.Quadri[i].DescrPannello});
     return voci;
 }
 
-Inserimento Inserisci(VarGlob& g, const QString& testo)
+Inserimento Inserisci(Batteria& b, const QString& testo)
 {
     Inserimento esito;
     const QString cercato = testo.trimmed().toUpper();
-    for (int i = 1; i <= g.ElencoFiles.size(); ++i) {
-        const DatiPannello& p = g.ElencoFiles[i];
+    for (int i = 1; i <= b.ElencoFiles.size(); ++i) {
+        const DatiPannello& p = b.ElencoFiles[i];
         if (NomeSuDisco(p.FileDisegno).trimmed().toUpper() != cercato)
             continue;
-        if (g.Quadri.size() > 0 && std::abs(p.Hpann - g.Quadri[1].Hpann) > kToleranzaAltezza) {
+        if (b.Quadri.size() > 0 && std::abs(p.Hpann - b.Quadri[1].Hpann) > kToleranzaAltezza) {
             esito.rifiutato = true;
             return esito;
         }
-        g.Quadri.push_back(p);
+        b.Quadri.push_back(p);
         ++esito.inseriti;
     }
     return esito;
 }
 
-void Togli(VarGlob& g, const QString& testo)
+void Togli(Batteria& b, const QString& testo)
 {
-    for (int i = 1; i <= g.Quadri.size();) {
-        if (NomeSuDisco(g.Quadri[i].FileDisegno) == testo)
-            Rimuovi(g.Quadri, i);
+    for (int i = 1; i <= b.Quadri.size();) {
+        if (NomeSuDisco(b.Quadri[i].FileDisegno) == testo)
+            Rimuovi(b.Quadri, i);
         else
             ++i;
     }
 }
 
-void Su(VarGlob& g, const QString& testo)
+void Su(Batteria& b, const QString& testo)
 {
-    for (int i = 2; i <= g.Quadri.size(); ++i)
-        if (NomeSuDisco(g.Quadri[i].FileDisegno) == testo) {
-            std::swap(g.Quadri[i - 1], g.Quadri[i]);
+    for (int i = 2; i <= b.Quadri.size(); ++i)
+        if (NomeSuDisco(b.Quadri[i].FileDisegno) == testo) {
+            std::swap(b.Quadri[i - 1], b.Quadri[i]);
             return;
         }
 }
 
-void Giu(VarGlob& g, const QString& testo)
+void Giu(Batteria& b, const QString& testo)
 {
-    for (int i = 1; i < g.Quadri.size(); ++i)
-        if (NomeSuDisco(g.Quadri[i].FileDisegno) == testo) {
-            std::swap(g.Quadri[i], g.Quadri[i + 1]);
+    for (int i = 1; i < b.Quadri.size(); ++i)
+        if (NomeSuDisco(b.Quadri[i].FileDisegno) == testo) {
+            std::swap(b.Quadri[i], b.Quadri[i + 1]);
             return;
         }
 }

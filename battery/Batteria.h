@@ -1,12 +1,13 @@
 #pragma once
-// The battery's rules apart from its window: the panel types that may form a
-// battery, the panels of a type saved in the projects folder, and the edits
-// of the battery (insert with the height rule, remove, move), over the
-// shared ElencoFiles and Quadri. Panels are known by the file name of their
-// drawing as the file system finds it, so two panels whose drawings share a
-// file name cannot be told apart.
+// The battery window's document, and the battery's rules apart from its
+// window: the panel types that may form a battery, the panels of a type
+// saved in the projects folder, and the edits of the battery (insert with
+// the height rule, remove, move) over its ElencoFiles and Quadri. Panels
+// are known by the file name of their drawing as the file system finds it,
+// so two panels whose drawings share a file name cannot be told apart.
 
 #include "core/VarGlob.h"
+#include "drawing/Documento.h"
 
 #include <QString>
 
@@ -24,6 +25,18 @@ namespace tavix::batteria {
 inline constexpr double kToleranzaAltezza = 10.0;
 // IDpann of a battery = this + the panel type.
 inline constexpr int kBaseTipo = 1000;
+
+// The battery the window shows: its drawing (hDwg, the battery drawing
+// "..._ZBT.tvx" as NomeFile), the panel type and series it is made of, its
+// job data, its panels in order (Quadri) and the panels of its type listed
+// from the projects folder (ElencoFiles).
+struct Batteria : Grafica::Documento {
+    int IDpann = 0;  // kBaseTipo + the panels' type; 0 before a type is chosen
+    int iSerie = 0;
+    DatiLavoro Lavoro;
+    Lista1<DatiPannello> Quadri;
+    Lista1<DatiPannello> ElencoFiles;
+};
 
 // One row of the file list or of the battery list.
 struct Voce {
@@ -52,10 +65,10 @@ QString NomeSuDisco(const QString& path);
 // to `aggiungi`. Files of another program, cut short or of another type are
 // left out. Throws tavix::Failure when the folder cannot be read; the rows
 // given so far stay.
-void ElencaPannelli(VarGlob& g, const QString& folder, int tipo, const std::function<void(const Voce&)>& aggiungi);
+void ElencaPannelli(Batteria& b, const QString& folder, int tipo, const std::function<void(const Voce&)>& aggiungi);
 
 // The rows of the battery list, first panel first.
-std::vector<Voce> VociBatteria(const VarGlob& g);
+std::vector<Voce> VociBatteria(const Batteria& b);
 
 struct Inserimento {
     int inseriti = 0;
@@ -64,15 +77,15 @@ struct Inserimento {
 // Appends every listed panel whose drawing file name, trimmed, matches the
 // trimmed text without case. A panel whose height differs from the first
 // battery panel's by more than kToleranzaAltezza stops the search.
-Inserimento Inserisci(VarGlob& g, const QString& testo);
+Inserimento Inserisci(Batteria& b, const QString& testo);
 
 // Removes every battery panel whose drawing file name is exactly `testo`.
-void Togli(VarGlob& g, const QString& testo);
+void Togli(Batteria& b, const QString& testo);
 
 // Swaps the first panel named exactly `testo` with the one before it (Up)
 // or after it (Down); the first panel does not go up, the last not down.
-void Su(VarGlob& g, const QString& testo);
-void Giu(VarGlob& g, const QString& testo);
+void Su(Batteria& b, const QString& testo);
+void Giu(Batteria& b, const QString& testo);
 
 // Which of the window's commands are enabled, and what changes it.
 struct Comandi {

@@ -14,13 +14,13 @@ namespace tavix::batteria {
 namespace {
 
 // Deletes the temporary documents and makes the battery drawing active again.
-void Ripulisci(std::vector<int>& documenti)
+void Ripulisci(std::vector<int>& temporanei, int batteria)
 {
-    for (size_t i = 1; i < documenti.size(); ++i)
-        if (documenti[i] > 0)
-            vlDocDelete(documenti[i]);
-    documenti.resize(1);
-    vlDocSetActive(documenti[0]);
+    for (const int doc : temporanei)
+        if (doc > 0)
+            vlDocDelete(doc);
+    temporanei.clear();
+    vlDocSetActive(batteria);
 }
 
 }  // namespace
@@ -48,21 +48,22 @@ QString DisegnoDelPannello(const QString& fileDati)
     return fileDati.left(fileDati.size() - (nome.size() - punto - 1)) + QStringLiteral("tvx");
 }
 
-void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestra, const std::function<void()>& eventi)
+void Componi(Batteria& b, std::vector<int>& temporanei, cad::EngineWindow* finestra,
+             const std::function<void()>& eventi)
 {
-    const int batteria = documenti.at(0);
+    const int batteria = b.hDwg;
     vlDocSetActive(batteria);
     vlSelect(1, -1);
     vlErase(-1);
     try {
         double X = 0;
-        for (int i = 1; i <= g.Quadri.size(); ++i) {
-            const DatiPannello& p = g.Quadri[i];
+        for (int i = 1; i <= b.Quadri.size(); ++i) {
+            const DatiPannello& p = b.Quadri[i];
             const QString disegno = DisegnoDelPannello(p.FileDati);
             if (!disegno.isEmpty()) {
                 const int doc = vlFileNew(finestra, QString());
                 if (doc > 0) {
-                    documenti.push_back(doc);
+                    temporanei.push_back(doc);
                     AggiungiTratteggio();
                     if (Grafica::CaricaFileGrafico(disegno)) {
                         Grafica::EsplodeTuttiIBlocchi();
@@ -80,19 +81,19 @@ void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestr
             X += p.Lpann;
         }
     } catch (...) {
-        Ripulisci(documenti);
+        Ripulisci(temporanei, batteria);
         throw;
     }
-    Ripulisci(documenti);
+    Ripulisci(temporanei, batteria);
     eventi();
 
     vlSelect(0, -1);
     Grafica::SetLayActiveByName(QStringLiteral("0"));
-    if (g.Quadri.size() > 0)
-        vlAddDimVer(0, 0, 0, g.Quadri[1].Hpann, kQuotaAltezzaX);
+    if (b.Quadri.size() > 0)
+        vlAddDimVer(0, 0, 0, b.Quadri[1].Hpann, kQuotaAltezzaX);
     double X = 0;
-    for (int i = 1; i <= g.Quadri.size(); ++i) {
-        const double L = g.Quadri[i].Lpann;
+    for (int i = 1; i <= b.Quadri.size(); ++i) {
+        const double L = b.Quadri[i].Lpann;
         vlAddDimHor(X, 0, X + L, 0, kQuoteLarghezzaY);
         X += L;
     }
@@ -102,7 +103,7 @@ void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestr
     vlExecute(cad::cmd::ZoomAll);
     // What the program built is where undo stops: an undo never silently erases it.
     vlUndoClear();
-    g.Modificato = true;
+    b.Modificato = true;
 }
 
 }  // namespace tavix::batteria

@@ -3,7 +3,7 @@
 // the composition of the battery's panels side by side, from x = 0, with a
 // height dimension on the left and a width dimension under each panel.
 
-#include "core/VarGlob.h"
+#include "battery/Batteria.h"
 
 #include <QString>
 
@@ -32,15 +32,17 @@ void AggiungiTratteggio();
 // replaced by "tvx"; "" when the name has no extension (nothing to load).
 QString DisegnoDelPannello(const QString& fileDati);
 
-// Composes g.Quadri (at least one panel) into the document documenti[0]:
+// Composes b.Quadri (at least one panel) into the battery drawing b.hDwg:
 // erases it, pastes layers "0" and "Panel" of each panel's drawing at
 // (X, 0), X growing by each panel's width (also for a panel whose drawing
 // is missing or cannot be loaded), then dimensions it on layer "0", zooms to
-// the whole and sets Modificato. Each panel is loaded into a temporary
-// document of `finestra` (nullptr: without a window) appended to documenti;
-// they are deleted, and documenti[0] made active again, however the
-// composition ends. `eventi` runs where pending events are handled.
-// Throws tavix::Failure; the battery drawing keeps what was done.
-void Componi(VarGlob& g, std::vector<int>& documenti, cad::EngineWindow* finestra, const std::function<void()>& eventi);
+// the whole and sets b.Modificato. Each panel is loaded into a temporary
+// document of `finestra` (nullptr: without a window) appended to
+// temporanei; they are deleted, temporanei emptied and b.hDwg made active
+// again, however the composition ends. `eventi` runs where pending events
+// are handled. Throws tavix::Failure; the battery drawing keeps what was
+// done.
+void Componi(Batteria& b, std::vector<int>& temporanei, cad::EngineWindow* finestra,
+             const std::function<void()>& eventi);
 
 }  // namespace tavix::batteria

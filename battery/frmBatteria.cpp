@@ -1,15 +1,17 @@
 #include "battery/frmBatteria.h"
 
 #include "battery/ArchivioBatteria.h"
+#include "battery/BatteryFiles.h"
 #include "battery/Composizione.h"
-#include "battery/dispatch/Invio.h"
+#include "battery/GestoreBatteria.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "battery/frmDir.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
-#include "drawing/BatteryFiles.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/FileNames.h"
+#include "host/Gestito.h"
 #include "host/MessageBoxes.h"
 #include "host/Resources.h"
 #include "platform/cad/Codes.h"
@@ -87,37 +89,24 @@ QTreeWidget* lista(QWidget* parent, const char* nome)
     return l;
 }
 
+// Two arrow buttons one above the other, centred in the lists' height.
+QVBoxLayout* colonnaFrecce(QPushButton* sopra, QPushButton* sotto)
+{
+    auto* colonna = new QVBoxLayout;
+    colonna->addStretch(1);
+    colonna->addWidget(sopra);
+    colonna->addSpacing(kGap);
+    colonna->addWidget(sotto);
+    colonna->addStretch(1);
+    return colonna;
+}
+
 void riempi(QTreeWidget* l, const std::vector<Voce>& voci)
 {
     l->clear();
     for (const Voce& v : voci)
         l->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
 }
-
-// The battery's state that an opening replaces, to put back when it fails.
-struct StatoBatteria {
-    QString NomeFile;
-    DatiMittente Mittente;
-    DatiLavoro Lavoro;
-    int iSerie = 0, IDpann = 0;
-    Lista1<DatiPannello> Quadri;
-    bool Modificato = false;
-
-    static StatoBatteria Da(const VarGlob& g)
-    {
-        return {g.NomeFile, g.Mittente, g.Lavoro, g.iSerie, g.IDpann, g.Quadri, g.Modificato};
-    }
-    void In(VarGlob& g) const
-    {
-        g.NomeFile = NomeFile;
-        g.Mittente = Mittente;
-        g.Lavoro = Lavoro;
-        g.iSerie = iSerie;
-        g.IDpann = IDpann;
-        g.Quadri = Quadri;
-        g.Modificato = Modificato;
-    }
-};
 
 // Marks a command that lets pending events run: closing waits for its end.
 class Occupato {
@@ -145,23 +134,13 @@ frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
     setObjectName(QStringLiteral("frmBatteria"));
     costruisciMenu();
     costruisciControlli();
-    gestito("Form_Load", [this] { Form_Load(); });
+    Gestito("frmBatteria", "Form_Load", [this] { Form_Load(); });
 }
 
 frmBatteria::~frmBatteria()
 {
     if (!unloaded_)
         Form_Unload();
-}
-
-template <typename F>
-void frmBatteria::gestito(const char* handler, F&& f)
-{
-    try {
-        f();
-    } catch (const Failure& e) {
-        ShowFailure(QStringLiteral("frmBatteria.") + QString::fromUtf8(handler), e);
-    }
 }
 
 void frmBatteria::costruisciMenu()
@@ -198,6 +177,32 @@ void frmBatteria::costruisciMenu()
 
 void frmBatteria::costruisciControlli()
 {
+    costruisciBarra();
+    auto* alto = new QWidget(this);
+    alto_ = alto;
+    alto->setObjectName(QStringLiteral("parteAlta"));
+    QLayout* cartella = rigaCartella(alto);
+    QLayout* liste = rigaListe(alto);
+    QLayout* bottoni = rigaBottoni(alto);
+    auto* colonna = new QVBoxLayout(alto);
+    colonna->setContentsMargins(kGap, kGap, kGap, 0);
+    colonna->setSpacing(kGap);
+    colonna->addLayout(cartella);
+    colonna->addLayout(liste);
+    colonna->addLayout(bottoni);
+    alto->setFixedHeight(alto->sizeHint().height());
+
+    auto* forma = new QVBoxLayout(this);
+    forma->setContentsMargins(0, 0, 0, 0);
+    forma->setSpacing(0);
+    forma->addWidget(Toolbar1);
+    forma->addWidget(alto);
+    forma->addStretch(1);  // the engine's toolbar row, window and status bar stand here
+    collegaControlli();
+}
+
+void frmBatteria::costruisciBarra()
+{
     Toolbar1 = newToolbar1();
     auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
         addToolbarButton(Toolbar1, key, icon, tip, [this, key] { Toolbar1_ButtonClick(key); });
@@ -207,11 +212,10 @@ void frmBatteria::costruisciControlli()
     Toolbar1->addSeparator();
     bottone(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 239);
     bottone(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 238);
+}
 
-    auto* alto = new QWidget(this);
-    alto_ = alto;
-    alto->setObjectName(QStringLiteral("parteAlta"));
-
+QLayout* frmBatteria::rigaCartella(QWidget* alto)
+{
     Label1 = new QLabel(QStringLiteral("Cartella progetti"), alto);
     SetMsg(Label1, 261);
     txtCartella = new QLineEdit(alto);
@@ -220,14 +224,18 @@ void frmBatteria::costruisciControlli()
     cmdCartella = new QPushButton(QStringLiteral("..."), alto);
     cmdCartella->setObjectName(QStringLiteral("cmdCartella"));
     cmdCartella->setFixedWidth(32);
-    auto* rigaCartella = new QHBoxLayout;
-    rigaCartella->addStretch(1);
-    rigaCartella->addWidget(Label1);
-    rigaCartella->addSpacing(kGap);
-    rigaCartella->addWidget(txtCartella);
-    rigaCartella->addWidget(cmdCartella);
-    rigaCartella->addStretch(1);
+    auto* riga = new QHBoxLayout;
+    riga->addStretch(1);
+    riga->addWidget(Label1);
+    riga->addSpacing(kGap);
+    riga->addWidget(txtCartella);
+    riga->addWidget(cmdCartella);
+    riga->addStretch(1);
+    return riga;
+}
 
+QLayout* frmBatteria::rigaListe(QWidget* alto)
+{
     Label2 = new QLabel(QStringLiteral("Tipo pannello"), alto);
     SetMsg(Label2, 129);
     cmbPannelli = new QComboBox(alto);
@@ -250,18 +258,6 @@ void frmBatteria::costruisciControlli()
     cmdTogli = bottoneFreccia(alto, "cmdTogli", "sinistra");
     cmdUp = bottoneFreccia(alto, "cmdUp", "su");
     cmdDn = bottoneFreccia(alto, "cmdDn", "giu");
-    auto* colonnaIns = new QVBoxLayout;
-    colonnaIns->addStretch(1);
-    colonnaIns->addWidget(cmdIns);
-    colonnaIns->addSpacing(kGap);
-    colonnaIns->addWidget(cmdTogli);
-    colonnaIns->addStretch(1);
-    auto* colonnaSu = new QVBoxLayout;
-    colonnaSu->addStretch(1);
-    colonnaSu->addWidget(cmdUp);
-    colonnaSu->addSpacing(kGap);
-    colonnaSu->addWidget(cmdDn);
-    colonnaSu->addStretch(1);
     auto* sinistra = new QVBoxLayout;
     sinistra->setSpacing(0);
     sinistra->addLayout(rigaTipo);
@@ -271,13 +267,17 @@ void frmBatteria::costruisciControlli()
     destra->setSpacing(0);
     destra->addSpacing(cmbPannelli->sizeHint().height() + 2);
     destra->addWidget(lsvQuadri);
-    auto* rigaListe = new QHBoxLayout;
-    rigaListe->setSpacing(kGap);
-    rigaListe->addLayout(sinistra, 1);
-    rigaListe->addLayout(colonnaIns);
-    rigaListe->addLayout(destra, 1);
-    rigaListe->addLayout(colonnaSu);
+    auto* riga = new QHBoxLayout;
+    riga->setSpacing(kGap);
+    riga->addLayout(sinistra, 1);
+    riga->addLayout(colonnaFrecce(cmdIns, cmdTogli));
+    riga->addLayout(destra, 1);
+    riga->addLayout(colonnaFrecce(cmdUp, cmdDn));
+    return riga;
+}
 
+QLayout* frmBatteria::rigaBottoni(QWidget* alto)
+{
     cmdComponi = new QPushButton(QStringLiteral("Componi"), alto);
     cmdComponi->setObjectName(QStringLiteral("cmdComponi"));
     SetMsg(cmdComponi, 262);
@@ -286,28 +286,17 @@ void frmBatteria::costruisciControlli()
     SetMsg(cmdInvia, 237);
     for (QPushButton* b : {cmdComponi, cmdInvia})
         b->setMinimumWidth(110);
-    auto* rigaBottoni = new QHBoxLayout;
-    rigaBottoni->addStretch(1);
-    rigaBottoni->addWidget(cmdComponi);
-    rigaBottoni->addSpacing(kGap);
-    rigaBottoni->addWidget(cmdInvia);
-    rigaBottoni->addStretch(1);
+    auto* riga = new QHBoxLayout;
+    riga->addStretch(1);
+    riga->addWidget(cmdComponi);
+    riga->addSpacing(kGap);
+    riga->addWidget(cmdInvia);
+    riga->addStretch(1);
+    return riga;
+}
 
-    auto* colonna = new QVBoxLayout(alto);
-    colonna->setContentsMargins(kGap, kGap, kGap, 0);
-    colonna->setSpacing(kGap);
-    colonna->addLayout(rigaCartella);
-    colonna->addLayout(rigaListe);
-    colonna->addLayout(rigaBottoni);
-    alto->setFixedHeight(alto->sizeHint().height());
-
-    auto* forma = new QVBoxLayout(this);
-    forma->setContentsMargins(0, 0, 0, 0);
-    forma->setSpacing(0);
-    forma->addWidget(Toolbar1);
-    forma->addWidget(alto);
-    forma->addStretch(1);  // the engine's toolbar row, window and status bar stand here
-
+void frmBatteria::collegaControlli()
+{
     connect(cmbPannelli, &QComboBox::currentIndexChanged, this, [this] { cmbPannelli_Click(); });
     connect(cmdCartella, &QPushButton::clicked, this, &frmBatteria::cmdCartella_Click);
     connect(lsvFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvFiles_ItemClick(i); });
@@ -330,13 +319,22 @@ void frmBatteria::setCaption(const QString& caption)
     setWindowTitle(caption);
 }
 
+std::vector<int> frmBatteria::Documenti() const
+{
+    std::vector<int> documenti;
+    if (batteria_.hDwg != 0) {
+        documenti.push_back(batteria_.hDwg);
+        documenti.insert(documenti.end(), temporanei_.begin(), temporanei_.end());
+    }
+    return documenti;
+}
+
 void frmBatteria::Form_Load()
 {
-    VarGlob& g = Glob();
     SetMsg(this, 235);
     setCaption(Mess(235));
     LoadMessStrings(this);
-    txtCartella->setText(g.PathProgetti);
+    txtCartella->setText(Glob().PathProgetti);
     RiempiePannelli();
     comandi_.apertura();
     applicaComandi();
@@ -344,25 +342,26 @@ void frmBatteria::Form_Load()
     // it. The window is not shown yet, so its layouts are applied here.
     layout()->setGeometry(QRect(QPoint(0, 0), size().expandedTo(minimumSizeHint())));
     alto_->layout()->setGeometry(QRect(QPoint(0, 0), alto_->size()));
-    Grafica::StatoFinestre& s = Grafica::Finestre();
     if (vlWndAvailable()) {
-        if (!Grafica::CreateVecWindowBatteria(*this)) {
+        const auto gestore = [this](int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5) {
+            return DwgProcBatt(batteria_, Glob().Mittente, *this, doc, messaggio, p1, p2, p3, p4, p5);
+        };
+        if (!Grafica::CreateVecWindowBatteria(*this, vista_, gestore)) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
     } else {
         // No window layer (headless): the documents live without a window.
-        s.batteria = this;
-        s.hVecWindowBatteria = nullptr;
+        vista_ = {};
     }
-    documenti_.assign(1, vlFileNew(s.hVecWindowBatteria, QString()));
-    gestito("SetStileQuote", [] { SetStileQuote(); });
-    vlPropPutInt(cad::prop::GridShow, documenti_[0], 0);
+    batteria_.hDwg = vlFileNew(vista_.hVecWindow, QString());
+    Gestito("frmBatteria", "SetStileQuote", [] { SetStileQuote(); });
+    vlPropPutInt(cad::prop::GridShow, batteria_.hDwg, 0);
 }
 
 void frmBatteria::RiempiePannelli()
 {
-    gestito("RiempiePannelli", [this] {
+    Gestito("frmBatteria", "RiempiePannelli", [this] {
         const QSignalBlocker blocca(cmbPannelli);
         cmbPannelli->clear();
         const VarGlob& g = Glob();
@@ -378,10 +377,10 @@ void frmBatteria::RiempiePannelli()
 
 void frmBatteria::cmbPannelli_Click()
 {
-    gestito("cmbPannelli_Click", [this] {
+    Gestito("frmBatteria", "cmbPannelli_Click", [this] {
         const int tipo = cmbPannelli->currentData().toInt();
         FillLsvFiles(tipo);
-        Glob().IDpann = kBaseTipo + tipo;
+        batteria_.IDpann = kBaseTipo + tipo;
     });
 }
 
@@ -391,9 +390,8 @@ void frmBatteria::FillLsvFiles(int tipo)
     lsvQuadri->clear();
     comandi_.svuotata();
     applicaComandi();
-    gestito("FillLsvFiles", [this, tipo] {
-        VarGlob& g = Glob();
-        ElencaPannelli(g, g.PathProgetti, tipo, [this](const Voce& v) {
+    Gestito("frmBatteria", "FillLsvFiles", [this, tipo] {
+        ElencaPannelli(batteria_, Glob().PathProgetti, tipo, [this](const Voce& v) {
             lsvFiles->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
         });
     });
@@ -401,7 +399,7 @@ void frmBatteria::FillLsvFiles(int tipo)
 
 void frmBatteria::FillLsvQuadri()
 {
-    gestito("FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(Glob())); });
+    Gestito("frmBatteria", "FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(batteria_)); });
 }
 
 void frmBatteria::applicaComandi()
@@ -417,7 +415,7 @@ void frmBatteria::applicaComandi()
 
 void frmBatteria::cmdCartella_Click()
 {
-    gestito("cmdCartella_Click", [this] {
+    Gestito("frmBatteria", "cmdCartella_Click", [this] {
         MostraFrmDir(this);
         VarGlob& g = Glob();
         if (txtCartella->text() != g.PathProgetti) {
@@ -441,31 +439,29 @@ void frmBatteria::lsvQuadri_ItemClick(QTreeWidgetItem*)
 
 void frmBatteria::cmdIns_Click()
 {
-    gestito("cmdIns_Click", [this] {
+    Gestito("frmBatteria", "cmdIns_Click", [this] {
         const QTreeWidgetItem* scelta = lsvFiles->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
-        VarGlob& g = Glob();
-        const Inserimento esito = Inserisci(g, scelta->text(0));
+        const Inserimento esito = Inserisci(batteria_, scelta->text(0));
         if (esito.rifiutato)
             ui::MsgBox(this, QMessageBox::Information, Mess(236));
         else
             FillLsvQuadri();
-        comandi_.dopoInserimento(g.Quadri.size());
+        comandi_.dopoInserimento(batteria_.Quadri.size());
         applicaComandi();
     });
 }
 
 void frmBatteria::cmdTogli_Click()
 {
-    gestito("cmdTogli_Click", [this] {
+    Gestito("frmBatteria", "cmdTogli_Click", [this] {
         const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
-        VarGlob& g = Glob();
-        Togli(g, scelta->text(0));
+        Togli(batteria_, scelta->text(0));
         FillLsvQuadri();
-        comandi_.dopoRimozione(g.Quadri.size());
+        comandi_.dopoRimozione(batteria_.Quadri.size());
         applicaComandi();
     });
 }
@@ -480,14 +476,14 @@ void frmBatteria::cmdDn_Click()
     sposta("cmdDn_Click", &Giu);
 }
 
-void frmBatteria::sposta(const char* handler, void (*regola)(VarGlob&, const QString&))
+void frmBatteria::sposta(const char* handler, void (*regola)(Batteria&, const QString&))
 {
-    gestito(handler, [this, regola] {
+    Gestito("frmBatteria", handler, [this, regola] {
         const QTreeWidgetItem* scelta = lsvQuadri->currentItem();
         if (!scelta || !scelta->isSelected())
             return;
         const QString testo = scelta->text(0);
-        regola(Glob(), testo);
+        regola(batteria_, testo);
         FillLsvQuadri();
         comandi_.dopoSpostamento();
         applicaComandi();
@@ -500,31 +496,34 @@ void frmBatteria::sposta(const char* handler, void (*regola)(VarGlob&, const QSt
 
 void frmBatteria::cmdComponi_Click()
 {
-    gestito("cmdComponi_Click", [this] {
-        VarGlob& g = Glob();
-        if (g.Quadri.size() == 0 || documenti_.empty())
+    Gestito("frmBatteria", "cmdComponi_Click", [this] {
+        if (batteria_.Quadri.size() == 0 || batteria_.hDwg == 0)
             return;
         Occupato occupato(occupato_);
         ui::WaitCursor attesa;
-        Componi(g, documenti_, Grafica::Finestre().hVecWindowBatteria, Eventi);
+        Componi(batteria_, temporanei_, vista_.hVecWindow, Eventi);
     });
 }
 
 bool frmBatteria::domandaSalva()
 {
-    VarGlob& g = Glob();
-    if (!g.Modificato)
+    if (!batteria_.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes: return Grafica::SalvaBatteria();  // a save that did not happen stops the command
+    case QMessageBox::Yes: return salva();  // a save that did not happen stops the command
     case QMessageBox::No: return true;
     default: return false;
     }
 }
 
+bool frmBatteria::salva()
+{
+    return SalvaBatteria(batteria_, Glob().Mittente, this);
+}
+
 void frmBatteria::mnuFiOpen_Click()
 {
-    gestito("mnuFiOpen_Click", [this] {
+    Gestito("frmBatteria", "mnuFiOpen_Click", [this] {
         if (!domandaSalva())
             return;
         ui::OpenFileRequest req;
@@ -542,30 +541,37 @@ void frmBatteria::mnuFiOpen_Click()
 
 bool frmBatteria::apriBatteria(const QString& scelto)
 {
-    VarGlob& g = Glob();
-    const StatoBatteria prima = StatoBatteria::Da(g);
-    g.NomeFile = Grafica::NomeDisegnoBatteria(scelto);
-    if (!Grafica::LeggiFileBatteria()) {
-        g.NomeFile = prima.NomeFile;
+    // What an opening replaces (the list also holds the sender's data), to
+    // put back when it fails.
+    DatiMittente& mittente = Glob().Mittente;
+    const Batteria prima = batteria_;
+    const DatiMittente mittentePrima = mittente;
+    const auto ripristina = [&] {
+        batteria_ = prima;
+        mittente = mittentePrima;
+    };
+    batteria_.NomeFile = Grafica::NomeDisegnoBatteria(scelto);
+    if (!LeggiFileBatteria(batteria_, mittente)) {
+        batteria_.NomeFile = prima.NomeFile;
         return false;
     }
     // The new drawing is loaded before the old one goes: a drawing that
     // cannot be loaded leaves the open battery whole.
-    const int vecchio = documenti_.empty() ? -1 : documenti_[0];
-    const int nuovo = vlFileNew(Grafica::Finestre().hVecWindowBatteria, QString());
+    const int vecchio = batteria_.hDwg;
+    const int nuovo = vlFileNew(vista_.hVecWindow, QString());
     if (nuovo <= 0) {
-        prima.In(g);
+        ripristina();
         if (vecchio > 0)
             vlDocSetActive(vecchio);
         return false;
     }
     AggiungiTratteggio();
-    if (!Grafica::CaricaFileGrafico(g.NomeFile)) {
+    if (!Grafica::CaricaFileGrafico(batteria_.NomeFile)) {
         const Grafica::Fallo fallo = Grafica::FalloCaricamento();
         vlDocDelete(nuovo);
         if (vecchio > 0)
             vlDocSetActive(vecchio);
-        prima.In(g);
+        ripristina();
         QString testo =
             Mess(20201) + u'\n' + (fallo.file.isEmpty() ? Grafica::NomeDisegnoBatteria(scelto) : fallo.file);
         if (!fallo.motivo.isEmpty())
@@ -576,15 +582,15 @@ bool frmBatteria::apriBatteria(const QString& scelto)
     if (vecchio > 0 && vecchio != nuovo)
         vlDocDelete(vecchio);
     vlDocSetActive(nuovo);
-    documenti_.assign(1, nuovo);
+    batteria_.hDwg = nuovo;
     Eventi();
     vlExecute(cad::cmd::ZoomAll);
-    gestito("SetStileQuote", [] { SetStileQuote(); });
-    setCaption(g.NomeFile);
+    Gestito("frmBatteria", "SetStileQuote", [] { SetStileQuote(); });
+    setCaption(batteria_.NomeFile);
 
     // Listing the type empties the battery: its panels are kept aside.
-    const Lista1<DatiPannello> quadri = g.Quadri;
-    const int tipo = g.IDpann % kBaseTipo;
+    const Lista1<DatiPannello> quadri = batteria_.Quadri;
+    const int tipo = batteria_.IDpann % kBaseTipo;
     const int indice = cmbPannelli->findData(tipo);
     if (indice >= 0) {
         {
@@ -594,50 +600,50 @@ bool frmBatteria::apriBatteria(const QString& scelto)
         cmbPannelli_Click();
         Eventi();
     }
-    g.Quadri = quadri;
+    batteria_.Quadri = quadri;
     FillLsvQuadri();
-    comandi_.dopoApertura(g.Quadri.size());
+    comandi_.dopoApertura(batteria_.Quadri.size());
     applicaComandi();
     return true;
 }
 
 void frmBatteria::mnuFiSave_Click()
 {
-    gestito("mnuFiSave_Click", [this] {
-        if (Grafica::SalvaBatteria() && !Glob().NomeFile.isEmpty())
-            setCaption(Glob().NomeFile);
+    Gestito("frmBatteria", "mnuFiSave_Click", [this] {
+        if (salva() && !batteria_.NomeFile.isEmpty())
+            setCaption(batteria_.NomeFile);
     });
 }
 
 void frmBatteria::mnuFiSaveAs_Click()
 {
-    gestito("mnuFiSaveAs_Click", [this] {
-        if (Grafica::SalvaConNome(Grafica::SalvaBatteria))
-            setCaption(Glob().NomeFile);
+    Gestito("frmBatteria", "mnuFiSaveAs_Click", [this] {
+        if (Grafica::SalvaConNome(batteria_.NomeFile, [this] { return salva(); }))
+            setCaption(batteria_.NomeFile);
     });
 }
 
 void frmBatteria::mnuFiStampa_Click()
 {
-    gestito("mnuFiStampa_Click", [] { vlExecute(cad::cmd::Print); });
+    Gestito("frmBatteria", "mnuFiStampa_Click", [] { vlExecute(cad::cmd::Print); });
 }
 
 void frmBatteria::mnuSendTo_Click()
 {
-    gestito("mnuSendTo_Click", [this] {
-        VarGlob& g = Glob();
+    Gestito("frmBatteria", "mnuSendTo_Click", [this] {
         // Only a battery saved just now goes out.
-        if (!Grafica::SalvaBatteria() || g.NomeFile.isEmpty())
+        if (!salva() || batteria_.NomeFile.isEmpty())
             return;
-        const QString archivio = CreaZipBatteria();
-        setCaption(g.NomeFile);
-        dispatch::InviaAllaDitta(this, archivio);
+        const QString archivio = CreaZipBatteria(batteria_);
+        setCaption(batteria_.NomeFile);
+        dispatch::InviaAllaDitta(this, batteria_.Lavoro, batteria_.Modificato, archivio);
     });
 }
 
 void frmBatteria::mnuDatiGen_Click()
 {
-    gestito("mnuDatiGen_Click", [this] { dispatch::MostraDatiGenerali(this, false); });
+    Gestito("frmBatteria", "mnuDatiGen_Click",
+            [this] { dispatch::MostraDatiGenerali(this, batteria_.Lavoro, batteria_.Modificato, false); });
 }
 
 void frmBatteria::mnuFiChiudi_Click()
@@ -657,20 +663,19 @@ void frmBatteria::Toolbar1_ButtonClick(const QString& key)
 
 bool frmBatteria::queryUnload()
 {
-    VarGlob& g = Glob();
     if (occupato_)
         return false;  // a composition or an opening finishes first
-    if (g.Modificato) {
+    if (batteria_.Modificato) {
         switch (ui::AskYesNoCancel(this, Mess(72))) {
         case QMessageBox::Yes:
-            if (!Grafica::SalvaBatteria())
+            if (!salva())
                 return false;  // a cancelled or failed save keeps the window and the work
             break;
-        case QMessageBox::No: g.Modificato = false; break;
+        case QMessageBox::No: batteria_.Modificato = false; break;
         default: return false;
         }
     }
-    g.NomeFile.clear();
+    batteria_.NomeFile.clear();
     return true;
 }
 
@@ -684,19 +689,17 @@ void frmBatteria::closeEvent(QCloseEvent* event)
 void frmBatteria::Form_Unload()
 {
     unloaded_ = true;
-    if (!documenti_.empty() && documenti_[0] > 0)
-        vlDocDelete(documenti_[0]);
-    documenti_.clear();
-    Grafica::StatoFinestre& s = Grafica::Finestre();
+    if (batteria_.hDwg > 0)
+        vlDocDelete(batteria_.hDwg);
+    batteria_.hDwg = 0;
     Grafica::FinestraChiusa(this);
-    if (s.batteria == this)
-        s.batteria = nullptr;
+    vista_ = {};
 }
 
 void frmBatteria::resizeEvent(QResizeEvent* event)
 {
     DrawingWindow::resizeEvent(event);
-    Grafica::ResizeVecWindowBatt();
+    Grafica::ResizeVecWindow(*this, vista_);
 }
 
 bool frmBatteria::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,9 @@
 // The battery window (frmBatteria): the saved panels of one type in the
 // projects folder, the battery built from them, its composition into one
 // drawing, and the battery's file commands and sending, above the battery's
-// engine window with its toolbar row and status bar.
+// engine window with its toolbar row and status bar. The window owns its
+// battery (its document) and its engine window; the engine's messages for
+// it reach a handler bound to both.
 
 #include "battery/Batteria.h"
 #include "drawing/EngineWindows.h"
@@ -13,6 +15,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
@@ -72,9 +75,14 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
 
     // The engine documents: element 0 the battery drawing, then the
-    // temporary panel documents while a composition runs.
-    const std::vector<int>& Documenti() const { return documenti_; }
+    // temporary panel documents while a composition runs; none before the
+    // window loads and after it unloads.
+    std::vector<int> Documenti() const;
     const Comandi& comandi() const { return comandi_; }
+    // The battery shown.
+    Batteria& batteria() { return batteria_; }
+    // The engine window, where it stands in the form.
+    const Grafica::VistaMotore& vista() const { return vista_; }
 
     // FinestraBatteria
     QWidget* form() override { return this; }
@@ -89,7 +97,14 @@ protected:
 
 private:
     void costruisciMenu();
+    // The controls above the engine window: the toolbar, then the upper part
+    // with its three rows, each built by its own routine, then their signals.
     void costruisciControlli();
+    void costruisciBarra();
+    QLayout* rigaCartella(QWidget* alto);  // the projects folder
+    QLayout* rigaListe(QWidget* alto);     // the panel type, the two lists and their arrows
+    QLayout* rigaBottoni(QWidget* alto);   // Compose and Send
+    void collegaControlli();
     void Form_Load();
     void Form_Unload();
     void RiempiePannelli();
@@ -97,15 +112,17 @@ private:
     void FillLsvQuadri();
     void applicaComandi();
     void larghezzeColonne(QTreeWidget* lista);
+    // The battery's Save, over this window.
+    bool salva();
     bool domandaSalva();
     bool apriBatteria(const QString& scelto);
     // Up and Down: the rule, then the list again with the same entry chosen.
-    void sposta(const char* handler, void (*regola)(VarGlob&, const QString&));
-    template <typename F>
-    void gestito(const char* handler, F&& f);
+    void sposta(const char* handler, void (*regola)(Batteria&, const QString&));
 
     QWidget* alto_ = nullptr;  // the upper part: folder, type, lists, buttons
-    std::vector<int> documenti_;
+    Batteria batteria_;
+    Grafica::VistaMotore vista_;
+    std::vector<int> temporanei_;  // the panel documents of a composition under way
     Comandi comandi_;
     bool occupato_ = false;  // a composition or an opening is running
     bool unloaded_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/FileDialogs.h"
 #include "core/Messages.h"
+#include "core/Seams.h"
 #include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
 
@@ -17,9 +18,9 @@ namespace tavix::batteria {
 
 namespace {
 
-FolderPresenter& Presenter()
+Seam<FolderPresenter>& Presenter()
 {
-    static FolderPresenter p;
+    static Seam<FolderPresenter> p;
     return p;
 }
 
@@ -88,15 +89,13 @@ std::unique_ptr<FrmDir> NuovoFrmDir(QWidget* parent, const QString& start)
 
 FolderPresenter SetFolderPresenter(FolderPresenter presenter)
 {
-    FolderPresenter old = Presenter();
-    Presenter() = std::move(presenter);
-    return old;
+    return Presenter().install(std::move(presenter));
 }
 
 void MostraFrmDir(QWidget* parent)
 {
     VarGlob& g = Glob();
-    const FolderPresenter& p = Presenter();
+    const FolderPresenter& p = Presenter().get();
     std::optional<QString> scelta;
     if (p) {
         scelta = p(parent, g.PathProgetti);

@@ -122,8 +122,6 @@ struct VarGlob {
     // Record lists (1..size()).
     Lista1<Primitiva> Primitive;
     Lista1<Poligono> Poligoni;
-    Lista1<DatiPannello> ElencoFiles;
-    Lista1<DatiPannello> Quadri;
     Lista1<StileLinea> StiliLinee;
 };
 

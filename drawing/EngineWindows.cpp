@@ -209,23 +209,21 @@ bool CreateVecWindowModelli(FinestraModello& f, int larghezzaSchermo)
     return Creata(c, "CreateVecWindowModelli");
 }
 
-bool CreateVecWindowBatteria(FinestraBatteria& f)
+bool CreateVecWindowBatteria(FinestraBatteria& f, VistaMotore& vista, cad::MsgHandler gestore)
 {
-    StatoFinestre& s = Finestre();
-    s.batteria = &f;
-    Registra(&f, &DwgProcBatt);
+    Registra(&f, std::move(gestore));
     QWidget* form = f.form();
     // The engine gives these buttons to the next toolbar created in the form.
     Bottoni(kBatteria);
     const int Y = f.cmdComponiBottom() + kDistanzaBarraBatteria;
     int w = 0, H = 0;
     vlToolBarCreate(form, barra::Disegno, 0, Y, -1, 28, w, H);
-    s.VecLeftBatteria = 0;
-    s.VecTopBatteria = Y + H;
-    vlStatBarCreate(form, s.StatBarHeightBatteria);
-    s.hVecWindowBatteria = vlWndCreate(form, 0, 0, 0, 400, 250);
+    vista.VecLeft = 0;
+    vista.VecTop = Y + H;
+    vlStatBarCreate(form, vista.StatBarHeight);
+    vista.hVecWindow = vlWndCreate(form, 0, 0, 0, 400, 250);
     Creazione c;
-    c.finestra = s.hVecWindowBatteria;
+    c.finestra = vista.hVecWindow;
     return Creata(c, "CreateVecWindowBatteria");
 }
 
@@ -241,13 +239,6 @@ void ResizeVecWindowModelli()
         Adatta(s.modello->form(), s.hVecWindowModelli, s.VecLeftModelli, s.VecTopModelli, s.StatBarHeightModelli);
 }
 
-void ResizeVecWindowBatt()
-{
-    const StatoFinestre& s = Finestre();
-    if (s.batteria)
-        Adatta(s.batteria->form(), s.hVecWindowBatteria, s.VecLeftBatteria, s.VecTopBatteria, s.StatBarHeightBatteria);
-}
-
 void UpdateMainTitle(FinestraPannello& f, const QString& nomeFile)
 {
     f.setCaption(nomeFile);
@@ -260,20 +251,11 @@ void UpdateModelliTitle()
         f->setCaption(Glob().NomeFile);
 }
 
-void UpdateBattTitle()
-{
-    FinestraBatteria* f = Finestre().batteria;
-    if (f && !Glob().NomeFile.isEmpty())
-        f->setCaption(Glob().NomeFile);
-}
-
 void FinestraChiusa(FinestraDisegno* finestra)
 {
     StatoFinestre& s = Finestre();
     if (s.modello == finestra)
         s.modello = nullptr;
-    if (s.batteria == finestra)
-        s.batteria = nullptr;
     // A late message of a closed window must reach no handler.
     if (gestoreDi == finestra) {
         gestoreDi = nullptr;

@@ -68,17 +68,13 @@ struct VistaMotore {
     int VecLeft = 0, VecTop = 0, StatBarHeight = 0;
 };
 
-// The values of the model editor's and the battery window's engine
-// windows, in pixels. Written by the creators; a window created later
-// overwrites its own set.
+// The values of the model editor's engine window, in pixels. Written by
+// the creator; a window created later overwrites them.
 struct StatoFinestre {
     cad::EngineWindow* hVecWindowModelli = nullptr;
     int VecLeftModelli = 0, VecTopModelli = 0, StatBarHeightModelli = 0;
-    cad::EngineWindow* hVecWindowBatteria = nullptr;
-    int VecLeftBatteria = 0, VecTopBatteria = 0, StatBarHeightBatteria = 0;
 
     FinestraModello* modello = nullptr;
-    FinestraBatteria* batteria = nullptr;
 };
 StatoFinestre& Finestre();
 
@@ -96,20 +92,19 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 // document, and keeps where the engine window lies in vista.
 bool CreateVecWindow(FinestraPannello& finestra, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo = 0);
 bool CreateVecWindowModelli(FinestraModello& finestra, int larghezzaSchermo = 0);
-bool CreateVecWindowBatteria(FinestraBatteria& finestra);
+// The battery window's goes below its Compose button, with one toolbar; it
+// too gives its handler, bound to the window and its battery.
+bool CreateVecWindowBatteria(FinestraBatteria& finestra, VistaMotore& vista, cad::MsgHandler gestore);
 
 // Fit the engine window between the toolbars and the status bar; nothing
 // happens while the form has no area (minimised).
 void ResizeVecWindow(FinestraDisegno& finestra, const VistaMotore& vista);
 void ResizeVecWindowModelli();
-void ResizeVecWindowBatt();
 
 // The caption follows the file name: always for the panel window (its
-// document's); for the model editor and the battery window only when
-// NomeFile is not empty.
+// document's); for the model editor only when NomeFile is not empty.
 void UpdateMainTitle(FinestraPannello& finestra, const QString& nomeFile);
 void UpdateModelliTitle();
-void UpdateBattTitle();
 
 // A drawing window going away: the bridge forgets it.
 void FinestraChiusa(FinestraDisegno* finestra);

@@ -2,7 +2,6 @@
 
 #include "core/Messages.h"
 #include "core/VarGlob.h"
-#include "drawing/BatteryFiles.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
@@ -318,22 +317,6 @@ int Modelli(int m, int p1, int p2, const QString*)
     }
 }
 
-int Batteria(int m, int p1)
-{
-    switch (m) {
-    case msg::Testo: return LoadString(p1);
-    case msg::Esegui:
-        if (p1 != cmd::Salva)
-            return 0;
-        SalvaBatteria();
-        return 1;
-    case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato: UpdateBattTitle(); return 0;
-    case msg::ChiusuraRichiesta: return 1;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 bool Protetta(int ent)
@@ -370,17 +353,6 @@ int DwgProcModelli(int, int messaggio, int p1, int p2, double, double, const QSt
         risposta = Modelli(messaggio, p1, p2, p5);
     } catch (...) {
         SegnalaEccezione("DwgProcModelli");
-    }
-    return risposta;
-}
-
-int DwgProcBatt(int, int messaggio, int p1, int, double, double, const QString*)
-{
-    int risposta = 0;
-    try {
-        risposta = Batteria(messaggio, p1);
-    } catch (...) {
-        SegnalaEccezione("DwgProcBatt");
     }
     return risposta;
 }

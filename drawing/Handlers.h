@@ -1,5 +1,6 @@
 #pragma once
-// The message handlers of the three engine windows. The engine calls the
+// The message handlers of the panel window's and the model editor's engine
+// windows (the battery window has its own). The engine calls the
 // registered one before or after it acts; the answer 1 refuses the
 // operation or marks it as done by the program, 0 lets the engine act.
 //
@@ -8,7 +9,7 @@
 // drags and edits of cut-outs are checked against the usable zone; Save,
 // Move and Copy are the program's. Model editor: the base-figures page
 // (page 0) belongs to the figure dialogs; on the other pages only layer "0"
-// may change. Battery window: Save is the program's.
+// may change.
 //
 // No exception leaves a handler: a failure shows the error box and the
 // handler answers what it had decided so far.
@@ -67,7 +68,6 @@ struct StatoGestore {
 int DwgProc(DocumentoPannello& documento, StatoGestore& stato, FinestraPannello& finestra, int messaggio, int p1,
             int p2, double p3, double p4, const QString* p5);
 int DwgProcModelli(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
-int DwgProcBatt(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
 
 // Hands the engine its text id from the message file: message id mod 10000,
 // or its number in digits when the file lacks it. Answers 1.

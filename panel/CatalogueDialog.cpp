@@ -108,11 +108,11 @@ frmSerieDim::frmSerieDim(QWidget* parent) : QDialog(parent)
 
     connect(tbsSerie, &QTabBar::currentChanged, this, [this] {
         if (loaded_)
-            gestito("tbsserie_Click", [this] { tbsserie_Click(); });
+            Gestito("frmSerieDim", "tbsserie_Click", [this] { tbsserie_Click(); });
     });
     connect(lstTipi, &QListWidget::currentRowChanged, this, [this] {
         if (loaded_)
-            gestito("lstTipi_Click", [this] { lstTipi_Click(); });
+            Gestito("frmSerieDim", "lstTipi_Click", [this] { lstTipi_Click(); });
     });
     for (QObject* o :
          {static_cast<QObject*>(lstPannello), static_cast<QObject*>(lstLargh), static_cast<QObject*>(lstAlt)})
@@ -148,15 +148,9 @@ frmSerieDim::frmSerieDim(QWidget* parent) : QDialog(parent)
     asks.informa = [this](int n) { ui::MsgBox(this, QMessageBox::Information, Mess(n)); };
 }
 
-template <typename F>
-void frmSerieDim::gestito(const char* procedura, F&& f)
-{
-    Gestito(QStringLiteral("frmSerieDim.") + QLatin1String(procedura), std::forward<F>(f));
-}
-
 int frmSerieDim::exec()
 {
-    gestito("Form_Load", [this] { Form_Load(); });
+    Gestito("frmSerieDim", "Form_Load", [this] { Form_Load(); });
     return QDialog::exec();
 }
 
@@ -303,7 +297,7 @@ void frmSerieDim::keyPressEvent(QKeyEvent* event)
 
 void frmSerieDim::cmdOk_Click()
 {
-    gestito("cmdOk_Click", [this] {
+    Gestito("frmSerieDim", "cmdOk_Click", [this] {
         CatalogueChoice c;
         c.iSerie = serieCorrente();
         c.seriesCaption = tbsSerie->tabText(tbsSerie->currentIndex());

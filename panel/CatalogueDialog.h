@@ -72,8 +72,6 @@ private:
     void riempiDimensioni(const std::vector<SizeRow>& rows);
     void aggiornaOk();
     void nextTab();
-    template <typename F>
-    void gestito(const char* procedura, F&& f);
 
     QStackedWidget* dimensioni_ = nullptr;
     int iTipo_ = 0;

@@ -134,15 +134,15 @@ std::function<void(QWidget*, Grafica::DocumentoPannello&)>& frmMain::ComandoMasc
     return f;
 }
 
-std::function<void(QWidget*, bool)>& frmMain::DatiGenerali()
+frmMain::ComandoDatiGenerali& frmMain::DatiGenerali()
 {
-    static std::function<void(QWidget*, bool)> f;
+    static ComandoDatiGenerali f;
     return f;
 }
 
-std::function<void(QWidget*, const QString&)>& frmMain::Invia()
+frmMain::ComandoInvia& frmMain::Invia()
 {
-    static std::function<void(QWidget*, const QString&)> f;
+    static ComandoInvia f;
     return f;
 }
 
@@ -163,7 +163,7 @@ frmMain::frmMain(bool nuovo, Grafica::DocumentoPannello documento, const setting
     scegliLato = [this](int proposto) { return ChiediLato(this, proposto); };
     costruisciMenu();
     costruisciToolbar();
-    gestito("Form_Load", [this] { Form_Load(); });
+    Gestito("frmMain", "Form_Load", [this] { Form_Load(); });
 }
 
 frmMain::~frmMain()
@@ -180,12 +180,6 @@ int frmMain::gestore(int messaggio, int p1, int p2, double p3, double p4, const 
 int frmMain::spostaCopia()
 {
     return Grafica::GestSpostMaschere(doc_, gestore_, spostamento_, this);
-}
-
-template <typename F>
-void frmMain::gestito(const char* handler, F&& f)
-{
-    Gestito(QStringLiteral("frmMain.") + QString::fromUtf8(handler), std::forward<F>(f));
 }
 
 void frmMain::costruisciMenu()
@@ -270,9 +264,9 @@ void frmMain::costruisciMenu()
     connect(mnuApertura, &QAction::triggered, this, &frmMain::mnuApertura_Click);
     connect(mnuGrid, &QAction::triggered, this, [this] { esegui(cad::cmd::Grid, "mnuGrid_Click"); });
     connect(mnuOptDatiGen, &QAction::triggered, this, [this] {
-        gestito("mnuOptDatiGen_Click", [this] {
+        Gestito("frmMain", "mnuOptDatiGen_Click", [this] {
             if (DatiGenerali())
-                DatiGenerali()(this, false);
+                DatiGenerali()(this, Glob().Lavoro, doc_.Modificato, false);
             else
                 nota(this, 20203);
         });
@@ -378,7 +372,7 @@ void frmMain::showEvent(QShowEvent* event)
         // Loading and the first drawing happen once, after the window is shown.
         attivato_ = true;
         QTimer::singleShot(0, this, [this] {
-            gestito("Form_Activate", [this] { Form_Activate(); });
+            Gestito("frmMain", "Form_Activate", [this] { Form_Activate(); });
             pronto_ = true;
         });
     }
@@ -489,7 +483,7 @@ bool frmMain::domandaSalva()
 
 void frmMain::mnuFileNew_Click()
 {
-    gestito("mnuFileNew_Click", [this] {
+    Gestito("frmMain", "mnuFileNew_Click", [this] {
         const auto stessoArmadio = ui::AskYesNoCancel(this, Mess(171));
         if (stessoArmadio == QMessageBox::Cancel)
             return;
@@ -528,7 +522,7 @@ void frmMain::mnuFileNew_Click()
 
 void frmMain::mnuFileOpen_Click()
 {
-    gestito("mnuFileOpen_Click", [this] {
+    Gestito("frmMain", "mnuFileOpen_Click", [this] {
         if (!domandaSalva())
             return;
         ui::OpenFileRequest req;
@@ -571,7 +565,7 @@ void frmMain::mnuFileClose_Click()
 
 void frmMain::mnuFileSave_Click()
 {
-    gestito("mnuFileSave_Click", [this] {
+    Gestito("frmMain", "mnuFileSave_Click", [this] {
         if (Grafica::SalvaDisegno(doc_, this) && !doc_.NomeFile.isEmpty())
             setCaption(doc_.NomeFile);
     });
@@ -579,7 +573,7 @@ void frmMain::mnuFileSave_Click()
 
 void frmMain::mnuFileSaveAs_Click()
 {
-    gestito("mnuFileSaveAs_Click", [this] {
+    Gestito("frmMain", "mnuFileSaveAs_Click", [this] {
         if (Grafica::SalvaConNome(doc_.NomeFile, [this] { return Grafica::SalvaDisegno(doc_, this); }))
             setCaption(doc_.NomeFile);
     });
@@ -595,13 +589,13 @@ void frmMain::mnuFilePrint_Click()
 
 void frmMain::mnuFileSend_Click()
 {
-    gestito("mnuFileSend_Click", [this] {
+    Gestito("frmMain", "mnuFileSend_Click", [this] {
         // Only a drawing saved just now goes out.
         if (!Grafica::SalvaDisegno(doc_, this) || doc_.NomeFile.isEmpty())
             return;
         setCaption(doc_.NomeFile);
         if (Invia())
-            Invia()(this, doc_.NomeFile);
+            Invia()(this, Glob().Lavoro, doc_.Modificato, doc_.NomeFile);
         else
             nota(this, 20204, doc_.NomeFile);
     });
@@ -618,12 +612,12 @@ void frmMain::mnuFileExit_Click()
 
 void frmMain::esegui(int codice, const char* handler)
 {
-    gestito(handler, [codice] { vlExecute(codice); });
+    Gestito("frmMain", handler, [codice] { vlExecute(codice); });
 }
 
 void frmMain::mnuOri_Click(int index)
 {
-    gestito("mnuOri_Click", [this, index] {
+    Gestito("frmMain", "mnuOri_Click", [this, index] {
         doc_.Origine = index;
         store_.set(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QString::number(index));
         const double ox = doc_.OrigineX, oy = doc_.OrigineY;
@@ -635,7 +629,7 @@ void frmMain::mnuOri_Click(int index)
 
 void frmMain::mnuApertura_Click()
 {
-    gestito("mnuApertura_Click", [this] {
+    Gestito("frmMain", "mnuApertura_Click", [this] {
         const auto lato = scegliLato(doc_.LatoApertura != 0 ? 1 : 0);
         if (!lato)
             return;

@@ -87,9 +87,14 @@ public:
     // until it is installed a note says what it will do. Set once for every
     // panel window.
     static std::function<void(QWidget* parent, Grafica::DocumentoPannello& documento)>& ComandoMaschera();
-    // The general-data and send commands of the later windows, the same way.
-    static std::function<void(QWidget* parent, bool obbligatoria)>& DatiGenerali();
-    static std::function<void(QWidget* parent, const QString& allegato)>& Invia();
+    // The general-data and send commands of the later windows, the same way;
+    // each works on the job data and the flag of unsaved changes it is given.
+    using ComandoDatiGenerali =
+        std::function<void(QWidget* parent, DatiLavoro& lavoro, bool& modificato, bool obbligatoria)>;
+    using ComandoInvia =
+        std::function<void(QWidget* parent, DatiLavoro& lavoro, bool& modificato, const QString& allegato)>;
+    static ComandoDatiGenerali& DatiGenerali();
+    static ComandoInvia& Invia();
 
     // FinestraPannello
     QWidget* form() override { return this; }
@@ -121,8 +126,6 @@ private:
     void spuntaOrigine();
     bool domandaSalva();
     void leggiOrigine();
-    template <typename F>
-    void gestito(const char* handler, F&& f);
 
     Grafica::DocumentoPannello doc_;
     Grafica::StatoGestore gestore_;

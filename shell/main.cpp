@@ -8,7 +8,7 @@
 // factory in ShellWindows() here, before Main() runs.
 
 #include "battery/Register.h"
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "battery/dispatch/Register.h"
 #include "core/Errors.h"
 #include "geometry/Faults.h"
@@ -51,8 +51,9 @@ int main(int argc, char** argv)
     tavix::modelli::RegisterModelEditor();
     tavix::dispatch::RegisterDispatch(tavix::settings::SettingsStore(options.settingsRoot));
     tavix::modelli::RegisterRecuperoModelli();
-    tavix::panel::frmMain::DatiGenerali() = [](QWidget* parent, bool obbligatoria) {
-        tavix::dispatch::MostraDatiGenerali(parent, obbligatoria);
+    tavix::panel::frmMain::DatiGenerali() = [](QWidget* parent, tavix::DatiLavoro& lavoro, bool& modificato,
+                                               bool obbligatoria) {
+        tavix::dispatch::MostraDatiGenerali(parent, lavoro, modificato, obbligatoria);
     };
     tavix::panel::frmMain::Invia() = tavix::dispatch::InviaAllaDitta;
     tavix::batteria::RegisterBatteryWindows();

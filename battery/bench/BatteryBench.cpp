@@ -30,6 +30,7 @@ constexpr int kPannelli = 20;
 
 struct Cartella {
     QTemporaryDir dir;
+    batteria::Batteria batteria;  // the 20 panels
     Cartella()
     {
         Glob() = VarGlob{};
@@ -43,7 +44,7 @@ struct Cartella {
             const QString disegno = batteria::test::SalvaPannello(p);
             DatiPannello r;
             Grafica::LeggiDatiPannello(Grafica::FileAssociato(disegno), r);
-            Glob().Quadri.push_back(r);
+            batteria.Quadri.push_back(r);
         }
     }
 };
@@ -56,13 +57,14 @@ Cartella& Pannelli()
 
 void Composizione(benchmark::State& state, cad::EngineWindow* finestra)
 {
-    Pannelli();
-    std::vector<int> documenti{vlFileNew(finestra, QString())};
+    batteria::Batteria& b = Pannelli().batteria;
+    b.hDwg = vlFileNew(finestra, QString());
+    std::vector<int> temporanei;
     for (auto _ : state) {
-        batteria::Componi(Glob(), documenti, finestra,
+        batteria::Componi(b, temporanei, finestra,
                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     }
-    vlDocDelete(documenti[0]);
+    vlDocDelete(b.hDwg);
 }
 
 void BM_ComposizioneSenzaFinestra(benchmark::State& state)
@@ -87,20 +89,22 @@ BENCHMARK(BM_ComposizioneInFinestra)->Unit(benchmark::kMillisecond);
 void BM_Archivio(benchmark::State& state)
 {
     Cartella& c = Pannelli();
-    std::vector<int> documenti{vlFileNew(nullptr, QString())};
-    batteria::Componi(Glob(), documenti, nullptr, [] {});
-    Glob().NomeFile = c.dir.filePath(QStringLiteral("Batt_ZBT.tvx"));
-    vlFileSave(1, Glob().NomeFile);
-    qint64 byte = QFileInfo(Glob().NomeFile).size();
-    for (int i = 1; i <= Glob().Quadri.size(); ++i)
-        byte += QFileInfo(Glob().Quadri[i].FileDisegno).size();
+    batteria::Batteria& b = c.batteria;
+    b.hDwg = vlFileNew(nullptr, QString());
+    std::vector<int> temporanei;
+    batteria::Componi(b, temporanei, nullptr, [] {});
+    b.NomeFile = c.dir.filePath(QStringLiteral("Batt_ZBT.tvx"));
+    vlFileSave(1, b.NomeFile);
+    qint64 byte = QFileInfo(b.NomeFile).size();
+    for (int i = 1; i <= b.Quadri.size(); ++i)
+        byte += QFileInfo(b.Quadri[i].FileDisegno).size();
     QString zip;
     for (auto _ : state)
-        zip = batteria::CreaZipBatteria();
+        zip = batteria::CreaZipBatteria(b);
     state.counters["bytes_in"] = static_cast<double>(byte);
     state.counters["bytes_zip"] = static_cast<double>(QFileInfo(zip).size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * byte);
-    vlDocDelete(documenti[0]);
+    vlDocDelete(b.hDwg);
 }
 BENCHMARK(BM_Archivio)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 #include "battery/dispatch/Register.h"
 
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "battery/dispatch/frmOptInternet.h"
 #include "host/ShellWindows.h"
 

@@ -1,6 +1,6 @@
 #include "battery/dispatch/frmAccessoPosta.h"
 
-#include "battery/dispatch/Controlli.h"
+#include "battery/dispatch/DialogWidgets.h"
 #include "core/Messages.h"
 #include "host/MessageBoxes.h"
 #include "numeric_entry/MyText.h"

@@ -1,7 +1,7 @@
 #include "battery/dispatch/frmDatigen.h"
 
-#include "battery/dispatch/Controlli.h"
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DialogWidgets.h"
+#include "battery/dispatch/DispatchRules.h"
 #include "core/Errors.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
@@ -33,7 +33,9 @@ QLabel* etichetta(QWidget* parent, const char* nome, int numero)
 
 }  // namespace
 
-frmDatigen::frmDatigen(const settings::SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
+frmDatigen::frmDatigen(DatiLavoro& datiLavoro, bool& documentoModificato, const settings::SettingsStore& store,
+                       QWidget* parent)
+    : QDialog(parent), lavoro_(datiLavoro), modificato_(documentoModificato), store_(store)
 {
     setObjectName(QStringLiteral("frmDatigen"));
     SetMsg(this, 3);
@@ -163,7 +165,7 @@ void frmDatigen::Form_Load()
 {
     LoadMessStrings(this);
     caricamento_ = true;
-    const auto campi = CampiGenerali(Glob().Mittente, Glob().Lavoro);
+    const auto campi = CampiGenerali(Glob().Mittente, lavoro_);
     for (size_t i = 0; i < caselle_.size(); ++i)
         caselle_[i]->setText(*campi[i]);
     txtNote->setPlainText(*campi[15]);
@@ -203,7 +205,7 @@ void frmDatigen::cmdOk_Click()
         return;
     }
     VarGlob& g = Glob();
-    const auto campi = CampiGenerali(g.Mittente, g.Lavoro);
+    const auto campi = CampiGenerali(g.Mittente, lavoro_);
     for (size_t i = 0; i < caselle_.size(); ++i)
         *campi[i] = caselle_[i]->text();
     *campi[15] = txtNote->toPlainText();
@@ -217,7 +219,7 @@ void frmDatigen::cmdOk_Click()
             ShowError(ErrorTextA(QStringLiteral("frmDatigen.cmdOk_Click"), errno != 0 ? errno : EIO, file));
     }
     if (datiUtenteModificati_ || datiCommessaModificati_)
-        g.Modificato = true;
+        modificato_ = true;
     risposta_ = true;
     accept();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The general data dialog (frmDatigen): the sender's data and the job data
 // of the open drawing or battery. OK checks the date (when required) and the
-// company, stores the sixteen strings in the shared state, offers to keep
-// the sender's data for next time and marks the document changed when the
-// user changed something. Created per use.
+// company, stores the sixteen strings (the sender's in the shared state, the
+// job's in the document's job data), offers to keep the sender's data for
+// next time and marks the document changed when the user changed something.
+// Created per use.
 
+#include "core/VarGlob.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QDialog>
@@ -24,7 +26,10 @@ namespace tavix::dispatch {
 class frmDatigen : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDatigen(const settings::SettingsStore& store = settings::SettingsStore(), QWidget* parent = nullptr);
+    // The job data of the document and its flag of unsaved changes; both
+    // outlive the dialog.
+    frmDatigen(DatiLavoro& datiLavoro, bool& documentoModificato,
+               const settings::SettingsStore& store = settings::SettingsStore(), QWidget* parent = nullptr);
 
     // In: the date must be a valid date. Out: true only after OK passed every check.
     bool DataObbligatoria = false;
@@ -65,6 +70,8 @@ private:
     kelvo::MyText* casella(const char* nome, bool mittente);
     void modificato(bool mittente);
 
+    DatiLavoro& lavoro_;
+    bool& modificato_;
     settings::SettingsStore store_;
     std::array<kelvo::MyText*, 15> caselle_{};
     int nCaselle_ = 0;

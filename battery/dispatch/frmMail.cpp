@@ -1,8 +1,8 @@
 #include "battery/dispatch/frmMail.h"
 
 #include "battery/dispatch/ContoPosta.h"
-#include "battery/dispatch/Invio.h"
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchCommands.h"
+#include "battery/dispatch/DispatchRules.h"
 #include "battery/dispatch/frmOptInternet.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -95,10 +95,11 @@ QPushButton* pulsante(QWidget* parent, const char* nome)
 
 }  // namespace
 
-frmMail::frmMail(const settings::SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
+frmMail::frmMail(DatiLavoro& lavoro, bool& modificato, const settings::SettingsStore& store, QWidget* parent)
+    : QDialog(parent), lavoro_(lavoro), store_(store)
 {
     setObjectName(QStringLiteral("frmMail"));
-    datiGenerali = [](QWidget* p) { return MostraDatiGenerali(p, true); };
+    datiGenerali = [&lavoro, &modificato](QWidget* p) { return MostraDatiGenerali(p, lavoro, modificato, true); };
     indirizzo = [](QWidget* p) { MostraIndirizzoDitta(p); };
     accesso = [](QWidget* p, const mail::MailAccount& c) { return ChiediAccesso(p, c); };
 
@@ -166,13 +167,13 @@ int frmMail::exec()
 
 void frmMail::ComponiIntestazione()
 {
-    txtIntestazione->setPlainText(dispatch::ComponiIntestazione(Glob(), oggi()));
-    Text1->setPlainText(Glob().Lavoro.Note);
+    txtIntestazione->setPlainText(dispatch::ComponiIntestazione(Glob().Mittente, lavoro_, oggi()));
+    Text1->setPlainText(lavoro_.Note);
 }
 
 void frmMail::Text1_Validate()
 {
-    Glob().Lavoro.Note = Text1->toPlainText();
+    lavoro_.Note = Text1->toPlainText();
 }
 
 bool frmMail::eventFilter(QObject* watched, QEvent* event)

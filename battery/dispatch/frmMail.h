@@ -5,6 +5,7 @@
 // ends the dialog's buttons are disabled and it cannot be closed.
 
 #include "battery/dispatch/frmAccessoPosta.h"
+#include "core/VarGlob.h"
 #include "platform/mail/SmtpSend.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -24,7 +25,11 @@ namespace tavix::dispatch {
 class frmMail : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMail(const settings::SettingsStore& store = settings::SettingsStore(), QWidget* parent = nullptr);
+    // lavoro and modificato: the job data of the document sent and its flag
+    // of unsaved changes (for the general data dialog); both outlive the
+    // dialog.
+    frmMail(DatiLavoro& lavoro, bool& modificato, const settings::SettingsStore& store = settings::SettingsStore(),
+            QWidget* parent = nullptr);
 
     // The full path of the file to attach.
     QString Allegato;
@@ -70,6 +75,7 @@ private:
     void impostaInvio(bool inCorso);
     void fineInvio(const mail::SendResult& r);
 
+    DatiLavoro& lavoro_;
     settings::SettingsStore store_;
     QLabel* pannello1_ = nullptr;
     bool inviando_ = false;

@@ -1,6 +1,6 @@
 #include "battery/dispatch/frmOptInternet.h"
 
-#include "battery/dispatch/Controlli.h"
+#include "battery/dispatch/DialogWidgets.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"

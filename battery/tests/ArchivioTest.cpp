@@ -57,13 +57,13 @@ protected:
         vlAddLine(0, 0, 100, 0);
         batt = progetti + QStringLiteral("/Batt_ZBT.tvx");
         ASSERT_EQ(vlFileSave(1, batt), 1);
-        Glob().NomeFile = batt;
+        bat.NomeFile = batt;
     }
     void Batteria(const std::vector<QString>& disegni)
     {
-        Glob().Quadri.clear();
+        bat.Quadri.clear();
         for (const QString& d : disegni)
-            Glob().Quadri.push_back(Record(d));
+            bat.Quadri.push_back(Record(d));
     }
     QStringList Nomi(const Archivio& z)
     {
@@ -80,7 +80,7 @@ protected:
 TEST_F(ArchivioTest, PanelsInOrderThenTheBatteryDrawing)
 {
     Batteria({b, a, b});
-    const QString zipPath = CreaZipBatteria();
+    const QString zipPath = CreaZipBatteria(bat);
     EXPECT_EQ(zipPath, progetti + QStringLiteral("/Batt_ZBT.tvz"));
     const Archivio z = Leggi(zipPath);
     ASSERT_TRUE(z.aperto);
@@ -98,21 +98,21 @@ TEST_F(ArchivioTest, PanelsInOrderThenTheBatteryDrawing)
 TEST_F(ArchivioTest, EmptyBatteryAndAnotherFileOfATakenName)
 {
     Batteria({});
-    EXPECT_EQ(Nomi(Leggi(CreaZipBatteria())), QStringList{QStringLiteral("Batt_ZBT.tvx")});
+    EXPECT_EQ(Nomi(Leggi(CreaZipBatteria(bat))), QStringList{QStringLiteral("Batt_ZBT.tvx")});
     // A panel of another folder whose drawing has the battery drawing's name.
     ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("altro")));
     const QString altro = progetti + QStringLiteral("/altro/Batt_ZBT.tvx");
     ASSERT_TRUE(QFile::copy(a, altro));
-    Glob().Quadri.push_back(Record(a));
-    Glob().Quadri[1].FileDisegno = altro;
-    EXPECT_EQ(Nomi(Leggi(CreaZipBatteria())),
+    bat.Quadri.push_back(Record(a));
+    bat.Quadri[1].FileDisegno = altro;
+    EXPECT_EQ(Nomi(Leggi(CreaZipBatteria(bat))),
               (QStringList{QStringLiteral("Batt_ZBT.tvx"), QStringLiteral("Batt_ZBT (2).tvx")}));
 }
 
 TEST_F(ArchivioTest, OnlyPanelDrawingsGoInAndTheOldArchiveStays)
 {
     Batteria({a});
-    const QString zipPath = CreaZipBatteria();
+    const QString zipPath = CreaZipBatteria(bat);
     const QByteArray vecchio = leggi(zipPath);
     ASSERT_FALSE(vecchio.isEmpty());
 
@@ -137,13 +137,13 @@ TEST_F(ArchivioTest, OnlyPanelDrawingsGoInAndTheOldArchiveStays)
     };
     for (const auto& c : casi) {
         Batteria({a, b});
-        Glob().Quadri[2].FileDisegno = c.file;
+        bat.Quadri[2].FileDisegno = c.file;
         if (c.accolto) {
-            EXPECT_NO_THROW(CreaZipBatteria()) << c.file.toStdString();
+            EXPECT_NO_THROW(CreaZipBatteria(bat)) << c.file.toStdString();
             continue;
         }
         try {
-            CreaZipBatteria();
+            CreaZipBatteria(bat);
             ADD_FAILURE() << c.file.toStdString();
         } catch (const Failure& f) {
             if (!c.file.isEmpty()) {
@@ -154,6 +154,6 @@ TEST_F(ArchivioTest, OnlyPanelDrawingsGoInAndTheOldArchiveStays)
     }
     // The battery drawing itself is checked too.
     Batteria({a});
-    Glob().NomeFile = finto;
-    EXPECT_THROW(CreaZipBatteria(), Failure);
+    bat.NomeFile = finto;
+    EXPECT_THROW(CreaZipBatteria(bat), Failure);
 }

@@ -16,7 +16,7 @@ protected:
     std::vector<Voce> Elenca(int tipo)
     {
         std::vector<Voce> voci;
-        ElencaPannelli(Glob(), progetti, tipo, [&](const Voce& v) { voci.push_back(v); });
+        ElencaPannelli(bat, progetti, tipo, [&](const Voce& v) { voci.push_back(v); });
         return voci;
     }
     static QStringList Testi(const std::vector<Voce>& voci)
@@ -29,11 +29,11 @@ protected:
     // A battery of records read from saved panels.
     void Batteria(std::initializer_list<QString> disegni)
     {
-        Glob().Quadri.clear();
+        bat.Quadri.clear();
         for (const QString& d : disegni)
-            Glob().Quadri.push_back(Record(d));
+            bat.Quadri.push_back(Record(d));
     }
-    QStringList NomiBatteria() const { return Testi(VociBatteria(Glob())); }
+    QStringList NomiBatteria() const { return Testi(VociBatteria(bat)); }
 };
 
 }  // namespace
@@ -59,16 +59,16 @@ TEST_F(Elenco, ListsTheSavedPanelsOfTheTypeSortedByName)
     ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("sotto")));
     SalvaPannello(QStringLiteral("h"), 1, 600, 2000, 0, {}, {}, progetti + QStringLiteral("/sotto"));
 
-    Glob().Quadri.push_back(Record(progetti + QStringLiteral("/b_PO.tvx")));
+    bat.Quadri.push_back(Record(progetti + QStringLiteral("/b_PO.tvx")));
     const std::vector<Voce> voci = Elenca(1);
     EXPECT_EQ(Testi(voci),
               (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("b_PO.tvx"), QStringLiteral("d_PO.tvx")}));
     EXPECT_EQ(voci[0].rifZebo, QStringLiteral("Z-1"));
     EXPECT_EQ(voci[0].descr, QStringLiteral("Porta A"));
     EXPECT_EQ(voci[1].rifZebo, QStringLiteral("Z-2"));
-    ASSERT_EQ(Glob().ElencoFiles.size(), 3);
-    EXPECT_EQ(Glob().ElencoFiles[1].Lpann, 800);
-    EXPECT_EQ(Glob().Quadri.size(), 0);  // listing empties the battery
+    ASSERT_EQ(bat.ElencoFiles.size(), 3);
+    EXPECT_EQ(bat.ElencoFiles[1].Lpann, 800);
+    EXPECT_EQ(bat.Quadri.size(), 0);  // listing empties the battery
     EXPECT_EQ(Testi(Elenca(2)), QStringList{QStringLiteral("c_PO.tvx")});
     EXPECT_TRUE(Elenca(5).empty());
 }
@@ -76,9 +76,9 @@ TEST_F(Elenco, ListsTheSavedPanelsOfTheTypeSortedByName)
 TEST_F(Elenco, EmptyOrMissingFolder)
 {
     EXPECT_TRUE(Elenca(1).empty());
-    Glob().ElencoFiles.push_back({});
-    EXPECT_THROW(ElencaPannelli(Glob(), path(QStringLiteral("manca")), 1, [](const Voce&) {}), Failure);
-    EXPECT_EQ(Glob().ElencoFiles.size(), 0);
+    bat.ElencoFiles.push_back({});
+    EXPECT_THROW(ElencaPannelli(bat, path(QStringLiteral("manca")), 1, [](const Voce&) {}), Failure);
+    EXPECT_EQ(bat.ElencoFiles.size(), 0);
 }
 
 TEST_F(Elenco, TypesAllowedInABatteryInTableOrder)
@@ -115,16 +115,16 @@ TEST_F(Elenco, HeightRuleAgainstTheFirstPanel)
         SalvaPannello(QString::fromLatin1(c.nome), 1, 600, c.H);
     Elenca(1);
     for (const auto& c : casi) {
-        Glob().Quadri.clear();
-        ASSERT_EQ(Inserisci(Glob(), QStringLiteral("P2000_PO.TVX ")).inseriti, 1);  // trimmed, without case
-        const Inserimento e = Inserisci(Glob(), QString::fromLatin1(c.nome) + QStringLiteral("_PO.tvx"));
+        bat.Quadri.clear();
+        ASSERT_EQ(Inserisci(bat, QStringLiteral("P2000_PO.TVX ")).inseriti, 1);  // trimmed, without case
+        const Inserimento e = Inserisci(bat, QString::fromLatin1(c.nome) + QStringLiteral("_PO.tvx"));
         EXPECT_EQ(e.rifiutato, !c.accolto) << c.nome;
-        EXPECT_EQ(Glob().Quadri.size(), c.accolto ? 2 : 1) << c.nome;
+        EXPECT_EQ(bat.Quadri.size(), c.accolto ? 2 : 1) << c.nome;
     }
     // The first panel is never checked.
-    Glob().Quadri.clear();
-    EXPECT_EQ(Inserisci(Glob(), QStringLiteral("p2010_5_PO.tvx")).inseriti, 1);
-    EXPECT_EQ(Inserisci(Glob(), QStringLiteral("nessuno.tvx")).inseriti, 0);
+    bat.Quadri.clear();
+    EXPECT_EQ(Inserisci(bat, QStringLiteral("p2010_5_PO.tvx")).inseriti, 1);
+    EXPECT_EQ(Inserisci(bat, QStringLiteral("nessuno.tvx")).inseriti, 0);
     (void)primo;
 }
 
@@ -133,14 +133,14 @@ TEST_F(Elenco, TwiceGivesTwoEntriesAndRemoveTakesBoth)
     SalvaPannello(QStringLiteral("a"), 1, 600, 2000);
     SalvaPannello(QStringLiteral("b"), 1, 800, 2000);
     Elenca(1);
-    Inserisci(Glob(), QStringLiteral("a_PO.tvx"));
-    Inserisci(Glob(), QStringLiteral("b_PO.tvx"));
-    Inserisci(Glob(), QStringLiteral("a_PO.tvx"));
+    Inserisci(bat, QStringLiteral("a_PO.tvx"));
+    Inserisci(bat, QStringLiteral("b_PO.tvx"));
+    Inserisci(bat, QStringLiteral("a_PO.tvx"));
     EXPECT_EQ(NomiBatteria(),
               (QStringList{QStringLiteral("a_PO.tvx"), QStringLiteral("b_PO.tvx"), QStringLiteral("a_PO.tvx")}));
-    Togli(Glob(), QStringLiteral("A_PO.tvx"));  // exactly: nothing
-    EXPECT_EQ(Glob().Quadri.size(), 3);
-    Togli(Glob(), QStringLiteral("a_PO.tvx"));
+    Togli(bat, QStringLiteral("A_PO.tvx"));  // exactly: nothing
+    EXPECT_EQ(bat.Quadri.size(), 3);
+    Togli(bat, QStringLiteral("a_PO.tvx"));
     EXPECT_EQ(NomiBatteria(), QStringList{QStringLiteral("b_PO.tvx")});
 }
 
@@ -164,9 +164,9 @@ TEST_F(Elenco, UpAndDown)
     for (const auto& k : casi) {
         Batteria({a, b, c});
         if (k.su)
-            Su(Glob(), QString::fromLatin1(k.testo));
+            Su(bat, QString::fromLatin1(k.testo));
         else
-            Giu(Glob(), QString::fromLatin1(k.testo));
+            Giu(bat, QString::fromLatin1(k.testo));
         EXPECT_EQ(NomiBatteria(), k.atteso) << k.su << k.testo;
     }
     // A missing drawing shows an empty name.

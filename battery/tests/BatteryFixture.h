@@ -1,8 +1,9 @@
 #pragma once
 // The battery tests' start: the drawing fixture, a scratch projects folder
-// for saved panels (PannelliDiProva.h) and a main database with the
-// shipped panel map.
+// for saved panels (PannelliDiProva.h), a main database with the shipped
+// panel map, and an empty battery.
 
+#include "battery/Batteria.h"
 #include "battery/tests/PannelliDiProva.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/DrawingFiles.h"
@@ -71,6 +72,7 @@ protected:
 
     std::shared_ptr<db::Database> db_;
     QString progetti;
+    tavix::batteria::Batteria bat;  // the battery the rules work on
 };
 
 }  // namespace tavix::batteria::test

@@ -32,14 +32,14 @@ class Composizione : public batteria::test::BatteryTest {
 protected:
     void Batteria(const std::vector<QString>& disegni)
     {
-        Glob().Quadri.clear();
+        bat.Quadri.clear();
         for (const QString& d : disegni)
-            Glob().Quadri.push_back(Record(d));
+            bat.Quadri.push_back(Record(d));
     }
     void Compon()
     {
-        documenti.assign(1, doc);
-        Componi(Glob(), documenti, nullptr, [] {});
+        bat.hDwg = doc;
+        Componi(bat, documenti, nullptr, [] {});
     }
     static std::vector<Quota> Quote()
     {
@@ -66,7 +66,7 @@ protected:
     }
     static int Documenti() { return static_cast<int>(cad::Engine::instance().documents().size()); }
 
-    std::vector<int> documenti;
+    std::vector<int> documenti;  // the temporary panel documents
 };
 
 }  // namespace
@@ -110,14 +110,14 @@ TEST_F(Composizione, PanelsSideBySideAtEveryOrigin)
         const QString a = SalvaPannello(QStringLiteral("a") + o, 19, 600, 2000, origine);
         const QString b = SalvaPannello(QStringLiteral("b") + o, 19, 800, 2000, origine);
         Batteria({a, b, a});
-        const Lista1<DatiPannello> prima = Glob().Quadri;
+        const Lista1<DatiPannello> prima = bat.Quadri;
         const int docs = Documenti();
         Compon();
         EXPECT_EQ(Documenti(), docs);
         EXPECT_EQ(vlDocGetActive(), doc);
-        EXPECT_EQ(documenti.size(), 1u);
-        EXPECT_TRUE(Glob().Modificato);
-        EXPECT_EQ(Glob().Quadri.size(), prima.size());
+        EXPECT_TRUE(documenti.empty());
+        EXPECT_TRUE(bat.Modificato);
+        EXPECT_EQ(bat.Quadri.size(), prima.size());
         const double bordi[] = {0, 600, 1400, 2000};
         for (int i = 0; i < 3; ++i) {
             const Riquadro r = Geometria(bordi[i], bordi[i + 1]);
@@ -163,7 +163,7 @@ TEST_F(Composizione, MissingDrawingsLeaveAGapWithTheirDimension)
     ASSERT_TRUE(QFile::remove(b));
     // A data file whose name has no extension: no drawing to load.
     ASSERT_TRUE(QFile::copy(Grafica::FileAssociato(c), progetti + QStringLiteral("/senza")));
-    Glob().Quadri[3].FileDati = progetti + QStringLiteral("/senza");
+    bat.Quadri[3].FileDati = progetti + QStringLiteral("/senza");
     const int docs = Documenti();
     Compon();
     EXPECT_EQ(Documenti(), docs);
@@ -204,9 +204,9 @@ TEST_F(Composizione, AnErrorStillDeletesTheTemporaryDocuments)
     const QString a = SalvaPannello(QStringLiteral("a"), 1, 600, 2000);
     Batteria({a, a});
     const int docs = Documenti();
-    documenti.assign(1, doc);
+    bat.hDwg = doc;
     int chiamate = 0;
-    EXPECT_THROW(Componi(Glob(), documenti, nullptr,
+    EXPECT_THROW(Componi(bat, documenti, nullptr,
                          [&] {
                              if (++chiamate == 3)
                                  throw Failure(5, QStringLiteral("interrotto"));
@@ -214,7 +214,7 @@ TEST_F(Composizione, AnErrorStillDeletesTheTemporaryDocuments)
                  Failure);
     EXPECT_EQ(Documenti(), docs);
     EXPECT_EQ(vlDocGetActive(), doc);
-    EXPECT_EQ(documenti.size(), 1u);
+    EXPECT_TRUE(documenti.empty());
 }
 
 TEST(DisegnoDelPannello, ExtensionOfTheFileNameOnly)

@@ -4,13 +4,12 @@
 
 #include "SmtpTestServer.h"
 #include "battery/dispatch/ContoPosta.h"
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "battery/dispatch/frmDatigen.h"
 #include "battery/dispatch/frmMail.h"
 #include "battery/frmBatteria.h"
 #include "battery/frmDir.h"
 #include "battery/tests/BatteryFixture.h"
-#include "drawing/BatteryFiles.h"
 #include "host/MessageBoxes.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
@@ -142,7 +141,7 @@ protected:
         w->cmdComponi_Click();
         prompts.nomi.push_back(progetti + QStringLiteral("/Batt"));
         w->mnuFiSaveAs_Click();
-        ASSERT_EQ(Glob().NomeFile, progetti + QStringLiteral("/Batt_ZBT.tvx"));
+        ASSERT_EQ(w->batteria().NomeFile, progetti + QStringLiteral("/Batt_ZBT.tvx"));
     }
     int entita() const { return static_cast<int>(Grafica::EntitaPagina().size()); }
 
@@ -166,7 +165,7 @@ TEST_F(Finestra, OpensOnTheFirstTypeWithItsPanels)
     EXPECT_EQ(w->txtCartella->text(), progetti);
     EXPECT_EQ(w->cmbPannelli->count(), 6);
     EXPECT_EQ(w->cmbPannelli->currentText(), Mess(401));
-    EXPECT_EQ(Glob().IDpann, 1001);
+    EXPECT_EQ(w->batteria().IDpann, 1001);
     EXPECT_EQ(righe(w->lsvFiles), (QStringList{QStringLiteral("A_PO.tvx"), QStringLiteral("B_PO.tvx"),
                                                QStringLiteral("C_PO.tvx"), QStringLiteral("D_PO.tvx")}));
     EXPECT_EQ(righe(w->lsvFiles, 1)[1], QStringLiteral("Z-2"));
@@ -182,7 +181,7 @@ TEST_F(Finestra, OpensOnTheFirstTypeWithItsPanels)
 
     // Another type lists its own panels.
     w->cmbPannelli->setCurrentIndex(1);
-    EXPECT_EQ(Glob().IDpann, 1002);
+    EXPECT_EQ(w->batteria().IDpann, 1002);
     EXPECT_EQ(righe(w->lsvFiles), QStringList{QStringLiteral("R_PO.tvx")});
 }
 
@@ -200,7 +199,7 @@ TEST_F(Finestra, InsertRefuseMoveRemoveAndEnabling)
     EXPECT_FALSE(w->cmdIns->isEnabled());  // until another file is chosen
     w->lsvFiles->clearSelection();
     w->cmdIns_Click();
-    EXPECT_EQ(Glob().Quadri.size(), 3);
+    EXPECT_EQ(w->batteria().Quadri.size(), 3);
 
     scegliBatteria(2);
     EXPECT_EQ(abilitati(), QStringLiteral("0111111"));
@@ -227,7 +226,7 @@ TEST_F(Finestra, InsertRefuseMoveRemoveAndEnabling)
     scegliBatteria(0);
     w->cmdTogli_Click();
     EXPECT_EQ(abilitati(), QStringLiteral("0000000"));
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(w->batteria().Modificato);
 }
 
 TEST_F(Finestra, ATypeChangeOrTheFolderDialogEmptiesTheBattery)
@@ -240,7 +239,7 @@ TEST_F(Finestra, ATypeChangeOrTheFolderDialogEmptiesTheBattery)
     };
     riempi();
     w->cmbPannelli->setCurrentIndex(1);
-    EXPECT_EQ(Glob().Quadri.size(), 0);
+    EXPECT_EQ(w->batteria().Quadri.size(), 0);
     EXPECT_EQ(w->lsvQuadri->topLevelItemCount(), 0);
     EXPECT_EQ(abilitati(), QStringLiteral("0000000"));
 
@@ -250,11 +249,11 @@ TEST_F(Finestra, ATypeChangeOrTheFolderDialogEmptiesTheBattery)
     w->cmdCartella_Click();
     EXPECT_EQ(cartelleChieste, 1);
     EXPECT_EQ(inizioCartella, progetti);
-    EXPECT_EQ(Glob().Quadri.size(), 1);
+    EXPECT_EQ(w->batteria().Quadri.size(), 1);
     w->txtCartella->setText(QStringLiteral("scritto a mano"));  // typed, then the dialog: listed again
     w->cmdCartella_Click();
     EXPECT_EQ(w->txtCartella->text(), progetti);
-    EXPECT_EQ(Glob().Quadri.size(), 0);
+    EXPECT_EQ(w->batteria().Quadri.size(), 0);
     EXPECT_EQ(abilitati(), QStringLiteral("0000000"));
 
     riempi();
@@ -264,7 +263,7 @@ TEST_F(Finestra, ATypeChangeOrTheFolderDialogEmptiesTheBattery)
     EXPECT_EQ(Glob().PathProgetti, *cartellaScelta);
     EXPECT_EQ(w->txtCartella->text(), *cartellaScelta);
     EXPECT_EQ(w->lsvFiles->topLevelItemCount(), 0);
-    EXPECT_EQ(Glob().Quadri.size(), 0);
+    EXPECT_EQ(w->batteria().Quadri.size(), 0);
     cartellaScelta.reset();  // Annulla
     w->cmdCartella_Click();
     EXPECT_EQ(Glob().PathProgetti, progetti + QStringLiteral("/altra"));
@@ -282,7 +281,7 @@ TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
     EXPECT_EQ(static_cast<int>(cad::Engine::instance().documents().size()), docs);
     EXPECT_EQ(vlDocGetActive(), w->Documenti()[0]);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(w->batteria().Modificato);
     const int composto = entita();
     EXPECT_GT(composto, 12);
     QCoreApplication::processEvents();
@@ -291,22 +290,21 @@ TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
     prompts.nomi.push_back(progetti + QStringLiteral("/Batt"));
     w->mnuFiSaveAs_Click();
     const QString batt = progetti + QStringLiteral("/Batt_ZBT.tvx");
-    EXPECT_EQ(Glob().NomeFile, batt);
+    EXPECT_EQ(w->batteria().NomeFile, batt);
     EXPECT_TRUE(QFileInfo::exists(progetti + QStringLiteral("/Batt.zbt")));
     EXPECT_TRUE(QFileInfo::exists(batt));
     EXPECT_EQ(w->windowTitle(), batt);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(w->batteria().Modificato);
 
     // Save as cancelled keeps the name and the caption.
     w->mnuFiSaveAs_Click();
-    EXPECT_EQ(Glob().NomeFile, batt);
+    EXPECT_EQ(w->batteria().NomeFile, batt);
     EXPECT_EQ(w->windowTitle(), batt);
 
     EXPECT_TRUE(w->close());
-    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    EXPECT_TRUE(w->batteria().NomeFile.isEmpty());
     EXPECT_TRUE(box.isEmpty());
 
-    Glob().IDpann = 0;
     apri();
     w->cmbPannelli->setCurrentIndex(1);
     daAprire = progetti + QStringLiteral("/Batt.zbt");
@@ -315,9 +313,9 @@ TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
     EXPECT_EQ(richiestaApri.title, Mess(71));
     EXPECT_EQ(richiestaApri.folder, progetti);
     EXPECT_EQ(richiestaApri.defaultSuffix, QStringLiteral("zbt"));
-    EXPECT_EQ(Glob().NomeFile, batt);
+    EXPECT_EQ(w->batteria().NomeFile, batt);
     EXPECT_EQ(w->windowTitle(), batt);
-    EXPECT_EQ(Glob().IDpann, 1001);
+    EXPECT_EQ(w->batteria().IDpann, 1001);
     EXPECT_EQ(w->cmbPannelli->currentIndex(), 0);
     EXPECT_EQ(righe(w->lsvFiles).size(), 4);
     EXPECT_EQ(righe(w->lsvQuadri),
@@ -326,28 +324,28 @@ TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
     EXPECT_EQ(entita(), composto);
     EXPECT_EQ(w->Documenti().size(), 1u);
     EXPECT_EQ(vlDocGetActive(), w->Documenti()[0]);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(w->batteria().Modificato);
 }
 
 TEST_F(Finestra, OpenChangesNothingUnlessListAndDrawingBothLoad)
 {
     batteriaSalvata();
-    const QString batt = Glob().NomeFile;
+    const QString batt = w->batteria().NomeFile;
     // Another battery, composed but not saved.
     scegliBatteria(0);
     w->cmdTogli_Click();
     w->cmdComponi_Click();
-    ASSERT_TRUE(Glob().Modificato);
+    ASSERT_TRUE(w->batteria().Modificato);
     const int doc0 = w->Documenti()[0];
     const int n = entita();
-    Glob().Lavoro.Rif = QStringLiteral("in corso");
+    w->batteria().Lavoro.Rif = QStringLiteral("in corso");
     auto intatta = [&](const char* caso) {
         SCOPED_TRACE(caso);
-        EXPECT_EQ(Glob().NomeFile, batt);
-        EXPECT_TRUE(Glob().Modificato);
-        EXPECT_EQ(Glob().Lavoro.Rif, QStringLiteral("in corso"));
-        EXPECT_EQ(Glob().IDpann, 1001);
-        EXPECT_EQ(Glob().Quadri.size(), 2);
+        EXPECT_EQ(w->batteria().NomeFile, batt);
+        EXPECT_TRUE(w->batteria().Modificato);
+        EXPECT_EQ(w->batteria().Lavoro.Rif, QStringLiteral("in corso"));
+        EXPECT_EQ(w->batteria().IDpann, 1001);
+        EXPECT_EQ(w->batteria().Quadri.size(), 2);
         EXPECT_EQ(w->Documenti()[0], doc0);
         EXPECT_EQ(vlDocGetActive(), doc0);
         EXPECT_EQ(entita(), n);
@@ -385,23 +383,22 @@ TEST_F(Finestra, OpenChangesNothingUnlessListAndDrawingBothLoad)
     scrivi(batt, disegno);
 
     // Yes with a save that is cancelled stops the opening too.
-    Glob().NomeFile.clear();
+    w->batteria().NomeFile.clear();
     risposte = {QMessageBox::Yes};
     w->mnuFiOpen_Click();
-    EXPECT_TRUE(Glob().NomeFile.isEmpty());
-    EXPECT_EQ(Glob().Quadri.size(), 2);
-    EXPECT_TRUE(Glob().Modificato);
-    Glob().NomeFile = batt;
+    EXPECT_TRUE(w->batteria().NomeFile.isEmpty());
+    EXPECT_EQ(w->batteria().Quadri.size(), 2);
+    EXPECT_TRUE(w->batteria().Modificato);
+    w->batteria().NomeFile = batt;
 
     // A type no longer allowed: the lists stay, the battery's panels show.
     db_->execute(QStringLiteral("UPDATE MappaPannelli SET Batteria = 0 WHERE IDpann = 1"));
     delete w.data();
-    Glob().Modificato = false;
     apri();
     ASSERT_EQ(w->cmbPannelli->currentText(), Mess(402));
     daAprire = progetti + QStringLiteral("/Batt.zbt");
     w->mnuFiOpen_Click();
-    EXPECT_EQ(Glob().IDpann, 1001);
+    EXPECT_EQ(w->batteria().IDpann, 1001);
     EXPECT_EQ(w->cmbPannelli->currentText(), Mess(402));
     EXPECT_EQ(righe(w->lsvFiles), QStringList{QStringLiteral("R_PO.tvx")});
     EXPECT_EQ(righe(w->lsvQuadri).size(), 3);
@@ -417,13 +414,13 @@ TEST_F(Finestra, ClosingAsksAboutAnUnsavedComposition)
     EXPECT_EQ(box, QStringList{Mess(72)});
     risposte = {QMessageBox::Yes};  // the save dialog cancelled: the window stays
     EXPECT_FALSE(w->close());
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(w->batteria().Modificato);
     ASSERT_FALSE(w.isNull());
     risposte = {QMessageBox::No};
-    Glob().NomeFile = QStringLiteral("qualcosa");
+    w->batteria().NomeFile = QStringLiteral("qualcosa");
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(Glob().Modificato);
-    EXPECT_TRUE(Glob().NomeFile.isEmpty());
+    EXPECT_FALSE(w->batteria().Modificato);
+    EXPECT_TRUE(w->batteria().NomeFile.isEmpty());
     EXPECT_EQ(box.size(), 3);
 }
 
@@ -488,8 +485,8 @@ TEST_F(Finestra, SendMailsTheArchiveToTheFirm)
     Glob().MailDitta = QStringLiteral("ordini@zebo.example");
     Glob().Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
                        "Italia", "02 123", "02 456",         "mario@rossi.example"};
-    Glob().Lavoro.Data = QStringLiteral("05/03/2024");
     batteriaSalvata();
+    w->batteria().Lavoro.Data = QStringLiteral("05/03/2024");
     int fase = 0;
     bool inviato = false;
     QTimer passo;
@@ -523,7 +520,7 @@ TEST_F(Finestra, SendMailsTheArchiveToTheFirm)
     EXPECT_TRUE(inviato);
     ASSERT_EQ(server.messages().size(), 1u);
     EXPECT_EQ(server.attachment(1, QStringLiteral("Batt_ZBT.tvz")), leggi(progetti + QStringLiteral("/Batt_ZBT.tvz")));
-    Glob().Modificato = false;
+    w->batteria().Modificato = false;
 }
 
 TEST_F(Finestra, FolderDialogPreview)
@@ -650,7 +647,7 @@ TEST_F(Finestra, OpenAndSaveAnswerTheirKeys)
             EXPECT_TRUE(a->shortcuts().contains(k)) << a->text().toStdString() << " " << k.toString().toStdString();
         EXPECT_TRUE(w->actions().contains(a));  // the keys work in the window, wherever its menus stand
     }
-    QWidget* disegno = Grafica::Finestre().hVecWindowBatteria;
+    QWidget* disegno = w->vista().hVecWindow;
     ASSERT_NE(disegno, nullptr);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));

@@ -2,14 +2,18 @@
 // own file and as a panel of a battery.
 #include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
+#include "drawing/DocumentoPannello.h"
 #include "platform/settings/fuzz/Scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::scratch("F.tvd", data, size);
     tavix::Glob() = tavix::VarGlob{};
-    tavix::Glob().NomeFile = QStringLiteral("F.tvx");
-    tavix::Grafica::LeggiFileAssociato(path);
+    tavix::Grafica::DocumentoPannello documento;
+    documento.NomeFile = QStringLiteral("F.tvx");
+    tavix::DatiMittente mittente;
+    tavix::DatiLavoro lavoro;
+    tavix::Grafica::LeggiFileAssociato(path, documento, mittente, lavoro);
     tavix::DatiPannello record;
     tavix::Grafica::LeggiDatiPannello(path, record);
     return 0;

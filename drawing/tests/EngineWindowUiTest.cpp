@@ -54,9 +54,10 @@ public:
     QWidget* form() override { return this; }
     void setCaption(const QString& c) override { setWindowTitle(c); }
     int cmdComponiBottom() const override { return cmdComponi->geometry().bottom() + 1; }
-    void resizeEvent(QResizeEvent*) override { ResizeVecWindowBatt(); }
+    void resizeEvent(QResizeEvent*) override { ResizeVecWindow(*this, vista); }
 
     QPushButton* cmdComponi;
+    VistaMotore vista;
 };
 
 }  // namespace
@@ -123,21 +124,21 @@ TEST_F(GraficaEngineWindowUiTest, BatteryWindowBelowItsComposeButton)
 {
     FormBatteria f;
     f.resize(900, 600);
-    ASSERT_TRUE(CreateVecWindowBatteria(f));
-    const StatoFinestre& s = Finestre();
+    ASSERT_TRUE(CreateVecWindowBatteria(f, f.vista, {}));
+    const VistaMotore& s = f.vista;
     const QList<QToolBar*> barre = cad::ui::toolBarsOf(&f);
     ASSERT_EQ(barre.size(), 1);
     EXPECT_EQ(barre[0]->actions().size(), 9);  // the buttons given before the toolbar
     EXPECT_GE(barre[0]->y(), f.cmdComponiBottom());
-    vlFileNew(s.hVecWindowBatteria, QString());
+    vlFileNew(s.hVecWindow, QString());
     vlAddRect(300, 400, 600, 800, 0, 0);
     vlAddRect(900, 400, 600, 800, 0, 0);
     vlExecute(cmd::ZoomTotale);
     f.show();
     f.resize(800, 500);
     QApplication::processEvents();
-    const QWidget* w = static_cast<QWidget*>(s.hVecWindowBatteria);
-    EXPECT_EQ(w->geometry(), QRect(0, s.VecTopBatteria, 800, 500 - s.VecTopBatteria - s.StatBarHeightBatteria));
+    const QWidget* w = static_cast<QWidget*>(s.hVecWindow);
+    EXPECT_EQ(w->geometry(), QRect(0, s.VecTop, 800, 500 - s.VecTop - s.StatBarHeight));
     f.grab().toImage().save(QStringLiteral(TAVIX_PROGRAM_DIR "/../drawing-battery-window.png"));
     FinestraChiusa(&f);
 }

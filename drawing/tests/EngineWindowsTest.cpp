@@ -196,14 +196,15 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
 
     fe.barre.clear();
     Batteria b;
-    ASSERT_TRUE(CreateVecWindowBatteria(b));
+    VistaMotore vista;
+    ASSERT_TRUE(CreateVecWindowBatteria(b, vista, {}));
     ASSERT_EQ(fe.barre.size(), 1u);
     EXPECT_EQ(fe.barre[0].id, barra::Disegno);
     EXPECT_EQ(fe.barre[0].bottoni,
               (std::vector<int>{cad::cmd::Print, 0, cad::cmd::ZoomAll, cad::cmd::ZoomWindow, cad::cmd::ZoomIn,
                                 cad::cmd::ZoomOut, cad::cmd::Pan, cad::cmd::ZoomPrevious, 0}));
     EXPECT_EQ(fe.barre[0].y, 47);
-    EXPECT_EQ(Finestre().VecTopBatteria, 47 + 28);
+    EXPECT_EQ(vista.VecTop, 47 + 28);
 }
 
 TEST_F(GraficaEngineWindowsTest, NoEngineWindowIsReported)
@@ -219,24 +220,18 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
 {
     Pannello p;
     Modello m;
-    Batteria b;
     CreateVecWindow(p, 1280);
     CreateVecWindowModelli(m, 1280);
-    CreateVecWindowBatteria(b);
     UpdateMainTitle(p, pannello.NomeFile);
     UpdateModelliTitle();
-    UpdateBattTitle();
     EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
     EXPECT_EQ(m.caption, QStringLiteral("Modello"));
-    EXPECT_EQ(b.caption, QStringLiteral("Batteria"));
     Glob().NomeFile = QStringLiteral("/p/Q.tvx");
     pannello.NomeFile = QStringLiteral("/p/Q.tvx");
     DwgProc(pannello, gestore, p, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
     DwgProcModelli(1, msg::DisegnoCaricato, 0, 0, 0, 0, nullptr);
-    DwgProcBatt(1, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(p.caption, QStringLiteral("/p/Q.tvx"));
     EXPECT_EQ(m.caption, QStringLiteral("/p/Q.tvx"));
-    EXPECT_EQ(b.caption, QStringLiteral("/p/Q.tvx"));
     FinestraChiusa(&p);
 }
 

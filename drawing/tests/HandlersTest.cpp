@@ -18,10 +18,6 @@ int Mod(int m, int p1 = 0, int p2 = 0)
 {
     return DwgProcModelli(1, m, p1, p2, 0, 0, nullptr);
 }
-int Bat(int m, int p1 = 0, int p2 = 0)
-{
-    return DwgProcBatt(1, m, p1, p2, 0, 0, nullptr);
-}
 
 struct FakeModello : FinestraModello {
     std::vector<int> pagine, cancellate, modificate;
@@ -84,7 +80,6 @@ TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
     EXPECT_EQ(e.text(19777), cad::builtinText(19777));
     EXPECT_EQ(Pan(msg::Testo, 10259), 1);
     EXPECT_EQ(Mod(msg::Testo, 10259), 1);
-    EXPECT_EQ(Bat(msg::Testo, 10259), 1);
 }
 
 TEST_F(GraficaHandlersTest, ProtectionMatrixOfThePanelWindow)
@@ -442,16 +437,4 @@ TEST_F(GraficaHandlersTest, ModelEditorUndoOnlyOnTheOutlinePage)
             EXPECT_EQ(Glob().Modificato, c.modificato) << c.pagina << ' ' << comando;
         }
     }
-}
-
-TEST_F(GraficaHandlersTest, BatteryWindowTakesOverSaveOnly)
-{
-    for (int c : {cad::cmd::New, cad::cmd::Open, cad::cmd::Print, cad::cmd::ZoomAll, cad::cmd::Copy, cad::cmd::Line})
-        EXPECT_EQ(Bat(msg::Esegui, c), 0) << c;
-    EXPECT_TRUE(prompts.richieste.empty());
-    EXPECT_EQ(Bat(msg::Esegui, cmd::Salva), 1);
-    ASSERT_EQ(prompts.richieste.size(), 1u);
-    EXPECT_EQ(prompts.richieste[0].filtro, QStringLiteral("Files zbt (*.zbt)"));
-    EXPECT_EQ(Bat(msg::ChiusuraRichiesta), 1);
-    EXPECT_EQ(Bat(msg::EntCancella, 0, 1), 0);
 }

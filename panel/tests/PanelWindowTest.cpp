@@ -285,7 +285,7 @@ TEST_F(PanelWindow, SendNeedsASuccessfulSave)
     nuovo_ = scelta(2, "600", "1800", "400").geometry;
     frmMain* w = apri(true);
     QString sent;
-    frmMain::Invia() = [&sent](QWidget*, const QString& file) { sent = file; };
+    frmMain::Invia() = [&sent](QWidget*, DatiLavoro&, bool&, const QString& file) { sent = file; };
     prompts.nomeSalva.clear();
     w->mnuFileSend_Click();
     EXPECT_TRUE(sent.isEmpty());

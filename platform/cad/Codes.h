@@ -48,6 +48,13 @@ constexpr int DimTextHeight = 610, DimDecimals = 611, DimTextGap = 613, DimRound
 constexpr int DimZeroSuppression = 614;
 // Decimals of an angle plus one; 0: the same as of a length (611).
 constexpr int DimAngleDecimals = 615;
+// The factor a measured length is shown times; 0 stands for 1 (a style
+// without it). A drawing converted from another unit keeps showing its
+// lengths in that unit through it.
+constexpr int DimLinearFactor = 616;
+// The ends of the dimension line: 0 filled arrows, 1 oblique ticks, 2 open
+// arrows, 3 dots, 4 none.
+constexpr int DimArrowKind = 617;
 
 // ---- hatch style (701-799) ----
 constexpr int HatchStyleName = 701, HatchStyleDefinition = 702;

@@ -14,12 +14,31 @@ Vec2 unit(Vec2 v)
     return l > 0 ? v * (1 / l) : Vec2{1, 0};
 }
 
-// Arrow with its tip at tip, pointing along dir.
-std::array<Vec2, 3> arrow(Vec2 tip, Vec2 dir, const DimStyle& s)
+// The end of a dimension line at tip, the line coming along dir, of the
+// style's kind.
+void arrow(DimLayout& L, Vec2 tip, Vec2 dir, const DimStyle& s)
 {
     const Vec2 u = unit(dir), n{-u.y, u.x};
-    const Vec2 back = tip - u * s.arrowLength();
-    return {tip, back + n * (s.arrowHeight() / 2), back - n * (s.arrowHeight() / 2)};
+    const double len = s.arrowLength();
+    const Vec2 back = tip - u * len;
+    const double k = s.get(prop::DimArrowKind);
+    switch (std::isfinite(k) ? static_cast<int>(k) : 0) {
+    case 1: {  // a tick across the line, at 45 degrees
+        const Vec2 d = (u + n) * (len / 2 / std::sqrt(2.0));
+        L.lines.push_back({tip - d, tip + d});
+        return;
+    }
+    case 2:
+        L.lines.push_back({tip, back + n * (s.arrowHeight() / 2)});
+        L.lines.push_back({tip, back - n * (s.arrowHeight() / 2)});
+        return;
+    case 3:
+        if (len > 0)
+            L.arcs.push_back(ArcGeom{tip, len / 4, 0, 2 * kPi});
+        return;
+    case 4: return;
+    default: L.arrows.push_back({tip, back + n * (s.arrowHeight() / 2), back - n * (s.arrowHeight() / 2)}); return;
+    }
 }
 
 // Text angle along dir, turned so it reads from left to right.
@@ -121,8 +140,8 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s)
         }
         L.lines.push_back({a, b});
         if (length(dir) > 0) {
-            L.arrows.push_back(arrow(a, a - b, s));
-            L.arrows.push_back(arrow(b, b - a, s));
+            arrow(L, a, a - b, s);
+            arrow(L, b, b - a, s);
         }
         lineA = a;
         lineB = b;
@@ -149,8 +168,8 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s)
             L.lines.push_back({from, to});
         }
         const Vec2 e1 = polar(d.c, r, a1), e2 = polar(d.c, r, a1 + sweep);
-        L.arrows.push_back(arrow(e1, {std::sin(a1), -std::cos(a1)}, s));
-        L.arrows.push_back(arrow(e2, {-std::sin(a1 + sweep), std::cos(a1 + sweep)}, s));
+        arrow(L, e1, {std::sin(a1), -std::cos(a1)}, s);
+        arrow(L, e2, {-std::sin(a1 + sweep), std::cos(a1 + sweep)}, s);
         const double am = a1 + sweep / 2;
         t.p = polar(d.c, r + gap, am);
         t.angle = readableAngle({-std::sin(am), std::cos(am)});
@@ -165,9 +184,9 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s)
         const Vec2 start = diam ? d.c - u * r : d.c;
         const Vec2 end = d.p1 + u * (diam ? 0.0 : d.pos);
         L.lines.push_back({start, end});
-        L.arrows.push_back(arrow(d.p1, u, s));
+        arrow(L, d.p1, u, s);
         if (diam)
-            L.arrows.push_back(arrow(start, u * -1, s));
+            arrow(L, start, u * -1, s);
         prefix = diam ? QString(QChar(0x00D8)) : QStringLiteral("R");
         t.angle = readableAngle(u);
         t.p = (diam ? d.c : (d.p1 + end) * 0.5 + u * (d.pos == 0 ? -r / 2 : 0))
@@ -185,7 +204,10 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s)
     }
     }
     const bool angle = d.type == DimType::Angular;
-    const QString value = prefix + formatDimValue(L.value, s, angle) + (angle ? QString(QChar(0x00B0)) : QString());
+    // A length is shown times the style's factor (an angle as it is).
+    const double factor = s.get(prop::DimLinearFactor);
+    const double shown = !angle && factor != 0 && std::isfinite(factor) ? L.value * factor : L.value;
+    const QString value = prefix + formatDimValue(shown, s, angle) + (angle ? QString(QChar(0x00B0)) : QString());
     if (d.ownText && !d.text.isEmpty()) {
         QString own = d.text;
         own.replace(QStringLiteral("<>"), value);

@@ -14,7 +14,8 @@ namespace cad {
 struct DimLayout {
     std::vector<std::pair<Vec2, Vec2>> lines;
     std::vector<ArcGeom> arcs;
-    std::vector<std::array<Vec2, 3>> arrows;  // filled triangles
+    std::vector<std::array<Vec2, 3>> arrows;  // filled triangles (the style's ticks, open arrows
+                                              // and dots are lines and arcs)
     TextEnt text;
     double value = 0;  // measured value (mm, or degrees for angular)
 };

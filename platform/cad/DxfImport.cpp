@@ -6,6 +6,7 @@
 
 #include "platform/cad/Codes.h"
 #include "platform/cad/DxfBinary.h"
+#include "platform/cad/DxfLeftOut.h"
 #include "platform/cad/DxfLegacy.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Shapes.h"
@@ -198,6 +199,26 @@ void polylinePieces(std::vector<Vertex> v, bool closed, bool mirror, Out&& out)
     }
 }
 
+// Dimension variables of the header or of a dimension style of the file,
+// sizes in the drawing's units (0, or -1 for the whole numbers: not given).
+struct DimVars {
+    QString name;  // of a style of the file, in capitals
+    double scale = 0, text = 0, arrow = 0, tick = 0, extOffset = 0, extExtension = 0, gap = 0, factor = 0;
+    int decimals = -1, zeros = -1, angleDecimals = -1;
+    int arrowKind = -1;  // prop::DimArrowKind of the arrow block named
+    double scaled(double v) const { return v * (scale > 0 ? scale : 1.0); }
+    double textHeight() const { return scaled(text); }
+    // The style's own values, the header's where it gives none.
+    DimVars over(const DimVars& header) const
+    {
+        DimVars v = *this;
+        for (double DimVars::*f : {&DimVars::scale, &DimVars::factor})
+            if (!(v.*f > 0))
+                v.*f = header.*f;
+        return v;
+    }
+};
+
 struct ScanResult {
     bool ok = false;
     bool tooLarge = false;
@@ -211,6 +232,8 @@ struct ScanResult {
     // The line each record of the entities starts at, by its position
     // (0 for none). A file of at most 512 MB has fewer lines than that.
     std::vector<std::uint32_t> recordLines;
+    DxfLeftOut leftOut;  // read and not drawn, by cause
+    std::vector<DimVars> dimStyles;
 };
 
 bool isCountCode(std::string_view entity, int code)
@@ -425,6 +448,7 @@ public:
         }
         if (!eof_)
             return fail(reason(sections_ ? text::DxfEndsInSection : text::DxfNoEof));
+        r_.leftOut.close();
         r_.ok = true;
         return std::move(r_);
     }
@@ -533,7 +557,24 @@ private:
             return startRecord(std::string_view(vb, static_cast<std::size_t>(ve - vb)), vb, ve);
         if (skipping_)
             return true;
+        if (code == 67) {
+            r_.leftOut.paper(dxfInteger(vb, ve) != 0);
+            // In a block's definition the flag says nothing: the block is
+            // drawn wherever it is inserted.
+            if (blockOpen_)
+                return true;
+        }
+        if (code == 70 && entity_ == "ATTRIB" && !std::exchange(flagsSeen_, true) && (dxfInteger(vb, ve) & 1)
+            && !inFast_ && dimension_.empty() && !legacy_.active()) {
+            // An attribute that is not shown is read no further.
+            r_.forDxflib.resize(recordStart_);
+            r_.leftOut.drop();
+            skipping_ = true;
+            return true;
+        }
         noteNames(code, vb, ve);
+        if (entity_ == "DIMSTYLE" && !inEntities_ && !inBlocks_ && !r_.dimStyles.empty())
+            dimStyleGroup(r_.dimStyles.back(), code, vb, ve);
         if (isCountCode(entity_, code) && !countFits(vb, ve))
             return false;
         double real = 0;
@@ -554,8 +595,35 @@ private:
         }
         if (collecting_)
             collect(code, vb, ve, real);
+        if (corners_.open)
+            corners_.note(code, vb, ve);
         write(code, vb, ve);
         return true;
+    }
+
+    // A filled triangle or quadrilateral gives its fourth corner only when
+    // it differs from the third: the third again when it gives none.
+    struct Corners {
+        bool open = false, fourth = false;
+        std::string x, y;
+        void note(int code, const char* vb, const char* ve)
+        {
+            if (code == 12)
+                x.assign(vb, ve);
+            else if (code == 22)
+                y.assign(vb, ve);
+            else if (code == 13 || code == 23)
+                fourth = true;
+        }
+    };
+    void finishCorners()
+    {
+        if (!std::exchange(corners_.open, false) || corners_.fourth || skipping_)
+            return;
+        if (!corners_.x.empty())
+            write(13, corners_.x.data(), corners_.x.data() + corners_.x.size());
+        if (!corners_.y.empty())
+            write(23, corners_.y.data(), corners_.y.data() + corners_.y.size());
     }
 
     // The group after a section end inside the header: with the variables
@@ -575,6 +643,8 @@ private:
     // A group 0: the record before ends and the next one starts.
     bool startRecord(std::string_view value, const char* vb, const char* ve)
     {
+        finishCorners();
+        flagsSeen_ = false;
         finishFast();
         finishCollected();
         hatchFillPoints_ = false;
@@ -600,6 +670,11 @@ private:
             blockOpen_ = true;
         else if (value == "ENDBLK")
             blockOpen_ = false;
+        tallyRecord(value);
+        if ((inEntities_ || inBlocks_) && (value == "SOLID" || value == "TRACE"))
+            corners_ = Corners{true, false, {}, {}};
+        if (value == "DIMSTYLE" && !inEntities_ && !inBlocks_ && r_.dimStyles.size() < 4096)
+            r_.dimStyles.emplace_back();
         recordStart_ = r_.forDxflib.size();
         // A polyline's own point carries nothing and its vertices need
         // it; blocks and sequence ends hold the structure together.
@@ -621,6 +696,48 @@ private:
             return startEntity(value, vb, ve);
         write(0, vb, ve);
         return true;
+    }
+
+    // Each entity record for the tally of what is not drawn; a block's
+    // records also count towards what the block holds.
+    void tallyRecord(std::string_view value)
+    {
+        const bool structure = value == "SECTION" || value == "ENDSEC" || value == "EOF";
+        if (inEntities_ && !structure && !blockOpen_) {
+            r_.leftOut.open(value, DxfLeftOut::Place::Entities);
+        } else if (inBlocks_ && blockOpen_ && value != "BLOCK" && !structure) {
+            r_.leftOut.open(value, paperBlock_ ? DxfLeftOut::Place::PaperBlock : DxfLeftOut::Place::Block);
+            if (blockCount_)
+                ++*blockCount_;
+        } else {
+            r_.leftOut.close();
+        }
+    }
+
+    // A group of a dimension style of the tables: the values the layout of
+    // a dimension without a stored drawing uses.
+    static void dimStyleGroup(DimVars& v, int code, const char* vb, const char* ve)
+    {
+        if (code == 2) {
+            v.name = QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper();
+            return;
+        }
+        double x = 0;
+        const bool real = readReal(vb, ve, x) <= Real::Converted && x >= 0;
+        switch (code) {
+        case 40: v.scale = real ? x : 0; break;
+        case 41: v.arrow = real ? x : 0; break;
+        case 42: v.extOffset = real ? x : 0; break;
+        case 44: v.extExtension = real ? x : 0; break;
+        case 140: v.text = real ? x : 0; break;
+        case 142: v.tick = real ? x : 0; break;
+        case 144: v.factor = real ? x : 0; break;
+        case 147: v.gap = real ? x : 0; break;
+        case 271: v.decimals = std::clamp(dxfInteger(vb, ve), -1, 12); break;
+        case 78: v.zeros = std::clamp(dxfInteger(vb, ve), -1, 15); break;
+        case 179: v.angleDecimals = std::clamp(dxfInteger(vb, ve), -1, 12); break;
+        default: break;
+        }
     }
 
     // SECTION, ENDSEC and EOF, the file's structure.
@@ -706,8 +823,11 @@ private:
             inBlocks_ = value == "BLOCKS";
             inHeader_ = value == "HEADER";
         }
-        if (inBlocks_ && entity_ == "BLOCK")
-            blockNames_.insert(QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper());
+        if (inBlocks_ && entity_ == "BLOCK") {
+            const QString name = QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper();
+            blockCount_ = &blockEntities_[name];
+            paperBlock_ = name.startsWith(QLatin1String("*PAPER_SPACE"));
+        }
     }
 
     // A count dxflib sizes its arrays by: within the limits, and within
@@ -895,6 +1015,7 @@ private:
     // its start and hands the record to dxflib.
     bool rereadForDxflib()
     {
+        r_.leftOut.drop();
         inFast_ = false;
         rereading_ = true;
         p_ = fastStart_;
@@ -1012,9 +1133,14 @@ private:
         DxfRecord d;
         d.swap(dimension_);
         const auto name = std::find_if(d.begin(), d.end(), [](const DxfPair& p) { return p.code == 2; });
-        if (name == d.end()
-            || !blockNames_.count(
-                QString::fromUtf8(name->value.data(), static_cast<qsizetype>(name->value.size())).toUpper())) {
+        // A block that holds nothing (as some writers leave it for a
+        // dimension they lay out anew each time) draws nothing either.
+        const auto block =
+            name == d.end()
+                ? blockEntities_.end()
+                : blockEntities_.find(
+                    QString::fromUtf8(name->value.data(), static_cast<qsizetype>(name->value.size())).toUpper());
+        if (block == blockEntities_.end() || block->second == 0) {
             writeRecord(d, dimensionLine_);
             return;
         }
@@ -1049,6 +1175,7 @@ private:
     // held for it, is taken back.
     void skipRecord()
     {
+        r_.leftOut.drop();
         collecting_ = false;
         if (inFast_) {
             inFast_ = false;
@@ -1168,7 +1295,11 @@ private:
     bool legacyLeftOut_ = false;                      // the held record is left out
     DxfRecord dimension_;                             // a DIMENSION held until its block is known
     std::size_t legacyLine_ = 0, dimensionLine_ = 0;  // the lines the held records start at
-    std::set<QString> blockNames_;
+    std::map<QString, std::size_t> blockEntities_;    // records each block holds
+    std::size_t* blockCount_ = nullptr;               // of the block being read
+    bool paperBlock_ = false;                         // the block being read is of the paper space
+    bool flagsSeen_ = false;                          // the record's flags (group 70) were read
+    Corners corners_;                                 // of the filled quadrilateral being read
     int sections_ = 0, seq_ = 0;
     std::size_t pairs_ = 0;
     std::size_t placed_ = 0;  // entities made by the scan to be drawn
@@ -1315,8 +1446,9 @@ std::vector<Vec2> closedSpline(int degree, std::vector<Vec2> ctrl, const std::ve
 
 class Importer : public DL_CreationAdapter {
 public:
-    Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names)
-        : lim_(lim), fast_(std::move(fast)), names_(std::move(names))
+    Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names,
+             std::vector<DimVars> dimStyles)
+        : fileDimStyles(std::move(dimStyles)), lim_(lim), fast_(std::move(fast)), names_(std::move(names))
     {
         s.pages = {Page{}};
         Layer zero;
@@ -1337,10 +1469,24 @@ public:
         d.id = s.nextId++;
         d.name = QStringLiteral("Standard");
         s.dimStyles.push_back(d);
+        // The file's own dimension styles, "Standard" being the header's.
+        for (const DimVars& v : fileDimStyles) {
+            if (v.name.isEmpty() || v.name == QLatin1String("STANDARD") || dimStyleIds_.count(v.name))
+                continue;
+            DimStyle f;
+            f.id = s.nextId++;
+            f.name = v.name;
+            s.dimStyles.push_back(f);
+            dimStyleIds_[v.name] = f.id;
+        }
     }
 
+    std::vector<DimVars> fileDimStyles;
+
+    DimVars dimVars;
     DocState s;
     int insUnits = -1;
+    double leaderArrow = 0;    // $DIMASZ times $DIMSCALE, in the drawing's units
     double dimTextHeight = 0;  // $DIMTXT, in the drawing's units
     bool tooLarge = false;
     // The position in the file of each entity of s.store (its record's, as
@@ -1452,11 +1598,14 @@ public:
         flush();
         const QString name = decode(d.name);
         const QString up = name.toUpper();
-        skipBlock_ = name.isEmpty() || up.startsWith(QLatin1String("*MODEL_SPACE"))
-                     || up.startsWith(QLatin1String("*PAPER_SPACE"));
+        // The model space's own block holds model space entities, placed
+        // as the entities' section places them (some writers put them
+        // there alone); a paper space's block is not drawn.
+        skipBlock_ = name.isEmpty() || up.startsWith(QLatin1String("*PAPER_SPACE"));
+        modelBlock_ = up.startsWith(QLatin1String("*MODEL_SPACE"));
         inBlock_ = true;
         block_.reset();
-        if (skipBlock_)
+        if (skipBlock_ || modelBlock_)
             return;
         block_ = std::make_shared<Block>();
         block_->id = blockIdFor(name);
@@ -1477,7 +1626,7 @@ public:
         }
         block_.reset();
         inBlock_ = false;
-        skipBlock_ = false;
+        skipBlock_ = modelBlock_ = false;
     }
 
     // ---- entities ----
@@ -1593,6 +1742,28 @@ public:
         outputOcs(std::move(t));
     }
 
+    // An attribute shown (one not shown never reaches here) is a text.
+    void addAttribute(const DL_AttributeData& d) override { addText(d); }
+
+    // A filled triangle or quadrilateral, its corners in the order 1, 2, 4, 3.
+    void addSolid(const DL_SolidData& d) override { addFilledCorners(d); }
+    void addTrace(const DL_TraceData& d) override { addFilledCorners(d); }
+
+    void addLeader(const DL_LeaderData& d) override
+    {
+        flush();
+        leader_ = LeaderPending{};
+        leader_.active = true;
+        leader_.arrow = d.arrowHeadFlag != 0;
+        leader_.header = header();
+        leader_.mirror = mirrored();
+    }
+    void addLeaderVertex(const DL_LeaderVertexData& d) override
+    {
+        if (leader_.active && leader_.v.size() < lim_.maxVertices && std::isfinite(d.x) && std::isfinite(d.y))
+            leader_.v.push_back({d.x, d.y});
+    }
+
     void addMTextChunk(const std::string& text) override { mtext_ += text; }
 
     void addMText(const DL_MTextData& d) override
@@ -1675,7 +1846,7 @@ public:
             e.pos = dot(def - e.p1, n);
             e.p2 = e.p1 + u * dot(e.p2 - e.p1, u);
         }
-        outputDim(std::move(e));
+        outputDim(std::move(e), d);
     }
 
     void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& l) override
@@ -1688,7 +1859,7 @@ public:
         const Vec2 u = e.p2 - e.p1;
         const double lu = length(u);
         e.pos = lu > 0 ? cross(u, Vec2{d.dpx, d.dpy} - e.p1) / lu : 0.0;
-        outputDim(std::move(e));
+        outputDim(std::move(e), d);
     }
 
     void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& l) override
@@ -1870,13 +2041,34 @@ public:
         if (key == "$DIMADEC" && value >= 0)
             d.set(prop::DimAngleDecimals, value + 1);
     }
+    // The arrow block the header names: the kinds of end the layout draws.
+    void setVariableString(const std::string& key, const std::string& value, int) override
+    {
+        if (key != "$DIMBLK")
+            return;
+        const QString u = decode(value).toUpper();
+        dimVars.arrowKind = u.contains(QLatin1String("TICK")) || u.contains(QLatin1String("OBLIQUE")) ? 1
+                            : u.contains(QLatin1String("OPEN"))                                       ? 2
+                            : u.contains(QLatin1String("DOT"))                                        ? 3
+                            : u.contains(QLatin1String("NONE"))                                       ? 4
+                                                                                                      : 0;
+    }
+
     void setVariableDouble(const std::string& key, double value, int) override
     {
         if (!std::isfinite(value) || value < 0)
             return;
         DimStyle& d = s.dimStyles.front();
         if (key == "$DIMTXT" && value > 0)
-            dimTextHeight = value;
+            dimTextHeight = dimVars.text = value;
+        static const std::pair<const char*, double DimVars::*> kVars[] = {
+            {"$DIMSCALE", &DimVars::scale},   {"$DIMASZ", &DimVars::arrow},        {"$DIMTSZ", &DimVars::tick},
+            {"$DIMEXO", &DimVars::extOffset}, {"$DIMEXE", &DimVars::extExtension}, {"$DIMGAP", &DimVars::gap},
+            {"$DIMLFAC", &DimVars::factor}};
+        for (const auto& [name, var] : kVars)
+            if (key == name)
+                dimVars.*var = value;
+        leaderArrow = dimVars.scaled(dimVars.arrow);
         if (key == "$DIMRND")
             d.set(prop::DimRounding, value);
     }
@@ -1899,6 +2091,11 @@ private:
         int degree = 3;
         std::vector<Vec2> ctrl, fit;
         std::vector<double> knots, w;
+        Header header;
+    };
+    struct LeaderPending {
+        bool active = false, arrow = false, mirror = false;
+        std::vector<Vec2> v;
         Header header;
     };
     struct HatchPending {
@@ -2054,7 +2251,7 @@ private:
     // An entity with its geometry set into the block being read or the page.
     void place(const Header& h, std::shared_ptr<Entity> e)
     {
-        if (h.paper || skipBlock_ || (inBlock_ && !block_))
+        if (h.paper || skipBlock_ || (inBlock_ && !block_ && !modelBlock_))
             return;
         if (++count_ > lim_.maxEntities) {
             tooLarge = true;
@@ -2103,7 +2300,8 @@ private:
     DimEnt dimBase(const DL_DimensionData& d)
     {
         DimEnt e;
-        e.styleId = s.dimStyles.front().id;
+        const auto style = dimStyleIds_.find(decode(d.style).toUpper());
+        e.styleId = style != dimStyleIds_.end() ? style->second : s.dimStyles.front().id;
         const QString t = decode(d.text);
         if (!t.isEmpty() && t != QLatin1String("<>")) {
             e.ownText = true;
@@ -2112,6 +2310,25 @@ private:
         return e;
     }
     void outputDim(DimEnt e) { output(std::move(e)); }
+    // A linear dimension's text where the file has its middle: the layout
+    // places a text by the middle of its baseline.
+    void outputDim(DimEnt e, const DL_DimensionData& d)
+    {
+        const double h = dimVars.textHeight() > 0 ? dimVars.textHeight() : s.dimStyles.front().textHeight();
+        if (std::isfinite(d.mpx) && std::isfinite(d.mpy) && (d.mpx != 0 || d.mpy != 0) && std::isfinite(h)) {
+            double a = 0;
+            if (e.type == DimType::Vertical) {
+                a = kPi / 2;
+            } else if (e.type == DimType::Parallel) {
+                a = std::atan2(e.p2.y - e.p1.y, e.p2.x - e.p1.x);
+                if (a > kPi / 2 + 1e-9 || a <= -kPi / 2 + 1e-9)
+                    a += kPi;
+            }
+            e.hasTextPos = true;
+            e.textPos = Vec2{d.mpx, d.mpy} - polar({0, 0}, h / 2, a + kPi / 2);
+        }
+        output(std::move(e));
+    }
 
     void closeLoop()
     {
@@ -2121,9 +2338,54 @@ private:
         hatch_.open = false;
     }
 
+    template <class Corners>
+    void addFilledCorners(const Corners& d)
+    {
+        flush();
+        std::vector<Vertex> loop;
+        for (Vec2 p : {Vec2{d.x[0], d.y[0]}, Vec2{d.x[1], d.y[1]}, Vec2{d.x[3], d.y[3]}, Vec2{d.x[2], d.y[2]}})
+            if (std::isfinite(p.x) && std::isfinite(p.y))
+                appendPoint(loop, p);
+        if (loop.size() >= 2 && length(loop.back().p - loop.front().p) < 1e-9)
+            loop.pop_back();
+        if (loop.size() < 2)
+            return;
+        HatchEnt h;
+        h.styleId = hatchStyleFor(QStringLiteral("SOLID"));
+        h.loops.push_back(std::move(loop));
+        outputOcs(std::move(h));
+    }
+
+    // A leader: its path, and an arrow at its first point when it has one,
+    // the size of a dimension's.
+    void flushLeader()
+    {
+        LeaderPending ld = std::move(leader_);
+        leader_ = LeaderPending{};
+        std::vector<Vec2>& v = ld.v;
+        if (ld.mirror)
+            for (Vec2& p : v)
+                p.x = -p.x;
+        outputPolylineWith(ld.header, v, false);
+        if (!ld.arrow || v.size() < 2)
+            return;
+        const Vec2 dir = v[0] - v[1];
+        const double len = length(dir), size = leaderArrow > 0 ? leaderArrow : 2.5;
+        if (!(len > 0) || !std::isfinite(size))
+            return;
+        const Vec2 u = dir * (1 / len), n{-u.y, u.x};
+        const Vec2 back = v[0] - u * size;
+        HatchEnt h;
+        h.styleId = hatchStyleFor(QStringLiteral("SOLID"));
+        h.loops.push_back({Vertex{v[0]}, Vertex{back + n * (size / 6)}, Vertex{back - n * (size / 6)}});
+        outputWith(ld.header, std::move(h));
+    }
+
     // Finish an entity that arrives in several callbacks.
     void flush()
     {
+        if (leader_.active)
+            flushLeader();
         if (poly_.active) {
             Pending p = std::move(poly_);
             poly_ = Pending{};
@@ -2155,7 +2417,7 @@ private:
     }
 
     const DxfLimits& lim_;
-    std::map<QString, int> layers_, blocks_;
+    std::map<QString, int> layers_, blocks_, dimStyleIds_;
     std::map<int, int> layerLineType_;
     std::vector<double> dashes_;
     std::vector<FastEntity> fast_;
@@ -2164,10 +2426,11 @@ private:
     std::string lastLayerRaw_;
     int lastLayerId_ = -1;
     std::shared_ptr<Block> block_;
-    bool inBlock_ = false, skipBlock_ = false;
+    bool inBlock_ = false, skipBlock_ = false, modelBlock_ = false;
     Pending poly_;
     SplinePending spline_;
     HatchPending hatch_;
+    LeaderPending leader_;
     std::string mtext_;
     std::size_t count_ = 0;
 };
@@ -2352,6 +2615,54 @@ void scaleDrawing(DocState& s, double k)
     }
 }
 
+// The header's dimension variables into the style the imported dimensions
+// use, sizes in millimetres (k of them in a drawing unit). Lengths are shown
+// in the drawing's own unit, times its linear factor.
+template <class Vars>
+void applyDimVars(DimStyle& d, const Vars& v, double k)
+{
+    auto size = [&](int prop, double value) {
+        const double mm = v.scaled(value) * k;
+        if (value > 0 && std::isfinite(mm) && mm <= kMaxCoordinate)
+            d.set(prop, mm);
+    };
+    size(prop::DimTextHeight, v.text);
+    size(prop::DimExtOffset, v.extOffset);
+    size(prop::DimExtExtension, v.extExtension);
+    size(prop::DimTextGap, v.gap);
+    if (v.tick > 0) {
+        size(prop::DimArrowLength, v.tick * 2);
+        d.set(prop::DimArrowKind, 1);
+    } else {
+        if (v.arrow > 0) {
+            size(prop::DimArrowLength, v.arrow);
+            size(prop::DimArrowHeight, v.arrow / 3);
+            d.set(prop::DimArrowKind, 0);
+        }
+        if (v.arrowKind >= 0)
+            d.set(prop::DimArrowKind, v.arrowKind);
+    }
+    const double factor = (v.factor > 0 ? v.factor : 1.0) / k;
+    if (factor != 1.0 && std::isfinite(factor) && factor > 0)
+        d.set(prop::DimLinearFactor, factor);
+}
+
+// Entities of the page on layers that are off or frozen.
+std::size_t entitiesOnHiddenLayers(const DocState& s)
+{
+    std::set<int> hidden;
+    for (const Layer& l : s.layers)
+        if (!l.visible)
+            hidden.insert(l.id);
+    if (hidden.empty())
+        return 0;
+    std::size_t n = 0;
+    for (const auto& e : s.store)
+        if (e && hidden.count(e->layerId))
+            ++n;
+    return n;
+}
+
 // A file refused: textId says what, why (when given) why.
 FileResult refused(int textId, const FileReason& why = {}, const QString& detail = {})
 {
@@ -2384,7 +2695,7 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         return refused(sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge)
         return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
-    Importer imp(limits, std::move(sc.fast), std::move(sc.names));
+    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles));
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;
@@ -2403,9 +2714,26 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
     // Scaled, a coordinate may grow beyond the drawing's range (or what a
     // number holds): its entity is left out below.
     const DrawingUnit unit = drawingUnit(imp.insUnits);
-    const double dimText = imp.dimTextHeight * (unit.mm > 0 ? unit.mm : 1.0);
-    if (dimText > 0 && dimText <= kMaxCoordinate)
-        imp.s.dimStyles.front().set(prop::DimTextHeight, dimText);
+    applyDimVars(imp.s.dimStyles.front(), imp.dimVars, unit.mm > 0 ? unit.mm : 1.0);
+    // A style of the file starts from the header's and takes what it gives.
+    for (std::size_t i = 1; i < imp.s.dimStyles.size(); ++i) {
+        DimStyle& d = imp.s.dimStyles[i];
+        const auto v = std::find_if(imp.fileDimStyles.begin(), imp.fileDimStyles.end(),
+                                    [&](const DimVars& f) { return f.name == d.name; });
+        if (v == imp.fileDimStyles.end())
+            continue;
+        d.v = imp.s.dimStyles.front().v;
+        d.set(prop::DimLinearFactor, 0);
+        if (v->decimals >= 0) {
+            d.set(prop::DimDecimals, v->decimals);
+            d.set(prop::DimRounding, 0);
+        }
+        if (v->zeros >= 0)
+            d.set(prop::DimZeroSuppression, v->zeros);
+        if (v->angleDecimals >= 0)
+            d.set(prop::DimAngleDecimals, v->angleDecimals + 1);
+        applyDimVars(d, v->over(imp.dimVars), unit.mm > 0 ? unit.mm : 1.0);
+    }
     if (unit.mm > 0) {
         scaleDrawing(imp.s, unit.mm);
         r.textId = text::DxfUnitsConverted;
@@ -2425,13 +2753,29 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         if (line > 0 && (firstLine == 0 || line < firstLine))
             firstLine = line;
     });
-    if (const std::size_t skipped = sc.skipped + outOfRange; skipped > 0) {
-        // What was left out matters more than the units: said first.
+    const std::size_t unreadable = sc.skipped + outOfRange;
+    const std::size_t hidden = entitiesOnHiddenLayers(imp.s);
+    const DxfLeftOut& left = sc.leftOut;
+    if (const std::size_t skipped = unreadable + hidden + left.inPaper() + left.ofOtherKinds(); skipped > 0) {
+        // What was left out matters more than the units: said first, with
+        // each cause after it when there is more than one kind of them.
         r.textId = text::DxfSkipped;
         const QString count = QString::number(skipped);
-        r.reasons.insert(r.reasons.begin(), firstLine > 0
-                                                ? FileReason{text::SkippedFromLine, {count, QString::number(firstLine)}}
-                                                : FileReason{text::Skipped, {count}});
+        std::vector<FileReason> why{firstLine > 0
+                                        ? FileReason{text::SkippedFromLine, {count, QString::number(firstLine)}}
+                                        : FileReason{text::Skipped, {count}}};
+        if (unreadable < skipped) {
+            auto add = [&why](int id, std::size_t n, const QString& more = {}) {
+                if (n > 0)
+                    why.push_back(more.isEmpty() ? FileReason{id, {QString::number(n)}}
+                                                 : FileReason{id, {QString::number(n), more}});
+            };
+            add(text::SkippedUnreadable, unreadable);
+            add(text::SkippedInPaperSpace, left.inPaper());
+            add(text::SkippedKinds, left.ofOtherKinds(), left.otherKinds());
+            add(text::SkippedHiddenLayers, hidden);
+        }
+        r.reasons.insert(r.reasons.begin(), why.begin(), why.end());
     }
     doc.replaceState(std::move(imp.s));
     return r;

@@ -1,10 +1,13 @@
 #pragma once
 // Import of DXF drawings, text or binary, into a document. Model space
-// only; layers, line types, blocks and inserts are kept; ellipses, splines
-// and bulged polylines become polylines, lines and arcs; old-style polylines,
-// meshes and 3D faces their outlines; a dimension with a stored drawing is
-// that drawing. Malformed, truncated or oversized input gives an error and
-// leaves the document as it was.
+// only (also where a file keeps it in the model space's own block); layers,
+// line types, blocks and inserts are kept; ellipses, splines and bulged
+// polylines become polylines, lines and arcs; old-style polylines, meshes
+// and 3D faces their outlines; filled quadrilaterals and leaders' arrows
+// solid hatches; shown attributes texts; a dimension with a stored drawing
+// is that drawing, one without is laid out from its dimension style.
+// Malformed, truncated or oversized input gives an error and leaves the
+// document as it was.
 
 #include "platform/cad/NativeFile.h"
 
@@ -27,7 +30,10 @@ struct DxfLimits {
 // coordinate, distance or angle that is not a number (nor one a double
 // holds: "inf", "nan"), or that reach beyond kMaxCoordinate once in
 // millimetres and placed, are left out and the rest is loaded, with textId
-// DxfSkipped and their count and first line as the first reason. A refusal
+// DxfSkipped and their count and first line as the first reason. Entities
+// in paper space, of kinds not drawn and on layers off or frozen count
+// among those skipped too; when any is, each cause follows with its own
+// count (the kinds by name). A refusal
 // says why in its reasons, with any technical detail in the detail.
 FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& limits = {});
 FileResult importDxfData(Document& doc, const QByteArray& data, const DxfLimits& limits = {});

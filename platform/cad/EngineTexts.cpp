@@ -121,8 +121,7 @@ constexpr Text kTexts[] = {
     {19909, "The DXF file uses units other than millimetres."},
     {19910, "The drawing is too complex: its blocks stand for more than 10 million objects."},
     {19911, "The disk is full."},
-    {19912, "Some entities of the DXF file hold numbers that cannot be read, or lie more than 1000 km from the origin, "
-            "and were left out."},
+    {19912, "Some entities of the DXF file are not drawn."},
     {19913, "The drawing's units were converted to millimetres."},
     {19914, "The group code at pair %1 has no value."},
     {19915, "Invalid group code at pair %1."},
@@ -156,6 +155,10 @@ constexpr Text kTexts[] = {
     {19943, "The file's unit: decametres."},
     {19944, "The file's unit: hectometres."},
     {19945, "Some entities of the drawing lie more than 1000 km from the origin and were left out."},
+    {19960, "With numbers that cannot be read, or more than 1000 km from the origin: %1."},
+    {19961, "In paper space, which is not drawn: %1."},
+    {19962, "Of kinds that are not drawn: %1 (%2)."},
+    {19963, "On layers that are off or frozen: %1."},
 };
 
 struct CommandText {

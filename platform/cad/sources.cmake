@@ -5,5 +5,5 @@ set(CAD_ENGINE_SOURCES
   Document.cpp Properties.cpp Clipboard.cpp NativeFile.cpp
   Engine.cpp EngineTexts.cpp vl.cpp
   # The DXF reader stays behind our own importer (DxfImport.h).
-  DxfImport.cpp DxfBinary.cpp DxfLegacy.cpp
+  DxfImport.cpp DxfBinary.cpp DxfLegacy.cpp DxfLeftOut.cpp
   cad.qrc)

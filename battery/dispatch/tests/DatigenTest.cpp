@@ -29,7 +29,7 @@ protected:
         DispatchFixture::SetUp();
         Glob().Mittente.Societa = "Rossi Impianti";
         Glob().Mittente.Nome = "Mario";
-        Glob().Lavoro.Data = "01/02/2024";
+        lavoro.Data = "01/02/2024";
     }
     void digita(kelvo::MyText* t, const QString& testo) { QTest::keyClicks(t->text1(), testo); }
     QString negozio(const char* chiave) const
@@ -43,10 +43,10 @@ protected:
 
 TEST_F(Datigen, LoadShowsTheSixteenStringsAndTheDateHasTheFocus)
 {
-    const auto campi = CampiGenerali(Glob().Mittente, Glob().Lavoro);
+    const auto campi = CampiGenerali(Glob().Mittente, lavoro);
     for (size_t i = 0; i < campi.size(); ++i)
         *campi[i] = QStringLiteral("v%1").arg(i);
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     d.show();
     QApplication::setActiveWindow(&d);
@@ -64,8 +64,8 @@ TEST_F(Datigen, LoadShowsTheSixteenStringsAndTheDateHasTheFocus)
     d.cmdOk_Click();
     EXPECT_TRUE(d.Risposta());
     EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(Glob().Modificato);
-    EXPECT_EQ(Glob().Lavoro.Note, "v15");
+    EXPECT_FALSE(modificato);
+    EXPECT_EQ(lavoro.Note, "v15");
     EXPECT_EQ(negozio("Nome"), "<none>");
 }
 
@@ -84,7 +84,7 @@ TEST_F(Datigen, TheDateIsCheckedOnlyWhenRequiredAndTheCompanyAlways)
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.data) + "|" + c.societa);
         boxes.clear();
-        frmDatigen d(ImpostazioniUtente());
+        frmDatigen d(lavoro, modificato, ImpostazioniUtente());
         d.DataObbligatoria = c.obbligatoria;
         d.Form_Load();
         d.txtData->setText(QString::fromUtf8(c.data));
@@ -105,18 +105,18 @@ TEST_F(Datigen, TheDateIsCheckedOnlyWhenRequiredAndTheCompanyAlways)
 
 TEST_F(Datigen, AJobChangeMarksTheDrawingWithoutAskingToKeepTheSender)
 {
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     digita(d.txtRif, "Quadro B");
     d.cmdOk_Click();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(Glob().Modificato);
-    EXPECT_EQ(Glob().Lavoro.Rif, "Quadro B");
+    EXPECT_TRUE(modificato);
+    EXPECT_EQ(lavoro.Rif, "Quadro B");
 }
 
 TEST_F(Datigen, ASenderChangeKeptWritesTheElevenKeysReadBackAtStartUp)
 {
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     digita(d.txtCognome, "Verdi");
     d.txtCitta->setText(QString::fromUtf8("Forl\xC3\xAC"));
@@ -125,7 +125,7 @@ TEST_F(Datigen, ASenderChangeKeptWritesTheElevenKeysReadBackAtStartUp)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, Mess(205));
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(modificato);
     EXPECT_EQ(negozio("Cognome"), "Verdi");
     EXPECT_EQ(negozio("Telefono"), "");  // empty ones are written too
     EXPECT_EQ(ImpostazioniUtente().get("Zebo-Kelvo", "Secure", QString::fromUtf8("Citt\xC3\xA0")),
@@ -142,7 +142,7 @@ TEST_F(Datigen, ASenderChangeKeptWritesTheElevenKeysReadBackAtStartUp)
 
 TEST_F(Datigen, ASenderChangeNotKeptHoldsForTheRunOnly)
 {
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     digita(d.txtTel, "0");
     risposte = {QMessageBox::No};
@@ -155,7 +155,7 @@ TEST_F(Datigen, ASenderChangeNotKeptHoldsForTheRunOnly)
 TEST_F(Datigen, APasteWithoutAKeyPressCountsAsAChange)
 {
     QApplication::clipboard()->setText(QStringLiteral("Bianchi"));
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     d.txtCognome->text1()->paste();
     risposte = {QMessageBox::Yes};
@@ -163,19 +163,19 @@ TEST_F(Datigen, APasteWithoutAKeyPressCountsAsAChange)
     EXPECT_EQ(testiBox(), QStringList{Mess(205)});
     EXPECT_EQ(negozio("Cognome"), "Bianchi");
 
-    Glob().Modificato = false;
-    frmDatigen e(ImpostazioniUtente());
+    modificato = false;
+    frmDatigen e(lavoro, modificato, ImpostazioniUtente());
     e.Form_Load();
     QApplication::clipboard()->setText(QStringLiteral("da incollare"));
     e.txtNote->paste();
     e.cmdOk_Click();
-    EXPECT_TRUE(Glob().Modificato);
-    EXPECT_EQ(Glob().Lavoro.Note, "da incollare");
+    EXPECT_TRUE(modificato);
+    EXPECT_EQ(lavoro.Note, "da incollare");
 }
 
 TEST_F(Datigen, AnnullaAfterAChangeAsksAndNoKeepsTheDialogOpen)
 {
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     d.show();
     digita(d.txtCommessa, "X1");
@@ -191,13 +191,13 @@ TEST_F(Datigen, AnnullaAfterAChangeAsksAndNoKeepsTheDialogOpen)
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.Risposta());
-    EXPECT_EQ(Glob().Lavoro.Commessa, "");
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_EQ(lavoro.Commessa, "");
+    EXPECT_FALSE(modificato);
 }
 
 TEST_F(Datigen, AnnullaWithoutAChangeAndTheCloseBoxCloseAtOnce)
 {
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     d.show();
     QTest::keyClick(d.txtData->text1(), Qt::Key_Escape);
@@ -205,7 +205,7 @@ TEST_F(Datigen, AnnullaWithoutAChangeAndTheCloseBoxCloseAtOnce)
     EXPECT_FALSE(d.isVisible());
 
     // A failed check, then the close box: nothing stored, no question.
-    frmDatigen e(ImpostazioniUtente());
+    frmDatigen e(lavoro, modificato, ImpostazioniUtente());
     e.DataObbligatoria = true;
     QTimer::singleShot(0, &e, [&] {
         e.txtData->setText(QString());
@@ -216,8 +216,8 @@ TEST_F(Datigen, AnnullaWithoutAChangeAndTheCloseBoxCloseAtOnce)
     e.exec();
     EXPECT_FALSE(e.Risposta());
     EXPECT_EQ(testiBox(), QStringList{Mess(204)});
-    EXPECT_EQ(Glob().Lavoro.Rif, "");
-    EXPECT_EQ(Glob().Lavoro.Data, "01/02/2024");
+    EXPECT_EQ(lavoro.Rif, "");
+    EXPECT_EQ(lavoro.Data, "01/02/2024");
 }
 
 TEST_F(Datigen, AFailedWriteOfTheSenderIsReportedAndTheValuesHold)
@@ -227,7 +227,7 @@ TEST_F(Datigen, AFailedWriteOfTheSenderIsReportedAndTheValuesHold)
     ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
     blocco.close();
     ImpostazioniUtente() = settings::SettingsStore(blocco.fileName());
-    frmDatigen d(ImpostazioniUtente());
+    frmDatigen d(lavoro, modificato, ImpostazioniUtente());
     d.Form_Load();
     digita(d.txtNome, "X");
     risposte = {QMessageBox::Yes};
@@ -242,10 +242,10 @@ TEST_F(Datigen, PreviewsInItalianAndEnglish)
 {
     Glob().Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
                        "Italia", "02 123", "02 456",         "mario@rossi.example"};
-    Glob().Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Consegna entro marzo."};
+    lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Consegna entro marzo."};
     for (int l : {1, 2}) {
         lingua(l);
-        frmDatigen d(ImpostazioniUtente());
+        frmDatigen d(lavoro, modificato, ImpostazioniUtente());
         d.Form_Load();
         d.show();
         anteprima(d, l == 1 ? "frmDatigen-ita.png" : "frmDatigen-eng.png");

@@ -1,13 +1,15 @@
 #pragma once
-// Shared set-up of the dispatch tests: a fresh shared state with the
+// Shared set-up of the dispatch tests: the drawing fixture (a fresh engine
+// and shared state, error boxes recorded, a scratch folder) with the
 // Italian or English messages, a temporary settings store and zebo.INI, and
-// the message and error boxes answered and recorded instead of shown.
+// the message boxes answered and recorded instead of shown.
 
 #include "battery/dispatch/ContoPosta.h"
-#include "battery/dispatch/Invio.h"
+#include "battery/dispatch/DispatchCommands.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
+#include "drawing/tests/support/DrawingFixture.h"
 #include "host/MessageBoxes.h"
 #include "tests/support/TestApp.h"
 
@@ -33,14 +35,13 @@
 
 namespace tavix::dispatch::test {
 
-class DispatchFixture : public ::testing::Test {
+class DispatchFixture : public tavix::test::DrawingTest {
 protected:
     void SetUp() override
     {
         tavix::test::app();
-        Glob() = VarGlob{};
+        DrawingTest::SetUp();
         lingua(1);
-        ASSERT_TRUE(dir.isValid());
         Glob().FileIni = dir.filePath(QStringLiteral("zebo.INI"));
         ImpostazioniUtente() = settings::SettingsStore(dir.filePath(QStringLiteral("config")));
         DimenticaAccesso();
@@ -52,14 +53,13 @@ protected:
             risposte.pop_front();
             return b;
         });
-        SetErrorPresenter([this](const QString& text) { errori.push_back(text); });
     }
     void TearDown() override
     {
         ui::SetBoxPresenter({});
-        SetErrorPresenter({});
         DimenticaAccesso();
         ImpostazioniUtente() = settings::SettingsStore();
+        DrawingTest::TearDown();
     }
 
     // 1 Italian, 2 English.
@@ -151,10 +151,10 @@ protected:
         return t;
     }
 
-    QTemporaryDir dir;
     std::vector<ui::BoxRequest> boxes;
     std::deque<QMessageBox::StandardButton> risposte;  // answers in order; OK once they run out
-    QStringList errori;
+    DatiLavoro lavoro;                                 // the job data of the document the dialogs work on
+    bool modificato = false;                           // its flag of unsaved changes
 };
 
 }  // namespace tavix::dispatch::test

@@ -4,7 +4,7 @@
 
 #include "DispatchFixture.h"
 #include "SmtpTestServer.h"
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchRules.h"
 #include "battery/dispatch/frmAccessoPosta.h"
 #include "battery/dispatch/frmDatigen.h"
 #include "battery/dispatch/frmMail.h"
@@ -37,7 +37,7 @@ protected:
         DispatchFixture::SetUp();
         Glob().Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
                            "Italia", "02 123", "02 456",         "mario@rossi.example"};
-        Glob().Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Nota 1\n.\nfine "};
+        lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Nota 1\n.\nfine "};
         Glob().MailDitta = " ordini@zebo.example ";
         allegato = dir.filePath(QStringLiteral("Quadro 1.tvx"));
         static const char bytes[] = "TVX\0\1\2\r\n.\r\nfine";
@@ -63,7 +63,7 @@ protected:
     // A dialog with a fixed day and short waits; the log-on answered by `accessi`.
     std::unique_ptr<frmMail> dialogo()
     {
-        auto f = std::make_unique<frmMail>(ImpostazioniUtente());
+        auto f = std::make_unique<frmMail>(lavoro, modificato, ImpostazioniUtente());
         f->Allegato = allegato;
         f->oggi = [] { return QDate(2024, 3, 5); };
         f->limiti.connectSeconds = 5;
@@ -124,7 +124,7 @@ TEST_F(MailDialog, TheFirmReceivesHeadingNotesAndTheOneAttachment)
     auto f = dialogo();
     EXPECT_EQ(f->windowTitle(), Mess(186));
     EXPECT_TRUE(f->txtIntestazione->toPlainText().startsWith(QStringLiteral("Data di invio: 05-03-2024\n")));
-    EXPECT_EQ(f->Text1->toPlainText(), Glob().Lavoro.Note);
+    EXPECT_EQ(f->Text1->toPlainText(), lavoro.Note);
     ASSERT_TRUE(invia(*f));
     EXPECT_TRUE(errori.isEmpty()) << errori.join(" | ").toStdString();
     EXPECT_EQ(f->pannello1()->text(), Mess(144));
@@ -138,7 +138,7 @@ TEST_F(MailDialog, TheFirmReceivesHeadingNotesAndTheOneAttachment)
     EXPECT_EQ(m["rcpt_tos"].toArray().at(0).toString(), "ordini@zebo.example");
     EXPECT_TRUE(m["to"].toString().contains("ordini@zebo.example"));
     EXPECT_EQ(m["subject"].toString(), "Richiesta di foratura pannelli Tavix");
-    const QString attesa = dispatch::ComponiIntestazione(Glob(), QDate(2024, 3, 5))
+    const QString attesa = dispatch::ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 3, 5))
                            + "\r\nRichiesta di foratura pannelli Tavix\r\nNota 1\r\n.\r\nfine \r\n";
     EXPECT_EQ(m["body"].toString(), attesa);
     const QJsonArray allegati = m["attachments"].toArray();
@@ -157,7 +157,7 @@ TEST_F(MailDialog, AnEditedHeadingIsSentAsEditedThenGeneralDataRecomposeIt)
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     conto(server.port());
     lingua(2);
-    Glob().Lavoro.Note.clear();
+    lavoro.Note.clear();
     allegato = dir.filePath(QString::fromUtf8("Batteria \xC3\xA8 \"1\".tvz"));
     scriviAllegato(allegato, QByteArray(70000, 'z'));
     auto f = dialogo();
@@ -181,7 +181,7 @@ TEST_F(MailDialog, AnEditedHeadingIsSentAsEditedThenGeneralDataRecomposeIt)
     f->Text1->setPlainText(QStringLiteral("note nuove"));
     f->cmdDatGen_Click();
     EXPECT_TRUE(chiamato);
-    EXPECT_EQ(Glob().Lavoro.Note, "note nuove");
+    EXPECT_EQ(lavoro.Note, "note nuove");
     EXPECT_TRUE(f->txtIntestazione->toPlainText().startsWith(QStringLiteral("Sent on: 05-03-2024\n")));
     anteprima(*f, "frmMail-eng.png");
 }
@@ -276,7 +276,7 @@ TEST_F(MailDialog, AServerThatIsDownFailsAtStepFour)
 // a stalled transfer or an awaited reply.
 TEST_F(MailDialog, TheDialogSendsWithTheDocumentedLimits)
 {
-    const frmMail f(ImpostazioniUtente());
+    const frmMail f(lavoro, modificato, ImpostazioniUtente());
     EXPECT_EQ(f.limiti.connectSeconds, 20);
     EXPECT_EQ(f.limiti.stallSeconds, 60);
 }
@@ -493,7 +493,7 @@ TEST_F(MailDialog, SendingToTheFirmAsksTheDateThenSendsTheFile)
     SmtpTestServer server;
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     conto(server.port());
-    Glob().Lavoro.Data.clear();
+    lavoro.Data.clear();
     int fase = 0;
     bool accettato = false;
     QTimer passo;
@@ -523,13 +523,13 @@ TEST_F(MailDialog, SendingToTheFirmAsksTheDateThenSendsTheFile)
         if (QWidget* w = QApplication::activeModalWidget())
             w->close();
     });
-    InviaAllaDitta(nullptr, allegato);
+    InviaAllaDitta(nullptr, lavoro, modificato, allegato);
     passo.stop();
     EXPECT_EQ(fase, 2);
     EXPECT_TRUE(accettato);
     EXPECT_EQ(testiBox(), (QStringList{Mess(204), Mess(144)}));
-    EXPECT_EQ(Glob().Lavoro.Data, "05/03/2024");
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(lavoro.Data, "05/03/2024");
+    EXPECT_TRUE(modificato);
     ASSERT_EQ(server.messages().size(), 1u);
     EXPECT_EQ(server.attachment(1, "Quadro 1.tvx"), contenuto);
 }

@@ -397,9 +397,14 @@ TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped)
     EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::EntBoxMaxX, e[2]), 5.0);  // the block's readable line, (0,0)-(2,2) at (3,4)
     EXPECT_DOUBLE_EQ(vlPropGetDbl(prop::LineY1, e[3]), 1.5);
 
-    // A file that skipped nothing reports nothing.
+    // A file that skipped nothing reports nothing; one with an arc in paper
+    // space says it is not drawn.
+    ASSERT_EQ(vlFileLoad(2, fixture("curves.dxf")), 1);
+    EXPECT_EQ(vlFileStatus().textId, 0) << reasonsText(vlFileStatus(), builtinText).toStdString();
     ASSERT_EQ(vlFileLoad(2, fixture("mixed_order.dxf")), 1);
-    EXPECT_EQ(vlFileStatus().textId, 0);
+    EXPECT_EQ(vlFileStatus().textId, text::DxfSkipped);
+    EXPECT_EQ(vlFileStatus().reasons,
+              (std::vector<FileReason>{{text::Skipped, {"1"}}, {text::SkippedInPaperSpace, {"1"}}}));
 }
 
 // Whatever a DXF file holds, what it loads stays within kMaxCoordinate

@@ -1,4 +1,4 @@
-#include "battery/dispatch/Controlli.h"
+#include "battery/dispatch/DialogWidgets.h"
 
 #include "core/Messages.h"
 

@@ -1,4 +1,4 @@
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchRules.h"
 
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -19,10 +19,8 @@ QString conDueCifre(int n)
 
 }  // namespace
 
-QString ComponiIntestazione(const VarGlob& g, QDate oggi)
+QString ComponiIntestazione(const DatiMittente& m, const DatiLavoro& l, QDate oggi)
 {
-    const DatiMittente& m = g.Mittente;
-    const DatiLavoro& l = g.Lavoro;
     const QString data = conDueCifre(oggi.day()) + u'-' + conDueCifre(oggi.month()) + u'-'
                          + QStringLiteral("%1").arg(oggi.year(), 4, 10, QLatin1Char('0'));
     const QString sep = QStringLiteral(": ");

@@ -1,7 +1,7 @@
 // The pure parts of a send: heading, body, address check, valid dates and
 // the naming of a failed step.
 
-#include "battery/dispatch/Spedizione.h"
+#include "battery/dispatch/DispatchRules.h"
 
 #include "DispatchFixture.h"
 
@@ -14,7 +14,7 @@ using tavix::dispatch::test::DispatchFixture;
 
 namespace {
 
-class Spedizione : public DispatchFixture {
+class DispatchRules : public DispatchFixture {
 protected:
     void TearDown() override
     {
@@ -23,22 +23,22 @@ protected:
     }
 };
 
-void Mittente(VarGlob& g)
+void Mittente(VarGlob& g, DatiLavoro& lavoro)
 {
     g.Mittente = {"Mario",  "Rossi",  "Rossi Impianti", "Via Roma 1",         "20100", "Milano", "MI",
                   "Italia", "02 123", "02 456",         "mario@rossi.example"};
-    g.Lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Prima riga\nseconda"};
+    lavoro = {"01/02/2024", "Quadro A", "C-17", "Z-9", "Prima riga\nseconda"};
 }
 
 }  // namespace
 
-TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
+TEST_F(DispatchRules, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
 {
-    Mittente(Glob());
+    Mittente(Glob(), lavoro);
     for (const QLocale& locale :
          {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German), QLocale(QLocale::Italian)}) {
         QLocale::setDefault(locale);
-        const QString h = ComponiIntestazione(Glob(), QDate(2024, 3, 5));
+        const QString h = ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 3, 5));
         EXPECT_EQ(h, "Data di invio: 05-03-2024\r\n"
                      "\r\n"
                      "Mario Rossi\r\n"
@@ -57,9 +57,9 @@ TEST_F(Spedizione, TheHeadingHasFourteenLinesAndTheDateInOneFormat)
     }
 }
 
-TEST_F(Spedizione, EmptyDataStillGiveEveryLine)
+TEST_F(DispatchRules, EmptyDataStillGiveEveryLine)
 {
-    const QString h = ComponiIntestazione(Glob(), QDate(2024, 12, 31));
+    const QString h = ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 12, 31));
     const QStringList righe = h.split(QStringLiteral("\r\n"));
     ASSERT_EQ(righe.size(), 14);
     EXPECT_EQ(righe[0], "Data di invio: 31-12-2024");
@@ -70,10 +70,11 @@ TEST_F(Spedizione, EmptyDataStillGiveEveryLine)
 
     Glob().Mittente.CAP = "20100";
     Glob().Mittente.Citta = "Milano";
-    EXPECT_EQ(ComponiIntestazione(Glob(), QDate(2024, 12, 31)).split(QStringLiteral("\r\n"))[5], "20100 Milano ()");
+    EXPECT_EQ(ComponiIntestazione(Glob().Mittente, lavoro, QDate(2024, 12, 31)).split(QStringLiteral("\r\n"))[5],
+              "20100 Milano ()");
 }
 
-TEST_F(Spedizione, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
+TEST_F(DispatchRules, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
 {
     EXPECT_EQ(ComponiCorpo(QStringLiteral("Riga 1\nRiga 2"), QStringLiteral("Nota\n.\nfine \n")).toUtf8(),
               QByteArray("Riga 1\r\nRiga 2\r\nRichiesta di foratura pannelli Tavix\r\nNota\r\n.\r\nfine \r\n\r\n"));
@@ -81,7 +82,7 @@ TEST_F(Spedizione, TheBodyIsHeadingSubjectAndNotesWithCrLfThroughout)
               QByteArray("A\r\nB\r\nRichiesta di foratura pannelli Tavix\r\n\r\n"));
 }
 
-TEST_F(Spedizione, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
+TEST_F(DispatchRules, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
 {
     const struct {
         const char* indirizzo;
@@ -97,7 +98,7 @@ TEST_F(Spedizione, TheFirmsAddressNeedsACharacterBeforeItsFirstAt)
     }
 }
 
-TEST_F(Spedizione, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
+TEST_F(DispatchRules, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
 {
     const QLocale it(QLocale::Italian);
     const struct {
@@ -115,7 +116,7 @@ TEST_F(Spedizione, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
     EXPECT_TRUE(DataValida(QStringLiteral("2/1/24"), QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
-TEST_F(Spedizione, TransportFailuresAreNamedByTheirStep)
+TEST_F(DispatchRules, TransportFailuresAreNamedByTheirStep)
 {
     using mail::SmtpFailure;
     using mail::SmtpPhase;

@@ -14,7 +14,7 @@ namespace tavix::dispatch {
 
 // The fourteen heading lines joined by CR LF (none after the last): the
 // sending date as "dd-mm-yyyy" whatever the locale, the sender, the job.
-QString ComponiIntestazione(const VarGlob& g, QDate oggi);
+QString ComponiIntestazione(const DatiMittente& m, const DatiLavoro& l, QDate oggi);
 
 // The mail body: heading, CR LF, the subject line (message 73), CR LF, the
 // notes, CR LF; every line end made CR LF.

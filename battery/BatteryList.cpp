@@ -1,44 +1,45 @@
-#include "drawing/BatteryList.h"
+#include "battery/BatteryList.h"
 
+#include "battery/Batteria.h"
 #include "core/Errors.h"
-#include "core/VarGlob.h"
 #include "drawing/CompanionFile.h"
 #include "drawing/DataFile.h"
 
 #include <vector>
 
-namespace tavix::Grafica {
+namespace tavix::batteria {
 
-QByteArray ScriviListaBatteria(const VarGlob& g)
+QByteArray ScriviListaBatteria(const Batteria& b, const DatiMittente& mittente)
 {
-    ScritturaDati w;
-    w.testo(Intestazione());
-    w.testo(g.NomeFile);
-    for (const QString* t : CampiGenerali(g.Mittente, g.Lavoro))
+    Grafica::ScritturaDati w;
+    w.testo(Grafica::Intestazione());
+    w.testo(b.NomeFile);
+    for (const QString* t : CampiGenerali(mittente, b.Lavoro))
         w.testo(*t);
     for (int i = 19; i <= 27; ++i)
         w.reale(0);
-    w.intero(g.iSerie);
+    w.intero(b.iSerie);
     w.intero(0);
     for (int i = 30; i <= 34; ++i)
         w.reale(0);
     w.intero(0);
     w.testo(QString());
-    w.intero(g.IDpann);
+    w.intero(b.IDpann);
     w.intero(0);
     w.reale(0);
     w.reale(0);
-    const int n = g.Quadri.size();
+    const int n = b.Quadri.size();
     w.intero(n);
     for (int i = 1; i <= n; ++i)
-        w.testo(g.Quadri[i].FileDati);
+        w.testo(b.Quadri[i].FileDati);
     return w.bytes();
 }
 
-bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, VarGlob& g, QStringList* troppoGrandi)
+bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Batteria& b, DatiMittente& mittente,
+                        QStringList* troppoGrandi)
 {
-    LetturaDati r(bytes);
-    if (!LeggiIntestazione(r.testo(), false))
+    Grafica::LetturaDati r(bytes);
+    if (!Grafica::LeggiIntestazione(r.testo(), false))
         return false;
     if (!disegni.contains(r.testo()))
         return false;
@@ -59,23 +60,23 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     r.reale();
     const int n = r.intero();
     if (n < 0)
-        throw Failure(errdati::Overflow, QStringLiteral("Line 41: negative number of panels"));
+        throw Failure(Grafica::errdati::Overflow, QStringLiteral("Line 41: negative number of panels"));
     std::vector<QString> percorsi;
     percorsi.reserve(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i)
         percorsi.push_back(r.testo());
 
-    const auto campi = CampiGenerali(g.Mittente, g.Lavoro);
+    const auto campi = CampiGenerali(mittente, b.Lavoro);
     for (size_t i = 0; i < campi.size(); ++i)
         *campi[i] = generali[i];
-    g.iSerie = iSerie;
-    g.IDpann = idPann;
-    g.Quadri.clear();
-    g.Quadri.resize(n);
+    b.iSerie = iSerie;
+    b.IDpann = idPann;
+    b.Quadri.clear();
+    b.Quadri.resize(n);
     for (int i = 1; i <= n; ++i) {
-        DatiPannello& q = g.Quadri[i];
+        DatiPannello& q = b.Quadri[i];
         const QString& percorso = percorsi[static_cast<size_t>(i - 1)];
-        if (LeggiDatiPannello(percorso, q) == Lettura::TroppoGrande && troppoGrandi
+        if (Grafica::LeggiDatiPannello(percorso, q) == Grafica::Lettura::TroppoGrande && troppoGrandi
             && !troppoGrandi->contains(percorso))
             troppoGrandi->append(percorso);
         q.FileDati = percorso;
@@ -83,4 +84,4 @@ bool LeggiListaBatteria(const QByteArray& bytes, const QStringList& disegni, Var
     return true;
 }
 
-}  // namespace tavix::Grafica
+}  // namespace tavix::batteria

@@ -1,0 +1,283 @@
+// What a DXF drawing shows once loaded: dimensions as their writer drew
+// them (or laid out anew from the file's style when it stored no drawing),
+// the model space wherever the file keeps it, and a count, by cause, of
+// every entity that is read and not drawn. Each file is loaded both ways
+// (with the import's quicker reading and through the general reader) and
+// must come out the same.
+
+#include "platform/cad/Codes.h"
+#include "platform/cad/DimensionLayout.h"
+#include "platform/cad/DxfImport.h"
+#include "platform/cad/EngineTexts.h"
+#include "platform/cad/tests/DxfWriter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+using namespace cad;
+using cad::test::dxf;
+
+namespace {
+
+std::vector<const Entity*> entities(const Document& doc)
+{
+    std::vector<const Entity*> out;
+    doc.forEachOnPage([&](int, const Entity& e) { out.push_back(&e); });
+    return out;
+}
+
+std::vector<Kind> kinds(const std::vector<EntityPtr>& es)
+{
+    std::vector<Kind> out;
+    for (const EntityPtr& e : es)
+        out.push_back(e->kind());
+    return out;
+}
+
+std::vector<Kind> kinds(const Document& doc)
+{
+    std::vector<Kind> out;
+    for (const Entity* e : entities(doc))
+        out.push_back(e->kind());
+    return out;
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QDir(QStringLiteral(CAD_TEST_DATA)).filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// The data loaded both ways, which must agree; the quicker one's result.
+FileResult loadBothWays(Document& doc, const QByteArray& data)
+{
+    Document slow;
+    const FileResult r = importDxfData(doc, data);
+    const FileResult viaReader = importDxfDataThroughReader(slow, data);
+    EXPECT_TRUE(r.ok()) << reasonsText(r, builtinText).toStdString();
+    EXPECT_EQ(r.textId, viaReader.textId);
+    EXPECT_EQ(r.reasons, viaReader.reasons);
+    EXPECT_TRUE(writeNative(doc) == writeNative(slow));
+    return r;
+}
+
+const Block& blockNamed(const Document& doc, const char* name)
+{
+    const int b = doc.blockIndex(QString::fromLatin1(name));
+    EXPECT_GE(b, 0) << name;
+    return doc.block(b < 0 ? 0 : b);
+}
+
+DimLayout layoutOf(const Document& doc, const Entity& e)
+{
+    const DimEnt& d = std::get<DimEnt>(e.g);
+    const DimStyle* s = doc.dimStyleById(d.styleId);
+    return layoutDimension(d, s ? *s : DimStyle{});
+}
+
+}  // namespace
+
+TEST(DxfDimensionDrawing, StoredDrawingsKeepTheirArrowsWhateverTheirSpaceFlag)
+{
+    // *D1 drawn with filled arrows (SOLID), *D2 the same with every part
+    // flagged as paper space, *D3 stored empty.
+    Document doc;
+    loadBothWays(doc, fixture("dimension_blocks.dxf"));
+    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Insert, Kind::Insert, Kind::DimLinear}));
+    EXPECT_EQ(kinds(blockNamed(doc, "*D1").entities),
+              (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Hatch, Kind::Hatch, Kind::Text}));
+    EXPECT_EQ(kinds(blockNamed(doc, "*D2").entities), kinds(blockNamed(doc, "*D1").entities));
+    // An arrow is the filled triangle the file gives, tip at the line's end.
+    const auto& arrow = std::get<HatchEnt>(blockNamed(doc, "*D1").entities[3]->g);
+    ASSERT_EQ(arrow.loops.size(), 1u);
+    ASSERT_EQ(arrow.loops[0].size(), 3u);
+    EXPECT_EQ(arrow.loops[0][0].p, (Vec2{0, 20}));
+    EXPECT_EQ(doc.hatchStyleById(arrow.styleId)->definition, QString());  // solid
+    const Box box = doc.entityBox(*entities(doc)[2]);
+    EXPECT_NEAR(box.y1, 1, 1e-9);
+    EXPECT_NEAR(box.x2, 100, 1e-9);
+
+    // The empty one is laid out anew, its text where the file has it.
+    const DimLayout L = layoutOf(doc, *entities(doc)[4]);
+    EXPECT_EQ(L.text.text, QStringLiteral("50"));
+    EXPECT_EQ(L.arrows.size(), 2u);
+    EXPECT_NEAR(L.text.p.x, 25, 1e-9);
+    EXPECT_NEAR(L.text.p.y, -18.125 - 1.25, 1e-9);  // the baseline, half the text below its middle
+}
+
+TEST(DxfDimensionDrawing, RebuiltInTheDrawingsUnitWithTheHeadersStyle)
+{
+    // A drawing in metres: a 10 m dimension in a block, shown "10" with
+    // ticks, its text 0.025 m times the dimension scale of 10.
+    Document doc;
+    const FileResult r = loadBothWays(doc, fixture("dimension_units.dxf"));
+    EXPECT_EQ(r.textId, text::DxfUnitsConverted);
+    const Block& detail = blockNamed(doc, "DETAIL");
+    ASSERT_EQ(kinds(detail.entities), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::DimLinear}));
+    const DimLayout L = layoutOf(doc, *detail.entities[3]);
+    EXPECT_EQ(L.text.text, QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(L.value, 10000.0);  // millimetres
+    EXPECT_NEAR(L.text.height, 250.0, 1e-9);
+    EXPECT_TRUE(L.arrows.empty());
+    EXPECT_EQ(L.lines.size(), 5u);  // two extension lines, the dimension line, two ticks
+    EXPECT_NEAR(length(L.lines[3].second - L.lines[3].first), 400.0, 1e-9);
+
+    // The linear factor of a drawing without units.
+    struct Case {
+        const char* header;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"9|$DIMLFAC|40|2|9|$DIMDEC|70|0|", "25"},
+        {"9|$DIMLFAC|40|0.5|9|$DIMDEC|70|1|", "6.3"},
+        {"9|$INSUNITS|70|1|9|$DIMDEC|70|2|", "12.50"},  // inches, shown in inches
+        {"9|$INSUNITS|70|4|9|$DIMDEC|70|1|", "12.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        Document d;
+        loadBothWays(d, dxf(c.header, {}, "0|DIMENSION|8|0|10|12.5|20|-5|70|32|13|0|23|0|14|12.5|24|0|"));
+        ASSERT_EQ(kinds(d), std::vector<Kind>{Kind::DimLinear});
+        EXPECT_EQ(layoutOf(d, *entities(d)[0]).text.text, QString::fromLatin1(c.shown));
+    }
+}
+
+TEST(DxfDimensionDrawing, RebuiltWithTheirOwnStyleOfTheFile)
+{
+    // Two styles in the tables; a dimension of each, and one of a style the
+    // file does not have (the header's).
+    const std::string tables = "0|TABLE|2|DIMSTYLE|70|2|"
+                               "0|DIMSTYLE|2|ARCH|70|0|40|2|140|2|142|0.5|271|1|78|0|144|1|"
+                               "0|DIMSTYLE|2|Standard|70|0|140|9|271|4|0|ENDTAB|";
+    const std::string dim = "0|DIMENSION|8|0|10|12.5|20|-5|70|32|13|0|23|0|14|12.5|24|0|3|";
+    Document doc;
+    loadBothWays(doc, dxf("9|$DIMTXT|40|3|9|$DIMDEC|70|3|9|$DIMZIN|70|8|9|$DIMASZ|40|1.5|", {},
+                          dim + "ARCH|" + dim + "arch|" + dim + "OTHER|", tables));
+    const auto e = entities(doc);
+    ASSERT_EQ(e.size(), 3u);
+    for (std::size_t i : {0u, 1u}) {
+        const DimLayout L = layoutOf(doc, *e[i]);
+        EXPECT_EQ(L.text.text, QStringLiteral("12.5"));
+        EXPECT_DOUBLE_EQ(L.text.height, 4.0);  // 2 times its scale of 2
+        EXPECT_TRUE(L.arrows.empty());         // ticks
+    }
+    const DimLayout header = layoutOf(doc, *e[2]);
+    EXPECT_EQ(header.text.text, QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(header.text.height, 3.0);
+    ASSERT_EQ(header.arrows.size(), 2u);
+    EXPECT_DOUBLE_EQ(length(header.arrows[0][0] - (header.arrows[0][1] + header.arrows[0][2]) * 0.5), 1.5);
+}
+
+TEST(DxfDimensionDrawing, TheHeadersArrowBlockSetsTheKindOfEnds)
+{
+    struct Case {
+        const char* block;
+        double kind;
+    };
+    const Case cases[] = {{"_ArchTick", 1}, {"_OBLIQUE", 1}, {"_Open", 2},        {"_DotSmall", 3},
+                          {"_None", 4},     {"", 0},         {"_ClosedFilled", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Document doc;
+        loadBothWays(doc, dxf(std::string("9|$DIMBLK|1|") + c.block + "|", {}, "0|LINE|8|0|10|0|20|0|11|1|21|0|"));
+        EXPECT_EQ(doc.dimStyles().front().get(prop::DimArrowKind), c.kind);
+    }
+}
+
+TEST(DimensionLayout, EndsOfTheStylesKind)
+{
+    struct Case {
+        int kind;
+        std::size_t arrows, lines, arcs;
+    };
+    // Three lines of their own: two extension lines and the dimension line.
+    const Case cases[] = {{0, 2, 3, 0}, {1, 0, 5, 0}, {2, 0, 7, 0}, {3, 0, 3, 2}, {4, 0, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        DimStyle s;
+        s.set(prop::DimArrowKind, c.kind);
+        DimEnt d;
+        d.p1 = {0, 0};
+        d.p2 = {40, 0};
+        d.pos = 10;
+        const DimLayout L = layoutDimension(d, s);
+        EXPECT_EQ(L.arrows.size(), c.arrows);
+        EXPECT_EQ(L.lines.size(), c.lines);
+        EXPECT_EQ(L.arcs.size(), c.arcs);
+        EXPECT_EQ(L.text.text, QStringLiteral("40.00"));
+    }
+}
+
+TEST(DxfMainView, EveryEntityIsDrawnOrCountedWithItsCause)
+{
+    // The elevation is kept in the model space's own block; a detail block
+    // made in paper space; a title with a shown and a hidden attribute; a
+    // leader; a filled quadrilateral; lines on a frozen and an off layer;
+    // a line and a viewport in paper space; three kinds not drawn.
+    Document doc;
+    const FileResult r = loadBothWays(doc, fixture("main_view.dxf"));
+    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Polyline, Kind::Text,
+                                             Kind::Insert, Kind::Insert, Kind::Text, Kind::Polyline, Kind::Hatch,
+                                             Kind::Hatch, Kind::Line, Kind::Line}));
+    EXPECT_EQ(std::get<TextEnt>(entities(doc)[4]->g).text, QStringLiteral("ELEVATION A"));
+    EXPECT_EQ(std::get<TextEnt>(entities(doc)[7]->g).text, QStringLiteral("A-101"));
+    EXPECT_EQ(kinds(blockNamed(doc, "DETAIL").entities), (std::vector<Kind>{Kind::Line, Kind::Circle}));
+    // The leader's arrow points at its first vertex, the size of $DIMASZ.
+    const auto& leader = std::get<PolylineEnt>(entities(doc)[8]->g);
+    ASSERT_EQ(leader.v.size(), 3u);
+    const auto& arrow = std::get<HatchEnt>(entities(doc)[9]->g);
+    ASSERT_EQ(arrow.loops.size(), 1u);
+    ASSERT_EQ(arrow.loops[0].size(), 3u);
+    EXPECT_EQ(arrow.loops[0][0].p, (Vec2{100, 100}));
+    EXPECT_NEAR(length((arrow.loops[0][1].p + arrow.loops[0][2].p) * 0.5 - Vec2{100, 100}), 10.0, 1e-9);
+    // The quadrilateral's corners in the file's order 1, 2, 4, 3.
+    const auto& solid = std::get<HatchEnt>(entities(doc)[10]->g);
+    ASSERT_EQ(solid.loops.size(), 1u);
+    ASSERT_EQ(solid.loops[0].size(), 4u);
+    EXPECT_EQ(solid.loops[0][2].p, (Vec2{350, 80}));
+
+    EXPECT_EQ(r.textId, text::DxfSkipped);
+    EXPECT_EQ(r.reasons,
+              (std::vector<FileReason>{{text::Skipped, {"8"}},
+                                       {text::SkippedInPaperSpace, {"3"}},
+                                       {text::SkippedKinds, {"3", "ACAD_PROXY_ENTITY 1, IMAGE 1, WIPEOUT 1"}},
+                                       {text::SkippedHiddenLayers, {"2"}}}));
+    EXPECT_EQ(reasonsText(r, builtinText),
+              QStringLiteral("Entities skipped: 8.\nIn paper space, which is not drawn: 3.\n"
+                             "Of kinds that are not drawn: 3 (ACAD_PROXY_ENTITY 1, IMAGE 1, WIPEOUT 1).\n"
+                             "On layers that are off or frozen: 2."));
+}
+
+TEST(DxfMainView, CausesCountedAlongsideUnreadableNumbers)
+{
+    // A line that cannot be read, one in paper space and an image: three
+    // skipped, each cause said; the entities after them drawn.
+    Document doc;
+    const FileResult r =
+        loadBothWays(doc, dxf({}, {},
+                              "0|LINE|8|0|10|x|20|0|11|1|21|1|0|LINE|8|0|67|1|10|0|20|0|11|1|21|1|"
+                              "0|IMAGE|8|0|10|0|20|0|11|1|21|0|12|0|22|1|13|9|23|9|0|LINE|8|0|10|0|20|0|11|1|21|1|"
+                              "0|TEXT|8|0|10|0|20|0|1|A|"));
+    EXPECT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Text}));
+    EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"3", "10"}},
+                                                  {text::SkippedUnreadable, {"1"}},
+                                                  {text::SkippedInPaperSpace, {"1"}},
+                                                  {text::SkippedKinds, {"1", "IMAGE 1"}}}));
+}
+
+TEST(DxfSolid, ATriangleGivesNoFourthCorner)
+{
+    // Three corners only: the fourth is the third, not the origin.
+    Document doc;
+    loadBothWays(doc, dxf({}, {}, "0|SOLID|8|0|10|10|20|10|11|20|21|10|12|15|22|20|0|SOLID|8|0|10|1|20|1|11|x|21|1|"));
+    ASSERT_EQ(kinds(doc), std::vector<Kind>{Kind::Hatch});
+    const auto& loop = std::get<HatchEnt>(entities(doc)[0]->g).loops.at(0);
+    ASSERT_EQ(loop.size(), 3u);
+    EXPECT_EQ(loop[2].p, (Vec2{15, 20}));
+    EXPECT_EQ(doc.entityBox(*entities(doc)[0]).x1, 10.0);
+}
