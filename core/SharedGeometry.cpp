@@ -6,103 +6,98 @@
 
 namespace tavix::Georut {
 
-FigureList Figures(const VarGlob& g)
+FigureList Figures(const Lista1<Primitiva>& Primitive)
 {
-    return FigureList(&g.Primitive[0], static_cast<size_t>(g.Primitive.size()) + 1);
+    return FigureList(&Primitive[0], static_cast<size_t>(Primitive.size()) + 1);
 }
 
-PolygonList Polygons(VarGlob& g)
+PolygonList Polygons(Lista1<Poligono>& Poligoni)
 {
-    return PolygonList(&g.Poligoni[0], static_cast<size_t>(g.Poligoni.size()) + 1);
+    return PolygonList(&Poligoni[0], static_cast<size_t>(Poligoni.size()) + 1);
 }
 
-Poligono* SharedPolygon(int iPol, const char* procedure)
+Poligono* SharedPolygon(Lista1<Poligono>& Poligoni, int iPol, const char* procedure)
 {
-    VarGlob& g = Glob();
-    if (iPol < 1 || iPol > g.Poligoni.size()) {
+    if (iPol < 1 || iPol > Poligoni.size()) {
         ReportFault(procedure, FaultOutOfRange);
         return nullptr;
     }
-    return &g.Poligoni[iPol];
+    return &Poligoni[iPol];
 }
 
 namespace {
 
-bool validFigure(const VarGlob& g, int i)
+bool validFigure(const Lista1<Primitiva>& Primitive, int i)
 {
-    return i >= 1 && i <= g.Primitive.size();
+    return i >= 1 && i <= Primitive.size();
 }
 
 }  // namespace
 
-void GeneraPoligono(int i)
+void GeneraPoligono(FigureModello m, int i)
 {
-    VarGlob& g = Glob();
-    if (!validFigure(g, i)) {
+    if (!validFigure(m.Primitive, i)) {
         ReportFault("Georut.GeneraPoligono", FaultOutOfRange);
         return;
     }
     Poligono p;
-    if (GeneraPoligono(g.Primitive[i], i, p))
-        g.Poligoni.push_back(std::move(p));
+    if (GeneraPoligono(m.Primitive[i], i, p))
+        m.Poligoni.push_back(std::move(p));
 }
 
-void PoligonoTrapezioRaccordato(int i, double Xc, double Yc, int NP)
+void PoligonoTrapezioRaccordato(FigureModello m, int i, double Xc, double Yc, int NP)
 {
-    VarGlob& g = Glob();
-    if (!validFigure(g, i)) {
+    if (!validFigure(m.Primitive, i)) {
         ReportFault("Georut.PoligonoTrapezioRaccordato", FaultOutOfRange);
         return;
     }
     Poligono p;
-    if (PoligonoTrapezioRaccordato(g.Primitive[i], i, Xc, Yc, NP, p))
-        g.Poligoni.push_back(std::move(p));
+    if (PoligonoTrapezioRaccordato(m.Primitive[i], i, Xc, Yc, NP, p))
+        m.Poligoni.push_back(std::move(p));
 }
 
-void InsSegInP(int iPol, int pos, double X1, double Y1, double X2, double Y2, int Tipo)
+void InsSegInP(Lista1<Poligono>& Poligoni, int iPol, int pos, double X1, double Y1, double X2, double Y2, int Tipo)
 {
-    if (Poligono* p = SharedPolygon(iPol, "Georut.InsSegInP"))
+    if (Poligono* p = SharedPolygon(Poligoni, iPol, "Georut.InsSegInP"))
         InsSegInP(*p, pos, X1, Y1, X2, Y2, Tipo);
 }
 
-void CancellaLato(int iPol, int k)
+void CancellaLato(Lista1<Poligono>& Poligoni, int iPol, int k)
 {
-    if (Poligono* p = SharedPolygon(iPol, "Georut.CancellaLato"))
+    if (Poligono* p = SharedPolygon(Poligoni, iPol, "Georut.CancellaLato"))
         CancellaLato(*p, k);
 }
 
-bool Pinterno(double X, double Y, const Poligono& P)
+bool Pinterno(const Lista1<Primitiva>& Primitive, double X, double Y, const Poligono& P)
 {
-    return Pinterno(X, Y, P, Figures(Glob()));
+    return Pinterno(X, Y, P, Figures(Primitive));
 }
 
-int PuntiInterni(const Poligono& P, int k, const Poligono& Q)
+int PuntiInterni(const Lista1<Primitiva>& Primitive, const Poligono& P, int k, const Poligono& Q)
 {
-    return PuntiInterni(P, k, Q, Figures(Glob()));
+    return PuntiInterni(P, k, Q, Figures(Primitive));
 }
 
-bool PoligoniEsterni(int i, int j)
+bool PoligoniEsterni(FigureModello m, int i, int j)
 {
-    VarGlob& g = Glob();
-    return PoligoniEsterni(Polygons(g), Figures(g), i, j);
+    return PoligoniEsterni(Polygons(m.Poligoni), Figures(m.Primitive), i, j);
 }
 
-void SpezzaLato(int j, int k, const Poligono& Q)
+void SpezzaLato(FigureModello m, int j, int k, const Poligono& Q)
 {
-    if (Poligono* p = SharedPolygon(j, "Georut.SpezzaLato"))
-        SpezzaLato(*p, k, Q, Figures(Glob()));
+    if (Poligono* p = SharedPolygon(m.Poligoni, j, "Georut.SpezzaLato"))
+        SpezzaLato(*p, k, Q, Figures(m.Primitive));
 }
 
-void SuddividiLato(int j, int k, const Poligono& Q)
+void SuddividiLato(Lista1<Poligono>& Poligoni, int j, int k, const Poligono& Q)
 {
-    if (Poligono* p = SharedPolygon(j, "Georut.SuddividiLato"))
+    if (Poligono* p = SharedPolygon(Poligoni, j, "Georut.SuddividiLato"))
         SuddividiLato(*p, k, Q);
 }
 
-void EliminaLatiInterni(ProgressIndicator* progress, const MessageLookup& mess)
+void EliminaLatiInterni(FigureModello m, ProgressIndicator* progress, const MessageLookup& mess)
 {
-    VarGlob& g = Glob();
-    EliminaLatiInterni(Polygons(g), Figures(g), progress, mess);
+    EliminaLatiInterni(Polygons(m.Poligoni), Figures(m.Primitive), progress, mess);
 }
 
 bool ControllaSeInZonaUtile(double X, double Y, const Lista1<Maschera>& maschere, int iMask, double Angolo,

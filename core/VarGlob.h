@@ -120,8 +120,6 @@ struct VarGlob {
     QStringList Messaggi;
 
     // Record lists (1..size()).
-    Lista1<Primitiva> Primitive;
-    Lista1<Poligono> Poligoni;
     Lista1<StileLinea> StiliLinee;
 };
 

@@ -195,11 +195,11 @@ bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, cad::MsgHandler ge
     return Creata(c, "CreateVecWindow");
 }
 
-bool CreateVecWindowModelli(FinestraModello& f, int larghezzaSchermo)
+bool CreateVecWindowModelli(FinestraModello& f, cad::MsgHandler gestore, int larghezzaSchermo)
 {
     StatoFinestre& s = Finestre();
     s.modello = &f;
-    Registra(&f, &DwgProcModelli);
+    Registra(&f, std::move(gestore));
     const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaModello,
                                   kModificaModello, kSnapModello, QSize(250, 1), 13);
     s.VecLeftModelli = 0;
@@ -244,11 +244,10 @@ void UpdateMainTitle(FinestraPannello& f, const QString& nomeFile)
     f.setCaption(nomeFile);
 }
 
-void UpdateModelliTitle()
+void UpdateModelliTitle(FinestraModello& finestra, const QString& nomeFile)
 {
-    FinestraModello* f = Finestre().modello;
-    if (f && !Glob().NomeFile.isEmpty())
-        f->setCaption(Glob().NomeFile);
+    if (!nomeFile.isEmpty())
+        finestra.setCaption(nomeFile);
 }
 
 void FinestraChiusa(FinestraDisegno* finestra)

@@ -91,7 +91,9 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 // The panel window's gives its handler, bound to the window and its
 // document, and keeps where the engine window lies in vista.
 bool CreateVecWindow(FinestraPannello& finestra, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo = 0);
-bool CreateVecWindowModelli(FinestraModello& finestra, int larghezzaSchermo = 0);
+// The model editor's takes the handler the editor gives, bound to the window
+// and its document.
+bool CreateVecWindowModelli(FinestraModello& finestra, cad::MsgHandler gestore, int larghezzaSchermo = 0);
 // The battery window's goes below its Compose button, with one toolbar; it
 // too gives its handler, bound to the window and its battery.
 bool CreateVecWindowBatteria(FinestraBatteria& finestra, VistaMotore& vista, cad::MsgHandler gestore);
@@ -102,9 +104,10 @@ void ResizeVecWindow(FinestraDisegno& finestra, const VistaMotore& vista);
 void ResizeVecWindowModelli();
 
 // The caption follows the file name: always for the panel window (its
-// document's); for the model editor only when NomeFile is not empty.
+// document's); for the model editor (its document's) only when the name is
+// not empty.
 void UpdateMainTitle(FinestraPannello& finestra, const QString& nomeFile);
-void UpdateModelliTitle();
+void UpdateModelliTitle(FinestraModello& finestra, const QString& nomeFile);
 
 // A drawing window going away: the bridge forgets it.
 void FinestraChiusa(FinestraDisegno* finestra);

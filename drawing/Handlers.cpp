@@ -257,10 +257,8 @@ bool RifiutatoSuFigure(int comando)
            || comando == cad::cmd::Undo || comando == cad::cmd::Redo;
 }
 
-int Modelli(int m, int p1, int p2, const QString*)
+int Modelli(Documento& g, FinestraModello* f, int m, int p1, int p2, const QString*)
 {
-    VarGlob& g = Glob();
-    FinestraModello* f = Finestre().modello;
     const bool figure = vlPageIndex(QString(), 0) == 0;
     switch (m) {
     case msg::Testo: return LoadString(p1);
@@ -311,7 +309,10 @@ int Modelli(int m, int p1, int p2, const QString*)
         return 0;
     case msg::DisegnoSelezionato:
     case msg::DisegnoCaricato:
-    case msg::DisegnoSalvato: UpdateModelliTitle(); return 0;
+    case msg::DisegnoSalvato:
+        if (f)
+            UpdateModelliTitle(*f, g.NomeFile);
+        return 0;
     case msg::ChiusuraRichiesta: return 1;
     default: return 0;
     }
@@ -346,11 +347,12 @@ int DwgProc(DocumentoPannello& documento, StatoGestore& stato, FinestraPannello&
     return risposta;
 }
 
-int DwgProcModelli(int, int messaggio, int p1, int p2, double, double, const QString* p5)
+int DwgProcModelli(Documento& documento, FinestraModello* finestra, int messaggio, int p1, int p2, double, double,
+                   const QString* p5)
 {
     int risposta = 0;
     try {
-        risposta = Modelli(messaggio, p1, p2, p5);
+        risposta = Modelli(documento, finestra, messaggio, p1, p2, p5);
     } catch (...) {
         SegnalaEccezione("DwgProcModelli");
     }

@@ -14,6 +14,7 @@
 // No exception leaves a handler: a failure shows the error box and the
 // handler answers what it had decided so far.
 
+#include "drawing/Documento.h"
 #include "drawing/DocumentoPannello.h"
 #include "drawing/EngineWindows.h"
 #include "platform/cad/Codes.h"
@@ -67,7 +68,10 @@ struct StatoGestore {
 // Copy (FinestraPannello) take over the engine's commands.
 int DwgProc(DocumentoPannello& documento, StatoGestore& stato, FinestraPannello& finestra, int messaggio, int p1,
             int p2, double p3, double p4, const QString* p5);
-int DwgProcModelli(int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
+// The model editor's handler, over the editor's document (its suspension
+// flag, unsaved changes and file name) and window (nullptr: none to tell).
+int DwgProcModelli(Documento& documento, FinestraModello* finestra, int messaggio, int p1, int p2, double p3, double p4,
+                   const QString* p5);
 
 // Hands the engine its text id from the message file: message id mod 10000,
 // or its number in digits when the file lacks it. Answers 1.

@@ -101,7 +101,7 @@ private:
 
 }  // namespace
 
-std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
+std::vector<RigaGrafica> RigheEntita(const Lista1<StileLinea>& stili, int ent, int idModello)
 {
     std::vector<RigaGrafica> righe;
     const int t = TipoEnt(ent);
@@ -109,7 +109,7 @@ std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
     r.IDmodello = idModello;
     r.TipoEnt = t;
     r.Lay = LayerOfEnt(ent);
-    r.idStileLinea = IDFromIndStile(Glob().StiliLinee, I(cad::prop::EntLineStyle, ent));
+    r.idStileLinea = IDFromIndStile(stili, I(cad::prop::EntLineStyle, ent));
     r.HaColore = I(cad::prop::EntOwnColour, ent) != 0;
     r.Colore = r.HaColore ? I(cad::prop::EntColour, ent) : 0;
     switch (t) {
@@ -207,7 +207,7 @@ std::vector<RigaGrafica> RigheEntita(int ent, int idModello)
     return righe;
 }
 
-bool RegistraDisegnoModello(int pagina, int idModello)
+bool RegistraDisegnoModello(const Lista1<StileLinea>& stili, int pagina, int idModello)
 {
     try {
         PaginaAttiva attiva(pagina);
@@ -219,7 +219,7 @@ bool RegistraDisegnoModello(int pagina, int idModello)
         EsplodiTutto();
         std::vector<RigaGrafica> righe;
         for (int e : EntitaPagina()) {
-            auto r = RigheEntita(e, idModello);
+            auto r = RigheEntita(stili, e, idModello);
             righe.insert(righe.end(), r.begin(), r.end());
         }
         db::Transaction t(*db);

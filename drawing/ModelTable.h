@@ -2,6 +2,8 @@
 // The drawing of a cut-out model in table GraficaModelli: one or more rows
 // per entity of the model's outline page, keyed by the model's id.
 
+#include "drawing/LineStyles.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,19 +29,20 @@ struct RigaGrafica {
     std::optional<QString> testo;
 };
 
-// The rows of one entity of the active document (none for block inserts and
+// The rows of one entity of the active document, its line style named by
+// the STline id stili gives its engine style (none for block inserts and
 // the kinds the table does not keep). A polyline gives its header row
 // (iparam4 -1) and then one row per vertex (iparam4 0..n-1), all with
 // IndEnt = the entity. Throws tavix::Failure for a polyline of more vertices
 // than the 16-bit columns hold.
-std::vector<RigaGrafica> RigheEntita(int ent, int idModello);
+std::vector<RigaGrafica> RigheEntita(const Lista1<StileLinea>& stili, int ent, int idModello);
 
 // Replaces the rows of model idModello by the entities of the page (block
 // inserts exploded, nested ones too, their parts stored), in one
 // transaction of DbPrincipale: a failure leaves the old rows and shows the
 // error box. The active page is restored. False when nothing was stored
 // (also, silently, when the page does not exist).
-bool RegistraDisegnoModello(int pagina, int idModello);
+bool RegistraDisegnoModello(const Lista1<StileLinea>& stili, int pagina, int idModello);
 
 // Explodes every block insert of the page.
 void ScandisceDisegno(int pagina);

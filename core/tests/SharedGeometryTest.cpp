@@ -1,5 +1,6 @@
-// The outline and zone routines over the shared state: the same results as
-// the pure routines, read from and written to Glob().
+// The outline routines over a model's lists and the zone routine over the
+// shared state: the same results as the pure routines, read from and
+// written to the lists and Glob().
 
 #include "core/SharedGeometry.h"
 
@@ -29,26 +30,30 @@ Maschera box(double xmin, double ymin, double xmax, double ymax)
 
 }  // namespace
 
-class SharedOutline : public ::testing::Test {
+// A model's figure and polygon lists.
+class ModelLists : public ::testing::Test {
 protected:
-    void SetUp() override { Glob() = VarGlob{}; }
-    void TearDown() override { Glob() = VarGlob{}; }
+    Lista1<Primitiva> Primitive;
+    Lista1<Poligono> Poligoni;
+    FigureModello modello{Primitive, Poligoni};
 };
+
+class SharedOutline : public ModelLists {};
 
 TEST_F(SharedOutline, TheEditorsSequenceOverTheSharedLists)
 {
-    auto& g = Glob();
+    auto& g = *this;
     const std::vector<Primitiva> figs{Rect(0, 0, 20, 10), Rect(10, 0, 20, 4)};
     g.Primitive.resize(2);
     g.Primitive[1] = figs[0];
     g.Primitive[2] = figs[1];
     g.Poligoni.clear();
     for (int i = 1; i <= g.Primitive.size(); ++i)
-        GeneraPoligono(i);
-    EXPECT_FALSE(PoligoniEsterni(1, 2));
-    EXPECT_TRUE(Pinterno(0, 0, g.Poligoni[1]));
-    EXPECT_EQ(PuntiInterni(g.Poligoni[2], 4, g.Poligoni[1]), 2);
-    EliminaLatiInterni();
+        GeneraPoligono(modello, i);
+    EXPECT_FALSE(PoligoniEsterni(modello, 1, 2));
+    EXPECT_TRUE(Pinterno(Primitive, 0, 0, g.Poligoni[1]));
+    EXPECT_EQ(PuntiInterni(Primitive, g.Poligoni[2], 4, g.Poligoni[1]), 2);
+    EliminaLatiInterni(modello);
 
     Model m(figs);
     m.removeInnerSides();
@@ -56,13 +61,11 @@ TEST_F(SharedOutline, TheEditorsSequenceOverTheSharedLists)
     EXPECT_TRUE(samePolygons(shared, m.polygons));
 }
 
-class SharedPolygons : public ::testing::Test {
+class SharedPolygons : public ModelLists {
 protected:
-    void SetUp() override { Glob() = VarGlob{}; }
-    void TearDown() override { Glob() = VarGlob{}; }
     void setFigures(const std::vector<Primitiva>& figs)
     {
-        auto& g = Glob();
+        auto& g = *this;
         g.Primitive.resize(static_cast<int>(figs.size()));
         for (int i = 1; i <= g.Primitive.size(); ++i)
             g.Primitive[i] = figs[static_cast<size_t>(i) - 1];
@@ -74,18 +77,18 @@ TEST_F(SharedPolygons, GeneraPoligonoAppendsOnePolygonPerFigure)
     Primitiva unknown;
     unknown.Tipo = 0;
     setFigures({Rect(0, 0, 2, 2), unknown, RoundedTrapezoid(0, 0, 0, 0, 5, 1), Circle(5, 5, 2)});
-    auto& g = Glob();
+    auto& g = *this;
     g.Poligoni.clear();
     for (int i = 1; i <= g.Primitive.size(); ++i)
-        GeneraPoligono(i);
+        GeneraPoligono(modello, i);
     ASSERT_EQ(g.Poligoni.size(), 2);
     EXPECT_EQ(g.Poligoni[1].IPrimitiva, 1);
     EXPECT_EQ(g.Poligoni[1].NLati, 4);
     EXPECT_EQ(g.Poligoni[2].IPrimitiva, 4);
     EXPECT_EQ(g.Poligoni[2].NLati, 256);
 
-    InsSegInP(2, 1, 0, 0, 1, 1, 1);
-    CancellaLato(2, 1);
+    InsSegInP(Poligoni, 2, 1, 0, 0, 1, 1, 1);
+    CancellaLato(Poligoni, 2, 1);
     EXPECT_EQ(g.Poligoni[2].NLati, 257);
     EXPECT_EQ(g.Poligoni[2].TipoLato[1], -1);
 }
@@ -98,10 +101,10 @@ TEST_F(SharedPolygons, OutOfRangeIndexesReport)
         EXPECT_EQ(n, FaultOutOfRange);
     });
     setFigures({Rect(0, 0, 2, 2)});
-    GeneraPoligono(2);
-    GeneraPoligono(0);
-    CancellaLato(1, 1);
-    EXPECT_EQ(Glob().Poligoni.size(), 0);
+    GeneraPoligono(modello, 2);
+    GeneraPoligono(modello, 0);
+    CancellaLato(Poligoni, 1, 1);
+    EXPECT_EQ(Poligoni.size(), 0);
     SetFaultReporter(previous);
     EXPECT_EQ(faults,
               (std::vector<std::string>{"Georut.GeneraPoligono", "Georut.GeneraPoligono", "Georut.CancellaLato"}));

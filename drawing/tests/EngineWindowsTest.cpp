@@ -94,6 +94,14 @@ struct Modello : FinestraModello {
     void mostraPagina(int p) override { pagine.push_back(p); }
     void deletePrimitiva(int) override {}
     void modificaPrimitiva(int) override {}
+    // The handler the editor gives: bound to this window and its document.
+    cad::MsgHandler gestore()
+    {
+        return [this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+            return DwgProcModelli(documento, this, m, p1, p2, p3, p4, p5);
+        };
+    }
+    Documento documento;
 };
 
 struct Batteria : FinestraBatteria {
@@ -184,7 +192,7 @@ TEST_F(GraficaEngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
 TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
 {
     Modello m;
-    ASSERT_TRUE(CreateVecWindowModelli(m, 1280));
+    ASSERT_TRUE(CreateVecWindowModelli(m, m.gestore(), 1280));
     EXPECT_EQ(fe.stile, 13);
     EXPECT_EQ(fe.barre[0].bottoni.size(), 11u);
     EXPECT_EQ(fe.barre[2].bottoni.size(), 7u);
@@ -221,15 +229,16 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     Pannello p;
     Modello m;
     CreateVecWindow(p, 1280);
-    CreateVecWindowModelli(m, 1280);
+    CreateVecWindowModelli(m, m.gestore(), 1280);
     UpdateMainTitle(p, pannello.NomeFile);
-    UpdateModelliTitle();
+    UpdateModelliTitle(m, m.documento.NomeFile);
     EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
     EXPECT_EQ(m.caption, QStringLiteral("Modello"));
     Glob().NomeFile = QStringLiteral("/p/Q.tvx");
     pannello.NomeFile = QStringLiteral("/p/Q.tvx");
+    m.documento.NomeFile = QStringLiteral("/p/Q.tvx");
     DwgProc(pannello, gestore, p, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);
-    DwgProcModelli(1, msg::DisegnoCaricato, 0, 0, 0, 0, nullptr);
+    DwgProcModelli(m.documento, &m, msg::DisegnoCaricato, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(p.caption, QStringLiteral("/p/Q.tvx"));
     EXPECT_EQ(m.caption, QStringLiteral("/p/Q.tvx"));
     FinestraChiusa(&p);
@@ -243,7 +252,7 @@ TEST_F(GraficaEngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)
     CreateVecWindow(p, 1280);
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 1);  // the panel window's own New
     EXPECT_EQ(p.nuovi, 1);
-    CreateVecWindowModelli(m, 1280);
+    CreateVecWindowModelli(m, m.gestore(), 1280);
     EXPECT_EQ(e.notify(msg::OggettoAttivo, 1, 0), 0);
     EXPECT_EQ(m.pagine, std::vector<int>{0});
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 0);

@@ -14,11 +14,6 @@ using namespace tavix::Grafica;
 
 namespace {
 
-int Mod(int m, int p1 = 0, int p2 = 0)
-{
-    return DwgProcModelli(1, m, p1, p2, 0, 0, nullptr);
-}
-
 struct FakeModello : FinestraModello {
     std::vector<int> pagine, cancellate, modificate;
     QString caption = QStringLiteral("unchanged");
@@ -60,6 +55,15 @@ protected:
 
     StatoGestore gestore;
     FakePannello finestra;
+
+    // The model editor's handler over the editor's document and window.
+    int Mod(int m, int p1 = 0, int p2 = 0)
+    {
+        return DwgProcModelli(modello, finestraModello, m, p1, p2, 0, 0, nullptr);
+    }
+
+    Documento modello;
+    FinestraModello* finestraModello = nullptr;
 };
 
 TEST_F(GraficaHandlersTest, EngineTextsComeFromTheMessageFile)
@@ -354,7 +358,7 @@ TEST_F(GraficaHandlersTest, EngineErrorsAreShown)
 TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
 {
     FakeModello f;
-    Finestre().modello = &f;
+    finestraModello = &f;
     vlPageAdd(QString(), 0, 1, 0, 0);
     vlPageActive(0, 0);
     const int fig = vlAddCircle(0, 0, 5);
@@ -365,10 +369,10 @@ TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
         EXPECT_EQ(Mod(msg::Esegui, c), 1) << c;
     for (int c : {cad::cmd::Properties, cad::cmd::Erase, cad::cmd::MakeBlock, cad::cmd::InsertBlock, cad::cmd::ZoomAll})
         EXPECT_EQ(Mod(msg::Esegui, c), 0) << c;
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(modello.Modificato);
     EXPECT_EQ(Mod(msg::EntCancella, 0, fig), 0);
     EXPECT_EQ(f.cancellate, std::vector<int>{fig});
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(modello.Modificato);
     EXPECT_EQ(Mod(msg::EntSposta, 0, fig), 1);
     EXPECT_EQ(Mod(msg::EntProprieta, 0, fig), 1);
     EXPECT_EQ(f.modificate, std::vector<int>{fig});
@@ -380,7 +384,7 @@ TEST_F(GraficaHandlersTest, ModelEditorFiguresPage)
 TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
 {
     FakeModello f;
-    Finestre().modello = &f;
+    finestraModello = &f;
     vlPageAdd(QString(), 0, 1, 0, 0);
     vlPageActive(0, 1);
     const int suZero = vlAddLine(0, 0, 1, 1);
@@ -391,16 +395,16 @@ TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
     EXPECT_EQ(Mod(msg::EntCancella, 0, altro), 1);
     EXPECT_EQ(Mod(msg::EntSposta, 0, altro), 1);
     EXPECT_EQ(prompts.messaggi, (QStringList{Mess(48), Mess(47)}));
-    EXPECT_FALSE(Glob().Modificato);
-    Glob().SospendiModifiche = true;
+    EXPECT_FALSE(modello.Modificato);
+    modello.SospendiModifiche = true;
     EXPECT_EQ(Mod(msg::EntCancella, 0, altro), 0);
-    EXPECT_TRUE(Glob().Modificato);
-    Glob().Modificato = false;
+    EXPECT_TRUE(modello.Modificato);
+    modello.Modificato = false;
     EXPECT_EQ(Mod(msg::Esegui, cad::cmd::Line), 0);
-    EXPECT_FALSE(Glob().Modificato);
-    Glob().SospendiModifiche = false;
+    EXPECT_FALSE(modello.Modificato);
+    modello.SospendiModifiche = false;
     EXPECT_EQ(Mod(msg::Esegui, cad::cmd::Line), 0);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(modello.Modificato);
     // Grip and menu messages read the entity from P2.
     for (int m : {msg::MenuModifica, msg::PresaTrascina, msg::PresaFine, msg::PresaInizio}) {
         EXPECT_EQ(Mod(m, altro, suZero), 0) << m;
@@ -423,7 +427,7 @@ TEST_F(GraficaHandlersTest, ModelEditorOutlinePage)
 TEST_F(GraficaHandlersTest, ModelEditorUndoOnlyOnTheOutlinePage)
 {
     FakeModello f;
-    Finestre().modello = &f;
+    finestraModello = &f;
     vlPageAdd(QString(), 0, 1, 0, 0);
     const struct {
         int pagina, risposta;
@@ -432,9 +436,9 @@ TEST_F(GraficaHandlersTest, ModelEditorUndoOnlyOnTheOutlinePage)
     for (const auto& c : casi) {
         vlPageActive(0, c.pagina);
         for (int comando : {cad::cmd::Undo, cad::cmd::Redo}) {
-            Glob().Modificato = false;
+            modello.Modificato = false;
             EXPECT_EQ(Mod(msg::Esegui, comando), c.risposta) << c.pagina << ' ' << comando;
-            EXPECT_EQ(Glob().Modificato, c.modificato) << c.pagina << ' ' << comando;
+            EXPECT_EQ(modello.Modificato, c.modificato) << c.pagina << ' ' << comando;
         }
     }
 }

@@ -18,8 +18,8 @@ protected:
         db->execute(
             QStringLiteral("INSERT INTO STline (ID, nome, imess, Descrizione) VALUES (4, 'ZONA', NULL, '4,-2')"));
         Glob().DbPrincipale = db;
-        PreparaStiliLinee(Glob().StiliLinee);
-        CaricaStiliLinee(Glob().StiliLinee);
+        PreparaStiliLinee(stili);
+        CaricaStiliLinee(stili);
         vlPageAdd(QString(), 0, 1, 0, 0);
     }
 
@@ -34,7 +34,7 @@ protected:
         vlVertexR(10, 0, 1.5);
         vlVertexR(10, 5, 2.25);
         const int pl = vlAddPolyline(8, 1);
-        vlPropPutInt(cad::prop::EntLineStyle, pl, indFromIDstile(Glob().StiliLinee, 4));
+        vlPropPutInt(cad::prop::EntLineStyle, pl, indFromIDstile(stili, 4));
         const int c = vlAddCircle(5, 6, 7);
         vlPropPutInt(cad::prop::EntOwnColour, c, 1);
         vlPropPutInt(cad::prop::EntColour, c, 0xFF);
@@ -83,12 +83,13 @@ protected:
     }
 
     std::shared_ptr<db::Database> db;
+    Lista1<StileLinea> stili;  // the line styles of the document
 };
 
 TEST_F(GraficaModelTableTest, RowsMatchTheGoldenListing)
 {
     Modello();
-    ASSERT_TRUE(RegistraDisegnoModello(1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
     EXPECT_EQ(vlPageIndex(QString(), 0), 0);  // the active page comes back
     const QString elenco = Elenco(100001);
@@ -106,9 +107,9 @@ TEST_F(GraficaModelTableTest, SavingTwiceKeepsOneSetAndOtherModelsStay)
 {
     db->execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt) VALUES (5, 22), (100001, 24)"));
     Modello();
-    ASSERT_TRUE(RegistraDisegnoModello(1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
     const QString prima = Elenco(100001);
-    ASSERT_TRUE(RegistraDisegnoModello(1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
     EXPECT_EQ(Elenco(100001), prima);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GraficaModelli WHERE IDmodello = 5")).toInt32(), 1);
 }
@@ -116,7 +117,7 @@ TEST_F(GraficaModelTableTest, SavingTwiceKeepsOneSetAndOtherModelsStay)
 TEST_F(GraficaModelTableTest, FailureMidWriteKeepsTheOldRows)
 {
     Modello();
-    ASSERT_TRUE(RegistraDisegnoModello(1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
     const QString vecchie = Elenco(100001);
     // The fourth row (the polyline's second vertex... any row after the first) fails.
     db->execute(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON GraficaModelli WHEN NEW.TipoEnt = 24 "
@@ -124,7 +125,7 @@ TEST_F(GraficaModelTableTest, FailureMidWriteKeepsTheOldRows)
     vlPageActive(0, 1);
     vlAddLine(0, 0, 1, 1);
     vlPageActive(0, 0);
-    EXPECT_FALSE(RegistraDisegnoModello(1, 100001));
+    EXPECT_FALSE(RegistraDisegnoModello(stili, 1, 100001));
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.RegistraDisegnoModello")));
     EXPECT_EQ(Elenco(100001), vecchie);
@@ -136,7 +137,7 @@ TEST_F(GraficaModelTableTest, RunsInsideTheCallersTransaction)
 {
     Modello();
     db->begin();
-    ASSERT_TRUE(RegistraDisegnoModello(1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
     EXPECT_EQ(db->transactionDepth(), 1);
     db->rollback();  // the caller's own save fails afterwards
     EXPECT_TRUE(Elenco(100001).isEmpty());
@@ -146,7 +147,7 @@ TEST_F(GraficaModelTableTest, UnknownPageChangesNothing)
 {
     db->execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt) VALUES (100001, 24)"));
     const QString prima = Elenco(100001);
-    EXPECT_FALSE(RegistraDisegnoModello(7, 100001));
+    EXPECT_FALSE(RegistraDisegnoModello(stili, 7, 100001));
     EXPECT_EQ(Elenco(100001), prima);
     EXPECT_TRUE(errori.isEmpty());
 }
@@ -157,7 +158,7 @@ TEST_F(GraficaModelTableTest, PolylineRowsAndEmptyPolyline)
     vlVertex(0, 0);
     vlVertex(1, 0);
     const int pl = vlAddPolyline(0, 0);
-    const auto righe = RigheEntita(pl, 9);
+    const auto righe = RigheEntita(stili, pl, 9);
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[0].iparam4, -1);
     EXPECT_EQ(righe[0].iparam1, 2);
@@ -167,7 +168,7 @@ TEST_F(GraficaModelTableTest, PolylineRowsAndEmptyPolyline)
     EXPECT_EQ(righe[2].X1, 1);
     for (const auto& r : righe)
         EXPECT_EQ(r.IndEnt, pl);
-    EXPECT_TRUE(RigheEntita(-1, 9).empty());
+    EXPECT_TRUE(RigheEntita(stili, -1, 9).empty());
 }
 
 TEST_F(GraficaModelTableTest, ScanExplodesNestedInserts)

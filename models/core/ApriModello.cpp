@@ -2,12 +2,13 @@
 
 #include "core/Errors.h"
 #include "core/Messages.h"
-#include "core/VarGlob.h"
+#include "core/Seams.h"
 #include "drawing/EntityHelpers.h"
 #include "host/MessageBoxes.h"
 #include "models/core/DisegnoModello.h"
-#include "models/core/EditorModelli.h"
+#include "models/core/DocumentoModello.h"
 #include "models/core/Figure.h"
+#include "models/core/FinestraModelli.h"
 #include "models/core/Profilo.h"
 #include "models/core/SalvaModello.h"
 #include "models/core/TabelleModelli.h"
@@ -35,10 +36,16 @@ bool sceltaPredefinita(QWidget* parent, panel::SceltaModello& s)
     return true;
 }
 
-SceltaModelloDialogo& scelta()
+Seam<SceltaModelloDialogo>& sceltaInstallata()
 {
-    static SceltaModelloDialogo s = sceltaPredefinita;
+    static Seam<SceltaModelloDialogo> s;
     return s;
+}
+
+bool scelta(QWidget* parent, panel::SceltaModello& s)
+{
+    const SceltaModelloDialogo& f = sceltaInstallata().get();
+    return f ? f(parent, s) : sceltaPredefinita(parent, s);
 }
 
 void cancellaPagina(int pagina)
@@ -49,11 +56,10 @@ void cancellaPagina(int pagina)
 }
 
 // Whether any figure makes an outline of its own (kinds 1-6).
-bool haFigureConProfilo()
+bool haFigureConProfilo(const DocumentoModello& documento)
 {
-    const VarGlob& g = Glob();
-    for (int i = 1; i <= g.Primitive.size(); ++i)
-        if (g.Primitive[i].Tipo >= 1 && g.Primitive[i].Tipo <= 6)
+    for (int i = 1; i <= documento.Primitive.size(); ++i)
+        if (documento.Primitive[i].Tipo >= 1 && documento.Primitive[i].Tipo <= 6)
             return true;
     return false;
 }
@@ -62,42 +68,40 @@ bool haFigureConProfilo()
 
 void SetSceltaModello(SceltaModelloDialogo s)
 {
-    scelta() = s ? std::move(s) : SceltaModelloDialogo(sceltaPredefinita);
+    sceltaInstallata().install(std::move(s));
 }
 
-void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
+void mnuFileOpen_Click(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent)
 {
-    VarGlob& g = Glob();
-    StatoEditor& s = Editor();
     bool aperto = false, errore = false;
     try {
-        if (!ModificheSalvate(finestra, parent))
+        if (!ModificheSalvate(documento, finestra, parent))
             return;
 
         panel::SceltaModello scelto;
-        scelto.IndModello = s.IDCorrente;
-        scelto.Marca = s.MarcaCorrente;
-        if (!scelta()(parent, scelto))
+        scelto.IndModello = documento.IDCorrente;
+        scelto.Marca = documento.MarcaCorrente;
+        if (!scelta(parent, scelto))
             return;
-        s.MarcaCorrente = scelto.Marca;
-        s.IDCorrente = scelto.IndModello;
+        documento.MarcaCorrente = scelto.Marca;
+        documento.IDCorrente = scelto.IndModello;
 
-        const ModelloLetto m = LeggiModello(DbModelli(), s.TabellaModelli, s.IDCorrente);
+        const ModelloLetto m = LeggiModello(DbModelli(), documento.TabellaModelli, documento.IDCorrente);
         if (!m.trovato) {
-            s.IDCorrente = 0;
-            s.DescrCorrente.clear();
-            s.modelloMostrato = false;
+            documento.IDCorrente = 0;
+            documento.DescrCorrente.clear();
+            documento.modelloMostrato = false;
             return;
         }
-        s.DescrCorrente = m.descrizione;
+        documento.DescrCorrente = m.descrizione;
         if (finestra)
-            finestra->impostaTitolo(Mess(46) + QLatin1Char(':') + s.DescrCorrente);
-        s.modelloMostrato = false;
+            finestra->impostaTitolo(Mess(46) + QLatin1Char(':') + documento.DescrCorrente);
+        documento.modelloMostrato = false;
 
         bool generare = false;
         {
-            ModificheSospese sospese;
-            g.Primitive.clear();
+            Grafica::Disegnando sospese(documento);
+            documento.Primitive.clear();
             cancellaPagina(1);
             cancellaPagina(0);
             Grafica::CancellaTuttiIBlocchi();
@@ -105,15 +109,15 @@ void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
             // drags the figure list does not follow.
             Grafica::SetLayActiveByName(QStringLiteral("ModelliGenerati"));
             for (const Primitiva& p : m.figure) {
-                g.Primitive.push_back(p);
-                DisegnaPrimitiva(g.Primitive.size());
+                documento.Primitive.push_back(p);
+                DisegnaPrimitiva(documento, documento.Primitive.size());
             }
             cancellaPagina(1);
         }
         {
-            ModificheSospese sospese;
-            generare = LeggiModelloGrafico(s.IDCorrente);
-            if (!generare && !haFigureConProfilo()) {
+            Grafica::Disegnando sospese(documento);
+            generare = LeggiModelloGrafico(documento.StiliLinee, documento.IDCorrente);
+            if (!generare && !haFigureConProfilo(documento)) {
                 // Nothing would regenerate this outline: keep it off the
                 // layer every regeneration erases.
                 const int zero = vlLayerIndex(QStringLiteral("0"), 0);
@@ -124,20 +128,20 @@ void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent)
             }
         }
         if (generare)
-            RigeneraProfilo(nullptr);
+            RigeneraProfilo(documento, nullptr);
         vlExecute(cad::cmd::ZoomAll);
         aperto = true;
     } catch (const Failure& e) {
         ShowFailure(QStringLiteral("frmModello.mnuFileOpen_Click"), e);
         errore = true;
     }
-    g.SospendiModifiche = false;
+    documento.SospendiModifiche = false;
     if (aperto) {
-        g.Modificato = false;
-        s.modelloMostrato = true;
+        documento.Modificato = false;
+        documento.modelloMostrato = true;
     }
     if (finestra && (aperto || errore)) {
-        finestra->abilitaComandi(true, s.IDCorrente >= PrimoIDPersonale);
+        finestra->abilitaComandi(true, documento.IDCorrente >= PrimoIDPersonale);
         finestra->mostraPaginaAttiva();
     }
 }

@@ -13,6 +13,7 @@ struct SceltaModello;
 namespace tavix::modelli {
 
 class FinestraModelli;
+struct DocumentoModello;
 
 // The model chooser as the open uses it; false when cancelled. The default
 // is panel::frmCaricaModello.
@@ -20,10 +21,10 @@ using SceltaModelloDialogo = std::function<bool(QWidget* parent, panel::SceltaMo
 // Installs a chooser; an empty one restores the default.
 void SetSceltaModello(SceltaModelloDialogo s);
 
-// File > Open. Unsaved changes are offered for saving first (message 49):
+// File > Open into the document. Unsaved changes are offered for saving first (message 49):
 // Cancel, or a save that does not happen, ends the open. The window is left
 // on page 1 with the commands set; no events run meanwhile. Modificato is
 // clear afterwards, also when the chooser was cancelled.
-void mnuFileOpen_Click(FinestraModelli* finestra, QWidget* parent = nullptr);
+void mnuFileOpen_Click(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent = nullptr);
 
 }  // namespace tavix::modelli

@@ -87,14 +87,14 @@ int entita(db::Database& db, const RigaGrafica& r)
 
 }  // namespace
 
-bool LeggiModelloGrafico(int id)
+bool LeggiModelloGrafico(const Lista1<StileLinea>& stili, int id)
 {
     try {
         db::Database& db = DbModelli();
         bool righe = false;
         // Each row is drawn as soon as it is read: a faulty row stops the
         // reading with what came before it on the page.
-        Grafica::PercorriRigheModello(db, id, [&db, &righe](const RigaGrafica& r) {
+        Grafica::PercorriRigheModello(db, id, [&db, &righe, &stili](const RigaGrafica& r) {
             righe = true;
             attivaLayer(r.Lay);
             const int ent = entita(db, r);
@@ -103,7 +103,7 @@ bool LeggiModelloGrafico(int id)
                     vlPropPutInt(cad::prop::EntOwnColour, ent, 1);
                     vlPropPutInt(cad::prop::EntColour, ent, r.Colore);
                 }
-                vlPropPutInt(cad::prop::EntLineStyle, ent, Grafica::indFromIDstile(Glob().StiliLinee, r.idStileLinea));
+                vlPropPutInt(cad::prop::EntLineStyle, ent, Grafica::indFromIDstile(stili, r.idStileLinea));
                 if (tipo::EQuota(r.TipoEnt) && r.iparam2 != 0) {
                     // Its own text, as the drawing was saved.
                     vlPropPutInt(cad::prop::DimOwnText, ent, 1);

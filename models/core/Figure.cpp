@@ -1,7 +1,7 @@
 #include "models/core/Figure.h"
 
 #include "core/Errors.h"
-#include "core/VarGlob.h"
+#include "core/Seams.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 
@@ -17,8 +17,19 @@ struct DialoghiAnnullati : DialoghiFigure {
     bool trapezio(DatiTrapezio&) override { return false; }
 };
 
-DialoghiAnnullati annullati;
-DialoghiFigure* dialoghi = &annullati;
+Seam<DialoghiFigure*>& dialoghiInstallati()
+{
+    static Seam<DialoghiFigure*> s;
+    return s;
+}
+
+// The installed dialogs, or the cancelling ones.
+DialoghiFigure& dialoghi()
+{
+    static DialoghiAnnullati annullati;
+    DialoghiFigure* d = dialoghiInstallati().get();
+    return d ? *d : annullati;
+}
 
 constexpr double RaggioMinimo = 1e-9;
 constexpr double BaseMinima = 1e-6;
@@ -70,19 +81,18 @@ void entitaTrapezio(const Primitiva& p)
     vlAddPolyline(raccordato ? 8 : 0, -1);
 }
 
-int trovaFigura(int ent)
+int trovaFigura(const DocumentoModello& documento, int ent)
 {
-    const VarGlob& g = Glob();
-    for (int i = 1; i <= g.Primitive.size(); ++i)
-        if (g.Primitive[i].EntIns == ent)
+    for (int i = 1; i <= documento.Primitive.size(); ++i)
+        if (documento.Primitive[i].EntIns == ent)
             return i;
     return 0;
 }
 
 // A new figure that the view does not show wholly is brought into view.
-void mostraFigura(int i)
+void mostraFigura(const DocumentoModello& documento, int i)
 {
-    const int ent = Glob().Primitive[i].EntIns;
+    const int ent = documento.Primitive[i].EntIns;
     if (ent <= 0)
         return;
     vlBringIntoView(vlPropGetDbl(cad::prop::EntBoxMinX, ent), vlPropGetDbl(cad::prop::EntBoxMinY, ent),
@@ -98,9 +108,7 @@ void segnala(const char* procedura)
 
 DialoghiFigure* SetDialoghiFigure(DialoghiFigure* d)
 {
-    DialoghiFigure* prima = dialoghi == &annullati ? nullptr : dialoghi;
-    dialoghi = d ? d : &annullati;
-    return prima;
+    return dialoghiInstallati().install(d);
 }
 
 int TipoRettangolo(int smuss, double raggio)
@@ -117,13 +125,12 @@ int TipoTrapezio(int smuss, double raggio)
     return smuss >= 1 && raggio > RaggioMinimo ? 6 : 5;
 }
 
-void DisegnaPrimitiva(int i)
+void DisegnaPrimitiva(DocumentoModello& documento, int i)
 {
     try {
-        VarGlob& g = Glob();
-        if (i < 1 || i > g.Primitive.size())
+        if (i < 1 || i > documento.Primitive.size())
             return;
-        Primitiva& p = g.Primitive[i];
+        Primitiva& p = documento.Primitive[i];
         if (p.Tipo < 1 || p.Tipo > 6)
             return;
         vlBlockBegin();
@@ -139,32 +146,32 @@ void DisegnaPrimitiva(int i)
         p.EntIns = vlAddBlockIns(blocco, 0, 0, 0, 1, 1);
         vlUpdate();
         vlRedraw();
-        g.Modificato = true;
+        documento.Modificato = true;
     } catch (...) {
         segnala("Grafica.DisegnaPrimitiva");
     }
 }
 
-void GeneraRettangolo(int smuss, int i, const DatiRettangolo& d)
+void GeneraRettangolo(DocumentoModello& documento, int smuss, int i, const DatiRettangolo& d)
 {
     try {
-        Primitiva& p = Glob().Primitive[i];
+        Primitiva& p = documento.Primitive[i];
         p.Tipo = TipoRettangolo(smuss, d.Raggio);
         p.B = d.Largh;
         p.H = d.Alt;
         p.Rsm = p.Tipo == 3 || p.Tipo == 4 ? d.Raggio : 0;
         p.Xc = d.Xc;
         p.Yc = d.Yc;
-        DisegnaPrimitiva(i);
+        DisegnaPrimitiva(documento, i);
     } catch (...) {
         segnala("Grafica.GeneraRettangolo");
     }
 }
 
-void GeneraTrapezio(int smuss, int i, const DatiTrapezio& d)
+void GeneraTrapezio(DocumentoModello& documento, int smuss, int i, const DatiTrapezio& d)
 {
     try {
-        Primitiva& p = Glob().Primitive[i];
+        Primitiva& p = documento.Primitive[i];
         p.Tipo = TipoTrapezio(smuss, d.Raggio);
         p.B = d.BaseMag;
         p.B1 = d.BaseMin;
@@ -172,78 +179,78 @@ void GeneraTrapezio(int smuss, int i, const DatiTrapezio& d)
         p.Rsm = p.Tipo == 6 ? d.Raggio : 0;
         p.Xc = d.Xc;
         p.Yc = d.Yc;
-        DisegnaPrimitiva(i);
+        DisegnaPrimitiva(documento, i);
     } catch (...) {
         segnala("Grafica.GeneraTrapezio");
     }
 }
 
-void InsCerchio()
+void InsCerchio(DocumentoModello& documento)
 {
     try {
         DatiCerchio d;
-        if (!dialoghi->cerchio(d))
+        if (!dialoghi().cerchio(d))
             return;
         Primitiva p;
         p.Tipo = 1;
         p.Diam = d.Diam;
         p.Xc = d.Xc;
         p.Yc = d.Yc;
-        const int i = Glob().Primitive.push_back(p);
-        DisegnaPrimitiva(i);
-        mostraFigura(i);
+        const int i = documento.Primitive.push_back(p);
+        DisegnaPrimitiva(documento, i);
+        mostraFigura(documento, i);
     } catch (...) {
         segnala("Grafica.InsCerchio");
     }
 }
 
-void insRettangolo(int smuss)
+void insRettangolo(DocumentoModello& documento, int smuss)
 {
     try {
         DatiRettangolo d;
         d.Smuss = smuss;
-        if (!dialoghi->rettangolo(d))
+        if (!dialoghi().rettangolo(d))
             return;
-        const int i = Glob().Primitive.push_back(Primitiva{});
-        GeneraRettangolo(smuss, i, d);
-        mostraFigura(i);
+        const int i = documento.Primitive.push_back(Primitiva{});
+        GeneraRettangolo(documento, smuss, i, d);
+        mostraFigura(documento, i);
         vlRedraw();
     } catch (...) {
         segnala("Grafica.insRettangolo");
     }
 }
 
-void insTrapezio(int smuss)
+void insTrapezio(DocumentoModello& documento, int smuss)
 {
     try {
         DatiTrapezio d;
         d.Smuss = smuss;
-        if (!dialoghi->trapezio(d))
+        if (!dialoghi().trapezio(d))
             return;
-        const int i = Glob().Primitive.push_back(Primitiva{});
-        GeneraTrapezio(smuss, i, d);
-        mostraFigura(i);
+        const int i = documento.Primitive.push_back(Primitiva{});
+        GeneraTrapezio(documento, smuss, i, d);
+        mostraFigura(documento, i);
         vlRedraw();
     } catch (...) {
         segnala("Grafica.insTrapezio");
     }
 }
 
-void ModificaPrimitiva(int ent)
+void ModificaPrimitiva(DocumentoModello& documento, int ent)
 {
     try {
-        const int i = trovaFigura(ent);
+        const int i = trovaFigura(documento, ent);
         if (i == 0)
             return;
-        Primitiva& p = Glob().Primitive[i];
+        Primitiva& p = documento.Primitive[i];
         if (p.Tipo == 1) {
             DatiCerchio d{p.Diam, p.Xc, p.Yc};
-            if (dialoghi->cerchio(d)) {
+            if (dialoghi().cerchio(d)) {
                 p.Diam = d.Diam;
                 p.Xc = d.Xc;
                 p.Yc = d.Yc;
                 vlErase(ent);
-                DisegnaPrimitiva(i);
+                DisegnaPrimitiva(documento, i);
             }
         } else if (p.Tipo >= 2 && p.Tipo <= 4) {
             DatiRettangolo d;
@@ -253,9 +260,9 @@ void ModificaPrimitiva(int ent)
             d.Yc = p.Yc;
             d.Smuss = p.Tipo == 2 ? 0 : p.Tipo == 3 ? 1 : -1;
             d.Raggio = p.Rsm;
-            if (dialoghi->rettangolo(d)) {
+            if (dialoghi().rettangolo(d)) {
                 vlErase(ent);
-                GeneraRettangolo(d.Smuss, i, d);
+                GeneraRettangolo(documento, d.Smuss, i, d);
             }
         } else if (p.Tipo == 5 || p.Tipo == 6) {
             DatiTrapezio d;
@@ -266,9 +273,9 @@ void ModificaPrimitiva(int ent)
             d.Yc = p.Yc;
             d.Smuss = p.Tipo == 6 ? 1 : 0;
             d.Raggio = p.Rsm;
-            if (dialoghi->trapezio(d)) {
+            if (dialoghi().trapezio(d)) {
                 vlErase(ent);
-                GeneraTrapezio(d.Smuss, i, d);
+                GeneraTrapezio(documento, d.Smuss, i, d);
             }
         }
         vlRedraw();
@@ -277,16 +284,15 @@ void ModificaPrimitiva(int ent)
     }
 }
 
-void DeletePrimitiva(int ent)
+void DeletePrimitiva(DocumentoModello& documento, int ent)
 {
     try {
-        VarGlob& g = Glob();
-        const int i = trovaFigura(ent);
+        const int i = trovaFigura(documento, ent);
         if (i == 0)
             return;
-        for (int k = i; k < g.Primitive.size(); ++k)
-            g.Primitive[k] = g.Primitive[k + 1];
-        g.Primitive.pop_back();
+        for (int k = i; k < documento.Primitive.size(); ++k)
+            documento.Primitive[k] = documento.Primitive[k + 1];
+        documento.Primitive.pop_back();
     } catch (...) {
         segnala("Grafica.DeletePrimitiva");
     }

@@ -1,9 +1,10 @@
 #pragma once
-// The base figures of the model being edited (Glob().Primitive), each shown
-// on page 0 by one insert of a block of its own, and their insertion, edit
-// and removal through the figure dialogs.
+// The base figures of a model document (its Primitive), each shown on page
+// 0 by one insert of a block of its own, and their insertion, edit and
+// removal through the figure dialogs. The document's engine document is the
+// active one.
 
-#include "geometry/Records.h"
+#include "models/core/DocumentoModello.h"
 
 namespace tavix::modelli {
 
@@ -39,23 +40,23 @@ int TipoTrapezio(int smuss, double raggio);
 
 // Draws figure i (kinds 1-6) as a new block and its insert on the active
 // page; other kinds make nothing. Sets EntIns and Modificato.
-void DisegnaPrimitiva(int i);
+void DisegnaPrimitiva(DocumentoModello& documento, int i);
 
 // Rebuilds figure i from a dialog's values and draws it.
-void GeneraRettangolo(int smuss, int i, const DatiRettangolo& d);
-void GeneraTrapezio(int smuss, int i, const DatiTrapezio& d);
+void GeneraRettangolo(DocumentoModello& documento, int smuss, int i, const DatiRettangolo& d);
+void GeneraTrapezio(DocumentoModello& documento, int smuss, int i, const DatiTrapezio& d);
 
 // Insertion from the menu: a dialog, then a new figure at the end, brought
 // into the editor's view when the view does not show it wholly.
-void InsCerchio();
-void insRettangolo(int smuss);
-void insTrapezio(int smuss);
+void InsCerchio(DocumentoModello& documento);
+void insRettangolo(DocumentoModello& documento, int smuss);
+void insTrapezio(DocumentoModello& documento, int smuss);
 
 // Edit of the figure that the insert ent shows (nothing when none does).
-void ModificaPrimitiva(int ent);
+void ModificaPrimitiva(DocumentoModello& documento, int ent);
 
 // The engine is erasing the insert ent: its figure leaves the list, later
 // figures move down one place with their inserts.
-void DeletePrimitiva(int ent);
+void DeletePrimitiva(DocumentoModello& documento, int ent);
 
 }  // namespace tavix::modelli

@@ -7,7 +7,8 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "host/MessageBoxes.h"
-#include "models/core/EditorModelli.h"
+#include "models/core/DocumentoModello.h"
+#include "models/core/FinestraModelli.h"
 #include "models/core/SalvaModello.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
@@ -44,10 +45,10 @@ QString scegliFile(QWidget* parent)
 
 // The loaded file's document made into the editor's: line styles, the
 // window's dimension styles, the outline page and its generated layer.
-void preparaDocumento(const std::function<void()>& stiliQuote)
+void preparaDocumento(DocumentoModello& documento, const std::function<void()>& stiliQuote)
 {
-    Grafica::PreparaStiliLinee(Glob().StiliLinee);
-    Grafica::CaricaStiliLinee(Glob().StiliLinee);
+    Grafica::PreparaStiliLinee(documento.StiliLinee);
+    Grafica::CaricaStiliLinee(documento.StiliLinee);
     if (stiliQuote)
         stiliQuote();
     vlPageAdd(QString(), 0, 1, 0, 0);
@@ -59,7 +60,7 @@ void preparaDocumento(const std::function<void()>& stiliQuote)
 // Everything of page 0 exploded to its parts and moved onto page 1, on
 // layer "0", which is left visible and unlocked: the file's own state of
 // "0" would otherwise hide or lock the whole model.
-void raccogliSuProfilo()
+void raccogliSuProfilo(DocumentoModello& documento)
 {
     vlPageActive(0, 0);
     for (int passo = 0; passo < kProfonditaBlocchi && insertiPagina() > 0; ++passo)
@@ -71,18 +72,17 @@ void raccogliSuProfilo()
     const int zero = vlLayerIndex(QStringLiteral("0"), 0);
     vlPropPutInt(cad::prop::LayerVisible, zero, 1);
     vlPropPutInt(cad::prop::LayerLocked, zero, 0);
-    Grafica::SetStlineaDefault(Glob().StiliLinee);
-    Grafica::CancellaStliliNonDaDB(Glob().StiliLinee);
+    Grafica::SetStlineaDefault(documento.StiliLinee);
+    Grafica::CancellaStliliNonDaDB(documento.StiliLinee);
 }
 
 }  // namespace
 
-void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::function<void()>& stiliQuote)
+void mnuFiImport_Click(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent,
+                       const std::function<void()>& stiliQuote)
 {
-    VarGlob& g = Glob();
-    StatoEditor& s = Editor();
     try {
-        if (!ModificheSalvate(finestra, parent))
+        if (!ModificheSalvate(documento, finestra, parent))
             return;
 
         // The page option shows the active page: from the figures page,
@@ -94,7 +94,7 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
             return;
         bool letto = false;
         {
-            ModificheSospese sospese;
+            Grafica::Disegnando sospese(documento);
             letto = Grafica::CaricaFileDxf(path) != 0;
         }
         if (!letto) {
@@ -108,15 +108,15 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
         if (const QString nota = Grafica::NotaCaricamento(); !nota.isEmpty())
             ui::MsgBox(parent, QMessageBox::Warning, nota);
 
-        s.DescrCorrente = path;
-        s.modelloMostrato = false;
+        documento.DescrCorrente = path;
+        documento.modelloMostrato = false;
         if (finestra)
             finestra->impostaTitolo(Mess(46) + QLatin1Char(':') + path);
         {
-            ModificheSospese sospese;
-            g.Primitive.clear();
-            preparaDocumento(stiliQuote);
-            raccogliSuProfilo();
+            Grafica::Disegnando sospese(documento);
+            documento.Primitive.clear();
+            preparaDocumento(documento, stiliQuote);
+            raccogliSuProfilo(documento);
         }
         if (finestra) {
             finestra->abilitaComandi(false, false);
@@ -126,13 +126,13 @@ void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::fu
                 finestra->mostraPaginaAttiva();
         }
         vlPropPutInt(cad::prop::GridShow, vlDocGetActive(), 1);
-        g.Modificato = true;
+        documento.Modificato = true;
         // The import is no step to undo: undoing it would bring the file's
         // inserts back onto the figures page.
         vlUndoClear();
         vlExecute(cad::cmd::ZoomAll);
     } catch (const Failure& e) {
-        g.SospendiModifiche = false;
+        documento.SospendiModifiche = false;
         ShowFailure(QStringLiteral("frmModello.mnuFiImport_Click"), e);
     }
 }

@@ -13,12 +13,14 @@ class QWidget;
 namespace tavix::modelli {
 
 class FinestraModelli;
+struct DocumentoModello;
 
-// The import. Unsaved changes are offered for saving first (message 49):
+// The import into the document. Unsaved changes are offered for saving first (message 49):
 // Cancel, or a save that does not happen, ends it. stiliQuote sets the
 // window's text font and dimension styles on the document the file became.
 // A refused file is reported (message 20201, the path, the reason) and the
 // editor is left as it was.
-void mnuFiImport_Click(FinestraModelli* finestra, QWidget* parent, const std::function<void()>& stiliQuote);
+void mnuFiImport_Click(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent,
+                       const std::function<void()>& stiliQuote);
 
 }  // namespace tavix::modelli

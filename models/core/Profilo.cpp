@@ -3,13 +3,13 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/SharedGeometry.h"
-#include "core/VarGlob.h"
 #include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/ModelTable.h"
 #include "geometry/Georut.h"
 #include "geometry/Polygons.h"
-#include "models/core/EditorModelli.h"
+#include "models/core/DocumentoModello.h"
+#include "models/core/FinestraModelli.h"
 #include "platform/cad/vl.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ void profiloPoligono(const Poligono& p, Georut::FigureList figs, std::vector<Ent
 
 // Restores the pointer and the suspension flag however the generation ends.
 struct Sospensione {
-    Sospensione()
+    explicit Sospensione(Grafica::Documento& documento) : sospese_(documento)
     {
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -89,7 +89,7 @@ struct Sospensione {
     Sospensione& operator=(const Sospensione&) = delete;
 
 private:
-    ModificheSospese sospese_;
+    Grafica::Disegnando sospese_;
     bool cursore_ = false;
 };
 
@@ -122,10 +122,10 @@ private:
     bool mostrato_ = false;
 };
 
-void impostaComandi(FinestraModelli* f)
+void impostaComandi(const DocumentoModello& documento, FinestraModelli* f)
 {
     if (f)
-        f->abilitaComandi(true, Editor().IDCorrente >= 100000);
+        f->abilitaComandi(true, documento.IDCorrente >= 100000);
 }
 
 }  // namespace
@@ -155,41 +155,41 @@ void DisegnaProfilo(const std::vector<EntitaProfilo>& entita)
     vlRedraw();
 }
 
-void GenModello(FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
+void GenModello(DocumentoModello& documento, FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
 {
-    VarGlob& g = Glob();
     try {
-        Sospensione s;
-        g.Poligoni.clear();
-        for (int i = 1; i <= g.Primitive.size(); ++i)
-            Georut::GeneraPoligono(i);
+        Sospensione s(documento);
+        documento.Poligoni.clear();
+        const Georut::FigureModello figure{documento.Primitive, documento.Poligoni};
+        for (int i = 1; i <= documento.Primitive.size(); ++i)
+            Georut::GeneraPoligono(figure, i);
         IndicatoreMotore motore;
-        Georut::EliminaLatiInterni(progresso ? progresso : &motore, [](int n) { return Mess(n); });
+        Georut::EliminaLatiInterni(figure, progresso ? progresso : &motore, [](int n) { return Mess(n); });
         const int modello = vlBlockIndex(QStringLiteral("Modello"), 0);
         if (modello >= 0)
             vlBlockDelete(modello);
-        DisegnaProfilo(CostruisciProfilo(Georut::Polygons(g), Georut::Figures(g)));
+        DisegnaProfilo(CostruisciProfilo(Georut::Polygons(documento.Poligoni), Georut::Figures(documento.Primitive)));
         vlUpdate();
         vlRedraw();
         Grafica::ScandisceDisegno(1);
     } catch (const Failure& e) {
         ShowFailure(QStringLiteral("frmModello.GenModello"), e);
     }
-    impostaComandi(finestra);
+    impostaComandi(documento, finestra);
 }
 
-void RigeneraProfilo(FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
+void RigeneraProfilo(DocumentoModello& documento, FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
 {
     vlPageActive(0, 1);
     {
-        ModificheSospese sospese;
+        Grafica::Disegnando sospese(documento);
         for (int ent : Grafica::EntitaPagina()) {
             if (Grafica::LayerOfEnt(ent) == QLatin1String("ModelliGenerati"))
                 vlErase(ent);
         }
     }
     Grafica::SetLayActiveByName(QStringLiteral("ModelliGenerati"));
-    GenModello(finestra, progresso);
+    GenModello(documento, finestra, progresso);
     Grafica::SetLayActiveByName(QStringLiteral("0"));
 }
 

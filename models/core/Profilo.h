@@ -25,18 +25,20 @@ std::vector<EntitaProfilo> CostruisciProfilo(Georut::PolygonList polys, Georut::
 // Draws the entities on the active page and layer.
 void DisegnaProfilo(const std::vector<EntitaProfilo>& entita);
 
-// GenModello over the shared state: polygons of every figure, inner sides
+// GenModello over the document: polygons of every figure, inner sides
 // removed, the block "Modello" deleted, the outline drawn, the user's
 // inserts on page 1 exploded, the command states set. Changes no page or
-// layer. The suspension flag is always cleared again; a failure shows the
-// box "frmModello.GenModello". With two or more figures the removal shows
+// layer. The document's suspension flag is set while it draws and put back
+// however it ends; a failure shows the box "frmModello.GenModello". With two or more figures the removal shows
 // message 219 and its progress on progresso, without one on the engine's
 // indicator in the editor's window; the indicator is gone when it returns.
 class FinestraModelli;
-void GenModello(FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);
+struct DocumentoModello;
+void GenModello(DocumentoModello& documento, FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);
 
 // What the outline page shows: page 1 active, "ModelliGenerati" erased and
 // made active, GenModello, then layer "0" active.
-void RigeneraProfilo(FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);
+void RigeneraProfilo(DocumentoModello& documento, FinestraModelli* finestra,
+                     Georut::ProgressIndicator* progresso = nullptr);
 
 }  // namespace tavix::modelli

@@ -3,10 +3,11 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/ModelliPersonali.h"
-#include "core/VarGlob.h"
+#include "core/Seams.h"
 #include "drawing/ModelTable.h"
 #include "host/MessageBoxes.h"
-#include "models/core/EditorModelli.h"
+#include "models/core/DocumentoModello.h"
+#include "models/core/FinestraModelli.h"
 #include "models/core/TabelleModelli.h"
 #include "models/core/frmDescModello.h"
 #include "platform/cad/vl.h"
@@ -18,9 +19,11 @@ namespace tavix::modelli {
 
 namespace {
 
-bool dialogoPredefinito(QWidget* parent, Descrizione& d)
+// frmDescModello, looking models up in the document's model table.
+bool dialogoPredefinito(QWidget* parent, Descrizione& d, const QString& tabella)
 {
     frmDescModello f(parent);
+    f.TabellaModelli = tabella;
     f.Descr = d.Descr;
     f.Marca = d.Marca;
     f.IDCorrente = d.IDCorrente;
@@ -33,18 +36,23 @@ bool dialogoPredefinito(QWidget* parent, Descrizione& d)
     return true;
 }
 
-DialogoDescrizione& dialogo()
+Seam<DialogoDescrizione>& dialogoInstallato()
 {
-    static DialogoDescrizione d = dialogoPredefinito;
-    return d;
+    static Seam<DialogoDescrizione> s;
+    return s;
 }
 
-std::vector<Primitiva> figureCorrenti()
+bool dialogo(QWidget* parent, Descrizione& d, const QString& tabella)
 {
-    const VarGlob& g = Glob();
+    const DialogoDescrizione& f = dialogoInstallato().get();
+    return f ? f(parent, d) : dialogoPredefinito(parent, d, tabella);
+}
+
+std::vector<Primitiva> figureCorrenti(const DocumentoModello& documento)
+{
     std::vector<Primitiva> f;
-    for (int i = 1; i <= g.Primitive.size(); ++i)
-        f.push_back(g.Primitive[i]);
+    for (int i = 1; i <= documento.Primitive.size(); ++i)
+        f.push_back(documento.Primitive[i]);
     return f;
 }
 
@@ -52,13 +60,11 @@ std::vector<Primitiva> figureCorrenti()
 
 void SetDialogoDescrizione(DialogoDescrizione d)
 {
-    dialogo() = d ? std::move(d) : DialogoDescrizione(dialogoPredefinito);
+    dialogoInstallato().install(std::move(d));
 }
 
-bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
+bool SalvaModello(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent)
 {
-    VarGlob& g = Glob();
-    StatoEditor& s = Editor();
     try {
         if (vlPageIndex(QString(), 0) != 1 && finestra)
             finestra->selezionaPaginaProfilo();
@@ -67,12 +73,12 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
         // empty: its description would otherwise be the copied model's, or
         // an imported file's path.
         Descrizione d;
-        if (s.IDCorrente > 0) {
-            d.Descr = s.DescrCorrente;
-            d.Marca = s.MarcaCorrente;
+        if (documento.IDCorrente > 0) {
+            d.Descr = documento.DescrCorrente;
+            d.Marca = documento.MarcaCorrente;
         }
-        d.IDCorrente = s.IDCorrente;
-        if (!dialogo()(parent, d))
+        d.IDCorrente = documento.IDCorrente;
+        if (!dialogo(parent, d, documento.TabellaModelli))
             return false;
 
         const QString marca = d.Marca.isEmpty() ? MarcaGenerica() : d.Marca;
@@ -86,19 +92,19 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
             db::Transaction t(main);
             if (id <= 0)
                 id = NuovoIDModello(main);
-            ScriviModello(main, s.TabellaModelli, id, d.Descr, marca, figureCorrenti());
-            if (!Grafica::RegistraDisegnoModello(1, id))
+            ScriviModello(main, documento.TabellaModelli, id, d.Descr, marca, figureCorrenti(documento));
+            if (!Grafica::RegistraDisegnoModello(documento.StiliLinee, 1, id))
                 return false;  // its own box was shown; the rows roll back
-            ConfermaModificaModello(t, main, TabellaModelliSicura(s.TabellaModelli), id);
+            ConfermaModificaModello(t, main, TabellaModelliSicura(documento.TabellaModelli), id);
         }
 
-        s.MarcaCorrente = marca;
-        s.DescrCorrente = d.Descr;
-        s.IDCorrente = id;
-        s.modelloMostrato = true;
-        g.Modificato = false;
+        documento.MarcaCorrente = marca;
+        documento.DescrCorrente = d.Descr;
+        documento.IDCorrente = id;
+        documento.modelloMostrato = true;
+        documento.Modificato = false;
         if (finestra)
-            finestra->impostaTitolo(Mess(46) + QLatin1Char(':') + s.DescrCorrente);
+            finestra->impostaTitolo(Mess(46) + QLatin1Char(':') + documento.DescrCorrente);
         return true;
     } catch (const Failure& e) {
         ShowFailure(QStringLiteral("frmModello.SalvaModello"), e);
@@ -106,17 +112,16 @@ bool SalvaModello(FinestraModelli* finestra, QWidget* parent)
     }
 }
 
-bool ModificheSalvate(FinestraModelli* finestra, QWidget* parent)
+bool ModificheSalvate(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent)
 {
-    VarGlob& g = Glob();
-    if (g.Modificato) {
+    if (documento.Modificato) {
         const auto r = ui::AskYesNoCancel(parent, Mess(49));
         if (r == QMessageBox::Cancel)
             return false;
-        if (r == QMessageBox::Yes && !SalvaModello(finestra, parent))
+        if (r == QMessageBox::Yes && !SalvaModello(documento, finestra, parent))
             return false;
     }
-    g.Modificato = false;
+    documento.Modificato = false;
     return true;
 }
 

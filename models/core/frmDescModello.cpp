@@ -3,7 +3,6 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "host/MessageBoxes.h"
-#include "models/core/EditorModelli.h"
 #include "models/core/TabelleModelli.h"
 #include "panel/templates/ElencoModelli.h"
 #include "platform/db/Database.h"
@@ -80,7 +79,7 @@ void frmDescModello::Form_Load()
         Ok = false;
         DescrDigitata = false;
         cmbMarca->clear();
-        cmbMarca->addItems(panel::ElencoMarche(DbModelli(), Editor().TabellaModelli));
+        cmbMarca->addItems(panel::ElencoMarche(DbModelli(), TabellaModelli));
         cmbMarca->setEditText(Marca);
         if (Marca.isEmpty())
             cmbMarca->setCurrentIndex(-1);
@@ -102,7 +101,7 @@ void frmDescModello::cmdOk_Click()
     try {
         const QString marca = cmbMarca->currentText();
         const QString descr = txtDescModello->text();
-        const int trovato = CercaModello(DbModelli(), Editor().TabellaModelli, descr, marca);
+        const int trovato = CercaModello(DbModelli(), TabellaModelli, descr, marca);
         // Another stored model would be replaced: always ask, whether the
         // texts were typed, shortened, pasted or picked from the list.
         if (trovato != 0 && (DescrDigitata || trovato != IDCorrente)) {

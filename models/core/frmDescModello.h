@@ -3,7 +3,8 @@
 // the stored model they name (its ID, or 0 for a new one).
 //
 // Calling order: create; set Descr, Marca, IDCorrente (the model on screen,
-// 0 for a new one); exec(); read Ok and, when true, Descr, Marca and ID.
+// 0 for a new one) and TabellaModelli; exec(); read Ok and, when true,
+// Descr, Marca and ID.
 // Replacing another stored model is always confirmed (message 229), however
 // the texts came to name it; re-saving the model on screen asks only after
 // its description was typed in.
@@ -27,7 +28,8 @@ public:
     QString Descr;
     QString Marca;
     int IDCorrente = 0;
-    int ID = 0;  // the matching model, 0 when none (read after Ok)
+    int ID = 0;                                          // the matching model, 0 when none (read after Ok)
+    QString TabellaModelli = QStringLiteral("Modelli");  // where brands and models are looked up
 
     // Fills the brands and the boxes; exec() runs it first.
     void Form_Load();

@@ -38,15 +38,9 @@ QString gradi()
 
 }  // namespace
 
-template <typename F>
-void DialogoFigura::gestito(const char* procedura, F&& f)
+DialogoFigura::DialogoFigura(const char* nome, QWidget* parent) : QDialog(parent), nome_(nome)
 {
-    Gestito(nome_ + u'.' + QLatin1String(procedura), std::forward<F>(f));
-}
-
-DialogoFigura::DialogoFigura(const char* nome, QWidget* parent) : QDialog(parent), nome_(QLatin1String(nome))
-{
-    setObjectName(nome_);
+    setObjectName(QLatin1String(nome_));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     for (size_t i = 0; i < Label1.size(); ++i) {
         Label1[i] = new QLabel(this);
@@ -87,7 +81,7 @@ kelvo::MyText* DialogoFigura::misura(int riga, int indice, int msg, const char* 
     caselle_.push_back(t);
     const QByteArray procedura = QByteArray(casella) + "_Validate";
     connect(t, &kelvo::MyText::Validate, this, [this, t, valore, procedura](bool&) {
-        gestito(procedura.constData(), [t, valore] {
+        Gestito(nome_, procedura.constData(), [t, valore] {
             if (t->changedSinceFocus())
                 *valore = t->value();
         });
@@ -128,7 +122,7 @@ int DialogoFigura::centro(int riga)
     griglia_->setColumnMinimumWidth(3, 12);
     auto cartesiana = [this](kelvo::MyText* box, double* v, const char* procedura) {
         connect(box, &kelvo::MyText::Validate, this, [this, box, v, procedura](bool&) {
-            gestito(procedura, [this, box, v] {
+            Gestito(nome_, procedura, [this, box, v] {
                 if (!box->changedSinceFocus())
                     return;
                 *v = box->value();
@@ -139,7 +133,7 @@ int DialogoFigura::centro(int riga)
     };
     auto polare = [this](kelvo::MyText* box, double* v, const char* procedura) {
         connect(box, &kelvo::MyText::Validate, this, [this, box, v, procedura](bool&) {
-            gestito(procedura, [this, box, v] {
+            Gestito(nome_, procedura, [this, box, v] {
                 if (!box->changedSinceFocus())
                     return;
                 *v = box->value();
@@ -168,7 +162,7 @@ kelvo::MyText* DialogoFigura::raggio(int riga, double* valore, double* largh, do
     caselle_.push_back(txtR_);
     kelvo::MyText* t = txtR_;
     connect(t, &kelvo::MyText::Validate, this, [this, t, valore, largh, alt, smuss](bool& cancel) {
-        gestito("txtR_Validate", [this, t, valore, largh, alt, smuss, &cancel] {
+        Gestito(nome_, "txtR_Validate", [this, t, valore, largh, alt, smuss, &cancel] {
             if (!t->changedSinceFocus())
                 return;
             const double r = t->value();
@@ -207,7 +201,7 @@ void DialogoFigura::scriviCentro()
 
 void DialogoFigura::Form_Load()
 {
-    gestito("Form_Load", [this] {
+    Gestito(nome_, "Form_Load", [this] {
         caricato_ = true;
         setWindowIcon(QApplication::windowIcon());
         carica();
@@ -236,7 +230,7 @@ int DialogoFigura::exec()
 
 void DialogoFigura::cmdOk_Click()
 {
-    gestito("cmdOk_Click", [this] {
+    Gestito(nome_, "cmdOk_Click", [this] {
         if (!accetta())
             return;
         Ok = true;
@@ -260,7 +254,7 @@ frmCircle::frmCircle(QWidget* parent) : DialogoFigura("frmCircle", parent)
 
 void frmCircle::SetDiam(double v)
 {
-    gestito("Diam", [this, v] {
+    Gestito(nome_, "Diam", [this, v] {
         Diam = v;
         txtDiam->setValue(v);
     });
@@ -268,7 +262,7 @@ void frmCircle::SetDiam(double v)
 
 void frmCircle::SetXc(double v)
 {
-    gestito("Xc", [this, v] {
+    Gestito(nome_, "Xc", [this, v] {
         Xc = v;
         scriviCentro();
     });
@@ -276,7 +270,7 @@ void frmCircle::SetXc(double v)
 
 void frmCircle::SetYc(double v)
 {
-    gestito("Yc", [this, v] {
+    Gestito(nome_, "Yc", [this, v] {
         Yc = v;
         scriviCentro();
     });

@@ -70,11 +70,7 @@ protected:
     void scriviCentro();
     void scriviPolare();
 
-    // Runs a handler; a failure shows the box "<dialog>.<procedure>".
-    template <typename F>
-    void gestito(const char* procedura, F&& f);
-
-    QString nome_;
+    const char* nome_;  // the dialog's class name, which its error boxes bear
     QGridLayout* griglia_ = nullptr;
     std::vector<kelvo::MyText*> caselle_;  // in the order of the rows
     kelvo::MyText* txtR_ = nullptr;

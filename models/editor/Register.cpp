@@ -8,7 +8,9 @@ namespace tavix::modelli {
 
 void RegisterModelEditor()
 {
-    ShellWindows().modelEditor = []() -> DrawingWindow* { return new frmModello; };
+    // The last model's brand and description, from one editor window to the next.
+    static UltimoModello ultimo;
+    ShellWindows().modelEditor = []() -> DrawingWindow* { return new frmModello(ultimo); };
     // Shown over the window that is active when a figure is asked for.
     static DialoghiEditor dialoghi;
     SetDialoghiFigure(&dialoghi);

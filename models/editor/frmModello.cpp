@@ -120,20 +120,6 @@ QAction* voce(QMenu* menu, const QString& testo, int msg)
     return a;
 }
 
-// Draws figure index (the order of kFigure) through its dialog.
-void inserisciFigura(int index)
-{
-    switch (index) {
-    case 0: InsCerchio(); break;
-    case 1: insRettangolo(0); break;
-    case 2: insRettangolo(-1); break;
-    case 3: insRettangolo(1); break;
-    case 4: insTrapezio(0); break;
-    case 5: insTrapezio(1); break;
-    default: break;
-    }
-}
-
 QIcon iconaModelli(const char* nome)
 {
     return QIcon(QStringLiteral(":/modelli/") + QLatin1String(nome) + QStringLiteral(".svg"));
@@ -141,10 +127,17 @@ QIcon iconaModelli(const char* nome)
 
 }  // namespace
 
-template <typename F>
-void frmModello::gestito(const char* handler, F&& f)
+void frmModello::inserisciFigura(int index)
 {
-    Gestito(QStringLiteral("frmModello.") + QString::fromUtf8(handler), std::forward<F>(f));
+    switch (index) {
+    case 0: InsCerchio(documento_); break;
+    case 1: insRettangolo(documento_, 0); break;
+    case 2: insRettangolo(documento_, -1); break;
+    case 3: insRettangolo(documento_, 1); break;
+    case 4: insTrapezio(documento_, 0); break;
+    case 5: insTrapezio(documento_, 1); break;
+    default: break;
+    }
 }
 
 namespace {
@@ -160,7 +153,7 @@ frmAbout* frmModello::About()
     return scatolaAbout().data();
 }
 
-frmModello::frmModello(QWidget* parent) : DrawingWindow(parent)
+frmModello::frmModello(UltimoModello& ultimo, QWidget* parent) : DrawingWindow(parent), ultimo_(ultimo)
 {
     setObjectName(QStringLiteral("frmModello"));
     SetMsg(this, 22);
@@ -338,11 +331,12 @@ void frmModello::setCaption(const QString& caption)
 
 void frmModello::Form_Load()
 {
-    gestito("Form_Load", [this] {
-        VarGlob& g = Glob();
-        StatoEditor& s = Editor();
+    Gestito("frmModello", "Form_Load", [this] {
+        DocumentoModello& s = documento_;
         LoadMessStrings(this);
-        s.TabellaModelli = panel::TabellaModelli(g.CodiceLingua);
+        s.TabellaModelli = panel::TabellaModelli(Glob().CodiceLingua);
+        s.MarcaCorrente = ultimo_.Marca;
+        s.DescrCorrente = ultimo_.Descr;
         s.IDCorrente = 0;
         s.modelloMostrato = false;
         setCaption(Mess(221));
@@ -353,7 +347,10 @@ void frmModello::Form_Load()
 
         Grafica::StatoFinestre& f = Grafica::Finestre();
         if (vlWndAvailable()) {
-            if (!Grafica::CreateVecWindowModelli(*this)) {
+            auto gestore = [this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+                return Grafica::DwgProcModelli(documento_, this, m, p1, p2, p3, p4, p5);
+            };
+            if (!Grafica::CreateVecWindowModelli(*this, gestore)) {
                 QTimer::singleShot(0, this, &QWidget::close);
                 return;
             }
@@ -362,10 +359,10 @@ void frmModello::Form_Load()
             f.modello = this;
             f.hVecWindowModelli = nullptr;
         }
-        g.Primitive.clear();
-        doc_ = vlFileNew(f.hVecWindowModelli, QString());
-        Grafica::PreparaStiliLinee(Glob().StiliLinee);
-        Grafica::CaricaStiliLinee(Glob().StiliLinee);
+        s.Primitive.clear();
+        s.hDwg = vlFileNew(f.hVecWindowModelli, QString());
+        Grafica::PreparaStiliLinee(s.StiliLinee);
+        Grafica::CaricaStiliLinee(s.StiliLinee);
         SetStileQuote();
         vlPageAdd(QString(), 0, 1, 0, 0);
         vlPageActive(0, 1);
@@ -373,7 +370,7 @@ void frmModello::Form_Load()
         vlLayerAdd(layerGenerati(), vlPropGetDbl(cad::prop::LayerWidth, primo), static_cast<int>(kColoreGenerati), 0);
         vlPageActive(0, 1);
         Grafica::SetLayActiveByName(layerZero());
-        g.SospendiModifiche = false;
+        s.SospendiModifiche = false;
         abilitaComandi(false, false);
         optPagina[0]->setChecked(true);
     });
@@ -396,7 +393,7 @@ void frmModello::SetStileQuote()
 void frmModello::showEvent(QShowEvent* event)
 {
     DrawingWindow::showEvent(event);
-    QTimer::singleShot(0, this, [this] { gestito("Form_Activate", [this] { Form_Activate(); }); });
+    QTimer::singleShot(0, this, [this] { Gestito("frmModello", "Form_Activate", [this] { Form_Activate(); }); });
 }
 
 void frmModello::Form_Activate()
@@ -409,16 +406,16 @@ void frmModello::Form_Activate()
 void frmModello::resizeEvent(QResizeEvent* event)
 {
     DrawingWindow::resizeEvent(event);
-    gestito("Form_Resize", [] { Grafica::ResizeVecWindowModelli(); });
+    Gestito("frmModello", "Form_Resize", [] { Grafica::ResizeVecWindowModelli(); });
 }
 
 // --- Pages -------------------------------------------------------------------
 
 void frmModello::optPagina_Click(int index)
 {
-    gestito("optPagina_Click", [this, index] {
+    Gestito("frmModello", "optPagina_Click", [this, index] {
         if (index == 0) {
-            RigeneraProfilo(this);
+            RigeneraProfilo(documento_, this);
             vlPropPutInt(cad::prop::DocPageColour, vlDocGetActive(), static_cast<int>(kBiancoPagina));
         } else {
             vlPageActive(0, 0);
@@ -477,19 +474,19 @@ void frmModello::abilitaComandi(bool copia, bool cancella)
 
 void frmModello::deletePrimitiva(int ent)
 {
-    DeletePrimitiva(ent);
+    DeletePrimitiva(documento_, ent);
 }
 
 void frmModello::modificaPrimitiva(int ent)
 {
-    ModificaPrimitiva(ent);
+    ModificaPrimitiva(documento_, ent);
 }
 
 // --- Commands ----------------------------------------------------------------
 
 bool frmModello::salva()
 {
-    const bool salvato = SalvaModello(this, this);
+    const bool salvato = SalvaModello(documento_, this, this);
     // The page the save may have switched to, and the saved drawing, are where undo starts.
     vlUndoClear();
     return salvato;
@@ -497,7 +494,7 @@ bool frmModello::salva()
 
 bool frmModello::domandaSalva()
 {
-    if (!Glob().Modificato)
+    if (!documento_.Modificato)
         return true;
     switch (ui::AskYesNoCancel(this, Mess(49))) {
     case QMessageBox::Yes: return salva();  // a save that did not happen keeps the changes on screen
@@ -508,26 +505,24 @@ bool frmModello::domandaSalva()
 
 bool frmModello::nuovo()
 {
-    VarGlob& g = Glob();
-    StatoEditor& s = Editor();
     if (!domandaSalva())
         return false;
     setCaption(Mess(221));
-    g.Modificato = false;
-    s.IDCorrente = 0;
-    s.modelloMostrato = false;
+    documento_.Modificato = false;
+    documento_.IDCorrente = 0;
+    documento_.modelloMostrato = false;
     {
-        ModificheSospese sospese;
+        Grafica::Disegnando sospese(documento_);
         for (int pagina : {1, 0}) {
             vlPageActive(0, pagina);
             vlSelect(-1, -1);
             vlErase(-1);
         }
     }
-    g.Primitive.clear();
-    g.Poligoni.clear();
+    documento_.Primitive.clear();
+    documento_.Poligoni.clear();
     abilitaComandi(false, false);
-    g.Modificato = false;
+    documento_.Modificato = false;
     if (optPagina[0]->isChecked()) {
         // The switch does not run again: show the outline page as it would.
         vlPageActive(0, 1);
@@ -543,44 +538,45 @@ bool frmModello::nuovo()
 
 void frmModello::mnuFileNew_Click()
 {
-    gestito("mnuFileNew_Click", [this] { nuovo(); });
+    Gestito("frmModello", "mnuFileNew_Click", [this] { nuovo(); });
 }
 
 void frmModello::mnuFileOpen_Click()
 {
-    modelli::mnuFileOpen_Click(this, this);
+    modelli::mnuFileOpen_Click(documento_, this, this);
     vlUndoClear();
 }
 
 void frmModello::mnuFiSave_Click()
 {
-    gestito("mnuFiSave_Click", [this] { salva(); });
+    Gestito("frmModello", "mnuFiSave_Click", [this] { salva(); });
 }
 
 void frmModello::mnuFiImport_Click()
 {
-    gestito("mnuFiImport_Click", [this] { modelli::mnuFiImport_Click(this, this, [this] { SetStileQuote(); }); });
+    Gestito("frmModello", "mnuFiImport_Click",
+            [this] { modelli::mnuFiImport_Click(documento_, this, this, [this] { SetStileQuote(); }); });
 }
 
 void frmModello::mnuFiChiudi_Click()
 {
-    gestito("mnuFiChiudi_Click", [this] { close(); });
+    Gestito("frmModello", "mnuFiChiudi_Click", [this] { close(); });
 }
 
 void frmModello::mnuModCopy_Click()
 {
-    gestito("mnuModCopy_Click", [] {
-        StatoEditor& s = Editor();
+    Gestito("frmModello", "mnuModCopy_Click", [this] {
+        DocumentoModello& s = documento_;
         s.IDCorrente = 0;
         s.modelloMostrato = false;
-        Glob().Modificato = true;
+        s.Modificato = true;
     });
 }
 
 void frmModello::mnuModCancella_Click()
 {
-    gestito("mnuModCancella_Click", [this] {
-        StatoEditor& s = Editor();
+    Gestito("frmModello", "mnuModCancella_Click", [this] {
+        DocumentoModello& s = documento_;
         // Only the user's own model, as it is on screen: a stale button never
         // deletes a model that is not shown, nor a delivered one.
         if (!s.modelloMostrato || s.IDCorrente < PrimoIDPersonale)
@@ -606,7 +602,7 @@ void frmModello::mnuModCancella_Click()
 
 void frmModello::mnuInsFB_Click(int index)
 {
-    gestito("mnuInsFB_Click", [this, index] {
+    Gestito("frmModello", "mnuInsFB_Click", [this, index] {
         optPagina[1]->setChecked(true);
         inserisciFigura(index);
     });
@@ -614,7 +610,7 @@ void frmModello::mnuInsFB_Click(int index)
 
 void frmModello::mnuWindModelli_Click()
 {
-    gestito("mnuWindModelli_Click", [this] {
+    Gestito("frmModello", "mnuWindModelli_Click", [this] {
         optPagina[0]->setChecked(true);
         mnuWindModelli->setChecked(optPagina[0]->isChecked());
     });
@@ -622,7 +618,7 @@ void frmModello::mnuWindModelli_Click()
 
 void frmModello::mnuWindFB_Click()
 {
-    gestito("mnuWindFB_Click", [this] {
+    Gestito("frmModello", "mnuWindFB_Click", [this] {
         optPagina[1]->setChecked(true);
         mnuWindFB->setChecked(optPagina[1]->isChecked());
     });
@@ -630,12 +626,12 @@ void frmModello::mnuWindFB_Click()
 
 void frmModello::mnuHelpIndex_Click()
 {
-    gestito("mnuHelpIndex_Click", [this] { ShowHelpContents(this); });
+    Gestito("frmModello", "mnuHelpIndex_Click", [this] { ShowHelpContents(this); });
 }
 
 void frmModello::mnuHelpAbout_Click()
 {
-    gestito("mnuHelpAbout_Click", [this] {
+    Gestito("frmModello", "mnuHelpAbout_Click", [this] {
         QPointer<frmAbout>& box = scatolaAbout();
         if (!box) {
             // One box for the run, over the main window when there is one.
@@ -651,12 +647,12 @@ void frmModello::mnuHelpAbout_Click()
 
 void frmModello::esegui(int codice, const char* handler)
 {
-    gestito(handler, [codice] { vlExecute(codice); });
+    Gestito("frmModello", handler, [codice] { vlExecute(codice); });
 }
 
 void frmModello::Toolbar1_ButtonClick(const QString& key)
 {
-    gestito("Toolbar1_ButtonClick", [this, &key] {
+    Gestito("frmModello", "Toolbar1_ButtonClick", [this, &key] {
         if (key == QLatin1String("Chiudi"))
             close();
         else if (key == QLatin1String("Nuovo"))
@@ -683,10 +679,9 @@ void frmModello::Toolbar1_ButtonClick(const QString& key)
 
 bool frmModello::queryUnload()
 {
-    VarGlob& g = Glob();
     bool chiude = true;
-    gestito("Form_QueryUnload", [&] {
-        if (g.Modificato) {
+    Gestito("frmModello", "Form_QueryUnload", [&] {
+        if (documento_.Modificato) {
             switch (ui::AskYesNoCancel(this, Mess(49))) {
             case QMessageBox::Yes:
                 if (!salva()) {
@@ -694,13 +689,13 @@ bool frmModello::queryUnload()
                     return;
                 }
                 break;
-            case QMessageBox::No: g.Modificato = false; break;
+            case QMessageBox::No: documento_.Modificato = false; break;
             default: chiude = false; return;
             }
         }
-        if (doc_ >= 0) {
-            vlDocDelete(doc_);
-            doc_ = -1;
+        if (documento_.hDwg > 0) {
+            vlDocDelete(documento_.hDwg);
+            documento_.hDwg = 0;
         }
         vlExecute(cad::cmd::DocumentClosed);
     });
@@ -717,7 +712,9 @@ void frmModello::closeEvent(QCloseEvent* event)
 void frmModello::Form_Unload()
 {
     unloaded_ = true;
-    gestito("Form_Unload", [this] { Grafica::FinestraChiusa(this); });
+    ultimo_.Marca = documento_.MarcaCorrente;
+    ultimo_.Descr = documento_.DescrCorrente;
+    Gestito("frmModello", "Form_Unload", [this] { Grafica::FinestraChiusa(this); });
 }
 
 }  // namespace tavix::modelli

@@ -4,15 +4,17 @@
 // entities (page 1), with the menus and toolbar that draw figures, switch
 // pages and save, open, copy and delete models.
 //
-// Each opening makes a new window on a new model; the editor's state of the
-// run (Editor()) keeps the brand and description of the last model. The
+// Each opening makes a new window on a new model, with a document of its
+// own; the run's UltimoModello keeps the brand and description of the last
+// model from one window to the next. The
 // engine's undo never reaches back past the program's own changes to the
 // document (load, New, Open, page switch, save): the figure list lives
 // outside the drawing and would not follow.
 
 #include "drawing/EngineWindows.h"
 #include "host/DrawingWindow.h"
-#include "models/core/EditorModelli.h"
+#include "models/core/DocumentoModello.h"
+#include "models/core/FinestraModelli.h"
 
 #include <QPointer>
 
@@ -31,8 +33,13 @@ namespace tavix::modelli {
 class frmModello : public DrawingWindow, public Grafica::FinestraModello, public FinestraModelli {
     Q_OBJECT
 public:
-    explicit frmModello(QWidget* parent = nullptr);
+    // ultimo: the run's memory of the last model, read at the load and
+    // written when the window goes away.
+    explicit frmModello(UltimoModello& ultimo, QWidget* parent = nullptr);
     ~frmModello() override;
+
+    // The window's document.
+    DocumentoModello& documento() { return documento_; }
 
     // Menus and controls.
     QAction* mnuFileNew = nullptr;
@@ -111,10 +118,11 @@ private:
     // The question about unsaved changes; false when the caller must stop.
     bool domandaSalva();
     bool salva();
-    template <typename F>
-    void gestito(const char* handler, F&& f);
+    // Draws figure index (the order of the figure buttons) through its dialog.
+    void inserisciFigura(int index);
 
-    int doc_ = -1;  // the window's engine document
+    DocumentoModello documento_;
+    UltimoModello& ultimo_;
     bool unloaded_ = false;
 };
 

@@ -41,13 +41,13 @@ TEST_F(EditorTest, ArchiviModelliOpensTheEditorInTheMainWindow)
     w = qobject_cast<frmModello*>(main.drawingWindow());
     ASSERT_TRUE(w);
     rettangoloRaccordato(w, 60, 40, 5);
-    ASSERT_TRUE(Glob().Modificato);
+    ASSERT_TRUE(w->documento().Modificato);
     // Yes, then the description dialog cancelled: both windows stay.
     risposteBox = {QMessageBox::Yes};
     EXPECT_FALSE(main.close());
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.drawingWindow(), w.data());
-    EXPECT_EQ(figure(), 1);
+    EXPECT_EQ(w->documento().Primitive.size(), 1);
     risposteBox = {QMessageBox::Cancel};
     EXPECT_FALSE(main.close());
     EXPECT_EQ(main.drawingWindow(), w.data());

@@ -8,8 +8,8 @@
 #include "geometry/tests/Layouts.h"
 #include "host/MessageBoxes.h"
 #include "models/core/ApriModello.h"
-#include "models/core/EditorModelli.h"
 #include "models/core/Figure.h"
+#include "models/core/FinestraModelli.h"
 #include "models/core/ImportaDxf.h"
 #include "models/core/Profilo.h"
 #include "models/core/SalvaModello.h"
@@ -39,15 +39,19 @@ QString leggi(const char* f)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The editor's document the benchmarks work on.
+modelli::DocumentoModello modello;
+
 void documento(const std::vector<Primitiva>& figure)
 {
     cad::Engine::instance().reset();
     Glob() = VarGlob{};
+    modello = modelli::DocumentoModello{};
     vlFileNew(nullptr, QString());
     vlPageAdd(QStringLiteral("Profilo"), 0, 0, 297, 210);
     vlLayerAdd(QStringLiteral("ModelliGenerati"), 0, 0, 0);
     for (const Primitiva& p : figure)
-        Glob().Primitive.push_back(p);
+        modello.Primitive.push_back(p);
 }
 
 void genera(benchmark::State& state, const std::vector<Primitiva>& figure)
@@ -57,7 +61,7 @@ void genera(benchmark::State& state, const std::vector<Primitiva>& figure)
         state.PauseTiming();
         documento(figure);
         state.ResumeTiming();
-        modelli::RigeneraProfilo(&f);
+        modelli::RigeneraProfilo(modello, &f);
     }
 }
 
@@ -81,15 +85,14 @@ struct Banco {
         d->executeScript(leggi("/data/db/models_schema.sql"));
         d->executeScript(leggi("/data/db/models_data.sql"));
         Glob().DbPrincipale = std::move(d);
-        modelli::Editor() = modelli::StatoEditor{};
-        modelli::RigeneraProfilo(&f);
+        modelli::RigeneraProfilo(modello, &f);
         modelli::SetDialogoDescrizione([](QWidget*, modelli::Descrizione& d) {
             d.Descr = QStringLiteral("Banco");
             d.Marca = QStringLiteral("ACME");
             d.ID = d.IDCorrente;
             return true;
         });
-        modelli::SalvaModello(&f);
+        modelli::SalvaModello(modello, &f);
     }
     ~Banco() { modelli::SetDialogoDescrizione({}); }
 };
@@ -252,9 +255,8 @@ void BM_ImportaDxf10000(benchmark::State& state)
         state.PauseTiming();
         documento({});
         Glob().DbPrincipale = d;
-        modelli::Editor() = modelli::StatoEditor{};
         state.ResumeTiming();
-        modelli::mnuFiImport_Click(&w, nullptr, {});
+        modelli::mnuFiImport_Click(modello, &w, nullptr, {});
         state.PauseTiming();
         vlPageActive(0, 1);
         pagina1 = static_cast<int>(Grafica::EntitaPagina().size());

@@ -50,7 +50,7 @@ TEST_F(ModelTest, NoStoredDrawingDrawsNothing)
     vlPageActive(0, 1);
     Grafica::SetLayActiveByName(QStringLiteral("ModelliGenerati"));
     const int layer = vlLayerIndex(QStringLiteral("ModelliGenerati"), 0);
-    EXPECT_TRUE(LeggiModelloGrafico(424242));
+    EXPECT_TRUE(LeggiModelloGrafico(modello.StiliLinee, 424242));
     EXPECT_TRUE(Grafica::EntitaPagina().empty());
     EXPECT_EQ(vlLayerIndex(QString(), 0), layer);
 }
@@ -59,7 +59,7 @@ TEST_F(ModelTest, EveryKindIsDrawnAsStored)
 {
     dbp().executeScript(QString::fromUtf8(kOgniTipo));
     vlPageActive(0, 1);
-    EXPECT_FALSE(LeggiModelloGrafico(500));
+    EXPECT_FALSE(LeggiModelloGrafico(modello.StiliLinee, 500));
     EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(vlLayerIndex(QString(), 0), vlLayerIndex(QStringLiteral("0"), 0));
 
@@ -71,7 +71,7 @@ TEST_F(ModelTest, EveryKindIsDrawnAsStored)
     const auto poli = perTipo(Grafica::tipo::Polilinea);
     ASSERT_EQ(poli.size(), 2u);
     // Kind 8: each vertex its own radius, in iparam4 order; on "ModelliGenerati" (empty Lay).
-    const auto righe8 = Grafica::RigheEntita(poli[0], 1);
+    const auto righe8 = Grafica::RigheEntita(modello.StiliLinee, poli[0], 1);
     ASSERT_EQ(righe8.size(), 4u);
     EXPECT_EQ(righe8[1].X1, 0);
     EXPECT_EQ(righe8[1].dparam1, 1);
@@ -108,7 +108,7 @@ TEST_F(ModelTest, ANullTextStopsWithTheBox)
     dbp().execute(
         QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt, Lay, testo) VALUES (501, 28, '0', NULL)"));
     vlPageActive(0, 1);
-    EXPECT_FALSE(LeggiModelloGrafico(501));
+    EXPECT_FALSE(LeggiModelloGrafico(modello.StiliLinee, 501));
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmModello.LeggiModelloGrafico")));
 }
@@ -124,7 +124,7 @@ TEST_F(ModelTest, AFaultyRowKeepsWhatCameBefore)
                        " (502, 28, '0', 1, 1, 0, 0, 2.5, NULL),"
                        " (502, 22, '0', 0, 10, 10, 10, 0, NULL);"));
     vlPageActive(0, 1);
-    EXPECT_FALSE(LeggiModelloGrafico(502));
+    EXPECT_FALSE(LeggiModelloGrafico(modello.StiliLinee, 502));
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("frmModello.LeggiModelloGrafico")));
     const std::vector<int> disegnate = Grafica::EntitaPagina();
@@ -148,11 +148,11 @@ TEST_F(ModelTest, PolylineVerticesFollowTheirHeader)
                                        " (503, 4, 23, '0', 0, 0, 0, 0, 0, 0),"
                                        " (503, 4, 23, '0', 20, 20, 0, 0, 0, 2);"));
     vlPageActive(0, 1);
-    EXPECT_FALSE(LeggiModelloGrafico(503));
+    EXPECT_FALSE(LeggiModelloGrafico(modello.StiliLinee, 503));
     EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
     const auto poli = perTipo(Grafica::tipo::Polilinea);
     ASSERT_EQ(poli.size(), 1u);
-    const auto righe = Grafica::RigheEntita(poli[0], 1);
+    const auto righe = Grafica::RigheEntita(modello.StiliLinee, poli[0], 1);
     ASSERT_EQ(righe.size(), 4u);
     EXPECT_EQ(righe[1].X1, 0);
     EXPECT_EQ(righe[2].X1, 20);
@@ -170,8 +170,8 @@ TEST_F(ModelTest, StoredDrawingsRoundTrip)
         vlPageActive(0, 1);
         for (int e : Grafica::EntitaPagina())
             vlErase(e);
-        LeggiModelloGrafico(id);
-        ASSERT_TRUE(Grafica::RegistraDisegnoModello(1, 900000 + id)) << id;
+        LeggiModelloGrafico(modello.StiliLinee, id);
+        ASSERT_TRUE(Grafica::RegistraDisegnoModello(modello.StiliLinee, 1, 900000 + id)) << id;
         const auto a = panel::buildTemplate(Grafica::LeggiRigheModello(dbp(), id));
         const auto b = panel::buildTemplate(Grafica::LeggiRigheModello(dbp(), 900000 + id));
         ASSERT_EQ(a.entita.size(), b.entita.size()) << id;

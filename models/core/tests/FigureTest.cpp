@@ -56,9 +56,9 @@ protected:
         DrawingTest::TearDown();
     }
     // Kinds of the entities of the block figure i's insert shows.
-    static std::vector<int> contenuto(int i)
+    std::vector<int> contenuto(int i) const
     {
-        const int ent = Glob().Primitive[i].EntIns;
+        const int ent = modello.Primitive[i].EntIns;
         const int blocco = vlBlockIndex(Grafica::NomeBloccoEnt(ent), 0);
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         vlBlockExtents(blocco, x1, y1, x2, y2);
@@ -66,6 +66,7 @@ protected:
                 static_cast<int>(y2 * 1000)};
     }
     DialoghiScriptati dialoghi;
+    DocumentoModello modello;
 };
 
 }  // namespace
@@ -88,23 +89,23 @@ TEST(FigureKinds, FromTheDialogs)
 
 TEST_F(FigureTest, ACancelledInsertionChangesNothing)
 {
-    InsCerchio();
-    insRettangolo(1);
-    insTrapezio(0);
-    EXPECT_EQ(Glob().Primitive.size(), 0);
+    InsCerchio(modello);
+    insRettangolo(modello, 1);
+    insTrapezio(modello, 0);
+    EXPECT_EQ(modello.Primitive.size(), 0);
     EXPECT_TRUE(Grafica::EntitaPagina().empty());
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(modello.Modificato);
 }
 
 TEST_F(FigureTest, InsertionsAppendAndDraw)
 {
     dialoghi.cerchi.push_back({});  // nothing typed: diameter 0 at the origin
-    InsCerchio();
+    InsCerchio(modello);
     dialoghi.rettangoli.push_back({40, 20, 0, 1, 2, 99});  // chamfer 0: a plain rectangle
-    insRettangolo(-1);
+    insRettangolo(modello, -1);
     dialoghi.trapezi.push_back({30, 0, 10, 0, 0, 0, 0});
-    insTrapezio(0);
-    VarGlob& g = Glob();
+    insTrapezio(modello, 0);
+    DocumentoModello& g = modello;
     ASSERT_EQ(g.Primitive.size(), 3);
     EXPECT_EQ(g.Primitive[1].Tipo, 1);
     EXPECT_EQ(g.Primitive[1].Diam, 0);
@@ -120,18 +121,18 @@ TEST_F(FigureTest, DeletingTheSecondOfThreeKeepsTheThirdsLook)
 {
     for (double x : {0.0, 100.0, 200.0}) {
         dialoghi.cerchi.push_back({10 + x / 10, x, 0});
-        InsCerchio();
+        InsCerchio(modello);
     }
-    VarGlob& g = Glob();
+    DocumentoModello& g = modello;
     const int terzo = g.Primitive[3].EntIns;
     const auto prima = contenuto(3);
-    DeletePrimitiva(g.Primitive[2].EntIns);
+    DeletePrimitiva(modello, g.Primitive[2].EntIns);
     ASSERT_EQ(g.Primitive.size(), 2);
     EXPECT_EQ(g.Primitive[2].EntIns, terzo);
     EXPECT_EQ(g.Primitive[2].Xc, 200);
     // A new figure takes a block name no one uses.
     dialoghi.cerchi.push_back({5, -50, 0});
-    InsCerchio();
+    InsCerchio(modello);
     EXPECT_EQ(contenuto(2), prima);
     EXPECT_NE(Grafica::NomeBloccoEnt(g.Primitive[3].EntIns), Grafica::NomeBloccoEnt(terzo));
 }
@@ -139,14 +140,14 @@ TEST_F(FigureTest, DeletingTheSecondOfThreeKeepsTheThirdsLook)
 TEST_F(FigureTest, AnEditKeepsItsRecord)
 {
     dialoghi.rettangoli.push_back({40, 20, 4, 0, 0, 99});
-    insRettangolo(1);
-    VarGlob& g = Glob();
+    insRettangolo(modello, 1);
+    DocumentoModello& g = modello;
     ASSERT_EQ(g.Primitive[1].Tipo, 3);
     const int ent = g.Primitive[1].EntIns;
     // Unchanged: still kind 3 with its radius, the dialog preset as the figure.
     dialoghi.rettangoli.push_back({40, 20, 4, 0, 0, 99});
     g.Modificato = false;
-    ModificaPrimitiva(ent);
+    ModificaPrimitiva(modello, ent);
     EXPECT_EQ(dialoghi.visto.Smuss, 1);
     EXPECT_EQ(dialoghi.visto.Raggio, 4);
     ASSERT_EQ(g.Primitive.size(), 1);
@@ -156,15 +157,15 @@ TEST_F(FigureTest, AnEditKeepsItsRecord)
     EXPECT_TRUE(g.Modificato);
     // The radius set to 0 makes a plain rectangle.
     dialoghi.rettangoli.push_back({40, 20, 0, 0, 0, 99});
-    ModificaPrimitiva(g.Primitive[1].EntIns);
+    ModificaPrimitiva(modello, g.Primitive[1].EntIns);
     EXPECT_EQ(g.Primitive[1].Tipo, 2);
     EXPECT_EQ(g.Primitive.size(), 1);
 }
 
 TEST_F(FigureTest, AnUnknownInsertIsNotEdited)
 {
-    ModificaPrimitiva(12345);
-    DeletePrimitiva(12345);
-    EXPECT_EQ(Glob().Primitive.size(), 0);
+    ModificaPrimitiva(modello, 12345);
+    DeletePrimitiva(modello, 12345);
+    EXPECT_EQ(modello.Primitive.size(), 0);
     EXPECT_TRUE(errori.isEmpty());
 }

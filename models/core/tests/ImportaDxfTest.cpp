@@ -104,13 +104,13 @@ protected:
     {
         scelta = path(nome);
         scrivi(scelta, contenuto);
-        mnuFiImport_Click(&finestra, nullptr, [this] { ++stiliQuote; });
+        mnuFiImport_Click(modello, &finestra, nullptr, [this] { ++stiliQuote; });
     }
     int stileDb(const char* nome) const
     {
-        for (int i = 1; i <= Glob().StiliLinee.size(); ++i)
-            if (Glob().StiliLinee[i].NomeStile.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-                return Glob().StiliLinee[i].IndStile;
+        for (int i = 1; i <= modello.StiliLinee.size(); ++i)
+            if (modello.StiliLinee[i].NomeStile.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return modello.StiliLinee[i].IndStile;
         return -2;
     }
     static int paginaAttiva() { return cad::Engine::instance().active()->activePage(); }
@@ -240,7 +240,7 @@ TEST_F(DxfTest, PaperSpaceEmptyFilesAndOtherUnits)
     };
     for (const auto& c : casi) {
         boxes.clear();
-        Glob().Modificato = false;
+        modello.Modificato = false;
         importa(c.file);
         if (c.avviso) {
             ASSERT_EQ(boxes.size(), 1) << c.caso;
@@ -250,8 +250,8 @@ TEST_F(DxfTest, PaperSpaceEmptyFilesAndOtherUnits)
         }
         vlPageActive(0, 1);
         EXPECT_EQ(entita(1).size(), c.entita) << c.caso;
-        EXPECT_TRUE(Glob().Modificato) << c.caso;
-        EXPECT_EQ(Editor().DescrCorrente, scelta) << c.caso;
+        EXPECT_TRUE(modello.Modificato) << c.caso;
+        EXPECT_EQ(modello.DescrCorrente, scelta) << c.caso;
     }
     vlPageActive(0, 1);
     // An inch drawing comes in at its real size: the load converts it to millimetres.
@@ -268,30 +268,30 @@ TEST_F(DxfTest, ARefusedFileLeavesTheEditorAsItWas)
         int motivo;
     } casi[] = {{path("troncato.dxf"), 9907}, {path("testo.dxf"), 9907}, {path("manca.dxf"), 9901}};
     vlPageActive(0, 0);
-    Glob().Primitive.push_back(test::cerchio(0, 0, 20));
-    DisegnaPrimitiva(Glob().Primitive.size());
-    Editor().IDCorrente = 100007;
-    Editor().MarcaCorrente = QStringLiteral("ACME");
-    Editor().DescrCorrente = QStringLiteral("Prima");
+    modello.Primitive.push_back(test::cerchio(0, 0, 20));
+    DisegnaPrimitiva(modello, modello.Primitive.size());
+    modello.IDCorrente = 100007;
+    modello.MarcaCorrente = QStringLiteral("ACME");
+    modello.DescrCorrente = QStringLiteral("Prima");
     finestra.titolo = QStringLiteral("Modello:Prima");
     const size_t pag0 = entita(0).size(), pag1 = entita(1).size();
     for (const auto& c : casi) {
         boxes.clear();
         scelta = c.file;
-        Glob().Modificato = false;
-        mnuFiImport_Click(&finestra, nullptr, {});
+        modello.Modificato = false;
+        mnuFiImport_Click(modello, &finestra, nullptr, {});
         ASSERT_EQ(boxes.size(), 1) << c.file.toStdString();
         EXPECT_TRUE(boxes[0].startsWith(Mess(20201) + u'\n' + c.file + u'\n' + Mess(c.motivo)))
             << boxes[0].toStdString();
-        EXPECT_EQ(Glob().Primitive.size(), 1);
+        EXPECT_EQ(modello.Primitive.size(), 1);
         EXPECT_EQ(entita(0).size(), pag0);
         EXPECT_EQ(entita(1).size(), pag1);
         EXPECT_EQ(finestra.titolo, QStringLiteral("Modello:Prima"));
-        EXPECT_EQ(Editor().DescrCorrente, QStringLiteral("Prima"));
-        EXPECT_EQ(Editor().IDCorrente, 100007);
-        EXPECT_EQ(Editor().MarcaCorrente, QStringLiteral("ACME"));
-        EXPECT_FALSE(Glob().Modificato);
-        EXPECT_FALSE(Glob().SospendiModifiche);
+        EXPECT_EQ(modello.DescrCorrente, QStringLiteral("Prima"));
+        EXPECT_EQ(modello.IDCorrente, 100007);
+        EXPECT_EQ(modello.MarcaCorrente, QStringLiteral("ACME"));
+        EXPECT_FALSE(modello.Modificato);
+        EXPECT_FALSE(modello.SospendiModifiche);
     }
 }
 
@@ -299,13 +299,13 @@ TEST_F(DxfTest, TheSaveQuestionComesFirst)
 {
     const QByteArray file = dxf({}, {}, linea("0", 0, 0, 1, 0));
     auto cambiato = [&] {
-        Glob().Primitive.clear();
+        modello.Primitive.clear();
         vlPageActive(0, 0);
         for (int e : Grafica::EntitaPagina())
             vlErase(e);
-        Glob().Primitive.push_back(test::cerchio(0, 0, 20));
-        DisegnaPrimitiva(Glob().Primitive.size());
-        Glob().Modificato = true;
+        modello.Primitive.push_back(test::cerchio(0, 0, 20));
+        DisegnaPrimitiva(modello, modello.Primitive.size());
+        modello.Modificato = true;
         richieste.clear();
         boxes.clear();
     };
@@ -315,23 +315,23 @@ TEST_F(DxfTest, TheSaveQuestionComesFirst)
     importa(file);
     EXPECT_EQ(boxes, QStringList{Mess(49)});
     EXPECT_TRUE(richieste.isEmpty());
-    EXPECT_TRUE(Glob().Modificato);
-    EXPECT_EQ(Glob().Primitive.size(), 1);
+    EXPECT_TRUE(modello.Modificato);
+    EXPECT_EQ(modello.Primitive.size(), 1);
     // No, then the file dialog cancelled: the drawing stays, unchanged-marked.
     cambiato();
     risposteBox = {QMessageBox::No};
     scelta.clear();
-    mnuFiImport_Click(&finestra, nullptr, {});
+    mnuFiImport_Click(modello, &finestra, nullptr, {});
     EXPECT_EQ(richieste.size(), 1);
-    EXPECT_FALSE(Glob().Modificato);
-    EXPECT_EQ(Glob().Primitive.size(), 1);
+    EXPECT_FALSE(modello.Modificato);
+    EXPECT_EQ(modello.Primitive.size(), 1);
     // Yes, then the description dialog cancelled: no import.
     cambiato();
     risposteBox = {QMessageBox::Yes};
     importa(file);
     EXPECT_TRUE(richieste.isEmpty());
-    EXPECT_TRUE(Glob().Modificato);
-    EXPECT_EQ(Glob().Primitive.size(), 1);
+    EXPECT_TRUE(modello.Modificato);
+    EXPECT_EQ(modello.Primitive.size(), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID >= 100000")), 0);
     // Yes, then saved: the old model is stored, then the file imported.
     cambiato();
@@ -340,8 +340,8 @@ TEST_F(DxfTest, TheSaveQuestionComesFirst)
     importa(file);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE Descrizione = 'Vecchio' AND tipo = 1")), 1);
     EXPECT_EQ(richieste.size(), 1);
-    EXPECT_EQ(Glob().Primitive.size(), 0);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(modello.Primitive.size(), 0);
+    EXPECT_TRUE(modello.Modificato);
 }
 
 TEST_F(DxfTest, StateAfterAnImportFromEitherPageAndOverAStoredModel)
@@ -357,21 +357,21 @@ TEST_F(DxfTest, StateAfterAnImportFromEitherPageAndOverAStoredModel)
         {"stored personal model, figures page", false, 100003, 1, 1},
     };
     for (const auto& c : casi) {
-        Glob().Modificato = false;
+        modello.Modificato = false;
         finestra.copia = finestra.cancella = -1;
-        Editor().IDCorrente = c.id;
-        Editor().MarcaCorrente = QStringLiteral("ACME");
-        Editor().modelloMostrato = c.id != 0;
+        modello.IDCorrente = c.id;
+        modello.MarcaCorrente = QStringLiteral("ACME");
+        modello.modelloMostrato = c.id != 0;
         vlPageActive(0, c.suProfilo ? 1 : 0);
         importa(dxf({}, {}, linea("0", 0, 0, 1, 0)), QStringLiteral("disegno.dxf"));
-        EXPECT_EQ(Editor().IDCorrente, c.id) << c.caso;
-        EXPECT_EQ(Editor().MarcaCorrente, QStringLiteral("ACME")) << c.caso;
+        EXPECT_EQ(modello.IDCorrente, c.id) << c.caso;
+        EXPECT_EQ(modello.MarcaCorrente, QStringLiteral("ACME")) << c.caso;
         EXPECT_EQ(finestra.copia, c.copia) << c.caso;
         EXPECT_EQ(finestra.cancella, c.cancella) << c.caso;
-        EXPECT_FALSE(Editor().modelloMostrato) << c.caso;  // Delete removes nothing
-        EXPECT_TRUE(Glob().Modificato) << c.caso;
+        EXPECT_FALSE(modello.modelloMostrato) << c.caso;  // Delete removes nothing
+        EXPECT_TRUE(modello.Modificato) << c.caso;
         EXPECT_EQ(finestra.titolo, Mess(46) + u':' + path(QStringLiteral("disegno.dxf"))) << c.caso;
-        EXPECT_EQ(Editor().DescrCorrente, path(QStringLiteral("disegno.dxf"))) << c.caso;
+        EXPECT_EQ(modello.DescrCorrente, path(QStringLiteral("disegno.dxf"))) << c.caso;
         EXPECT_EQ(paginaAttiva(), 1) << c.caso;
         EXPECT_EQ(Grafica::LayerOfEnt(Grafica::EntitaPagina().front()), QStringLiteral("0"));
         EXPECT_FALSE(cad::Engine::instance().active()->canUndo()) << c.caso;
@@ -382,8 +382,8 @@ TEST_F(DxfTest, RoundTripThroughTheSaveAndIntoAPanel)
 {
     importa(dxfAnnidato());
     descrizioni.push_back({QStringLiteral("Prova"), QStringLiteral("ACME"), 0, 0});
-    ASSERT_TRUE(SalvaModello(&finestra));
-    const int id = Editor().IDCorrente;
+    ASSERT_TRUE(SalvaModello(modello, &finestra));
+    const int id = modello.IDCorrente;
     EXPECT_EQ(id, 100000);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100000 AND tipo = 0")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000 AND Lay <> '0'")), 0);
@@ -406,7 +406,7 @@ TEST_F(DxfTest, RoundTripThroughTheSaveAndIntoAPanel)
             vlErase(e);
     }
     scelte.push_back(id);
-    mnuFileOpen_Click(&finestra);
+    mnuFileOpen_Click(modello, &finestra);
     vlPageActive(0, 1);
     const auto dopo = entita(1);
     ASSERT_EQ(dopo.size(), prima.size());
@@ -444,8 +444,8 @@ TEST_F(DxfTest, AModelFromAFileWithHugeCoordinatesIsPlacedWithAFiniteBox)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(Mess(cad::text::DxfSkipped % 10000) + u'\n')) << boxes[0].toStdString();
     descrizioni.push_back({QStringLiteral("Enorme"), QStringLiteral("ACME"), 0, 0});
-    ASSERT_TRUE(SalvaModello(&finestra));
-    const int id = Editor().IDCorrente;
+    ASSERT_TRUE(SalvaModello(modello, &finestra));
+    const int id = modello.IDCorrente;
     const Maschera m = comeMaschera(id);
     EXPECT_EQ(m.Xmin, 0);
     EXPECT_EQ(m.Ymin, 0);

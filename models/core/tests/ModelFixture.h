@@ -1,14 +1,15 @@
 #pragma once
 // The model editor's document over the drawing fixture: pages 0 (figures)
 // and 1 (outline), layers "0" and "ModelliGenerati", a keyed main database
-// with the shipped models, a clean editor state, scripted description
+// with the shipped models, a clean model document, scripted description
 // dialog and chooser, and a window that records what the core asks of it.
 
 #include "core/ModelliPersonali.h"
 #include "drawing/tests/support/DrawingFixture.h"
 #include "host/MessageBoxes.h"
 #include "models/core/ApriModello.h"
-#include "models/core/EditorModelli.h"
+#include "models/core/DocumentoModello.h"
+#include "models/core/FinestraModelli.h"
 #include "models/core/Profilo.h"
 #include "models/core/SalvaModello.h"
 #include "models/core/tests/ModelRows.h"
@@ -37,12 +38,14 @@ inline const RifiutoPersonale kRifiutiPersonale[] = {
 };
 
 struct FinestraProva : modelli::FinestraModelli {
+    explicit FinestraProva(modelli::DocumentoModello& d) : documento(d) {}
+    modelli::DocumentoModello& documento;
     int copia = -1, cancella = -1, rigenerazioni = 0, mostrata = 0;
     QString titolo;
     void selezionaPaginaProfilo() override
     {
         ++rigenerazioni;
-        modelli::RigeneraProfilo(this);
+        modelli::RigeneraProfilo(documento, this);
     }
     void impostaTitolo(const QString& t) override { titolo = t; }
     void abilitaComandi(bool c, bool d) override
@@ -65,8 +68,8 @@ protected:
             d->executeScript(QString::fromUtf8(leggi(QStringLiteral(TAVIX_SOURCE_DIR) + QLatin1String(f))));
         Glob().DbPrincipale = std::move(d);
         Glob().CodiceLingua = 2;
-        modelli::Editor() = modelli::StatoEditor{};
-        modelli::Editor().TabellaModelli = QStringLiteral("Modelli_eng");
+        modello = modelli::DocumentoModello{};
+        modello.TabellaModelli = QStringLiteral("Modelli_eng");
         vlPageAdd(QStringLiteral("Profilo"), 0, 0, 297, 210);
         vlLayerAdd(QStringLiteral("ModelliGenerati"), 0, 0, 0);
         vlPageActive(0, 0);
@@ -102,7 +105,7 @@ protected:
         ui::SetBoxPresenter({});
         modelli::SetDialogoDescrizione({});
         modelli::SetSceltaModello({});
-        modelli::Editor() = modelli::StatoEditor{};
+        modello = modelli::DocumentoModello{};
         DrawingTest::TearDown();
     }
     static db::Database& dbp() { return *Glob().DbPrincipale; }
@@ -137,7 +140,9 @@ protected:
         return contenuto(*db::Database::open(p, QStringLiteral(";PWD=prova")));
     }
 
-    FinestraProva finestra;
+    // The model document the core routines work on, and its window.
+    modelli::DocumentoModello modello;
+    FinestraProva finestra{modello};
     std::deque<modelli::Descrizione> descrizioni;
     std::vector<modelli::Descrizione> descrizioniViste;
     std::deque<int> scelte;

@@ -65,16 +65,16 @@ TEST_F(ModelTest, ASavedModelIsPlacedAndRefusedAtTheZonesEdge)
 {
     test::app();
     vlPageActive(0, 0);
-    Glob().Primitive.push_back(test::figura(2, 0, 0, 40, 20));
-    DisegnaPrimitiva(1);
+    modello.Primitive.push_back(test::figura(2, 0, 0, 40, 20));
+    DisegnaPrimitiva(modello, 1);
     descrizioni.push_back({QStringLiteral("Placca"), QStringLiteral("ACME"), 0, 0});
-    ASSERT_TRUE(SalvaModello(&finestra));
-    ASSERT_EQ(Editor().IDCorrente, 100000);
+    ASSERT_TRUE(SalvaModello(modello, &finestra));
+    ASSERT_EQ(modello.IDCorrente, 100000);
 
     // A panel whose usable zone is 50..550 by 50..750.
     cad::Engine::instance().reset();
     doc = vlFileNew(nullptr, QString());
-    Glob().Primitive.clear();
+    modello.Primitive.clear();
     Grafica::DocumentoPannello& g = pannello;
     g.Zona.X1 = 50;
     g.Zona.X2 = 550;

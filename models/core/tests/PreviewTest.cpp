@@ -49,13 +49,13 @@ int renderPng(const QString& name)
     return scuri;
 }
 
-void disegna(std::initializer_list<Primitiva> ps)
+void disegna(DocumentoModello& modello, std::initializer_list<Primitiva> ps)
 {
     vlPageActive(0, 0);
     Grafica::SetLayActiveByName(QStringLiteral("ModelliGenerati"));
     for (const Primitiva& p : ps) {
-        Glob().Primitive.push_back(p);
-        DisegnaPrimitiva(Glob().Primitive.size());
+        modello.Primitive.push_back(p);
+        DisegnaPrimitiva(modello, modello.Primitive.size());
     }
 }
 
@@ -63,17 +63,17 @@ void disegna(std::initializer_list<Primitiva> ps)
 
 TEST_F(ModelTest, PreviewsOfBothPages)
 {
-    disegna({test::figura(3, 0, 0, 80, 40, 8), test::cerchio(-40, 20, 30), test::cerchio(40, -20, 30)});
+    disegna(modello, {test::figura(3, 0, 0, 80, 40, 8), test::cerchio(-40, 20, 30), test::cerchio(40, -20, 30)});
     EXPECT_GT(renderPng(QStringLiteral("rounded-rectangle-two-circles-figures.png")), 100);
-    RigeneraProfilo(&finestra);
+    RigeneraProfilo(modello, &finestra);
     EXPECT_GT(renderPng(QStringLiteral("rounded-rectangle-two-circles-outline.png")), 100);
 
-    Glob().Primitive.clear();
+    modello.Primitive.clear();
     vlPageActive(0, 0);
     for (int e : Grafica::EntitaPagina())
         vlErase(e);
-    disegna({test::figura(2, 0, 0, 60, 10), test::figura(2, 0, 0, 10, 60)});
-    RigeneraProfilo(&finestra);
+    disegna(modello, {test::figura(2, 0, 0, 60, 10), test::figura(2, 0, 0, 10, 60)});
+    RigeneraProfilo(modello, &finestra);
     EXPECT_GT(renderPng(QStringLiteral("cross-of-two-bars-outline.png")), 100);
 }
 
@@ -87,7 +87,7 @@ TEST_F(ModelTest, PreviewOfAnImportedDxf)
     f.write(dxfAnnidato());
     f.close();
     ui::SetOpenFilePresenter([&file](const ui::OpenFileRequest&) { return file; });
-    mnuFiImport_Click(&finestra, nullptr, {});
+    mnuFiImport_Click(modello, &finestra, nullptr, {});
     ui::SetOpenFilePresenter({});
     vlPageActive(0, 1);
     EXPECT_FALSE(Grafica::EntitaPagina().empty());
@@ -97,14 +97,14 @@ TEST_F(ModelTest, PreviewOfAnImportedDxf)
 TEST_F(ModelTest, PreviewsOfShippedModels)
 {
     scelte.push_back(10004);
-    mnuFileOpen_Click(&finestra);
+    mnuFileOpen_Click(modello, &finestra);
     EXPECT_GT(renderPng(QStringLiteral("10004-outline.png")), 100);
     vlPageActive(0, 0);
     EXPECT_GT(renderPng(QStringLiteral("10004-figures.png")), 100);
 
     scelte.push_back(10005);
-    mnuFileOpen_Click(&finestra);
+    mnuFileOpen_Click(modello, &finestra);
     vlPageActive(0, 0);
-    RigeneraProfilo(&finestra);
+    RigeneraProfilo(modello, &finestra);
     EXPECT_GT(renderPng(QStringLiteral("10005-after-page-round-trip.png")), 100);
 }

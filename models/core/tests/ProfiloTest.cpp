@@ -4,7 +4,8 @@
 #include "drawing/tests/support/DrawingFixture.h"
 #include "geometry/InnerSides.h"
 #include "geometry/Polygons.h"
-#include "models/core/EditorModelli.h"
+#include "models/core/DocumentoModello.h"
+#include "models/core/FinestraModelli.h"
 #include "models/core/tests/FigureProva.h"
 
 #include <map>
@@ -136,24 +137,24 @@ protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
-        Editor() = StatoEditor{};
         vlPageAdd(QStringLiteral("Profilo"), 0, 0, 297, 210);
         vlLayerAdd(QStringLiteral("ModelliGenerati"), 0, 0, 0);
     }
+    DocumentoModello modello;
 };
 
 }  // namespace
 
 TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
 {
-    Glob().Primitive.push_back(figura(2, 0, 0, 60, 10));
-    Glob().Primitive.push_back(figura(2, 0, 0, 10, 60));
+    modello.Primitive.push_back(figura(2, 0, 0, 60, 10));
+    modello.Primitive.push_back(figura(2, 0, 0, 10, 60));
     vlBlockBegin();
     vlAddLine(0, 0, 1, 1);
     vlBlockAdd(QStringLiteral("Modello"), 0, 0);
     FinestraRegistrata f;
-    Editor().IDCorrente = 100000;
-    RigeneraProfilo(&f);
+    modello.IDCorrente = 100000;
+    RigeneraProfilo(modello, &f);
     EXPECT_EQ(vlPageIndex(QString(), 0), 1);
     int linee = 0;
     for (int ent : Grafica::EntitaPagina()) {
@@ -162,13 +163,13 @@ TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
     }
     EXPECT_EQ(linee, 12);
     EXPECT_LT(vlBlockIndex(QStringLiteral("Modello"), 0), 0);
-    EXPECT_FALSE(Glob().SospendiModifiche);
+    EXPECT_FALSE(modello.SospendiModifiche);
     EXPECT_EQ(f.copia, 1);
     EXPECT_EQ(f.cancella, 1);
 
     // A second generation replaces the first.
-    Editor().IDCorrente = 10004;
-    RigeneraProfilo(&f);
+    modello.IDCorrente = 10004;
+    RigeneraProfilo(modello, &f);
     EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), 12);
     EXPECT_EQ(f.cancella, 0);
 }
@@ -176,7 +177,7 @@ TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
 TEST_F(GenModelloTest, NoFiguresDrawNothingButSetTheStates)
 {
     FinestraRegistrata f;
-    RigeneraProfilo(&f);
+    RigeneraProfilo(modello, &f);
     EXPECT_TRUE(Grafica::EntitaPagina().empty());
     EXPECT_EQ(f.copia, 1);
     EXPECT_EQ(f.cancella, 0);

@@ -2,7 +2,6 @@
 
 #include "drawing/tests/support/DrawingFixture.h"
 #include "host/MessageBoxes.h"
-#include "models/core/EditorModelli.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestApp.h"
 
@@ -33,7 +32,6 @@ protected:
             " (100001, 'Selettore', 'D''Arco'), (100002, 'Selettor', 'D''Arco'), (100003, 'Spia', NULL),"
             " (100004, 'Presa', ''), (100005, 'Selettore', 'ACME'), (100006, 'Pulsante l''ampio', 'ACME');"));
         Glob().DbPrincipale = std::move(d);
-        Editor() = StatoEditor{};
         ui::SetBoxPresenter([this](const ui::BoxRequest& r) {
             domande << r.text;
             if (risposte.empty())

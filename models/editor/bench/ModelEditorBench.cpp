@@ -60,7 +60,8 @@ void dipingi()
 
 modelli::frmModello* apri()
 {
-    auto* w = new modelli::frmModello;
+    static modelli::UltimoModello ultimo;
+    auto* w = new modelli::frmModello(ultimo);
     w->resize(1400, 900);
     w->show();
     dipingi();
@@ -69,7 +70,7 @@ modelli::frmModello* apri()
 
 void chiudi(modelli::frmModello* w)
 {
-    Glob().Modificato = false;
+    w->documento().Modificato = false;
     w->close();
     delete w;
     QCoreApplication::processEvents();
@@ -93,7 +94,7 @@ void BM_PaginaProfiloAllOverlapping20(benchmark::State& state)
     modelli::frmModello* w = apri();
     w->optPagina[1]->setChecked(true);
     for (const Primitiva& p : test::AllOverlapping(20))
-        modelli::DisegnaPrimitiva(Glob().Primitive.push_back(p));
+        modelli::DisegnaPrimitiva(w->documento(), w->documento().Primitive.push_back(p));
     for (auto _ : state) {
         state.PauseTiming();
         w->optPagina[1]->setChecked(true);

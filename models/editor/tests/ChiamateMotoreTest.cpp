@@ -33,7 +33,7 @@ TEST_F(EditorTest, TheLoadBuildsTheTwoPageDocument)
     EXPECT_EQ(static_cast<unsigned>(vlPropGetInt(cad::prop::LayerColour, generati)), 0x80FF0000u);
 
     // Line styles: element 1 is the engine's default, named by message 264.
-    const VarGlob& g = Glob();
+    const DocumentoModello& g = documento();
     ASSERT_GE(g.StiliLinee.size(), 2);
     EXPECT_EQ(g.StiliLinee[1].IndStile, vlStLineIndex(QString(), 0));
     EXPECT_EQ(g.StiliLinee[1].IDstile, 0);
@@ -114,7 +114,7 @@ TEST_F(EditorTest, EntityBlockAndPropertyCallsReadBack)
     // Entity properties written and read back.
     const int e = nuove[0];
     const int generati = vlLayerIndex(QStringLiteral("ModelliGenerati"), 0);
-    const int stile = Glob().StiliLinee[Glob().StiliLinee.size()].IndStile;
+    const int stile = documento().StiliLinee[documento().StiliLinee.size()].IndStile;
     const struct {
         int prop, valore;
     } interi[] = {{cad::prop::EntLayer, generati},

@@ -80,7 +80,7 @@ protected:
 
     modelli::frmModello* apri()
     {
-        auto* w = new modelli::frmModello;
+        auto* w = new modelli::frmModello(ultimo_);
         finestre_.emplace_back(w);
         w->resize(1000, 700);
         w->show();
@@ -96,7 +96,13 @@ protected:
         return l;
     }
     static int pagina() { return vlPageIndex(QString(), 0); }
-    static int figure() { return Glob().Primitive.size(); }
+    // The document of the window opened last.
+    modelli::DocumentoModello& documento()
+    {
+        EXPECT_FALSE(finestre_.empty() || !finestre_.back());
+        return finestre_.back()->documento();
+    }
+    int figure() { return documento().Primitive.size(); }
     static int righe(int id)
     {
         return conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = %1").arg(id))
@@ -132,6 +138,7 @@ protected:
     }
 
     FigureScriptate figure_;
+    modelli::UltimoModello ultimo_;  // the run's memory of the last model, shared by the windows a test opens
     std::vector<QPointer<modelli::frmModello>> finestre_;
 };
 

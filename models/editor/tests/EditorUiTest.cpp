@@ -110,21 +110,21 @@ TEST_F(EditorUi, DrawingCommandsOnlyOnTheOutlinePage)
     cad::EngineWindow::snapModes() = 0;
     auto linea = [w, ew] { tracciaLinea(w, ew); };
     w->optPagina[1]->setChecked(true);
-    Glob().Modificato = false;
+    documento().Modificato = false;
     linea();
     EXPECT_TRUE(Grafica::EntitaPagina().empty());
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(documento().Modificato);
     // Undo is refused there too.
     vlExecute(cad::cmd::Undo);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(documento().Modificato);
 
     w->optPagina[0]->setChecked(true);
     linea();
     ASSERT_EQ(Grafica::EntitaPagina().size(), 1u);
     EXPECT_EQ(Grafica::LayerOfEnt(Grafica::EntitaPagina()[0]), QStringLiteral("0"));
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(documento().Modificato);
     cad::EngineWindow::snapModes() = snaps;
-    Glob().Modificato = false;
+    documento().Modificato = false;
 }
 
 // An outline of many figures shows its progress in the editor's status bar:
@@ -172,7 +172,7 @@ TEST_F(EditorUi, AnOutlineShowsItsProgress)
     EXPECT_FALSE(progresso->isVisibleTo(barra));
     EXPECT_FALSE(testoMostrato());
     EXPECT_FALSE(Grafica::EntitaPagina().empty());
-    Glob().Modificato = false;
+    documento().Modificato = false;
 }
 
 // New, Open, Save, Undo, Redo and Delete carry the platform's keys in the
@@ -243,32 +243,32 @@ TEST_F(EditorUi, KeysOfTheEditor)
     tasto(Qt::Key_Z);
     EXPECT_EQ(figure(), 1);
     EXPECT_EQ(Grafica::EntitaPagina(), pagina0);
-    Glob().Modificato = false;
+    documento().Modificato = false;
     vlSelect(1, pagina0[0]);
     tasto(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(figure(), 0);
     EXPECT_TRUE(Grafica::EntitaPagina().empty());
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(documento().Modificato);
 
     // Ctrl+S saves, Ctrl+N starts a new model, Ctrl+O opens one.
     rettangoloRaccordato(w, 60, 40, 5);
     descrizioni.push_back({QStringLiteral("Tasti"), QStringLiteral("ACME"), 0, 0});
     tasto(Qt::Key_S);
     EXPECT_EQ(descrizioniViste.size(), 1u);
-    const int salvato = Editor().IDCorrente;
+    const int salvato = documento().IDCorrente;
     EXPECT_GE(salvato, PrimoIDPersonale);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(documento().Modificato);
     tasto(Qt::Key_N);
-    EXPECT_EQ(Editor().IDCorrente, 0);
+    EXPECT_EQ(documento().IDCorrente, 0);
     EXPECT_EQ(figure(), 0);
     EXPECT_EQ(w->windowTitle(), Mess(221));
     scelte.push_back(salvato);
     tasto(Qt::Key_O);
     EXPECT_TRUE(scelte.empty());
-    EXPECT_EQ(Editor().IDCorrente, salvato);
+    EXPECT_EQ(documento().IDCorrente, salvato);
     EXPECT_EQ(figure(), 1);
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
-    Glob().Modificato = false;
+    documento().Modificato = false;
 }
 
 // A new figure the view does not show is brought into view; one already in
@@ -300,7 +300,7 @@ TEST_F(EditorUi, ANewFigureComesIntoView)
     w->mnuInsFB_Click(0);
     EXPECT_TRUE(inVista(490, 290, 510, 310));
     EXPECT_TRUE(inVista(-30, -20, 30, 20));
-    Glob().Modificato = false;
+    documento().Modificato = false;
 }
 
 TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
@@ -356,7 +356,7 @@ TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
         p.drawImage((sopra.width() - c.width()) / 2, (sopra.height() - c.height()) / 2, c);
     }
     salvaImmagine(sopra, "chooser-over-editor.png");
-    Glob().Modificato = false;
+    documento().Modificato = false;
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
 }
 
@@ -371,5 +371,5 @@ TEST_F(EditorUi, PictureOfTheEditorAfterADxfImport)
     QTest::qWait(30);
     EXPECT_TRUE(w->optPagina[0]->isChecked());
     salvaImmagine(w->grab().toImage(), "editor-after-dxf-import.png");
-    Glob().Modificato = false;
+    documento().Modificato = false;
 }

@@ -49,10 +49,10 @@ TEST_F(EditorTest, LoadShowsANewModelOnTheOutlinePage)
     EXPECT_EQ(figureVisibili(w), kNessuna);
     // Step 16 disables both, step 17's generation enables Copia again.
     EXPECT_EQ(comandi(w), std::make_pair(true, false));
-    EXPECT_EQ(Editor().IDCorrente, 0);
-    EXPECT_FALSE(Glob().Modificato);
-    EXPECT_FALSE(Glob().SospendiModifiche);
-    EXPECT_EQ(Editor().TabellaModelli, QStringLiteral("Modelli_eng"));
+    EXPECT_EQ(documento().IDCorrente, 0);
+    EXPECT_FALSE(documento().Modificato);
+    EXPECT_FALSE(documento().SospendiModifiche);
+    EXPECT_EQ(documento().TabellaModelli, QStringLiteral("Modelli_eng"));
     EXPECT_EQ(Grafica::Finestre().modello, w);
     // The toolbar ends just after its last figure button (shown on the figures page).
     w->optPagina[1]->setChecked(true);
@@ -65,15 +65,15 @@ TEST_F(EditorTest, ASecondOpeningShowsANewModelAndKeepsTheBrand)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Primo", "ACME");
-    ASSERT_GE(Editor().IDCorrente, PrimoIDPersonale);
+    ASSERT_GE(documento().IDCorrente, PrimoIDPersonale);
     ASSERT_TRUE(w->close());
 
     frmModello* w2 = apri();
     EXPECT_EQ(w2->windowTitle(), Mess(221));
-    EXPECT_EQ(Editor().IDCorrente, 0);
-    EXPECT_FALSE(Editor().modelloMostrato);
-    EXPECT_EQ(Editor().MarcaCorrente, QStringLiteral("ACME"));
-    EXPECT_EQ(Editor().DescrCorrente, QStringLiteral("Primo"));
+    EXPECT_EQ(documento().IDCorrente, 0);
+    EXPECT_FALSE(documento().modelloMostrato);
+    EXPECT_EQ(documento().MarcaCorrente, QStringLiteral("ACME"));
+    EXPECT_EQ(documento().DescrCorrente, QStringLiteral("Primo"));
     EXPECT_EQ(figure(), 0);
     EXPECT_EQ(comandi(w2).second, false);
 }
@@ -122,8 +122,8 @@ TEST_F(EditorTest, AMenuFigureFromTheOutlinePageSwitchesFirst)
     EXPECT_EQ(pagina(), 0);
     EXPECT_TRUE(w->optPagina[1]->isChecked());
     ASSERT_EQ(figure(), 1);
-    EXPECT_EQ(Glob().Primitive[1].Tipo, 1);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(documento().Primitive[1].Tipo, 1);
+    EXPECT_TRUE(documento().Modificato);
     // Each menu item asks its own dialog with its own variant.
     for (int i : {1, 2, 3})
         w->mnuInsFB_Click(i);
@@ -142,26 +142,26 @@ TEST_F(EditorTest, NewAsksAboutChangesAndAcceptsOnlyASaveThatHappened)
 {
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
-    ASSERT_TRUE(Glob().Modificato);
+    ASSERT_TRUE(documento().Modificato);
     const int prima = conta(QStringLiteral("SELECT count(*) FROM Modelli_eng"));
 
     risposteBox = {QMessageBox::Cancel};
     w->mnuFileNew_Click();
     EXPECT_EQ(figure(), 1);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(documento().Modificato);
     EXPECT_EQ(boxes, QStringList{Mess(49)});
 
     // Yes, then the description dialog cancelled: nothing is lost.
     risposteBox = {QMessageBox::Yes};
     w->mnuFileNew_Click();
     EXPECT_EQ(figure(), 1);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(documento().Modificato);
     EXPECT_EQ(pagina(), 1);  // the save showed the outline first
 
     risposteBox = {QMessageBox::No};
     w->mnuFileNew_Click();
     EXPECT_EQ(figure(), 0);
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(documento().Modificato);
     EXPECT_TRUE(Grafica::EntitaPagina().empty());
     vlPageActive(0, 0);
     EXPECT_TRUE(Grafica::EntitaPagina().empty());
@@ -185,7 +185,7 @@ TEST_F(EditorTest, NewFromTheOutlinePageLeavesPage1AndLayer0Active)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     w->optPagina[0]->setChecked(true);
-    Glob().Modificato = false;
+    documento().Modificato = false;
     w->mnuFileNew_Click();
     EXPECT_EQ(pagina(), 1);
     EXPECT_EQ(layerAttivo(), QStringLiteral("0"));
@@ -205,7 +205,7 @@ TEST_F(EditorTest, CommandStatesFollowTheSteps)
     EXPECT_EQ(comandi(w), std::make_pair(true, false));  // the load
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Stati", "ACME");
-    const int id = Editor().IDCorrente;
+    const int id = documento().IDCorrente;
     ASSERT_GE(id, PrimoIDPersonale);
     // The save from the figures page shows the outline: its generation runs
     // before the model has its ID.
@@ -215,8 +215,8 @@ TEST_F(EditorTest, CommandStatesFollowTheSteps)
     EXPECT_EQ(comandi(w), std::make_pair(true, true));  // a page switch
     w->mnuModCopy_Click();
     EXPECT_EQ(comandi(w), std::make_pair(true, true));  // Copy changes nothing
-    EXPECT_EQ(Editor().IDCorrente, 0);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_EQ(documento().IDCorrente, 0);
+    EXPECT_TRUE(documento().Modificato);
     risposteBox = {QMessageBox::No};
     w->mnuFileNew_Click();
     EXPECT_EQ(comandi(w), std::make_pair(false, false));  // New from the outline page
@@ -231,10 +231,10 @@ TEST_F(EditorTest, CopyThenSaveMakesANewModelAndKeepsTheOriginal)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Originale", "ACME");
-    const int originale = Editor().IDCorrente;
+    const int originale = documento().IDCorrente;
     w->mnuModCopy_Click();
     salva(w, "Copia", "ACME");
-    const int copia = Editor().IDCorrente;
+    const int copia = documento().IDCorrente;
     EXPECT_GT(copia, originale);
     EXPECT_GT(righe(originale), 0);
     EXPECT_GT(righe(copia), 0);
@@ -246,7 +246,7 @@ TEST_F(EditorTest, DeleteAsksAndRemovesTheStoredPersonalModel)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Da cancellare", "ACME");
-    const int id = Editor().IDCorrente;
+    const int id = documento().IDCorrente;
     w->optPagina[1]->setChecked(true);
     w->optPagina[0]->setChecked(true);
     ASSERT_TRUE(w->mnuModCancella->isEnabled());
@@ -263,8 +263,8 @@ TEST_F(EditorTest, DeleteAsksAndRemovesTheStoredPersonalModel)
     w->Toolbar1_ButtonClick(QStringLiteral("Cancella"));
     EXPECT_EQ(righe(id), 0);
     EXPECT_EQ(figure(), 0);
-    EXPECT_EQ(Editor().IDCorrente, 0);
-    EXPECT_FALSE(Editor().modelloMostrato);
+    EXPECT_EQ(documento().IDCorrente, 0);
+    EXPECT_FALSE(documento().modelloMostrato);
     EXPECT_EQ(w->windowTitle(), Mess(221));
     EXPECT_EQ(comandi(w), std::make_pair(false, false));
 }
@@ -276,7 +276,7 @@ TEST_F(EditorTest, DeleteActsOnlyOnTheStoredPersonalModelOnScreen)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Personale", "ACME");
-    const int id = Editor().IDCorrente;
+    const int id = documento().IDCorrente;
     w->optPagina[1]->setChecked(true);
     w->optPagina[0]->setChecked(true);
     ASSERT_TRUE(w->mnuModCancella->isEnabled());
@@ -292,7 +292,7 @@ TEST_F(EditorTest, DeleteActsOnlyOnTheStoredPersonalModelOnScreen)
     const int consegnato = dbp().scalar(QStringLiteral("SELECT min(ID) FROM Modelli_eng")).toInt32();
     ASSERT_LT(consegnato, PrimoIDPersonale);
     salva(w, "Consegnato", "Qualunque", consegnato);
-    ASSERT_EQ(Editor().IDCorrente, consegnato);
+    ASSERT_EQ(documento().IDCorrente, consegnato);
     ASSERT_TRUE(w->mnuModCancella->isEnabled());
     risposteBox = {QMessageBox::Yes};
     boxes.clear();
@@ -309,14 +309,14 @@ TEST_F(EditorTest, DeleteThenCancelledNewKeepsTheDrawingButNotTheModel)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Doppio", "ACME");
-    const int id = Editor().IDCorrente;
+    const int id = documento().IDCorrente;
     vlAddLine(0, 0, 5, 5);
-    Glob().Modificato = true;
+    documento().Modificato = true;
     risposteBox = {QMessageBox::Yes, QMessageBox::Cancel};
     w->mnuModCancella_Click();
     EXPECT_EQ(righe(id), 0);
     EXPECT_EQ(figure(), 1);
-    EXPECT_FALSE(Editor().modelloMostrato);
+    EXPECT_FALSE(documento().modelloMostrato);
     risposteBox = {QMessageBox::Yes};
     boxes.clear();
     w->mnuModCancella_Click();
@@ -333,7 +333,7 @@ TEST_F(EditorTest, ADeletedUsersModelStaysDeletedAfterACrash)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Effimero", "ACME");
-    const int id = Editor().IDCorrente;
+    const int id = documento().IDCorrente;
     ASSERT_EQ(pers->scalar(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = %1").arg(id)).toInt32(), 1);
     risposteBox = {QMessageBox::Yes};
     w->mnuModCancella_Click();
@@ -360,14 +360,14 @@ TEST_F(EditorTest, SaveAndDeleteThePersonalDatabaseRefusesChangeNothing)
     frmModello* w = apri();
     rettangoloRaccordato(w, 60, 40, 5);
     salva(w, "Tenuto", "ACME");
-    const int id = Editor().IDCorrente;
+    const int id = documento().IDCorrente;
     ASSERT_EQ(id, 100000);
     w->optPagina[1]->setChecked(true);
     w->optPagina[0]->setChecked(true);
     ASSERT_TRUE(w->mnuModCancella->isEnabled());
     rettangoloRaccordato(w, 20, 20, 2);
     w->optPagina[0]->setChecked(true);
-    ASSERT_TRUE(Glob().Modificato);
+    ASSERT_TRUE(documento().Modificato);
     const QString titolo = w->windowTitle();
 
     for (const test::RifiutoPersonale& r : test::kRifiutiPersonale) {
@@ -392,10 +392,10 @@ TEST_F(EditorTest, SaveAndDeleteThePersonalDatabaseRefusesChangeNothing)
             EXPECT_EQ(contenuto(dbp()), mainPrima);
         }
         EXPECT_EQ(contenutoFile(pers), persPrima);
-        EXPECT_EQ(Editor().IDCorrente, id);
-        EXPECT_EQ(Editor().DescrCorrente, QStringLiteral("Tenuto"));
-        EXPECT_TRUE(Editor().modelloMostrato);
-        EXPECT_TRUE(Glob().Modificato);
+        EXPECT_EQ(documento().IDCorrente, id);
+        EXPECT_EQ(documento().DescrCorrente, QStringLiteral("Tenuto"));
+        EXPECT_TRUE(documento().modelloMostrato);
+        EXPECT_TRUE(documento().Modificato);
         EXPECT_EQ(w->windowTitle(), titolo);
         EXPECT_EQ(figure(), 2);
         EXPECT_EQ(comandi(w), std::make_pair(true, true));
@@ -409,7 +409,7 @@ TEST_F(EditorTest, SaveAndDeleteThePersonalDatabaseRefusesChangeNothing)
     risposteBox = {QMessageBox::Yes, QMessageBox::No};  // delete: Yes; save the changes: No
     w->mnuModCancella_Click();
     EXPECT_EQ(righe(id), 0);
-    EXPECT_FALSE(Editor().modelloMostrato);
+    EXPECT_FALSE(documento().modelloMostrato);
     ASSERT_TRUE(riavvia());
     EXPECT_EQ(righe(id), 0);
 }
@@ -418,7 +418,7 @@ TEST_F(EditorTest, ClosingAsksOnlyWhenChangedAndAFailedSaveKeepsTheEditor)
 {
     frmModello* w = apri();
     boxes.clear();
-    Glob().Modificato = false;
+    documento().Modificato = false;
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(Grafica::Finestre().modello, nullptr);
@@ -433,10 +433,10 @@ TEST_F(EditorTest, ClosingAsksOnlyWhenChangedAndAFailedSaveKeepsTheEditor)
     EXPECT_TRUE(w2->isVisible());
     EXPECT_EQ(vlDocGetActive(), documento);
     EXPECT_EQ(figure(), 1);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(w2->documento().Modificato);
     risposteBox = {QMessageBox::No};
     EXPECT_TRUE(w2->close());
-    EXPECT_FALSE(Glob().Modificato);
+    EXPECT_FALSE(w2->documento().Modificato);
     EXPECT_NE(vlDocGetActive(), documento);
 }
 
@@ -471,7 +471,7 @@ TEST_F(EditorTest, ImportFromTheFiguresPageShowsTheFileOnTheOutlinePage)
     EXPECT_EQ(pagina(), 1);
     EXPECT_EQ(layerAttivo(), QStringLiteral("0"));
     EXPECT_EQ(figure(), 0);
-    EXPECT_TRUE(Glob().Modificato);
+    EXPECT_TRUE(documento().Modificato);
     // The switch to the outline page ran: Copia on, Cancella off for a new model.
     EXPECT_EQ(comandi(w), std::make_pair(true, false));
     EXPECT_EQ(Grafica::EntitaPagina().size(), 7u);
@@ -485,14 +485,14 @@ TEST_F(EditorTest, TheHandlerEditsAndDeletesFigures)
     figure_.cerchi.push_back({30, 30, 0});
     w->Toolbar1_ButtonClick(QStringLiteral("Cerchio"));
     ASSERT_EQ(figure(), 1);
-    const int ins = Glob().Primitive[1].EntIns;
+    const int ins = documento().Primitive[1].EntIns;
     figure_.cerchi.push_back({20, 30, 0});
-    EXPECT_EQ(Grafica::DwgProcModelli(1, Grafica::msg::EntProprieta, 0, ins, 0, 0, nullptr), 1);
+    EXPECT_EQ(Grafica::DwgProcModelli(w->documento(), w, Grafica::msg::EntProprieta, 0, ins, 0, 0, nullptr), 1);
     ASSERT_EQ(figure_.cerchiVisti.size(), 2u);
     EXPECT_EQ(figure_.cerchiVisti[1].Diam, 30);
-    EXPECT_EQ(Glob().Primitive[1].Diam, 20);
-    const int nuovo = Glob().Primitive[1].EntIns;
-    EXPECT_EQ(Grafica::DwgProcModelli(1, Grafica::msg::EntCancella, 0, nuovo, 0, 0, nullptr), 0);
+    EXPECT_EQ(documento().Primitive[1].Diam, 20);
+    const int nuovo = documento().Primitive[1].EntIns;
+    EXPECT_EQ(Grafica::DwgProcModelli(w->documento(), w, Grafica::msg::EntCancella, 0, nuovo, 0, 0, nullptr), 0);
     EXPECT_EQ(figure(), 0);
     (void)w;
 }

@@ -1,36 +1,33 @@
 #pragma once
-// A main database like the shipped one (generic models 10001-10005), keyed
-// with the password of the test zebo.INI, older databases built on demand,
-// and the boxes and error texts the recovery shows, captured.
+// Over the drawing fixture: a main database like the shipped one (generic
+// models 10001-10005), keyed with the password of the test zebo.INI, older
+// databases built on demand, and the boxes the recovery shows, captured
+// (its error texts are the fixture's `errori`).
 
-#include "core/Errors.h"
 #include "core/ModelliPersonali.h"
-#include "core/VarGlob.h"
+#include "drawing/tests/support/DrawingFixture.h"
 #include "host/MessageBoxes.h"
 #include "models/core/tests/ModelRows.h"
 #include "models/recovery/DbVecchio.h"
 #include "platform/db/Database.h"
-#include "tests/support/Files.h"
 #include "tests/support/TestApp.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <deque>
-
-#include <gtest/gtest.h>
 
 namespace tavix::test {
 
 inline const char* const kChiave = "prova";
 
-class RecoveryTest : public ::testing::Test {
+class RecoveryTest : public DrawingTest {
 protected:
     void SetUp() override
     {
         test::app();  // error boxes reset the mouse pointer
-        ASSERT_TRUE(dir.isValid());
+        DrawingTest::SetUp();
+        if (HasFatalFailure())
+            return;
         scrivi(path("zebo.INI"), QByteArray("[DATABASE]\nPassword=") + kChiave + "\n");
         Glob().FileIni = path("zebo.INI");
         Glob().PathDb = path("Tavix.mdb");
@@ -38,7 +35,6 @@ protected:
         Glob().DbPrincipale = nuovoDb(Glob().PathDb, true);
         nuovoDb(Glob().PathDbPersonale, false);
         modelli::LettoreJetCorrente() = {QStringLiteral(TAVIX_PROGRAM_DIR "/tavix-jet-export"), 10000};
-        oldErrors = SetErrorPresenter([this](const QString& t) { errori << t; });
         ui::SetBoxPresenter([this](const ui::BoxRequest& r) {
             boxes << r.text;
             icone << r.icon;
@@ -52,15 +48,9 @@ protected:
     void TearDown() override
     {
         ui::SetBoxPresenter({});
-        SetErrorPresenter(oldErrors);
         modelli::LettoreJetCorrente() = {};
-        Glob() = VarGlob{};
+        DrawingTest::TearDown();
     }
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    static QByteArray leggi(const QString& p) { return LeggiFile(p); }
-    static void scrivi(const QString& p, const QByteArray& bytes) { ScriviFile(p, bytes); }
 
     // A models database keyed like the program's; with the shipped models
     // when dati, else empty.
@@ -127,11 +117,9 @@ protected:
     // The rows of the user's models (IDs from 100000) in d, in stored order.
     static QString personali(db::Database& d) { return RigheModelli(d, {.tipi = true, .personali = true}); }
 
-    QTemporaryDir dir;
-    QStringList boxes, errori;
+    QStringList boxes;
     QList<QMessageBox::Icon> icone;
     std::deque<QMessageBox::StandardButton> risposte;
-    ErrorPresenter oldErrors;
 };
 
 }  // namespace tavix::test
