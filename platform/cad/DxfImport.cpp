@@ -34,6 +34,9 @@
 #include <dl_dxf.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace cad {
 
@@ -366,6 +369,63 @@ int dxfInteger(const char* b, const char* e)
     return static_cast<int>(l);
 }
 
+// An import makes an allocation or two for each entity, a hundred thousand
+// and more in a row. In a fresh process every new page of the heap then
+// costs a fault when first touched, and those faults weigh more than the
+// reading. While a drawing is read, the heap grows by what it is expected to
+// take at once and that room is asked for in huge pages: a fault for every
+// 2 MB instead of every 4 kB. Only with glibc's allocator; elsewhere nothing.
+class HeapRoom {
+public:
+    // Huge pages for a block of our own of that many bytes, touched as it
+    // fills (the whole 2 MB pages inside it).
+    static void adviseHuge(const void* p, std::size_t bytes)
+    {
+        constexpr std::uintptr_t kHuge = 2u << 20;
+        const auto from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) / kHuge * kHuge;
+        const auto to = (reinterpret_cast<std::uintptr_t>(p) + bytes) / kHuge * kHuge;
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+
+    explicit HeapRoom(std::size_t bytes)
+    {
+#if defined(__GLIBC__)
+        constexpr std::size_t kHuge = 2u << 20;
+        if (bytes < 2 * kHuge)
+            return;
+        bytes = std::min<std::size_t>(bytes, std::size_t{1} << 30);
+        mallopt(M_TOP_PAD, static_cast<int>(bytes));
+        padded_ = true;
+        // Below the threshold at which glibc maps a block of its own: taken
+        // from the top of the heap, which grows by the pad set above.
+        void* probe = std::malloc(96 << 10);
+        if (!probe)
+            return;
+        const auto from = reinterpret_cast<std::uintptr_t>(probe);
+        const auto to = reinterpret_cast<std::uintptr_t>(sbrk(0));
+        if (to > from && to - from <= bytes + kHuge)
+            adviseHuge(probe, to - from);
+        std::free(probe);
+#else
+        (void)bytes;
+#endif
+    }
+    ~HeapRoom()
+    {
+#if defined(__GLIBC__)
+        // Back to glibc's own pad: later frees may give the room back.
+        if (padded_)
+            mallopt(M_TOP_PAD, 128 << 10);
+#endif
+    }
+    HeapRoom(const HeapRoom&) = delete;
+    HeapRoom& operator=(const HeapRoom&) = delete;
+
+private:
+    bool padded_ = false;
+};
+
 class Scanner {
 public:
     // release, when given, is told now and then how far the scan has read:
@@ -380,9 +440,11 @@ public:
     ScanResult run()
     {
         r_.forDxflib.reserve(static_cast<std::size_t>(end_ - p_));
+        HeapRoom::adviseHuge(r_.forDxflib.data(), r_.forDxflib.capacity());
         // A simple entity takes some 30 bytes at least: room for as many as
         // the file can hold, touched only as they come.
         r_.fast.reserve(std::min(static_cast<std::size_t>(end_ - p_) / 32 + 1, lim_.maxEntities));
+        HeapRoom::adviseHuge(r_.fast.data(), r_.fast.capacity() * sizeof(FastEntity));
         constexpr std::ptrdiff_t kReleaseStep = 8 << 20;
         while (true) {
             if (release_ && p_ - released_ > kReleaseStep) {
@@ -2872,6 +2934,9 @@ FileResult importDxfFile(Document& doc, const QString& path, const DxfLimits& li
         return fail(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
     if (f.size() > limits.maxFileBytes)
         return refused(text::DxfTooLarge);
+    // The scan's buffers take up to twice the file's size (reserved, touched
+    // only as they fill) and the entities some twice more.
+    const HeapRoom room(static_cast<std::size_t>(f.size()) * 4);
     // Mapped, the file is read in place and the pages the scan has passed
     // are given back as it goes: a large drawing is not held twice, as
     // text and as entities.

@@ -3,6 +3,8 @@
 # with -DTAVIX_BENCHMARKS=ON) and, when it is installed, by LibreCAD's
 # converter; the median of five runs of each, the PDF sizes and the ratio.
 #   dxf2pdf-side-by-side.sh [build dir, default build-rel] [entities, default 100000]
+# BEFORE=<another build dir> times that build's dxf2pdf on the same files
+# too, in turn with the rest, for a before and after.
 set -euo pipefail
 
 build=${1:-build-rel}
@@ -38,13 +40,23 @@ for kind in lines mixed; do
     ours=$(median_ms "$tool" "$dxf" "$work/$kind-tavix.pdf")
     "$tool" "$dxf" "$work/$kind-tavix.pdf" > /dev/null
     line="$kind $n: tavix ${ours} ms, $(stat -c %s "$work/$kind-tavix.pdf") bytes"
+    if [ -n "${BEFORE:-}" ]; then
+        before=$(median_ms "$BEFORE/bin/dxf2pdf" "$dxf" "$work/$kind-before.pdf")
+        line="$line; before ${before} ms"
+    fi
     if [ ${#other[@]} -gt 0 ]; then
         # LibreCAD 2.2's converter takes no output name: it writes the PDF
-        # beside the DXF, under the DXF's name. Fitted to the same sheet as
-        # ours: A4 landscape, 10 mm margins.
-        theirs=$(median_ms "${other[@]}" dxf2pdf --fit --paper 297x210 --margins 10,10,10,10 "$dxf")
+        # beside the DXF, under the DXF's name. It takes no paper size
+        # either (--paper is ignored): its sheet is A4 portrait, ours A4
+        # landscape, both fitted with 10 mm margins. The sheets are printed
+        # below as each PDF gives them.
+        theirs=$(median_ms "${other[@]}" dxf2pdf --fit --margins 10,10,10,10 "$dxf")
         line="$line; librecad ${theirs} ms, $(stat -c %s "${dxf%.dxf}.pdf" 2> /dev/null || echo '?') bytes"
         line="$line; librecad/tavix $(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')"
+        if command -v pdfinfo > /dev/null 2>&1; then
+            sheet() { pdfinfo "$1" 2> /dev/null | sed -n 's/^Page size: *//p'; }
+            line="$line (sheets: tavix $(sheet "$work/$kind-tavix.pdf"), librecad $(sheet "${dxf%.dxf}.pdf"))"
+        fi
     fi
     echo "$line"
 done
