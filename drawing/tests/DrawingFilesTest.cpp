@@ -167,19 +167,19 @@ TEST_F(GraficaDrawingFilesTest, TheEnginesReasonsAreInTheProgramsLanguage)
           QStringLiteral("Codice di gruppo non valido alla coppia 1.")}},
         {"TavixIta.msg",
          "Pollici.dxf",
-         {QStringLiteral("Alcuni oggetti del file DXF contengono numeri illeggibili, o si trovano a più di 1000 km "
-                         "dall'origine, e sono stati tralasciati."),
+         {QStringLiteral("Alcuni oggetti del file DXF non vengono disegnati."),
           QStringLiteral("Oggetti tralasciati: 1, il primo alla riga 36."),
+          QStringLiteral("Con numeri illeggibili, o a più di 1000 km dall'origine: 1."),
           QStringLiteral("Unità del file: pollici.")}},
         {"TavixEng.msg",
          "Troncato.dxf",
          {QStringLiteral("The DXF file is damaged or incomplete."), QStringLiteral("The file ends inside a section.")}},
         {"TavixEng.msg",
          "Pollici.dxf",
-         {QStringLiteral(
-              "Some entities of the DXF file hold numbers that cannot be read, or lie more than 1000 km from "
-              "the origin, and were left out."),
-          QStringLiteral("Entities skipped: 1, the first at line 36."), QStringLiteral("The file's unit: inches.")}},
+         {QStringLiteral("Some entities of the DXF file are not drawn."),
+          QStringLiteral("Entities skipped: 1, the first at line 36."),
+          QStringLiteral("With numbers that cannot be read, or more than 1000 km from the origin: 1."),
+          QStringLiteral("The file's unit: inches.")}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.lingua) + ' ' + c.file);

@@ -2778,22 +2778,6 @@ void applyDimVars(DimStyle& d, const Vars& v, double k)
         d.set(prop::DimLinearFactor, factor);
 }
 
-// Entities of the page on layers that are off or frozen.
-std::size_t entitiesOnHiddenLayers(const DocState& s)
-{
-    std::set<int> hidden;
-    for (const Layer& l : s.layers)
-        if (!l.visible)
-            hidden.insert(l.id);
-    if (hidden.empty())
-        return 0;
-    std::size_t n = 0;
-    for (const auto& e : s.store)
-        if (e && hidden.count(e->layerId))
-            ++n;
-    return n;
-}
-
 // A file refused: textId says what, why (when given) why.
 FileResult refused(int textId, const FileReason& why = {}, const QString& detail = {})
 {
@@ -2886,27 +2870,25 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
             firstLine = line;
     });
     const std::size_t unreadable = sc.skipped + outOfRange;
-    const std::size_t hidden = entitiesOnHiddenLayers(imp.s);
     const DxfLeftOut& left = sc.leftOut;
-    if (const std::size_t skipped = unreadable + hidden + left.inPaper() + left.ofOtherKinds(); skipped > 0) {
+    if (const std::size_t skipped = unreadable + left.inPaper() + left.ofOtherKinds(); skipped > 0) {
         // What was left out matters more than the units: said first, with
-        // each cause after it when there is more than one kind of them.
+        // each cause after it. Entities on layers the file turns off or
+        // freezes are not counted: they are in the drawing, hidden as the
+        // file asks, and show when their layer is turned on.
         r.textId = text::DxfSkipped;
         const QString count = QString::number(skipped);
         std::vector<FileReason> why{firstLine > 0
                                         ? FileReason{text::SkippedFromLine, {count, QString::number(firstLine)}}
                                         : FileReason{text::Skipped, {count}}};
-        if (unreadable < skipped) {
-            auto add = [&why](int id, std::size_t n, const QString& more = {}) {
-                if (n > 0)
-                    why.push_back(more.isEmpty() ? FileReason{id, {QString::number(n)}}
-                                                 : FileReason{id, {QString::number(n), more}});
-            };
-            add(text::SkippedUnreadable, unreadable);
-            add(text::SkippedInPaperSpace, left.inPaper());
-            add(text::SkippedKinds, left.ofOtherKinds(), left.otherKinds());
-            add(text::SkippedHiddenLayers, hidden);
-        }
+        auto add = [&why](int id, std::size_t n, const QString& more = {}) {
+            if (n > 0)
+                why.push_back(more.isEmpty() ? FileReason{id, {QString::number(n)}}
+                                             : FileReason{id, {QString::number(n), more}});
+        };
+        add(text::SkippedUnreadable, unreadable);
+        add(text::SkippedInPaperSpace, left.inPaper());
+        add(text::SkippedKinds, left.ofOtherKinds(), left.otherKinds());
         r.reasons.insert(r.reasons.begin(), why.begin(), why.end());
     }
     doc.replaceState(std::move(imp.s));

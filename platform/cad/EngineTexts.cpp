@@ -158,7 +158,6 @@ constexpr Text kTexts[] = {
     {19960, "With numbers that cannot be read, or more than 1000 km from the origin: %1."},
     {19961, "In paper space, which is not drawn: %1."},
     {19962, "Of kinds that are not drawn: %1 (%2)."},
-    {19963, "On layers that are off or frozen: %1."},
 };
 
 struct CommandText {

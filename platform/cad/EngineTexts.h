@@ -41,7 +41,7 @@ constexpr int UnitInches = 19930, UnitFeet = 19931, UnitMiles = 19932, UnitCenti
 // Loaded, with entities of the drawing beyond its range left out
 constexpr int FileOutOfRange = 19945;
 // The causes of the entities a DXF load did not draw, their count first
-constexpr int SkippedUnreadable = 19960, SkippedInPaperSpace = 19961, SkippedKinds = 19962, SkippedHiddenLayers = 19963;
+constexpr int SkippedUnreadable = 19960, SkippedInPaperSpace = 19961, SkippedKinds = 19962;
 }  // namespace text
 
 // The English text of an engine text id ("" for an unknown id).

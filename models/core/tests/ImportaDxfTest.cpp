@@ -234,7 +234,8 @@ TEST_F(DxfTest, PaperSpaceEmptyFilesAndOtherUnits)
         size_t entita;
         int avviso;  // the engine text of the notice shown, 0 for none
     } casi[] = {
-        {"paper space", dxf({}, {}, linea("0", 0, 0, 1, 0) + linea("0", 5, 5, 6, 6, nullptr, true)), 1, 0},
+        {"paper space", dxf({}, {}, linea("0", 0, 0, 1, 0) + linea("0", 5, 5, 6, 6, nullptr, true)), 1,
+         cad::text::DxfSkipped},
         {"no entities", dxf({}, {}, {}), 0, 0},
         {"inches", dxf({}, {}, linea("0", 0, 0, 2, 0), 1), 1, cad::text::DxfUnitsConverted},
     };

@@ -217,8 +217,9 @@ TEST(DxfMainView, EveryEntityIsDrawnOrCountedWithItsCause)
 {
     // The elevation is kept in the model space's own block; a detail block
     // made in paper space; a title with a shown and a hidden attribute; a
-    // leader; a filled quadrilateral; lines on a frozen and an off layer;
-    // a line and a viewport in paper space; three kinds not drawn.
+    // leader; a filled quadrilateral; lines on a frozen and an off layer
+    // (kept, hidden as the file asks: not counted); a line and a viewport in
+    // paper space; three kinds not drawn.
     Document doc;
     const FileResult r = loadBothWays(doc, fixture("main_view.dxf"));
     ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Polyline, Kind::Text,
@@ -243,14 +244,12 @@ TEST(DxfMainView, EveryEntityIsDrawnOrCountedWithItsCause)
 
     EXPECT_EQ(r.textId, text::DxfSkipped);
     EXPECT_EQ(r.reasons,
-              (std::vector<FileReason>{{text::Skipped, {"8"}},
+              (std::vector<FileReason>{{text::Skipped, {"6"}},
                                        {text::SkippedInPaperSpace, {"3"}},
-                                       {text::SkippedKinds, {"3", "ACAD_PROXY_ENTITY 1, IMAGE 1, WIPEOUT 1"}},
-                                       {text::SkippedHiddenLayers, {"2"}}}));
+                                       {text::SkippedKinds, {"3", "ACAD_PROXY_ENTITY 1, IMAGE 1, WIPEOUT 1"}}}));
     EXPECT_EQ(reasonsText(r, builtinText),
-              QStringLiteral("Entities skipped: 8.\nIn paper space, which is not drawn: 3.\n"
-                             "Of kinds that are not drawn: 3 (ACAD_PROXY_ENTITY 1, IMAGE 1, WIPEOUT 1).\n"
-                             "On layers that are off or frozen: 2."));
+              QStringLiteral("Entities skipped: 6.\nIn paper space, which is not drawn: 3.\n"
+                             "Of kinds that are not drawn: 3 (ACAD_PROXY_ENTITY 1, IMAGE 1, WIPEOUT 1)."));
 }
 
 TEST(DxfMainView, CausesCountedAlongsideUnreadableNumbers)

@@ -393,8 +393,11 @@ TEST_F(EngineTest, DxfWithUnreadableNumbersLoadsTheRestAndCountsWhatItSkipped)
     // ("abc" vertex) cannot be read; a comma for a decimal point can.
     ASSERT_EQ(vlFileLoad(2, fixture("unreadable_numbers.dxf")), 1) << vlFileStatus().detail.toStdString();
     EXPECT_EQ(vlFileStatus().textId, text::DxfSkipped);
-    EXPECT_EQ(vlFileStatus().reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"3", "24"}}}));
-    EXPECT_EQ(reasonsText(vlFileStatus(), builtinText), QStringLiteral("Entities skipped: 3, the first at line 24."));
+    EXPECT_EQ(vlFileStatus().reasons,
+              (std::vector<FileReason>{{text::SkippedFromLine, {"3", "24"}}, {text::SkippedUnreadable, {"3"}}}));
+    EXPECT_EQ(reasonsText(vlFileStatus(), builtinText),
+              QStringLiteral("Entities skipped: 3, the first at line 24.\nWith numbers that cannot be read, or more "
+                             "than 1000 km from the origin: 3."));
     EXPECT_FALSE(builtinText(text::DxfSkipped).isEmpty());
     const std::vector<int> e = walk();
     std::vector<int> kinds;
@@ -523,9 +526,12 @@ TEST(DxfRange, TheFirstLineLeftOutAndTheUnitAreBothSaid)
     const FileResult r = importDxfData(doc, data);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.textId, text::DxfSkipped);
-    EXPECT_EQ(r.reasons, (std::vector<FileReason>{{text::SkippedFromLine, {"2", "15"}}, {text::UnitInches, {}}}));
+    EXPECT_EQ(r.reasons,
+              (std::vector<FileReason>{
+                  {text::SkippedFromLine, {"2", "15"}}, {text::SkippedUnreadable, {"2"}}, {text::UnitInches, {}}}));
     EXPECT_EQ(reasonsText(r, builtinText),
-              QStringLiteral("Entities skipped: 2, the first at line 15.\nThe file's unit: inches."));
+              QStringLiteral("Entities skipped: 2, the first at line 15.\nWith numbers that cannot be read, or more "
+                             "than 1000 km from the origin: 2.\nThe file's unit: inches."));
 }
 
 TEST(DxfSkipped, HeldRecordsAreLeftOutWhole)
@@ -549,9 +555,10 @@ TEST(DxfSkipped, HeldRecordsAreLeftOutWhole)
             importDxfData(doc, cad::test::dxf({}, {}, c.record + "0|LINE|8|0|10|20|20|20|11|30|21|20|"));
         ASSERT_TRUE(r.ok()) << r.detail.toStdString();
         EXPECT_EQ(r.textId, text::DxfSkipped);
-        ASSERT_EQ(r.reasons.size(), 1u);
+        ASSERT_EQ(r.reasons.size(), 2u);
         EXPECT_EQ(r.reasons[0].textId, text::SkippedFromLine);
         EXPECT_EQ(r.reasons[0].args.value(0), QStringLiteral("1"));
+        EXPECT_EQ(r.reasons[1].textId, text::SkippedUnreadable);
         std::vector<Kind> kinds;
         doc.forEachOnPage([&](int, const Entity& e) { kinds.push_back(e.kind()); });
         EXPECT_EQ(kinds, std::vector<Kind>{Kind::Line});
