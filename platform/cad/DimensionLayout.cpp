@@ -22,7 +22,8 @@ void arrow(DimLayout& L, Vec2 tip, Vec2 dir, const DimStyle& s)
     const double len = s.arrowLength();
     const Vec2 back = tip - u * len;
     const double k = s.get(prop::DimArrowKind);
-    switch (std::isfinite(k) ? static_cast<int>(k) : 0) {
+    // A kind out of range (a damaged file) draws the usual arrows.
+    switch (k >= 0 && k <= 4 ? static_cast<int>(k) : 0) {
     case 1: {  // a tick across the line, at 45 degrees
         const Vec2 d = (u + n) * (len / 2 / std::sqrt(2.0));
         L.lines.push_back({tip - d, tip + d});
