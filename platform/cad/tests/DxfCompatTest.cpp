@@ -7,6 +7,7 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/PageEntities.h"
 
 #include <cstring>
 #include <string>
@@ -15,24 +16,10 @@
 
 using namespace cad;
 using cad::test::dxf;
+using cad::test::entities;
+using cad::test::kinds;
 
 namespace {
-
-// The entities of the page, in walk order.
-std::vector<const Entity*> entities(const Document& doc)
-{
-    std::vector<const Entity*> out;
-    doc.forEachOnPage([&](int, const Entity& e) { out.push_back(&e); });
-    return out;
-}
-
-std::vector<Kind> kinds(const Document& doc)
-{
-    std::vector<Kind> out;
-    for (const Entity* e : entities(doc))
-        out.push_back(e->kind());
-    return out;
-}
 
 void expectBox(const Box& b, double x1, double y1, double x2, double y2, double tol = 1e-9)
 {

@@ -10,6 +10,7 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/PageEntities.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,31 +21,10 @@
 
 using namespace cad;
 using cad::test::dxf;
+using cad::test::entities;
+using cad::test::kinds;
 
 namespace {
-
-std::vector<const Entity*> entities(const Document& doc)
-{
-    std::vector<const Entity*> out;
-    doc.forEachOnPage([&](int, const Entity& e) { out.push_back(&e); });
-    return out;
-}
-
-std::vector<Kind> kinds(const std::vector<EntityPtr>& es)
-{
-    std::vector<Kind> out;
-    for (const EntityPtr& e : es)
-        out.push_back(e->kind());
-    return out;
-}
-
-std::vector<Kind> kinds(const Document& doc)
-{
-    std::vector<Kind> out;
-    for (const Entity* e : entities(doc))
-        out.push_back(e->kind());
-    return out;
-}
 
 QByteArray fixture(const char* name)
 {

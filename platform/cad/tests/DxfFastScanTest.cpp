@@ -9,6 +9,7 @@
 #include "platform/cad/bench/DxfSamples.h"
 #include "platform/cad/fuzz/Replay.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/PageEntities.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,15 +22,10 @@
 
 using namespace cad;
 using cad::test::dxf;
+using cad::test::entities;
+using cad::test::kinds;
 
 namespace {
-
-std::vector<Kind> kinds(const Document& doc)
-{
-    std::vector<Kind> out;
-    doc.forEachOnPage([&](int, const Entity& e) { out.push_back(e.kind()); });
-    return out;
-}
 
 // An entity as text, each number to its last bit: a difference shows where.
 std::string describe(const Entity& e)

@@ -6,6 +6,7 @@
 #include "platform/cad/HatchPatterns.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/PageEntities.h"
 
 #include <QFile>
 
@@ -16,15 +17,10 @@
 
 using namespace cad;
 using cad::test::dxf;
+using cad::test::entities;
+using cad::test::kinds;
 
 namespace {
-
-std::vector<const Entity*> entities(const Document& doc)
-{
-    std::vector<const Entity*> out;
-    doc.forEachOnPage([&](int, const Entity& e) { out.push_back(&e); });
-    return out;
-}
 
 // A number to its last bit, as a file writes it.
 std::string num(double x)
