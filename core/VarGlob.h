@@ -103,10 +103,6 @@ struct VarGlob {
     QString FileIni, PathDb, PathDbPersonale, PathProgetti, MailDitta, FileHelp;
     int CodiceLingua = 0;  // 1 Italian, 2 English, 0 none given (behaves as Italian)
 
-    // Document state.
-    QString NomeFile;
-    bool Modificato = false, SospendiModifiche = false, StopRicerca = false;
-
     // The battery's series and panel type; the catalogue's memory of the
     // last type chosen.
     int iSerie = 0, UltimoTipo = 0;

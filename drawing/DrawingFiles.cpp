@@ -214,9 +214,4 @@ bool SalvaConNome(QString& nomeFile, const std::function<bool()>& salva)
     return true;
 }
 
-bool SalvaConNome(const std::function<bool()>& salva)
-{
-    return SalvaConNome(Glob().NomeFile, salva);
-}
-
 }  // namespace tavix::Grafica

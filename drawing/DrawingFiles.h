@@ -59,9 +59,7 @@ bool SalvaDisegno(DocumentoPannello& documento, FinestraPannello* finestra = nul
 
 // Save as, for any window's Save: the file name is forgotten so that
 // `salva` asks for a name, and taken back when nothing was saved under a
-// new one. True when saved (nomeFile is then the new name). The form
-// without a name works on the shared NomeFile.
+// new one. True when saved (nomeFile is then the new name).
 bool SalvaConNome(QString& nomeFile, const std::function<bool()>& salva);
-bool SalvaConNome(const std::function<bool()>& salva);
 
 }  // namespace tavix::Grafica

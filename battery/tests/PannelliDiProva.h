@@ -96,8 +96,6 @@ inline QString SalvaPannello(const Pannello& p)
     d.NomeFile = p.cartella + u'/' + p.nome + QStringLiteral("_PO.tvx");
     const bool salvato = Grafica::SalvaDisegno(d);
     const QString nome = d.NomeFile;
-    g.NomeFile.clear();
-    g.Modificato = false;
     vlDocDelete(doc);
     vlDocSetActive(prima);
     return salvato ? nome : QString();

@@ -358,16 +358,16 @@ TEST_F(GraficaDrawingFilesTest, SaveCutShortIsNeverReportedAsSuccess)
 // saved under a new one.
 TEST_F(GraficaDrawingFilesTest, SaveAsKeepsTheNameUnlessANewOneWasSaved)
 {
-    VarGlob& g = Glob();
+    Documento g;
     g.NomeFile = QStringLiteral("/p/vecchio.tvx");
     QString vista;
-    EXPECT_FALSE(SalvaConNome([&] {
+    EXPECT_FALSE(SalvaConNome(g.NomeFile, [&] {
         vista = g.NomeFile;
         return false;
     }));
     EXPECT_TRUE(vista.isEmpty());
     EXPECT_EQ(g.NomeFile, QStringLiteral("/p/vecchio.tvx"));
-    EXPECT_TRUE(SalvaConNome([&] {
+    EXPECT_TRUE(SalvaConNome(g.NomeFile, [&] {
         g.NomeFile = QStringLiteral("/p/nuovo.tvx");
         return true;
     }));

@@ -234,7 +234,6 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     UpdateModelliTitle(m, m.documento.NomeFile);
     EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
     EXPECT_EQ(m.caption, QStringLiteral("Modello"));
-    Glob().NomeFile = QStringLiteral("/p/Q.tvx");
     pannello.NomeFile = QStringLiteral("/p/Q.tvx");
     m.documento.NomeFile = QStringLiteral("/p/Q.tvx");
     DwgProc(pannello, gestore, p, msg::DisegnoSalvato, 0, 0, 0, 0, nullptr);

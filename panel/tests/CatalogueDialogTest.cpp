@@ -206,7 +206,6 @@ TEST_F(CatalogueDialog, CancelAndFailedStepsLeaveTheStateAlone)
     EXPECT_EQ(g.Lpann, 123);
     EXPECT_EQ(g.SuffissoFile, "_TE");
     EXPECT_FALSE(d.scelta);
-    EXPECT_FALSE(Glob().Modificato);
     d.reject();
     EXPECT_TRUE(d.annulla);
     EXPECT_FALSE(d.scelta);

@@ -141,7 +141,6 @@ TEST_F(Catalogue, NoRowGivesMessage83AndChangesNothing)
     EXPECT_EQ(informed, std::vector<int>{83});
     EXPECT_EQ(attuale.IDpann, 3);
     EXPECT_EQ(attuale.DescrPannello, "open");
-    EXPECT_FALSE(Glob().Modificato);
 }
 
 TEST_F(Catalogue, TableNameFromTheDataIsChecked)

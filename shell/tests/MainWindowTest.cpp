@@ -541,11 +541,9 @@ TEST_F(MainWindowTest, NewPanelOnlyAfterTheCatalogueIsConfirmed)
         return attuale;
     };
     Glob().iSerie = 4;
-    Glob().NomeFile = QStringLiteral("old.tvx");
     w->mnuFileNew->trigger();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(w->drawingWindow(), nullptr);
-    EXPECT_EQ(Glob().NomeFile, QStringLiteral("old.tvx"));
 
     confirm = true;
     w->button(QStringLiteral("Nuovo"))->trigger();
