@@ -20,6 +20,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -212,6 +213,12 @@ struct DimVars {
     double scale = 0, text = 0, arrow = 0, tick = 0, extOffset = 0, extExtension = 0, gap = 0, factor = 0;
     int decimals = -1, zeros = -1, angleDecimals = -1;
     int arrowKind = -1;  // prop::DimArrowKind of the arrow block named
+    // A style's arrow blocks as the file names them: by the handle of their
+    // block record (later files) or by name (older ones); the first and
+    // second ones count when the style draws its two ends apart.
+    std::string arrowHandle, firstArrowHandle;
+    QString arrowName, firstArrowName;
+    bool separateArrows = false, namesArrow = false;
     double scaled(double v) const { return v * (scale > 0 ? scale : 1.0); }
     double textHeight() const { return scaled(text); }
     // The style's own values, the header's where it gives none.
@@ -224,6 +231,46 @@ struct DimVars {
         return v;
     }
 };
+
+// The kind of end the layout draws (prop::DimArrowKind) for an arrow block
+// of the given name: ticks, open arrows, dots (a small circle) and none;
+// the closed arrows, filled or not, and any block of the drawing's own
+// are drawn as the usual filled arrow.
+int arrowKindOfBlock(const QString& name)
+{
+    const QString u = name.trimmed().toUpper();
+    if (u == QLatin1String("_INTEGRAL"))
+        return 1;
+    if (u == QLatin1String("_SMALL") || u.startsWith(QLatin1String("_ORIGIN")))
+        return 3;
+    return u.contains(QLatin1String("TICK")) || u.contains(QLatin1String("OBLIQUE")) ? 1
+           : u.contains(QLatin1String("OPEN"))                                       ? 2
+           : u.contains(QLatin1String("DOT"))                                        ? 3
+           : u.contains(QLatin1String("NONE"))                                       ? 4
+                                                                                     : 0;
+}
+
+// The kind of end a style of the file draws, from the arrow blocks it
+// names: the first one when its two ends are drawn apart (the layout draws
+// both of one kind), else the one of both. A handle that leads to no block,
+// or no block at all, is the usual filled arrow (whatever the header's
+// current arrow block).
+void resolveArrowKind(DimVars& v, const std::map<std::string, QString>& records)
+{
+    if (!v.namesArrow) {
+        v.arrowKind = 0;
+        return;
+    }
+    const bool first = v.separateArrows && (!v.firstArrowHandle.empty() || !v.firstArrowName.isEmpty());
+    const std::string& handle = first ? v.firstArrowHandle : v.arrowHandle;
+    const QString& name = first ? v.firstArrowName : v.arrowName;
+    if (!handle.empty()) {
+        const auto r = records.find(handle);
+        v.arrowKind = r != records.end() ? arrowKindOfBlock(r->second) : 0;
+    } else {
+        v.arrowKind = arrowKindOfBlock(name);
+    }
+}
 
 // What the scan keeps of a HATCH record, which dxflib reads without its
 // pattern lines and island style: dxflib is handed, for the pattern's name,
@@ -253,6 +300,8 @@ struct ScanResult {
     std::vector<std::uint32_t> recordLines;
     DxfLeftOut leftOut;  // read and not drawn, by cause
     std::vector<DimVars> dimStyles;
+    // Names of the block records, by their handles (in capitals).
+    std::map<std::string, QString> blockRecords;
     // The columns of each MTEXT record handed on, in order: groups the
     // reader would take for others (a column height for the rotation, the
     // embedded frame's for the insertion point and height) are read here
@@ -599,6 +648,8 @@ private:
         noteNames(code, vb, ve);
         if (entity_ == "DIMSTYLE" && !inEntities_ && !inBlocks_ && !r_.dimStyles.empty())
             dimStyleGroup(r_.dimStyles.back(), code, vb, ve);
+        if (entity_ == "BLOCK_RECORD" && !inEntities_ && !inBlocks_ && (code == 5 || code == 2))
+            blockRecordGroup(code, vb, ve);
         if (isCountCode(entity_, code) && !countFits(vb, ve))
             return false;
         double real = 0;
@@ -756,6 +807,8 @@ private:
             corners_ = Corners{true, false, {}, {}};
         if (value == "DIMSTYLE" && !inEntities_ && !inBlocks_ && r_.dimStyles.size() < 4096)
             r_.dimStyles.emplace_back();
+        if (value == "BLOCK_RECORD")
+            record_ = BlockRecord{};
         recordStart_ = r_.forDxflib.size();
         // A polyline's own point carries nothing and its vertices need
         // it; blocks and sequence ends hold the structure together.
@@ -820,8 +873,38 @@ private:
         case 271: v.decimals = std::clamp(dxfInteger(vb, ve), -1, 12); break;
         case 78: v.zeros = std::clamp(dxfInteger(vb, ve), -1, 15); break;
         case 179: v.angleDecimals = std::clamp(dxfInteger(vb, ve), -1, 12); break;
+        case 173: v.separateArrows = dxfInteger(vb, ve) != 0; break;
+        case 342:
+        case 343: {
+            std::string h(vb, ve);
+            std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::toupper(c); });
+            (code == 342 ? v.arrowHandle : v.firstArrowHandle) = std::move(h);
+            v.namesArrow = true;
+            break;
+        }
+        case 5:
+        case 6:
+            (code == 5 ? v.arrowName : v.firstArrowName) = QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb));
+            v.namesArrow = true;
+            break;
         default: break;
         }
+    }
+
+    // A block record of the tables: its handle and name, whichever comes
+    // first.
+    void blockRecordGroup(int code, const char* vb, const char* ve)
+    {
+        if (code == 5) {
+            record_.handle.assign(vb, ve);
+            std::transform(record_.handle.begin(), record_.handle.end(), record_.handle.begin(),
+                           [](unsigned char c) { return std::toupper(c); });
+        } else {
+            record_.name = QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb));
+            record_.named = true;
+        }
+        if (!record_.handle.empty() && record_.named && r_.blockRecords.size() < 1'000'000)
+            r_.blockRecords[record_.handle] = record_.name;
     }
 
     // SECTION, ENDSEC and EOF, the file's structure.
@@ -1262,7 +1345,9 @@ private:
     }
 
     // A dimension whose drawing the writing program stored as a block is that
-    // block, placed as it was drawn; one without goes on to be rebuilt.
+    // block, placed as it was drawn: the block's base point at the block's
+    // position the dimension gives (group 12, the origin when not given), as
+    // an insert places it. One without goes on to be rebuilt.
     void finishDimension()
     {
         DxfRecord d;
@@ -1284,8 +1369,12 @@ private:
             if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67)
                 insert.push_back(p);
         insert.push_back(*name);
-        insert.push_back({10, "0"});
-        insert.push_back({20, "0"});
+        DxfPair x{10, "0"}, y{20, "0"};
+        for (const DxfPair& p : d)
+            if (p.code == 12 || p.code == 22)
+                (p.code == 12 ? x : y).value = p.value;
+        insert.push_back(std::move(x));
+        insert.push_back(std::move(y));
         writeRecord(insert, dimensionLine_);
     }
 
@@ -1408,6 +1497,11 @@ private:
     const char* released_;
     ScanResult r_;
     std::string_view entity_;  // type of the record being read
+    struct BlockRecord {
+        std::string handle;
+        QString name;
+        bool named = false;
+    } record_;  // the block record being read
     // In an MTEXT's embedded frame; after its column type.
     bool mtextEmbedded_ = false, mtextColumns_ = false;
     FastEntity fast_;
@@ -1854,6 +1948,13 @@ public:
 
     void addMTextChunk(const std::string& text) override { mtext_ += text; }
 
+    // A text style of the file that writes top to bottom.
+    void addTextStyle(const DL_StyleData& d) override
+    {
+        if ((d.flags & 4) && verticalStyles_.size() < 4096)
+            verticalStyles_.insert(decode(d.name).toUpper());
+    }
+
     void addMText(const DL_MTextData& d) override
     {
         flush();
@@ -1874,6 +1975,7 @@ public:
             f.angle = std::atan2(d.diry, d.dirx);
         f.attachment = d.attachmentPoint;
         f.lineSpacing = d.lineSpacingFactor;
+        f.vertical = d.drawingDirection == 3 || verticalStyles_.count(decode(d.style).toUpper()) > 0;
         for (Geometry& g : layoutMText(contents, f, s.textStyles.front().id))
             output(std::move(g));
     }
@@ -2134,14 +2236,8 @@ public:
     // The arrow block the header names: the kinds of end the layout draws.
     void setVariableString(const std::string& key, const std::string& value, int) override
     {
-        if (key != "$DIMBLK")
-            return;
-        const QString u = decode(value).toUpper();
-        dimVars.arrowKind = u.contains(QLatin1String("TICK")) || u.contains(QLatin1String("OBLIQUE")) ? 1
-                            : u.contains(QLatin1String("OPEN"))                                       ? 2
-                            : u.contains(QLatin1String("DOT"))                                        ? 3
-                            : u.contains(QLatin1String("NONE"))                                       ? 4
-                                                                                                      : 0;
+        if (key == "$DIMBLK")
+            dimVars.arrowKind = arrowKindOfBlock(decode(value));
     }
 
     void setVariableDouble(const std::string& key, double value, int) override
@@ -2582,6 +2678,7 @@ private:
     std::vector<HatchPattern> hatches_;
     std::map<QString, int> hatchStyles_;  // by upper-case name and definition
     std::vector<MTextColumns> mtexts_;
+    std::set<QString> verticalStyles_;  // text styles written top to bottom, in capitals
     std::size_t nextFast_ = 0, nextMText_ = 0;
     std::string lastLayerRaw_;
     int lastLayerId_ = -1;
@@ -2810,6 +2907,8 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         return refused(sc.tooLarge ? text::DxfTooLarge : text::DxfDamaged, sc.why);
     if (sc.tooLarge)
         return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
+    for (DimVars& v : sc.dimStyles)
+        resolveArrowKind(v, sc.blockRecords);
     Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles), std::move(sc.hatches),
                  std::move(sc.mtexts));
     try {

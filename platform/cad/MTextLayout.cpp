@@ -15,6 +15,9 @@ constexpr double kStackScale = 0.7;
 constexpr double kLinePitch = 5.0 / 3.0;
 // Tab stops, in text heights.
 constexpr double kTabStep = 4.0;
+// Written top to bottom, the distance between characters' baselines, in
+// text heights.
+constexpr double kCharPitch = 4.0 / 3.0;
 
 struct Format {
     double height = 2.5;
@@ -307,6 +310,83 @@ std::vector<Line> breakLines(std::vector<Paragraph> paras, double wrap)
     return lines;
 }
 
+// A text written top to bottom: each character a text of its own, centred
+// on its line's axis, one below the other; the lines (paragraphs and
+// column breaks alike) side by side, the frame placed by its attachment.
+std::vector<Geometry> layoutVertical(const QString& contents, const MTextFrame& frame, double h0, int styleId)
+{
+    struct Char {
+        QString c;
+        Format f;
+        double y = 0;  // of its baseline, down from the top
+    };
+    struct Column {
+        std::vector<Char> chars;
+        double width = 0, depth = 0;
+    };
+    std::vector<Column> cols;
+    for (const Paragraph& para : parse(decodeCaretCodes(contents), h0)) {
+        Column col;
+        double y = 0;
+        auto put = [&](const QString& c, const Format& f, bool drawn) {
+            // A character takes its height and a third of it below.
+            y += col.chars.empty() && y == 0 ? f.height : f.height * kCharPitch;
+            col.width = std::max(col.width, f.height);
+            if (drawn)
+                col.chars.push_back(Char{c, f, y});
+        };
+        for (const Piece& p : para.pieces) {
+            switch (p.kind) {
+            case Piece::Text:
+                for (QChar c : p.text)
+                    put(QString(c), p.f, true);
+                break;
+            case Piece::Space:
+            case Piece::Tab: put({}, p.f, false); break;
+            case Piece::Stack:
+                put(p.text, p.f, true);
+                put(p.lower, p.f, true);
+                break;
+            }
+        }
+        col.width = std::max(col.width, para.height);
+        col.depth = y;
+        cols.push_back(std::move(col));
+    }
+    const double spacing = frame.lineSpacing > 0 && std::isfinite(frame.lineSpacing) ? frame.lineSpacing : 1.0;
+    // Each line's axis, from the frame's left edge.
+    std::vector<double> axis(cols.size());
+    double x = 0, depth = 0;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        if (i > 0)
+            x += std::max(cols[i - 1].width, cols[i].width) * (spacing * kLinePitch - 1) + cols[i - 1].width;
+        axis[i] = x + cols[i].width / 2;
+        depth = std::max(depth, cols[i].depth);
+    }
+    const double total = cols.empty() ? 0.0 : x + cols.back().width;
+    const int ap = std::clamp(frame.attachment, 1, 9) - 1;
+    const int hAlign = ap % 3, row = ap / 3;
+    const double left = hAlign == 0 ? 0.0 : hAlign == 1 ? -total / 2 : -total;
+    const double top = row == 0 ? 0.0 : row == 1 ? depth / 2 : depth;
+    const Affine m = Affine::translate(frame.p.x, frame.p.y) * Affine::rotate(frame.angle);
+    std::vector<Geometry> out;
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        for (const Char& c : cols[i].chars) {
+            if (c.c.trimmed().isEmpty())
+                continue;
+            TextEnt e;
+            e.p = m.map({left + axis[i], top - c.y});
+            e.text = c.c;
+            e.height = c.f.height;
+            e.widthScale = c.f.widthFactor;
+            e.angle = radToDeg(frame.angle);
+            e.align = 1;  // centred on its baseline
+            e.styleId = styleId;
+            out.push_back(std::move(e));
+        }
+    return out;
+}
+
 }  // namespace
 
 QString decodeCaretCodes(const QString& s)
@@ -338,8 +418,10 @@ QString decodeCaretCodes(const QString& s)
 
 std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& frame, int styleId)
 {
-    std::vector<Geometry> out;
     const double h0 = frame.height > 0 && std::isfinite(frame.height) ? frame.height : 2.5;
+    if (frame.vertical)
+        return layoutVertical(contents, frame, h0, styleId);
+    std::vector<Geometry> out;
     const MTextColumns& cols = frame.columns;
     const bool columns = cols.type == 1 || cols.type == 2;
     const double colWidth = columns && cols.width > 0 ? cols.width : frame.width;

@@ -29,6 +29,9 @@ struct MTextFrame {
     int attachment = 1;      // 1..9: top, middle, bottom row of left, centre, right
     double lineSpacing = 1;  // factor of the usual distance between lines, 5/3 of the height
     MTextColumns columns;
+    // Written top to bottom: each line's characters stacked downwards, the
+    // lines side by side from left to right (not broken at a width).
+    bool vertical = false;
 };
 
 // Control characters of a DXF string, written with a caret: "^J" a line

@@ -10,6 +10,7 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/FixtureBytes.h"
 #include "platform/cad/tests/PageEntities.h"
 
 #include <QDir>
@@ -167,6 +168,67 @@ TEST(DxfDimensionDrawing, TheHeadersArrowBlockSetsTheKindOfEnds)
         loadBothWays(doc, dxf(std::string("9|$DIMBLK|1|") + c.block + "|", {}, "0|LINE|8|0|10|0|20|0|11|1|21|0|"));
         EXPECT_EQ(doc.dimStyles().front().get(prop::DimArrowKind), c.kind);
     }
+}
+
+TEST(DxfDimensionDrawing, StylesDrawTheEndsOfTheArrowBlocksTheyName)
+{
+    // Styles naming their arrow blocks by a block record's handle (written
+    // before the records), one by name as older files do; one dimension of
+    // each, with no stored drawing. The header's current arrow is a tick.
+    Document doc;
+    loadBothWays(doc, cad::test::fixtureBytes("dimension_arrow_blocks.dxf"));
+    EXPECT_EQ(doc.dimStyles().front().get(prop::DimArrowKind), 1);
+    struct Case {
+        const char* style;
+        int kind;
+        std::size_t arrows, lines, arcs;
+    };
+    const Case cases[] = {
+        {"TICKS", 1, 0, 5, 0},    // _ArchTick
+        {"OPENS", 2, 0, 7, 0},    // _OPEN30
+        {"DOTS", 3, 0, 3, 2},     // _DotSmall
+        {"BARE", 4, 0, 3, 0},     // _NONE
+        {"APART", 3, 0, 3, 2},    // ends drawn apart: the first one's, a dot
+        {"LOST", 0, 2, 3, 0},     // a handle of no block record
+        {"PLAIN", 0, 2, 3, 0},    // no block: the usual arrow, not the header's
+        {"OLDNAME", 1, 0, 5, 0},  // _OBLIQUE, by name
+        {"ORIGINS", 3, 0, 3, 2},  // _ORIGIN, a circle
+    };
+    const auto e = entities(doc);
+    ASSERT_EQ(e.size(), std::size(cases));
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.style);
+        const DimStyle* style = doc.dimStyleById(std::get<DimEnt>(e[i]->g).styleId);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->name, QString::fromLatin1(c.style));
+        EXPECT_EQ(style->get(prop::DimArrowKind), c.kind);
+        const DimLayout L = layoutOf(doc, *e[i]);
+        EXPECT_EQ(L.arrows.size(), c.arrows);
+        EXPECT_EQ(L.lines.size(), c.lines);
+        EXPECT_EQ(L.arcs.size(), c.arcs);
+    }
+}
+
+TEST(DxfDimensionDrawing, StoredDrawingsPlacedByTheirBlocksBasePoint)
+{
+    // Two drawings of one dimension from (0, 0) to (40, 0), written where it
+    // stands, in blocks based at (40, 10): the first dimension gives that
+    // point as its block's position and is drawn where it was written; the
+    // second gives none and its block's base goes to the origin.
+    Document doc;
+    loadBothWays(doc, cad::test::fixtureBytes("dimension_block_base.dxf"));
+    ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Insert, Kind::Insert}));
+    const auto e = entities(doc);
+    const Box placed = doc.entityBox(*e[0]);
+    EXPECT_NEAR(placed.x1, 0, 1e-9);
+    EXPECT_NEAR(placed.x2, 40, 1e-9);
+    EXPECT_NEAR(placed.y1, 1.25, 1e-9);
+    EXPECT_GT(placed.y2, 11.875);  // the text above the line
+    const Box origin = doc.entityBox(*e[1]);
+    EXPECT_NEAR(origin.x1, -40, 1e-9);
+    EXPECT_NEAR(origin.x2, 0, 1e-9);
+    EXPECT_NEAR(origin.y1, -8.75, 1e-9);
 }
 
 TEST(DimensionLayout, EndsOfTheStylesKind)

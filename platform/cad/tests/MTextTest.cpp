@@ -7,8 +7,10 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/MTextLayout.h"
+#include "platform/cad/NativeFile.h"
 #include "platform/cad/StrokeFont.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/FixtureBytes.h"
 
 #include <QFile>
 
@@ -216,6 +218,62 @@ TEST(MTextColumnsRead, EachTextKeepsItsOwn)
         EXPECT_EQ(x.size(), 2u);
         EXPECT_NEAR(x[QStringLiteral("y")], 15, 1e-9);
     }
+}
+
+// Written top to bottom (drawing direction 3, or a style that writes so), a
+// text's characters stand one below the other, its lines side by side; the
+// same text written across beside it keeps its lines of characters.
+TEST(MTextVertical, CharactersStackDownwardsLinesSideBySide)
+{
+    const QByteArray data = cad::test::fixtureBytes("mtext_vertical.dxf");
+    Document doc, viaReader;
+    ASSERT_TRUE(importDxfData(doc, data).ok());
+    ASSERT_TRUE(importDxfDataThroughReader(viaReader, data).ok());
+    EXPECT_TRUE(writeNative(doc) == writeNative(viaReader));
+    std::map<QString, TextEnt> t;
+    doc.forEachOnPage([&](int, const Entity& e) {
+        if (const auto* x = std::get_if<TextEnt>(&e.g))
+            t[x->text] = *x;
+    });
+    // Across: two lines, "AB" and "CDE".
+    ASSERT_EQ(t.size(), 9u);
+    EXPECT_NEAR(t[QStringLiteral("AB")].p.x, 30, 1e-9);
+    EXPECT_NEAR(t[QStringLiteral("CDE")].p.x, 30, 1e-9);
+    // Top to bottom: the first character's top at the attachment point (top
+    // left), each next one 4/3 of the height lower, on the same axis; the
+    // second line to the right, 5/3 of the height on, starting at the top.
+    const double h = 6;
+    const char* first[] = {"A", "B"};
+    const char* second[] = {"C", "D", "E"};
+    for (int i = 0; i < 2; ++i) {
+        const TextEnt& c = t[QString::fromLatin1(first[i])];
+        EXPECT_NEAR(c.p.x, h / 2, 1e-9) << first[i];
+        EXPECT_NEAR(c.p.y, 50 - h - i * h * 4 / 3, 1e-9) << first[i];
+        EXPECT_EQ(c.align, 1) << first[i];
+        EXPECT_DOUBLE_EQ(c.height, h);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const TextEnt& c = t[QString::fromLatin1(second[i])];
+        EXPECT_NEAR(c.p.x, h / 2 + h * 5 / 3, 1e-9) << second[i];
+        EXPECT_NEAR(c.p.y, 50 - h - i * h * 4 / 3, 1e-9) << second[i];
+    }
+    // Of a style written top to bottom.
+    EXPECT_NEAR(t[QStringLiteral("X")].p.x, 60 + h / 2, 1e-9);
+    EXPECT_NEAR(t[QStringLiteral("Y")].p.x, 60 + h / 2, 1e-9);
+    EXPECT_NEAR(t[QStringLiteral("Y")].p.y, 50 - h - h * 4 / 3, 1e-9);
+
+    // Placed by its attachment: bottom right puts the last line's axis half a
+    // height left of the point and the deepest line's last baseline on it.
+    MTextFrame f;
+    f.height = 3;
+    f.vertical = true;
+    f.attachment = 9;
+    const std::vector<Geometry> g = layoutMText(QStringLiteral("ab\\Pxyz"), f, 0);
+    ASSERT_EQ(g.size(), 5u);
+    const auto& z = std::get<TextEnt>(g.back());
+    EXPECT_EQ(z.text, QStringLiteral("z"));
+    EXPECT_NEAR(z.p.x, -1.5, 1e-9);
+    EXPECT_NEAR(z.p.y, 0, 1e-9);
 }
 
 TEST(MTextCodes, CaretCodes)

@@ -3,10 +3,12 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/FixtureBytes.h"
 #include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/tests/DocFixture.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -41,6 +43,32 @@ protected:
                 if (!white(img.pixel(c.x() + dx, c.y() + dy)))
                     return true;
         return false;
+    }
+    // A picture of 400 x 400 px at `scale` px per mm round `centre`, kept
+    // among the previews to be looked at; and whether it has ink in a box
+    // of the drawing (mm).
+    struct Picture {
+        QImage img;
+        double scale;
+        Vec2 centre;
+        bool inkIn(double x1, double y1, double x2, double y2) const
+        {
+            const auto col = [&](double x) { return int(std::lround(200 + (x - centre.x) * scale)); };
+            const auto row = [&](double y) { return int(std::lround(200 - (y - centre.y) * scale)); };
+            for (int x = col(x1); x <= col(x2); ++x)
+                for (int y = row(y2); y <= row(y1); ++y)
+                    if (img.valid(x, y) && !white(img.pixel(x, y)))
+                        return true;
+            return false;
+        }
+    };
+    Picture picture(double scale, Vec2 centre, const char* previewName)
+    {
+        Picture p{paint(QSize(400, 400), scale, centre), scale, centre};
+        const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../cad-previews");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(p.img.save(dir + QLatin1Char('/') + QString::fromLatin1(previewName)));
+        return p;
     }
 };
 
@@ -236,6 +264,56 @@ TEST_F(DxfRenderTest, LineweightOnScreenFollowsTheViewUpToAFewPixels)
             EXPECT_LT(qGreen(c), 40) << dy;
         }
     }
+}
+
+TEST_F(DxfRenderTest, DimensionEndsOfTheArrowBlocksTheirStylesName)
+{
+    // Dimensions from (0, y) to (40, y), their lines 10 above, of styles
+    // naming a tick, an open arrow and a small dot.
+    load(cad::test::fixtureBytes("dimension_arrow_blocks.dxf"));
+    picture(1.6, {20, 125}, "dimension-arrow-blocks.png");
+    // The tick at the first end crosses the line at 45 degrees, up to the
+    // right; nothing on the other diagonal, nor a filled arrow along the line.
+    const Picture tick = picture(16, {0, 10}, "dimension-arrow-tick.png");
+    EXPECT_TRUE(tick.inkIn(0.55, 10.55, 0.65, 10.65));
+    EXPECT_FALSE(tick.inkIn(0.5, 9.3, 0.7, 9.5));
+    EXPECT_FALSE(tick.inkIn(1.5, 10.1, 1.7, 10.15));
+    // The open arrow's two sides, clear between them.
+    const Picture open = picture(16, {0, 40}, "dimension-arrow-open.png");
+    EXPECT_TRUE(open.inkIn(2.0, 40.25, 2.2, 40.35));
+    EXPECT_FALSE(open.inkIn(1.5, 40.1, 1.7, 40.15));
+    // A small circle round the end.
+    const Picture dot = picture(16, {0, 70}, "dimension-arrow-dot.png");
+    EXPECT_TRUE(dot.inkIn(0.4, 70.4, 0.48, 70.48));
+    EXPECT_FALSE(dot.inkIn(1.5, 70.1, 1.7, 70.15));
+}
+
+TEST_F(DxfRenderTest, StoredDimensionDrawnAtItsBlocksPosition)
+{
+    // The same drawing of a dimension from (0, 0) to (40, 0) twice: placed
+    // by its block's position where it was written, and without one, its
+    // block's base point (40, 10) at the origin.
+    load(cad::test::fixtureBytes("dimension_block_base.dxf"));
+    const Picture p = picture(4, {0, 5}, "dimension-block-base.png");
+    EXPECT_TRUE(p.inkIn(19.8, 9.8, 20.2, 10.2));    // its dimension line
+    EXPECT_TRUE(p.inkIn(39.8, 1.5, 40.2, 11));      // its second extension line
+    EXPECT_TRUE(p.inkIn(-20.2, -0.2, -19.8, 0.2));  // the other one's line
+    EXPECT_FALSE(p.inkIn(20, -30, 40, -10));
+}
+
+TEST_F(DxfRenderTest, TextWrittenTopToBottomStandsInColumns)
+{
+    // "AB" over "CDE" written top to bottom from (0, 50), 6 high, beside
+    // the same written across at x 30 and "XY" of a style written top to
+    // bottom at x 60.
+    load(cad::test::fixtureBytes("mtext_vertical.dxf"));
+    const Picture p = picture(4, {40, 35}, "mtext-vertical.png");
+    EXPECT_TRUE(p.inkIn(1, 44.5, 5, 49.5));  // A
+    EXPECT_TRUE(p.inkIn(1, 36.5, 5, 41.5));  // B below it
+    EXPECT_FALSE(p.inkIn(5.8, 44.5, 8.8, 49.5));
+    EXPECT_TRUE(p.inkIn(11, 28.5, 15, 33.5));  // E, at the foot of the second line
+    EXPECT_TRUE(p.inkIn(35, 44.5, 39, 49.5));  // "AB" across: B beside A
+    EXPECT_TRUE(p.inkIn(61, 36.5, 65, 41.5));  // Y below X
 }
 
 TEST_F(DxfRenderTest, LineweightOnPaperIsItsWidthInMillimetres)
