@@ -13,9 +13,6 @@
 #include "platform/cad/tests/FixtureBytes.h"
 #include "platform/cad/tests/PageEntities.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,16 +20,10 @@
 using namespace cad;
 using cad::test::dxf;
 using cad::test::entities;
+using cad::test::fixtureBytes;
 using cad::test::kinds;
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile f(QDir(QStringLiteral(CAD_TEST_DATA)).filePath(QString::fromLatin1(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 // The data loaded both ways, which must agree; the quicker one's result.
 FileResult loadBothWays(Document& doc, const QByteArray& data)
@@ -68,7 +59,7 @@ TEST(DxfDimensionDrawing, StoredDrawingsKeepTheirArrowsWhateverTheirSpaceFlag)
     // *D1 drawn with filled arrows (SOLID), *D2 the same with every part
     // flagged as paper space, *D3 stored empty.
     Document doc;
-    loadBothWays(doc, fixture("dimension_blocks.dxf"));
+    loadBothWays(doc, fixtureBytes("dimension_blocks.dxf"));
     ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Insert, Kind::Insert, Kind::DimLinear}));
     EXPECT_EQ(kinds(blockNamed(doc, "*D1").entities),
               (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Hatch, Kind::Hatch, Kind::Text}));
@@ -96,7 +87,7 @@ TEST(DxfDimensionDrawing, RebuiltInTheDrawingsUnitWithTheHeadersStyle)
     // A drawing in metres: a 10 m dimension in a block, shown "10" with
     // ticks, its text 0.025 m times the dimension scale of 10.
     Document doc;
-    const FileResult r = loadBothWays(doc, fixture("dimension_units.dxf"));
+    const FileResult r = loadBothWays(doc, fixtureBytes("dimension_units.dxf"));
     EXPECT_EQ(r.textId, text::DxfUnitsConverted);
     const Block& detail = blockNamed(doc, "DETAIL");
     ASSERT_EQ(kinds(detail.entities), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::DimLinear}));
@@ -176,7 +167,7 @@ TEST(DxfDimensionDrawing, StylesDrawTheEndsOfTheArrowBlocksTheyName)
     // before the records), one by name as older files do; one dimension of
     // each, with no stored drawing. The header's current arrow is a tick.
     Document doc;
-    loadBothWays(doc, cad::test::fixtureBytes("dimension_arrow_blocks.dxf"));
+    loadBothWays(doc, fixtureBytes("dimension_arrow_blocks.dxf"));
     EXPECT_EQ(doc.dimStyles().front().get(prop::DimArrowKind), 1);
     struct Case {
         const char* style;
@@ -217,7 +208,7 @@ TEST(DxfDimensionDrawing, StoredDrawingsPlacedByTheirBlocksBasePoint)
     // point as its block's position and is drawn where it was written; the
     // second gives none and its block's base goes to the origin.
     Document doc;
-    loadBothWays(doc, cad::test::fixtureBytes("dimension_block_base.dxf"));
+    loadBothWays(doc, fixtureBytes("dimension_block_base.dxf"));
     ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Insert, Kind::Insert}));
     const auto e = entities(doc);
     const Box placed = doc.entityBox(*e[0]);
@@ -263,7 +254,7 @@ TEST(DxfMainView, EveryEntityIsDrawnOrCountedWithItsCause)
     // (kept, hidden as the file asks: not counted); a line and a viewport in
     // paper space; three kinds not drawn.
     Document doc;
-    const FileResult r = loadBothWays(doc, fixture("main_view.dxf"));
+    const FileResult r = loadBothWays(doc, fixtureBytes("main_view.dxf"));
     ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Polyline, Kind::Text,
                                              Kind::Insert, Kind::Insert, Kind::Text, Kind::Polyline, Kind::Hatch,
                                              Kind::Hatch, Kind::Line, Kind::Line}));

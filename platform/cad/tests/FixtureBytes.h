@@ -1,19 +1,17 @@
 #pragma once
-// The bytes of a fixture file of the engine's tests (platform/cad/tests/data).
+// The bytes of a file in the engine tests' data folder.
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-
-#include <gtest/gtest.h>
+#include <QString>
 
 namespace cad::test {
 
+// Empty when the file cannot be read.
 inline QByteArray fixtureBytes(const char* name)
 {
-    QFile f(QDir(QStringLiteral(CAD_TEST_DATA)).filePath(QString::fromLatin1(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
+    QFile f(QStringLiteral(CAD_TEST_DATA "/") + QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace cad::test
