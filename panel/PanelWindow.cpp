@@ -10,6 +10,7 @@
 #include "drawing/Zone.h"
 #include "host/Gestito.h"
 #include "host/MessageBoxes.h"
+#include "host/SaveQuestion.h"
 #include "host/ShellWindows.h"
 #include "host/Version.h"
 #include "panel/PanelEngine.h"
@@ -21,11 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -36,14 +35,8 @@ namespace {
 constexpr int kVersioneOrigine = 10110;  // companion files from this version on carry the origin
 constexpr int kTentativiStampa = 11;
 
-// The drawing, editing and view commands: caption, message, engine code.
-struct Comando {
-    const char* handler;
-    const char* testo;
-    int msg;
-    int codice;
-    QKeySequence::StandardKey tasto = QKeySequence::UnknownKey;  // the platform's shortcut, if any
-};
+// The drawing, editing and view commands.
+using Comando = VoceComando;
 
 const Comando kModifica[] = {
     {"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
@@ -90,13 +83,6 @@ const Comando kVisualizza[] = {
     {nullptr, nullptr, 0, 0},
     {"mnuViPan_Click", "&Muovi", 128, cad::cmd::Pan},
 };
-
-QAction* voce(QMenu* menu, const QString& testo, int msg)
-{
-    QAction* a = menu->addAction(testo);
-    SetMsg(a, msg);
-    return a;
-}
 
 QString appName()
 {
@@ -168,8 +154,7 @@ frmMain::frmMain(bool nuovo, Grafica::DocumentoPannello documento, const setting
 
 frmMain::~frmMain()
 {
-    if (!unloaded_)
-        Form_Unload();
+    unloadOnce();
 }
 
 int frmMain::gestore(int messaggio, int p1, int p2, double p3, double p4, const QString* p5)
@@ -211,18 +196,7 @@ void frmMain::costruisciMenu()
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
 
     auto comandi = [this](QMenu* menu, const Comando* begin, const Comando* end) {
-        for (const Comando* c = begin; c != end; ++c) {
-            if (!c->testo) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* a = voce(menu, QString::fromUtf8(c->testo), c->msg);
-            a->setProperty("codice", c->codice);
-            addStandardKeys(a, c->tasto);
-            const int codice = c->codice;
-            const char* handler = c->handler;
-            connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
-        }
+        addComandi(menu, begin, end, [this](int codice, const char* handler) { esegui(codice, handler); });
     };
     QMenu* modifica = addMenu(QStringLiteral("&Modifica"));
     SetMsg(modifica, 105);
@@ -278,15 +252,8 @@ void frmMain::costruisciMenu()
 void frmMain::costruisciToolbar()
 {
     Toolbar1 = newToolbar1();
-    auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
-        addToolbarButton(Toolbar1, key, icon, tip, [this, key] { Toolbar1_ButtonClick(key); });
-    };
-    Toolbar1->addSeparator();
-    bottone(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
-    Toolbar1->addSeparator();
-    bottone(QStringLiteral("Nuovo"), QIcon(QStringLiteral(":/shell/nuovo.svg")), 24);
-    bottone(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 239);
-    bottone(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 238);
+    addFileButtons(Toolbar1, {24, [this] { mnuFileNew_Click(); }}, {239, [this] { mnuFileOpen_Click(); }},
+                   {238, [this] { mnuFileSave_Click(); }}, [this](const QString& key) { Toolbar1_ButtonClick(key); });
     Toolbar1->addSeparator();
     // The template button stands where the placeholder "Combo" is.
     cmdMaschera = new QPushButton(QStringLiteral("Maschera foratura"), this);
@@ -466,19 +433,18 @@ void frmMain::aggiornaApertura()
 
 bool frmMain::domandaSalva()
 {
-    if (!doc_.Modificato)
-        return true;
-    switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes:
-        // A save that did not happen stops the command that asked for it.
-        if (!Grafica::SalvaDisegno(doc_, this))
-            return false;
-        if (!doc_.NomeFile.isEmpty())
-            setCaption(doc_.NomeFile);
-        return true;
-    case QMessageBox::No: return true;  // Modificato changes only when the drawing is replaced
-    default: return false;
-    }
+    // A save that did not happen stops the command that asked for it; No
+    // leaves Modificato to the drawing that replaces this one.
+    return ChiediSalvataggio(
+        this, 72, doc_.Modificato, [this] { return salva(); }, SeNo::Conserva);
+}
+
+bool frmMain::salva()
+{
+    const bool salvato = Grafica::SalvaDisegno(doc_, this);
+    if (salvato && !doc_.NomeFile.isEmpty())
+        setCaption(doc_.NomeFile);
+    return salvato;
 }
 
 void frmMain::mnuFileNew_Click()
@@ -565,10 +531,7 @@ void frmMain::mnuFileClose_Click()
 
 void frmMain::mnuFileSave_Click()
 {
-    Gestito("frmMain", "mnuFileSave_Click", [this] {
-        if (Grafica::SalvaDisegno(doc_, this) && !doc_.NomeFile.isEmpty())
-            setCaption(doc_.NomeFile);
-    });
+    Gestito("frmMain", "mnuFileSave_Click", [this] { salva(); });
 }
 
 void frmMain::mnuFileSaveAs_Click()
@@ -643,38 +606,18 @@ void frmMain::mnuApertura_Click()
 
 void frmMain::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == QStringLiteral("Chiudi"))
-        mnuFileClose_Click();
-    else if (key == QStringLiteral("Nuovo"))
-        mnuFileNew_Click();
-    else if (key == QStringLiteral("Apri"))
-        mnuFileOpen_Click();
-    else if (key == QStringLiteral("Salva"))
-        mnuFileSave_Click();
+    clickFileButton(key);
 }
 
 bool frmMain::queryUnload()
 {
-    if (!doc_.Modificato)
-        return true;
-    switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes:
-        return Grafica::SalvaDisegno(doc_, this);  // a cancelled or failed save keeps the window open
-    case QMessageBox::No: doc_.Modificato = false; return true;
-    default: return false;  // Cancel (or Esc) keeps the window and the work
-    }
-}
-
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    DrawingWindow::closeEvent(event);
-    if (event->isAccepted() && !unloaded_)
-        Form_Unload();
+    // A cancelled or failed save, or Cancel, keeps the window and the work.
+    return ChiediSalvataggio(
+        this, 72, doc_.Modificato, [this] { return Grafica::SalvaDisegno(doc_, this); }, SeNo::Scarta);
 }
 
 void frmMain::Form_Unload()
 {
-    unloaded_ = true;
     if (doc_.hDwg > 0)
         vlDocDelete(doc_.hDwg);
     doc_ = Grafica::DocumentoPannello{};
