@@ -11,10 +11,10 @@
 #include "core/VarGlob.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/FileNames.h"
+#include "host/FileQuestions.h"
 #include "host/Gestito.h"
 #include "host/MessageBoxes.h"
 #include "host/Resources.h"
-#include "host/SaveQuestion.h"
 #include "platform/cad/Codes.h"
 #include "platform/cad/vl.h"
 
@@ -507,12 +507,8 @@ void frmBatteria::mnuFiOpen_Click()
     Gestito("frmBatteria", "mnuFiOpen_Click", [this] {
         if (!domandaSalva())
             return;
-        ui::OpenFileRequest req;
-        req.title = Mess(71);
-        req.folder = Glob().PathProgetti;
-        req.filter = QStringLiteral("Files zbt (*.zbt *.ZBT)");
-        req.defaultSuffix = QStringLiteral("zbt");
-        const QString scelto = ui::ChooseOpenFile(this, req);
+        const QString scelto =
+            ScegliFileProgetto(this, QStringLiteral("Files zbt (*.zbt *.ZBT)"), QStringLiteral("zbt"));
         if (scelto.isEmpty())
             return;
         Occupato occupato(occupato_);

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "host/About.h"
 #include "host/Help.h"
+#include "platform/cad/Codes.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,6 +14,28 @@
 #include <utility>
 
 namespace tavix {
+
+namespace {
+
+const VoceComando kInizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line},
+                               {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
+const VoceComando kCerchio[] = {{"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
+                                {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
+                                {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points}};
+const VoceComando kArco[] = {{"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
+                             {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
+                             {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd}};
+const VoceComando kRettangolo[] = {{"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}};
+const VoceComando kQuote[] = {{"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
+                              {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
+                              {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
+                              {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
+                              {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
+                              {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
+                              {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
+                              {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate}};
+
+}  // namespace
 
 DrawingWindow::DrawingWindow(QWidget* parent) : QWidget(parent)
 {
@@ -65,6 +88,25 @@ void DrawingWindow::addComandi(QMenu* menu, const VoceComando* begin, const Voce
         const char* handler = c->handler;
         connect(a, &QAction::triggered, this, [esegui, codice, handler] { esegui(codice, handler); });
     }
+}
+
+void DrawingWindow::addComandiDisegno(QMenu* inserisce,
+                                      const std::function<void(int codice, const char* handler)>& esegui)
+{
+    addComandi(inserisce, std::begin(kInizio), std::end(kInizio), esegui);
+    QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
+    SetMsg(cerchio, 193);
+    addComandi(cerchio, std::begin(kCerchio), std::end(kCerchio), esegui);
+    QMenu* arco = inserisce->addMenu(QStringLiteral("Arco"));
+    SetMsg(arco, 194);
+    addComandi(arco, std::begin(kArco), std::end(kArco), esegui);
+    addComandi(inserisce, std::begin(kRettangolo), std::end(kRettangolo), esegui);
+}
+
+void DrawingWindow::addComandiQuote(QMenu* inserisce,
+                                    const std::function<void(int codice, const char* handler)>& esegui)
+{
+    addComandi(inserisce, std::begin(kQuote), std::end(kQuote), esegui);
 }
 
 QToolBar* DrawingWindow::newToolbar1()

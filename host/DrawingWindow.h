@@ -59,6 +59,11 @@ protected:
     // esegui(codice, handler).
     void addComandi(QMenu* menu, const VoceComando* begin, const VoceComando* end,
                     const std::function<void(int codice, const char* handler)>& esegui);
+    // The engine's drawing commands of an Inserisce menu, as addComandi adds
+    // them: Linea, Polilinea, the Cerchio and Arco submenus, Rettangolo.
+    void addComandiDisegno(QMenu* inserisce, const std::function<void(int codice, const char* handler)>& esegui);
+    // The text and dimension commands: Testo and the seven Quota commands.
+    void addComandiQuote(QMenu* inserisce, const std::function<void(int codice, const char* handler)>& esegui);
 
     // The window's own toolbar (Toolbar1), and one button of it: its key
     // is its object name, its tooltip the text of message tip.

@@ -8,9 +8,9 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "drawing/Zone.h"
+#include "host/FileQuestions.h"
 #include "host/Gestito.h"
 #include "host/MessageBoxes.h"
-#include "host/SaveQuestion.h"
 #include "host/ShellWindows.h"
 #include "host/Version.h"
 #include "panel/PanelEngine.h"
@@ -51,28 +51,10 @@ const Comando kModifica[] = {
     {"mnuMoEsplode_Click", "&Esplode", 110, cad::cmd::Explode},
     {"mnuMoBlock_Click", "Crea blocco", 282, cad::cmd::MakeBlock},
 };
-const Comando kCerchio[] = {
-    {"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
-    {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
-    {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points},
-};
-const Comando kArco[] = {
-    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
-    {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
-    {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd},
-};
-const Comando kInserisciFine[] = {
-    {"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle},
+// What the panel's Inserisce menu adds between the drawing commands and the dimensions.
+const Comando kBlocco[] = {
     {"mnuInsBlock_Click", "Blocco", 283, cad::cmd::InsertBlock},
     {nullptr, nullptr, 0, 0},
-    {"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
-    {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
-    {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
-    {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
-    {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
-    {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
-    {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
-    {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate},
 };
 const Comando kVisualizza[] = {
     {"mnuZoomAll_Click", "Zoom &totale", 130, cad::cmd::ZoomAll},
@@ -195,24 +177,18 @@ void frmMain::costruisciMenu()
     connect(mnuFileSend, &QAction::triggered, this, &frmMain::mnuFileSend_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
 
-    auto comandi = [this](QMenu* menu, const Comando* begin, const Comando* end) {
-        addComandi(menu, begin, end, [this](int codice, const char* handler) { esegui(codice, handler); });
+    const auto comando = [this](int codice, const char* handler) { esegui(codice, handler); };
+    auto comandi = [this, &comando](QMenu* menu, const Comando* begin, const Comando* end) {
+        addComandi(menu, begin, end, comando);
     };
     QMenu* modifica = addMenu(QStringLiteral("&Modifica"));
     SetMsg(modifica, 105);
     comandi(modifica, std::begin(kModifica), std::end(kModifica));
     QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
     SetMsg(inserisce, 111);
-    const Comando inizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line},
-                              {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
-    comandi(inserisce, std::begin(inizio), std::end(inizio));
-    QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
-    SetMsg(cerchio, 193);
-    comandi(cerchio, std::begin(kCerchio), std::end(kCerchio));
-    QMenu* arco = inserisce->addMenu(QStringLiteral("Arco"));
-    SetMsg(arco, 194);
-    comandi(arco, std::begin(kArco), std::end(kArco));
-    comandi(inserisce, std::begin(kInserisciFine), std::end(kInserisciFine));
+    addComandiDisegno(inserisce, comando);
+    comandi(inserisce, std::begin(kBlocco), std::end(kBlocco));
+    addComandiQuote(inserisce, comando);
     QMenu* visualizza = addMenu(QStringLiteral("&Visualizza"));
     SetMsg(visualizza, 127);
     comandi(visualizza, std::begin(kVisualizza), std::end(kVisualizza));
@@ -491,12 +467,8 @@ void frmMain::mnuFileOpen_Click()
     Gestito("frmMain", "mnuFileOpen_Click", [this] {
         if (!domandaSalva())
             return;
-        ui::OpenFileRequest req;
-        req.title = Mess(71);
-        req.folder = Glob().PathProgetti;
-        req.defaultSuffix = QStringLiteral("tvx");
-        req.filter = QStringLiteral("Files Tavix (*.tvx *.TVX);;Files DXF (*.dxf *.DXF)");
-        const QString scelto = ui::ChooseOpenFile(this, req);
+        const QString scelto = ScegliFileProgetto(
+            this, QStringLiteral("Files Tavix (*.tvx *.TVX);;Files DXF (*.dxf *.DXF)"), QStringLiteral("tvx"));
         if (scelto.isEmpty())
             return;
         // The new document first: the open one stays until the file has loaded.

@@ -6,8 +6,8 @@
 #include "host/DrawingWindow.h"
 
 #include "core/Messages.h"
+#include "host/FileQuestions.h"
 #include "host/MessageBoxes.h"
-#include "host/SaveQuestion.h"
 #include "tests/support/TestApp.h"
 
 #include <QAction>

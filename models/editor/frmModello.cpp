@@ -9,11 +9,11 @@
 #include "drawing/LineStyles.h"
 #include "drawing/StiliQuote.h"
 #include "host/About.h"
+#include "host/FileQuestions.h"
 #include "host/Gestito.h"
 #include "host/Help.h"
 #include "host/MessageBoxes.h"
 #include "host/Resources.h"
-#include "host/SaveQuestion.h"
 #include "models/core/ApriModello.h"
 #include "models/core/Figure.h"
 #include "models/core/ImportaDxf.h"
@@ -60,32 +60,13 @@ const QString& layerZero()
     return n;
 }
 
-// The Inserisce drawing commands.
-using Comando = VoceComando;
-const Comando kInizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line},
-                           {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
-const Comando kCerchio[] = {{"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
-                            {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
-                            {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points}};
-const Comando kArco[] = {{"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
-                         {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
-                         {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd}};
 // The engine's undo, redo and erase, with their keys. Undo and redo are
 // refused on the base-figures page, and an erase there removes the figures
 // it erases (the engine handler's rules).
-const Comando kModifica[] = {{"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
-                             {"mnuRedo_Click", "&Ripeti", 160, cad::cmd::Redo, QKeySequence::Redo},
-                             {nullptr, nullptr, 0, 0, QKeySequence::UnknownKey},
-                             {"mnuCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete}};
-const Comando kRettangolo[] = {{"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}};
-const Comando kTestiQuote[] = {{"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
-                               {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
-                               {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
-                               {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
-                               {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
-                               {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
-                               {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
-                               {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate}};
+const VoceComando kModifica[] = {{"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
+                                 {"mnuRedo_Click", "&Ripeti", 160, cad::cmd::Redo, QKeySequence::Redo},
+                                 {nullptr, nullptr, 0, 0, QKeySequence::UnknownKey},
+                                 {"mnuCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete}};
 
 // The base figures: toolbar key, menu caption, message.
 struct Figura {
@@ -182,19 +163,9 @@ void frmModello::costruisciMenu()
 
     QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
     SetMsg(inserisce, 111);
-    auto comandi = [this, &comando](QMenu* menu, const auto& tabella) {
-        addComandi(menu, std::begin(tabella), std::end(tabella), comando);
-    };
-    comandi(inserisce, kInizio);
-    QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
-    SetMsg(cerchio, 193);
-    comandi(cerchio, kCerchio);
-    QMenu* arco = inserisce->addMenu(QStringLiteral("Arco"));
-    SetMsg(arco, 194);
-    comandi(arco, kArco);
-    comandi(inserisce, kRettangolo);
+    addComandiDisegno(inserisce, comando);
     inserisce->addSeparator();
-    comandi(inserisce, kTestiQuote);
+    addComandiQuote(inserisce, comando);
     inserisce->addSeparator();
     QMenu* figure = inserisce->addMenu(QStringLiteral("Figure base"));
     SetMsg(figure, 45);

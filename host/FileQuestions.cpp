@@ -1,6 +1,7 @@
-#include "host/SaveQuestion.h"
+#include "host/FileQuestions.h"
 
 #include "core/Messages.h"
+#include "core/VarGlob.h"
 #include "host/MessageBoxes.h"
 
 namespace tavix {
@@ -17,6 +18,16 @@ bool ChiediSalvataggio(QWidget* parent, int domanda, bool& modificato, const std
         return true;
     default: return false;
     }
+}
+
+QString ScegliFileProgetto(QWidget* parent, const QString& filter, const QString& defaultSuffix)
+{
+    ui::OpenFileRequest req;
+    req.title = Mess(71);
+    req.folder = Glob().PathProgetti;
+    req.filter = filter;
+    req.defaultSuffix = defaultSuffix;
+    return ui::ChooseOpenFile(parent, req);
 }
 
 }  // namespace tavix

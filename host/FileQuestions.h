@@ -1,7 +1,9 @@
 #pragma once
-// The question a drawing window asks before its unsaved changes could be
-// lost: before New or Open replaces the document, and before the window
-// closes.
+// The questions a drawing window's file commands ask: whether to save the
+// changes first (before New or Open replaces the document, and before the
+// window closes), and which file of the projects folder to open.
+
+#include <QString>
 
 #include <functional>
 
@@ -20,5 +22,10 @@ enum class SeNo { Conserva, Scarta };
 // stops the caller with the changes kept. No: true, and with SeNo::Scarta
 // modificato is cleared. Cancel (or Esc): false, nothing changed.
 bool ChiediSalvataggio(QWidget* parent, int domanda, bool& modificato, const std::function<bool()>& salva, SeNo seNo);
+
+// The open dialog on the projects folder, titled with message 71, showing
+// filter ("Files zbt (*.zbt *.ZBT)") and adding defaultSuffix to a typed
+// name without one: the path chosen, or "" when cancelled.
+QString ScegliFileProgetto(QWidget* parent, const QString& filter, const QString& defaultSuffix);
 
 }  // namespace tavix
