@@ -100,7 +100,7 @@ public:
 
 protected:
     bool queryUnload() override;
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Unload() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -110,7 +110,6 @@ private:
     void Form_Load();
     void SetStileQuote();
     void Form_Activate();
-    void Form_Unload();
     // The figure buttons and the Finestra checks for the option shown.
     void mostraOpzione(int index);
     // New: false when the user kept the changes (Cancel, or a save that did not happen).
@@ -123,7 +122,6 @@ private:
 
     DocumentoModello documento_;
     UltimoModello& ultimo_;
-    bool unloaded_ = false;
 };
 
 }  // namespace tavix::modelli
