@@ -359,6 +359,7 @@ void frmModello::Form_Load()
             f.modello = this;
             f.hVecWindowModelli = nullptr;
         }
+        s.FinestraMotore = f.hVecWindowModelli;
         s.Primitive.clear();
         s.hDwg = vlFileNew(f.hVecWindowModelli, QString());
         Grafica::PreparaStiliLinee(s.StiliLinee);

@@ -7,6 +7,7 @@
 #include "models/core/DocumentoModello.h"
 #include "models/core/FinestraModelli.h"
 #include "models/core/tests/FigureProva.h"
+#include "platform/cad/Engine.h"
 
 #include <map>
 
@@ -132,6 +133,37 @@ struct FinestraRegistrata : FinestraModelli {
     void mostraPaginaAttiva() override {}
 };
 
+// Records on which engine window the progress indicators were asked for.
+struct IndicatoriRegistrati : cad::Frontend {
+    std::vector<cad::EngineWindow*> finestre;
+    cad::EngineWindow* createWindow(QWidget*, int, int, int, int, int) override { return nullptr; }
+    void resizeWindow(cad::EngineWindow*, int, int, int, int) override {}
+    void windowSize(QWidget*, int& w, int& h) override { w = h = 0; }
+    int createToolBar(QWidget*, int, int, int, int, int, int& w, int& h) override
+    {
+        w = h = 0;
+        return 0;
+    }
+    int addToolBarButton(int) override { return 0; }
+    int createStatusBar(QWidget*, int& h) override
+    {
+        h = 0;
+        return 0;
+    }
+    void resizeStatusBar() override {}
+    void documentCreated(int, cad::EngineWindow*) override {}
+    void documentDeleted(int) override {}
+    void activeDocumentChanged(int) override {}
+    void execute(int) override {}
+    void redraw() override {}
+    void setFocus() override {}
+    std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow* w, const QString&) override
+    {
+        finestre.push_back(w);
+        return nullptr;
+    }
+};
+
 class GenModelloTest : public test::DrawingTest {
 protected:
     void SetUp() override
@@ -172,6 +204,25 @@ TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
     RigeneraProfilo(modello, &f);
     EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), 12);
     EXPECT_EQ(f.cancella, 0);
+}
+
+// Without a progress of its own, the removal of inner sides shows the
+// engine's indicator on the document's engine window (none without one).
+TEST_F(GenModelloTest, TheIndicatorGoesOnTheDocumentsEngineWindow)
+{
+    modello.Primitive.push_back(figura(2, 0, 0, 60, 10));
+    modello.Primitive.push_back(figura(2, 0, 0, 10, 60));
+    IndicatoriRegistrati fe;
+    auto* finestra = reinterpret_cast<cad::EngineWindow*>(&fe);
+    cad::Engine::instance().setFrontend(&fe);
+    for (cad::EngineWindow* w : {finestra, static_cast<cad::EngineWindow*>(nullptr)}) {
+        modello.FinestraMotore = w;
+        FinestraRegistrata f;
+        RigeneraProfilo(modello, &f);
+    }
+    cad::Engine::instance().setFrontend(nullptr);
+    EXPECT_EQ(fe.finestre, (std::vector<cad::EngineWindow*>{finestra, nullptr}));
+    EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), 12);
 }
 
 TEST_F(GenModelloTest, NoFiguresDrawNothingButSetTheStates)
