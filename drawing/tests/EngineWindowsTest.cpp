@@ -102,6 +102,7 @@ struct Modello : FinestraModello {
         };
     }
     Documento documento;
+    VistaMotore vista;
 };
 
 struct Batteria : FinestraBatteria {
@@ -123,7 +124,6 @@ protected:
     void TearDown() override
     {
         cad::Engine::instance().setFrontend(nullptr);
-        Finestre() = StatoFinestre{};
         BridgeTest::TearDown();
     }
 
@@ -192,7 +192,7 @@ TEST_F(GraficaEngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
 TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
 {
     Modello m;
-    ASSERT_TRUE(CreateVecWindowModelli(m, m.gestore(), 1280));
+    ASSERT_TRUE(CreateVecWindowModelli(m, m.vista, m.gestore(), 1280));
     EXPECT_EQ(fe.stile, 13);
     EXPECT_EQ(fe.barre[0].bottoni.size(), 11u);
     EXPECT_EQ(fe.barre[2].bottoni.size(), 7u);
@@ -200,7 +200,11 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
               (std::vector<int>{0, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection,
                                 cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff}));
     EXPECT_EQ(QSize(fe.barre[4].a, fe.barre[4].b), QSize(250, 1));
-    EXPECT_EQ(Finestre().VecTopModelli, 27);
+    EXPECT_EQ(m.vista.VecTop, 27);
+    EXPECT_EQ(m.vista.hVecWindow, fe.finestra);
+    ResizeVecWindow(m, m.vista);
+    ASSERT_EQ(fe.ridimensionamenti.size(), 1u);
+    EXPECT_EQ(fe.ridimensionamenti[0], QRect(0, 27, 1000, 700 - 27 - 22));
 
     fe.barre.clear();
     Batteria b;
@@ -229,7 +233,7 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     Pannello p;
     Modello m;
     CreateVecWindow(p, 1280);
-    CreateVecWindowModelli(m, m.gestore(), 1280);
+    CreateVecWindowModelli(m, m.vista, m.gestore(), 1280);
     UpdateMainTitle(p, pannello.NomeFile);
     UpdateModelliTitle(m, m.documento.NomeFile);
     EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
@@ -251,7 +255,7 @@ TEST_F(GraficaEngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)
     CreateVecWindow(p, 1280);
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 1);  // the panel window's own New
     EXPECT_EQ(p.nuovi, 1);
-    CreateVecWindowModelli(m, m.gestore(), 1280);
+    CreateVecWindowModelli(m, m.vista, m.gestore(), 1280);
     EXPECT_EQ(e.notify(msg::OggettoAttivo, 1, 0), 0);
     EXPECT_EQ(m.pagine, std::vector<int>{0});
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 0);
