@@ -2,6 +2,7 @@
 
 #include "drawing/Handlers.h"
 #include "drawing/tests/Fixture.h"
+#include "drawing/tests/support/FrontendMuto.h"
 #include "platform/cad/Codes.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ namespace {
 
 // Records what the bridge asks of the window layer; every toolbar reports
 // a width of 10 per button (given later) and a fixed height.
-struct FakeFrontend : cad::Frontend {
+struct FakeFrontend : test::FrontendMuto {
     struct Barra {
         int id, x, y, a, b;
         std::vector<int> bottoni;
@@ -63,16 +64,6 @@ struct FakeFrontend : cad::Frontend {
         return 1;
     }
     void resizeStatusBar() override { ++barraStato; }
-    void documentCreated(int, cad::EngineWindow*) override {}
-    void documentDeleted(int) override {}
-    void activeDocumentChanged(int) override {}
-    void execute(int) override {}
-    void redraw() override {}
-    void setFocus() override {}
-    std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow*, const QString&) override
-    {
-        return nullptr;
-    }
 };
 
 struct Pannello : FinestraPannello {

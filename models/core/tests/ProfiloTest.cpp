@@ -2,12 +2,12 @@
 
 #include "drawing/EntityHelpers.h"
 #include "drawing/tests/support/DrawingFixture.h"
+#include "drawing/tests/support/FrontendMuto.h"
 #include "geometry/InnerSides.h"
 #include "geometry/Polygons.h"
 #include "models/core/DocumentoModello.h"
 #include "models/core/FinestraModelli.h"
 #include "models/core/tests/FigureProva.h"
-#include "platform/cad/Engine.h"
 
 #include <map>
 
@@ -134,29 +134,8 @@ struct FinestraRegistrata : FinestraModelli {
 };
 
 // Records on which engine window the progress indicators were asked for.
-struct IndicatoriRegistrati : cad::Frontend {
+struct IndicatoriRegistrati : test::FrontendMuto {
     std::vector<cad::EngineWindow*> finestre;
-    cad::EngineWindow* createWindow(QWidget*, int, int, int, int, int) override { return nullptr; }
-    void resizeWindow(cad::EngineWindow*, int, int, int, int) override {}
-    void windowSize(QWidget*, int& w, int& h) override { w = h = 0; }
-    int createToolBar(QWidget*, int, int, int, int, int, int& w, int& h) override
-    {
-        w = h = 0;
-        return 0;
-    }
-    int addToolBarButton(int) override { return 0; }
-    int createStatusBar(QWidget*, int& h) override
-    {
-        h = 0;
-        return 0;
-    }
-    void resizeStatusBar() override {}
-    void documentCreated(int, cad::EngineWindow*) override {}
-    void documentDeleted(int) override {}
-    void activeDocumentChanged(int) override {}
-    void execute(int) override {}
-    void redraw() override {}
-    void setFocus() override {}
     std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow* w, const QString&) override
     {
         finestre.push_back(w);
