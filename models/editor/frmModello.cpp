@@ -269,22 +269,21 @@ void frmModello::Form_Load()
         Toolbar1->move(0, 0);
         QCoreApplication::processEvents();
 
-        Grafica::StatoFinestre& f = Grafica::Finestre();
         if (vlWndAvailable()) {
             auto gestore = [this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
                 return Grafica::DwgProcModelli(documento_, this, m, p1, p2, p3, p4, p5);
             };
-            if (!Grafica::CreateVecWindowModelli(*this, gestore)) {
+            if (!Grafica::CreateVecWindowModelli(*this, vista_, gestore)) {
                 QTimer::singleShot(0, this, &QWidget::close);
                 return;
             }
         } else {
             // No window layer (headless): the document lives without a window.
-            f.modello = this;
-            f.hVecWindowModelli = nullptr;
+            vista_ = {};
         }
+        s.FinestraMotore = vista_.hVecWindow;
         s.Primitive.clear();
-        s.hDwg = vlFileNew(f.hVecWindowModelli, QString());
+        s.hDwg = vlFileNew(vista_.hVecWindow, QString());
         Grafica::PreparaStiliLinee(s.StiliLinee);
         Grafica::CaricaStiliLinee(s.StiliLinee);
         SetStileQuote();
@@ -323,14 +322,14 @@ void frmModello::showEvent(QShowEvent* event)
 void frmModello::Form_Activate()
 {
     // The options are part of the toolbar: only the engine window takes the keys.
-    Grafica::ResizeVecWindowModelli();
+    Grafica::ResizeVecWindow(*this, vista_);
     vlSetFocus();
 }
 
 void frmModello::resizeEvent(QResizeEvent* event)
 {
     DrawingWindow::resizeEvent(event);
-    Gestito("frmModello", "Form_Resize", [] { Grafica::ResizeVecWindowModelli(); });
+    Gestito("frmModello", "Form_Resize", [this] { Grafica::ResizeVecWindow(*this, vista_); });
 }
 
 // --- Pages -------------------------------------------------------------------
@@ -614,6 +613,9 @@ void frmModello::Form_Unload()
     ultimo_.Marca = documento_.MarcaCorrente;
     ultimo_.Descr = documento_.DescrCorrente;
     Gestito("frmModello", "Form_Unload", [this] { Grafica::FinestraChiusa(this); });
+    // Its engine window goes with the form: nothing fits or reports on it any more.
+    vista_ = {};
+    documento_.FinestraMotore = nullptr;
 }
 
 }  // namespace tavix::modelli

@@ -40,6 +40,8 @@ public:
 
     // The window's document.
     DocumentoModello& documento() { return documento_; }
+    // Where its engine window lies in the form (empty without one, and once closed).
+    const Grafica::VistaMotore& vista() const { return vista_; }
 
     // Menus and controls.
     QAction* mnuFileNew = nullptr;
@@ -121,6 +123,7 @@ private:
     void inserisciFigura(int index);
 
     DocumentoModello documento_;
+    Grafica::VistaMotore vista_;
     UltimoModello& ultimo_;
 };
 
