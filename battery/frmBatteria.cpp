@@ -11,6 +11,7 @@
 #include "core/VarGlob.h"
 #include "drawing/DrawingFiles.h"
 #include "drawing/FileNames.h"
+#include "host/FileQuestions.h"
 #include "host/Gestito.h"
 #include "host/MessageBoxes.h"
 #include "host/Resources.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -54,13 +53,6 @@ constexpr int kOggettoNonImpostato = 91;  // the number an object not set report
 void Eventi()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-QAction* voce(QMenu* menu, const QString& testo, int msg)
-{
-    QAction* a = menu->addAction(testo);
-    SetMsg(a, msg);
-    return a;
 }
 
 QPushButton* bottoneFreccia(QWidget* parent, const char* nome, const char* icona)
@@ -140,8 +132,7 @@ frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
 
 frmBatteria::~frmBatteria()
 {
-    if (!unloaded_)
-        Form_Unload();
+    unloadOnce();
 }
 
 void frmBatteria::costruisciMenu()
@@ -205,14 +196,8 @@ void frmBatteria::costruisciControlli()
 void frmBatteria::costruisciBarra()
 {
     Toolbar1 = newToolbar1();
-    auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
-        addToolbarButton(Toolbar1, key, icon, tip, [this, key] { Toolbar1_ButtonClick(key); });
-    };
-    Toolbar1->addSeparator();
-    bottone(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
-    Toolbar1->addSeparator();
-    bottone(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 239);
-    bottone(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 238);
+    addFileButtons(Toolbar1, {}, {239, [this] { mnuFiOpen_Click(); }}, {238, [this] { mnuFiSave_Click(); }},
+                   [this](const QString& key) { Toolbar1_ButtonClick(key); });
 }
 
 QLayout* frmBatteria::rigaCartella(QWidget* alto)
@@ -508,13 +493,9 @@ void frmBatteria::cmdComponi_Click()
 
 bool frmBatteria::domandaSalva()
 {
-    if (!batteria_.Modificato)
-        return true;
-    switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes: return salva();  // a save that did not happen stops the command
-    case QMessageBox::No: return true;
-    default: return false;
-    }
+    // A save that did not happen stops the command.
+    return ChiediSalvataggio(
+        this, 72, batteria_.Modificato, [this] { return salva(); }, SeNo::Conserva);
 }
 
 bool frmBatteria::salva()
@@ -527,12 +508,8 @@ void frmBatteria::mnuFiOpen_Click()
     Gestito("frmBatteria", "mnuFiOpen_Click", [this] {
         if (!domandaSalva())
             return;
-        ui::OpenFileRequest req;
-        req.title = Mess(71);
-        req.folder = Glob().PathProgetti;
-        req.filter = QStringLiteral("Files zbt (*.zbt *.ZBT)");
-        req.defaultSuffix = QStringLiteral("zbt");
-        const QString scelto = ui::ChooseOpenFile(this, req);
+        const QString scelto =
+            ScegliFileProgetto(this, QStringLiteral("Files zbt (*.zbt *.ZBT)"), QStringLiteral("zbt"));
         if (scelto.isEmpty())
             return;
         Occupato occupato(occupato_);
@@ -658,42 +635,23 @@ void frmBatteria::mnuFiChiudi_Click()
 
 void frmBatteria::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == QStringLiteral("Chiudi"))
-        mnuFiChiudi_Click();
-    else if (key == QStringLiteral("Apri"))
-        mnuFiOpen_Click();
-    else if (key == QStringLiteral("Salva"))
-        mnuFiSave_Click();
+    clickFileButton(key);
 }
 
 bool frmBatteria::queryUnload()
 {
     if (occupato_)
         return false;  // a composition or an opening finishes first
-    if (batteria_.Modificato) {
-        switch (ui::AskYesNoCancel(this, Mess(72))) {
-        case QMessageBox::Yes:
-            if (!salva())
-                return false;  // a cancelled or failed save keeps the window and the work
-            break;
-        case QMessageBox::No: batteria_.Modificato = false; break;
-        default: return false;
-        }
-    }
+    // A cancelled or failed save, or Cancel, keeps the window and the work.
+    if (!ChiediSalvataggio(
+            this, 72, batteria_.Modificato, [this] { return salva(); }, SeNo::Scarta))
+        return false;
     batteria_.NomeFile.clear();
     return true;
 }
 
-void frmBatteria::closeEvent(QCloseEvent* event)
-{
-    DrawingWindow::closeEvent(event);
-    if (event->isAccepted() && !unloaded_)
-        Form_Unload();
-}
-
 void frmBatteria::Form_Unload()
 {
-    unloaded_ = true;
     if (batteria_.hDwg > 0)
         vlDocDelete(batteria_.hDwg);
     batteria_.hDwg = 0;

@@ -91,7 +91,7 @@ public:
 
 protected:
     bool queryUnload() override;
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Unload() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -106,7 +106,6 @@ private:
     QLayout* rigaBottoni(QWidget* alto);   // Compose and Send
     void collegaControlli();
     void Form_Load();
-    void Form_Unload();
     void RiempiePannelli();
     void FillLsvFiles(int tipo);
     void FillLsvQuadri();
@@ -125,7 +124,6 @@ private:
     std::vector<int> temporanei_;  // the panel documents of a composition under way
     Comandi comandi_;
     bool occupato_ = false;  // a composition or an opening is running
-    bool unloaded_ = false;
 };
 
 }  // namespace tavix::batteria

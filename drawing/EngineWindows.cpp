@@ -13,12 +13,6 @@
 
 namespace tavix::Grafica {
 
-StatoFinestre& Finestre()
-{
-    static StatoFinestre stato;
-    return stato;
-}
-
 namespace {
 
 // The window whose handler the engine calls now.
@@ -195,17 +189,15 @@ bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, cad::MsgHandler ge
     return Creata(c, "CreateVecWindow");
 }
 
-bool CreateVecWindowModelli(FinestraModello& f, cad::MsgHandler gestore, int larghezzaSchermo)
+bool CreateVecWindowModelli(FinestraModello& f, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo)
 {
-    StatoFinestre& s = Finestre();
-    s.modello = &f;
     Registra(&f, std::move(gestore));
     const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaModello,
                                   kModificaModello, kSnapModello, QSize(250, 1), 13);
-    s.VecLeftModelli = 0;
-    s.VecTopModelli = c.VecTop;
-    s.StatBarHeightModelli = c.StatBarHeight;
-    s.hVecWindowModelli = c.finestra;
+    vista.VecLeft = 0;
+    vista.VecTop = c.VecTop;
+    vista.StatBarHeight = c.StatBarHeight;
+    vista.hVecWindow = c.finestra;
     return Creata(c, "CreateVecWindowModelli");
 }
 
@@ -232,13 +224,6 @@ void ResizeVecWindow(FinestraDisegno& f, const VistaMotore& v)
     Adatta(f.form(), v.hVecWindow, v.VecLeft, v.VecTop, v.StatBarHeight);
 }
 
-void ResizeVecWindowModelli()
-{
-    const StatoFinestre& s = Finestre();
-    if (s.modello)
-        Adatta(s.modello->form(), s.hVecWindowModelli, s.VecLeftModelli, s.VecTopModelli, s.StatBarHeightModelli);
-}
-
 void UpdateMainTitle(FinestraPannello& f, const QString& nomeFile)
 {
     f.setCaption(nomeFile);
@@ -252,9 +237,6 @@ void UpdateModelliTitle(FinestraModello& finestra, const QString& nomeFile)
 
 void FinestraChiusa(FinestraDisegno* finestra)
 {
-    StatoFinestre& s = Finestre();
-    if (s.modello == finestra)
-        s.modello = nullptr;
     // A late message of a closed window must reach no handler.
     if (gestoreDi == finestra) {
         gestoreDi = nullptr;

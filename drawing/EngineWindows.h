@@ -68,16 +68,6 @@ struct VistaMotore {
     int VecLeft = 0, VecTop = 0, StatBarHeight = 0;
 };
 
-// The values of the model editor's engine window, in pixels. Written by
-// the creator; a window created later overwrites them.
-struct StatoFinestre {
-    cad::EngineWindow* hVecWindowModelli = nullptr;
-    int VecLeftModelli = 0, VecTopModelli = 0, StatBarHeightModelli = 0;
-
-    FinestraModello* modello = nullptr;
-};
-StatoFinestre& Finestre();
-
 // Toolbar ids of the engine.
 namespace barra {
 inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863, Vuota = 4864;
@@ -92,8 +82,9 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 // document, and keeps where the engine window lies in vista.
 bool CreateVecWindow(FinestraPannello& finestra, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo = 0);
 // The model editor's takes the handler the editor gives, bound to the window
-// and its document.
-bool CreateVecWindowModelli(FinestraModello& finestra, cad::MsgHandler gestore, int larghezzaSchermo = 0);
+// and its document, and keeps where the engine window lies in vista.
+bool CreateVecWindowModelli(FinestraModello& finestra, VistaMotore& vista, cad::MsgHandler gestore,
+                            int larghezzaSchermo = 0);
 // The battery window's goes below its Compose button, with one toolbar; it
 // too gives its handler, bound to the window and its battery.
 bool CreateVecWindowBatteria(FinestraBatteria& finestra, VistaMotore& vista, cad::MsgHandler gestore);
@@ -101,7 +92,6 @@ bool CreateVecWindowBatteria(FinestraBatteria& finestra, VistaMotore& vista, cad
 // Fit the engine window between the toolbars and the status bar; nothing
 // happens while the form has no area (minimised).
 void ResizeVecWindow(FinestraDisegno& finestra, const VistaMotore& vista);
-void ResizeVecWindowModelli();
 
 // The caption follows the file name: always for the panel window (its
 // document's); for the model editor (its document's) only when the name is

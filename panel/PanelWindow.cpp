@@ -8,6 +8,7 @@
 #include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "drawing/Zone.h"
+#include "host/FileQuestions.h"
 #include "host/Gestito.h"
 #include "host/MessageBoxes.h"
 #include "host/ShellWindows.h"
@@ -21,11 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -36,14 +35,8 @@ namespace {
 constexpr int kVersioneOrigine = 10110;  // companion files from this version on carry the origin
 constexpr int kTentativiStampa = 11;
 
-// The drawing, editing and view commands: caption, message, engine code.
-struct Comando {
-    const char* handler;
-    const char* testo;
-    int msg;
-    int codice;
-    QKeySequence::StandardKey tasto = QKeySequence::UnknownKey;  // the platform's shortcut, if any
-};
+// The drawing, editing and view commands.
+using Comando = VoceComando;
 
 const Comando kModifica[] = {
     {"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
@@ -58,28 +51,10 @@ const Comando kModifica[] = {
     {"mnuMoEsplode_Click", "&Esplode", 110, cad::cmd::Explode},
     {"mnuMoBlock_Click", "Crea blocco", 282, cad::cmd::MakeBlock},
 };
-const Comando kCerchio[] = {
-    {"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
-    {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
-    {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points},
-};
-const Comando kArco[] = {
-    {"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
-    {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
-    {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd},
-};
-const Comando kInserisciFine[] = {
-    {"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle},
+// What the panel's Inserisce menu adds between the drawing commands and the dimensions.
+const Comando kBlocco[] = {
     {"mnuInsBlock_Click", "Blocco", 283, cad::cmd::InsertBlock},
     {nullptr, nullptr, 0, 0},
-    {"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
-    {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
-    {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
-    {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
-    {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
-    {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
-    {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
-    {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate},
 };
 const Comando kVisualizza[] = {
     {"mnuZoomAll_Click", "Zoom &totale", 130, cad::cmd::ZoomAll},
@@ -90,13 +65,6 @@ const Comando kVisualizza[] = {
     {nullptr, nullptr, 0, 0},
     {"mnuViPan_Click", "&Muovi", 128, cad::cmd::Pan},
 };
-
-QAction* voce(QMenu* menu, const QString& testo, int msg)
-{
-    QAction* a = menu->addAction(testo);
-    SetMsg(a, msg);
-    return a;
-}
 
 QString appName()
 {
@@ -169,8 +137,7 @@ frmMain::frmMain(bool nuovo, Grafica::DocumentoPannello documento, const setting
 
 frmMain::~frmMain()
 {
-    if (!unloaded_)
-        Form_Unload();
+    unloadOnce();
 }
 
 int frmMain::gestore(int messaggio, int p1, int p2, double p3, double p4, const QString* p5)
@@ -211,35 +178,18 @@ void frmMain::costruisciMenu()
     connect(mnuFileSend, &QAction::triggered, this, &frmMain::mnuFileSend_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
 
-    auto comandi = [this](QMenu* menu, const Comando* begin, const Comando* end) {
-        for (const Comando* c = begin; c != end; ++c) {
-            if (!c->testo) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* a = voce(menu, QString::fromUtf8(c->testo), c->msg);
-            a->setProperty("codice", c->codice);
-            addStandardKeys(a, c->tasto);
-            const int codice = c->codice;
-            const char* handler = c->handler;
-            connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
-        }
+    const auto comando = [this](int codice, const char* handler) { esegui(codice, handler); };
+    auto comandi = [this, &comando](QMenu* menu, const Comando* begin, const Comando* end) {
+        addComandi(menu, begin, end, comando);
     };
     QMenu* modifica = addMenu(QStringLiteral("&Modifica"));
     SetMsg(modifica, 105);
     comandi(modifica, std::begin(kModifica), std::end(kModifica));
     QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
     SetMsg(inserisce, 111);
-    const Comando inizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line},
-                              {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
-    comandi(inserisce, std::begin(inizio), std::end(inizio));
-    QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
-    SetMsg(cerchio, 193);
-    comandi(cerchio, std::begin(kCerchio), std::end(kCerchio));
-    QMenu* arco = inserisce->addMenu(QStringLiteral("Arco"));
-    SetMsg(arco, 194);
-    comandi(arco, std::begin(kArco), std::end(kArco));
-    comandi(inserisce, std::begin(kInserisciFine), std::end(kInserisciFine));
+    addComandiDisegno(inserisce, comando);
+    comandi(inserisce, std::begin(kBlocco), std::end(kBlocco));
+    addComandiQuote(inserisce, comando);
     QMenu* visualizza = addMenu(QStringLiteral("&Visualizza"));
     SetMsg(visualizza, 127);
     comandi(visualizza, std::begin(kVisualizza), std::end(kVisualizza));
@@ -280,15 +230,8 @@ void frmMain::costruisciMenu()
 void frmMain::costruisciToolbar()
 {
     Toolbar1 = newToolbar1();
-    auto bottone = [this](const QString& key, const QIcon& icon, int tip) {
-        addToolbarButton(Toolbar1, key, icon, tip, [this, key] { Toolbar1_ButtonClick(key); });
-    };
-    Toolbar1->addSeparator();
-    bottone(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
-    Toolbar1->addSeparator();
-    bottone(QStringLiteral("Nuovo"), QIcon(QStringLiteral(":/shell/nuovo.svg")), 24);
-    bottone(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 239);
-    bottone(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 238);
+    addFileButtons(Toolbar1, {24, [this] { mnuFileNew_Click(); }}, {239, [this] { mnuFileOpen_Click(); }},
+                   {238, [this] { mnuFileSave_Click(); }}, [this](const QString& key) { Toolbar1_ButtonClick(key); });
     Toolbar1->addSeparator();
     // The template button stands where the placeholder "Combo" is.
     cmdMaschera = new QPushButton(QStringLiteral("Maschera foratura"), this);
@@ -469,19 +412,18 @@ void frmMain::aggiornaApertura()
 
 bool frmMain::domandaSalva()
 {
-    if (!doc_.Modificato)
-        return true;
-    switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes:
-        // A save that did not happen stops the command that asked for it.
-        if (!Grafica::SalvaDisegno(doc_, this))
-            return false;
-        if (!doc_.NomeFile.isEmpty())
-            setCaption(doc_.NomeFile);
-        return true;
-    case QMessageBox::No: return true;  // Modificato changes only when the drawing is replaced
-    default: return false;
-    }
+    // A save that did not happen stops the command that asked for it; No
+    // leaves Modificato to the drawing that replaces this one.
+    return ChiediSalvataggio(
+        this, 72, doc_.Modificato, [this] { return salva(); }, SeNo::Conserva);
+}
+
+bool frmMain::salva()
+{
+    const bool salvato = Grafica::SalvaDisegno(doc_, this);
+    if (salvato && !doc_.NomeFile.isEmpty())
+        setCaption(doc_.NomeFile);
+    return salvato;
 }
 
 void frmMain::mnuFileNew_Click()
@@ -528,12 +470,8 @@ void frmMain::mnuFileOpen_Click()
     Gestito("frmMain", "mnuFileOpen_Click", [this] {
         if (!domandaSalva())
             return;
-        ui::OpenFileRequest req;
-        req.title = Mess(71);
-        req.folder = Glob().PathProgetti;
-        req.defaultSuffix = QStringLiteral("tvx");
-        req.filter = QStringLiteral("Files Tavix (*.tvx *.TVX);;Files DXF (*.dxf *.DXF)");
-        const QString scelto = ui::ChooseOpenFile(this, req);
+        const QString scelto = ScegliFileProgetto(
+            this, QStringLiteral("Files Tavix (*.tvx *.TVX);;Files DXF (*.dxf *.DXF)"), QStringLiteral("tvx"));
         if (scelto.isEmpty())
             return;
         // The new document first: the open one stays until the file has loaded.
@@ -568,10 +506,7 @@ void frmMain::mnuFileClose_Click()
 
 void frmMain::mnuFileSave_Click()
 {
-    Gestito("frmMain", "mnuFileSave_Click", [this] {
-        if (Grafica::SalvaDisegno(doc_, this) && !doc_.NomeFile.isEmpty())
-            setCaption(doc_.NomeFile);
-    });
+    Gestito("frmMain", "mnuFileSave_Click", [this] { salva(); });
 }
 
 void frmMain::mnuFileSaveAs_Click()
@@ -647,38 +582,18 @@ void frmMain::mnuApertura_Click()
 
 void frmMain::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == QStringLiteral("Chiudi"))
-        mnuFileClose_Click();
-    else if (key == QStringLiteral("Nuovo"))
-        mnuFileNew_Click();
-    else if (key == QStringLiteral("Apri"))
-        mnuFileOpen_Click();
-    else if (key == QStringLiteral("Salva"))
-        mnuFileSave_Click();
+    clickFileButton(key);
 }
 
 bool frmMain::queryUnload()
 {
-    if (!doc_.Modificato)
-        return true;
-    switch (ui::AskYesNoCancel(this, Mess(72))) {
-    case QMessageBox::Yes:
-        return Grafica::SalvaDisegno(doc_, this);  // a cancelled or failed save keeps the window open
-    case QMessageBox::No: doc_.Modificato = false; return true;
-    default: return false;  // Cancel (or Esc) keeps the window and the work
-    }
-}
-
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    DrawingWindow::closeEvent(event);
-    if (event->isAccepted() && !unloaded_)
-        Form_Unload();
+    // A cancelled or failed save, or Cancel, keeps the window and the work.
+    return ChiediSalvataggio(
+        this, 72, doc_.Modificato, [this] { return Grafica::SalvaDisegno(doc_, this); }, SeNo::Scarta);
 }
 
 void frmMain::Form_Unload()
 {
-    unloaded_ = true;
     if (doc_.hDwg > 0)
         vlDocDelete(doc_.hDwg);
     doc_ = Grafica::DocumentoPannello{};

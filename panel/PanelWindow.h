@@ -106,7 +106,7 @@ public:
 
 protected:
     bool queryUnload() override;
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Unload() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -116,7 +116,6 @@ private:
     int gestore(int messaggio, int p1, int p2, double p3, double p4, const QString* p5);
     void Form_Load();
     void Form_Activate();
-    void Form_Unload();
     void costruisciMenu();
     void costruisciToolbar();
     void documentoPannello();
@@ -125,6 +124,8 @@ private:
     void aggiornaApertura();
     void spuntaOrigine();
     bool domandaSalva();
+    // Save, and the caption names the file saved; false when nothing was saved.
+    bool salva();
     void leggiOrigine();
 
     Grafica::DocumentoPannello doc_;
@@ -134,7 +135,6 @@ private:
     settings::SettingsStore store_;
     bool attivato_ = false;
     bool pronto_ = false;
-    bool unloaded_ = false;
 };
 
 }  // namespace tavix::panel

@@ -70,11 +70,6 @@ protected:
         BridgeTest::SetUp();
         cad::ui::installFrontend();
     }
-    void TearDown() override
-    {
-        Finestre() = StatoFinestre{};
-        BridgeTest::TearDown();
-    }
 };
 
 TEST_F(GraficaEngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)

@@ -2,6 +2,7 @@
 
 #include "drawing/Handlers.h"
 #include "drawing/tests/Fixture.h"
+#include "drawing/tests/support/FrontendMuto.h"
 #include "platform/cad/Codes.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ namespace {
 
 // Records what the bridge asks of the window layer; every toolbar reports
 // a width of 10 per button (given later) and a fixed height.
-struct FakeFrontend : cad::Frontend {
+struct FakeFrontend : test::FrontendMuto {
     struct Barra {
         int id, x, y, a, b;
         std::vector<int> bottoni;
@@ -63,16 +64,6 @@ struct FakeFrontend : cad::Frontend {
         return 1;
     }
     void resizeStatusBar() override { ++barraStato; }
-    void documentCreated(int, cad::EngineWindow*) override {}
-    void documentDeleted(int) override {}
-    void activeDocumentChanged(int) override {}
-    void execute(int) override {}
-    void redraw() override {}
-    void setFocus() override {}
-    std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow*, const QString&) override
-    {
-        return nullptr;
-    }
 };
 
 struct Pannello : FinestraPannello {
@@ -102,6 +93,7 @@ struct Modello : FinestraModello {
         };
     }
     Documento documento;
+    VistaMotore vista;
 };
 
 struct Batteria : FinestraBatteria {
@@ -123,7 +115,6 @@ protected:
     void TearDown() override
     {
         cad::Engine::instance().setFrontend(nullptr);
-        Finestre() = StatoFinestre{};
         BridgeTest::TearDown();
     }
 
@@ -192,7 +183,7 @@ TEST_F(GraficaEngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
 TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
 {
     Modello m;
-    ASSERT_TRUE(CreateVecWindowModelli(m, m.gestore(), 1280));
+    ASSERT_TRUE(CreateVecWindowModelli(m, m.vista, m.gestore(), 1280));
     EXPECT_EQ(fe.stile, 13);
     EXPECT_EQ(fe.barre[0].bottoni.size(), 11u);
     EXPECT_EQ(fe.barre[2].bottoni.size(), 7u);
@@ -200,7 +191,11 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
               (std::vector<int>{0, cad::cmd::SnapEnd, cad::cmd::SnapMid, cad::cmd::SnapIntersection,
                                 cad::cmd::SnapCentre, cad::cmd::SnapNearest, cad::cmd::SnapOff}));
     EXPECT_EQ(QSize(fe.barre[4].a, fe.barre[4].b), QSize(250, 1));
-    EXPECT_EQ(Finestre().VecTopModelli, 27);
+    EXPECT_EQ(m.vista.VecTop, 27);
+    EXPECT_EQ(m.vista.hVecWindow, fe.finestra);
+    ResizeVecWindow(m, m.vista);
+    ASSERT_EQ(fe.ridimensionamenti.size(), 1u);
+    EXPECT_EQ(fe.ridimensionamenti[0], QRect(0, 27, 1000, 700 - 27 - 22));
 
     fe.barre.clear();
     Batteria b;
@@ -229,7 +224,7 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     Pannello p;
     Modello m;
     CreateVecWindow(p, 1280);
-    CreateVecWindowModelli(m, m.gestore(), 1280);
+    CreateVecWindowModelli(m, m.vista, m.gestore(), 1280);
     UpdateMainTitle(p, pannello.NomeFile);
     UpdateModelliTitle(m, m.documento.NomeFile);
     EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
@@ -251,7 +246,7 @@ TEST_F(GraficaEngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)
     CreateVecWindow(p, 1280);
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 1);  // the panel window's own New
     EXPECT_EQ(p.nuovi, 1);
-    CreateVecWindowModelli(m, m.gestore(), 1280);
+    CreateVecWindowModelli(m, m.vista, m.gestore(), 1280);
     EXPECT_EQ(e.notify(msg::OggettoAttivo, 1, 0), 0);
     EXPECT_EQ(m.pagine, std::vector<int>{0});
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 0);

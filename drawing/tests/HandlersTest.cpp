@@ -41,12 +41,6 @@ struct FakePannello : FinestraPannello {
 
 class GraficaHandlersTest : public test::BridgeTest {
 protected:
-    void TearDown() override
-    {
-        Finestre() = StatoFinestre{};
-        BridgeTest::TearDown();
-    }
-
     // The panel window's handler over the fixture's panel document.
     int Pan(int m, int p1 = 0, int p2 = 0, double p3 = 0, double p4 = 0, const QString* p5 = nullptr)
     {

@@ -11,6 +11,10 @@
 
 #include <QString>
 
+namespace cad {
+class EngineWindow;
+}
+
 namespace tavix::modelli {
 
 struct DocumentoModello : Grafica::Documento {
@@ -30,6 +34,11 @@ struct DocumentoModello : Grafica::Documento {
 
     // The line styles of the engine document.
     Lista1<StileLinea> StiliLinee;
+
+    // The editor's engine window, which shows the document: the outline
+    // generation shows its progress there. nullptr while the editor has
+    // none (no window layer, or the editor closed).
+    cad::EngineWindow* FinestraMotore = nullptr;
 };
 
 // What the editor keeps of the last model for the run: a new editor window

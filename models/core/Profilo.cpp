@@ -3,7 +3,6 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/SharedGeometry.h"
-#include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/ModelTable.h"
 #include "geometry/Georut.h"
@@ -93,11 +92,11 @@ private:
     bool cursore_ = false;
 };
 
-// The engine's progress indicator on the editor's window (silent when the
-// editor has no window). Removed at the latest when the generation ends.
+// The engine's progress indicator on the editor's engine window (silent
+// without one). Removed at the latest when the generation ends.
 class IndicatoreMotore : public Georut::ProgressIndicator {
 public:
-    IndicatoreMotore() = default;
+    explicit IndicatoreMotore(cad::EngineWindow* finestra) : finestra_(finestra) {}
     IndicatoreMotore(const IndicatoreMotore&) = delete;
     IndicatoreMotore& operator=(const IndicatoreMotore&) = delete;
     ~IndicatoreMotore() override
@@ -107,7 +106,7 @@ public:
     }
     void create(const QString& text) override
     {
-        vlIndicCreate(Grafica::Finestre().hVecWindowModelli, text);
+        vlIndicCreate(finestra_, text);
         mostrato_ = true;
     }
     void setRange(int low, int high) override { vlIndicSetRange(low, high); }
@@ -119,6 +118,7 @@ public:
     }
 
 private:
+    cad::EngineWindow* finestra_;
     bool mostrato_ = false;
 };
 
@@ -163,7 +163,7 @@ void GenModello(DocumentoModello& documento, FinestraModelli* finestra, Georut::
         const Georut::FigureModello figure{documento.Primitive, documento.Poligoni};
         for (int i = 1; i <= documento.Primitive.size(); ++i)
             Georut::GeneraPoligono(figure, i);
-        IndicatoreMotore motore;
+        IndicatoreMotore motore(documento.FinestraMotore);
         Georut::EliminaLatiInterni(figure, progresso ? progresso : &motore, [](int n) { return Mess(n); });
         const int modello = vlBlockIndex(QStringLiteral("Modello"), 0);
         if (modello >= 0)

@@ -31,7 +31,8 @@ void DisegnaProfilo(const std::vector<EntitaProfilo>& entita);
 // layer. The document's suspension flag is set while it draws and put back
 // however it ends; a failure shows the box "frmModello.GenModello". With two or more figures the removal shows
 // message 219 and its progress on progresso, without one on the engine's
-// indicator in the editor's window; the indicator is gone when it returns.
+// indicator in the document's engine window (FinestraMotore); the
+// indicator is gone when it returns.
 class FinestraModelli;
 struct DocumentoModello;
 void GenModello(DocumentoModello& documento, FinestraModelli* finestra, Georut::ProgressIndicator* progresso = nullptr);

@@ -9,6 +9,7 @@
 #include "drawing/LineStyles.h"
 #include "drawing/StiliQuote.h"
 #include "host/About.h"
+#include "host/FileQuestions.h"
 #include "host/Gestito.h"
 #include "host/Help.h"
 #include "host/MessageBoxes.h"
@@ -25,13 +26,11 @@
 #include "platform/db/Database.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -61,44 +60,13 @@ const QString& layerZero()
     return n;
 }
 
-// The Inserisce drawing commands: handler, caption, message, engine code.
-struct Comando {
-    const char* handler;
-    const char* testo;
-    int msg;
-    int codice;
-};
-const Comando kInizio[] = {{"mnuInsLinea_Click", "Linea", 191, cad::cmd::Line},
-                           {"mnuInsPoli_Click", "Polilinea", 192, cad::cmd::Polyline}};
-const Comando kCerchio[] = {{"mnuInsCerCR_Click", "Centro,Raggio", 196, cad::cmd::CircleCentreRadius},
-                            {"mnuInsCer2p_Click", "2 punti", 198, cad::cmd::Circle2Points},
-                            {"mnuInsCer3p_Click", "3 punti", 207, cad::cmd::Circle3Points}};
-const Comando kArco[] = {{"mnuInsArcCIF_Click", "Centro, Inizio, Fine", 208, cad::cmd::ArcCentreStartEnd},
-                         {"mnuInsArcIFM_Click", "Inizio, Fine, Medio", 209, cad::cmd::ArcStartEndMid},
-                         {"mnuInsArcIMF_Click", "Inizio, Medio, Fine", 210, cad::cmd::ArcStartMidEnd}};
 // The engine's undo, redo and erase, with their keys. Undo and redo are
 // refused on the base-figures page, and an erase there removes the figures
 // it erases (the engine handler's rules).
-struct ComandoTasto {
-    const char* handler;
-    const char* testo;
-    int msg;
-    int codice;
-    QKeySequence::StandardKey tasto;
-};
-const ComandoTasto kModifica[] = {{"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
-                                  {"mnuRedo_Click", "&Ripeti", 160, cad::cmd::Redo, QKeySequence::Redo},
-                                  {nullptr, nullptr, 0, 0, QKeySequence::UnknownKey},
-                                  {"mnuCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete}};
-const Comando kRettangolo[] = {{"mnuInsRettangolo_Click", "Rettangolo", 195, cad::cmd::Rectangle}};
-const Comando kTestiQuote[] = {{"mnuInsTesto_Click", "&Testo", 112, cad::cmd::Text},
-                               {"mnuInsDimH_Click", "Quota &orizzontale", 120, cad::cmd::DimHorizontal},
-                               {"mnuInsDimV_Click", "Quota &verticale", 121, cad::cmd::DimVertical},
-                               {"mnuInsDimP_Click", "Quota &parallela", 122, cad::cmd::DimParallel},
-                               {"mnuInsDimD_Click", "Quota &diametrale", 123, cad::cmd::DimDiameter},
-                               {"mnuInsdimR_Click", "Quota &radiale", 124, cad::cmd::DimRadial},
-                               {"mnuInsDimA_Click", "Quota &angolare", 125, cad::cmd::DimAngular},
-                               {"mnuInsDimXY_Click", "Quota p&unto", 126, cad::cmd::DimOrdinate}};
+const VoceComando kModifica[] = {{"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
+                                 {"mnuRedo_Click", "&Ripeti", 160, cad::cmd::Redo, QKeySequence::Redo},
+                                 {nullptr, nullptr, 0, 0, QKeySequence::UnknownKey},
+                                 {"mnuCancella_Click", "&Cancella", 106, cad::cmd::Erase, QKeySequence::Delete}};
 
 // The base figures: toolbar key, menu caption, message.
 struct Figura {
@@ -112,13 +80,6 @@ const Figura kFigure[6] = {{"Cerchio", "Cerchio", 42},
                            {"RettangoloRaccordato", "Rettangolo raccordato", 172},
                            {"Trapezio", "Trapezio", 212},
                            {"TrapezioRaccordato", "Trapezio raccordato", 213}};
-
-QAction* voce(QMenu* menu, const QString& testo, int msg)
-{
-    QAction* a = menu->addAction(testo);
-    SetMsg(a, msg);
-    return a;
-}
 
 QIcon iconaModelli(const char* nome)
 {
@@ -167,8 +128,7 @@ frmModello::frmModello(UltimoModello& ultimo, QWidget* parent) : DrawingWindow(p
 
 frmModello::~frmModello()
 {
-    if (!unloaded_)
-        Form_Unload();
+    unloadOnce();
 }
 
 void frmModello::costruisciMenu()
@@ -193,18 +153,8 @@ void frmModello::costruisciMenu()
 
     QMenu* modifica = addMenu(QStringLiteral("&Modifica"));
     SetMsg(modifica, 34);
-    for (const ComandoTasto& c : kModifica) {
-        if (!c.testo) {
-            modifica->addSeparator();
-            continue;
-        }
-        QAction* a = voce(modifica, QString::fromUtf8(c.testo), c.msg);
-        a->setProperty("codice", c.codice);
-        addStandardKeys(a, c.tasto);
-        const int codice = c.codice;
-        const char* handler = c.handler;
-        connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
-    }
+    const auto comando = [this](int codice, const char* handler) { esegui(codice, handler); };
+    addComandi(modifica, std::begin(kModifica), std::end(kModifica), comando);
     modifica->addSeparator();
     mnuModCopy = voce(modifica, QStringLiteral("Copia"), 223);
     mnuModCancella = voce(modifica, QStringLiteral("Cancella"), 224);
@@ -213,25 +163,9 @@ void frmModello::costruisciMenu()
 
     QMenu* inserisce = addMenu(QStringLiteral("&Inserisce"));
     SetMsg(inserisce, 111);
-    auto comandi = [this](QMenu* menu, const auto& tabella) {
-        for (const Comando& c : tabella) {
-            QAction* a = voce(menu, QString::fromUtf8(c.testo), c.msg);
-            a->setProperty("codice", c.codice);
-            const int codice = c.codice;
-            const char* handler = c.handler;
-            connect(a, &QAction::triggered, this, [this, codice, handler] { esegui(codice, handler); });
-        }
-    };
-    comandi(inserisce, kInizio);
-    QMenu* cerchio = inserisce->addMenu(QStringLiteral("Cerchio"));
-    SetMsg(cerchio, 193);
-    comandi(cerchio, kCerchio);
-    QMenu* arco = inserisce->addMenu(QStringLiteral("Arco"));
-    SetMsg(arco, 194);
-    comandi(arco, kArco);
-    comandi(inserisce, kRettangolo);
+    addComandiDisegno(inserisce, comando);
     inserisce->addSeparator();
-    comandi(inserisce, kTestiQuote);
+    addComandiQuote(inserisce, comando);
     inserisce->addSeparator();
     QMenu* figure = inserisce->addMenu(QStringLiteral("Figure base"));
     SetMsg(figure, 45);
@@ -261,23 +195,13 @@ void frmModello::costruisciMenu()
 
 void frmModello::costruisciToolbar()
 {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(24, 24));
-    Toolbar1->setMovable(false);
-    auto aggiungi = [this](const QString& key, const QIcon& icon, int tip) {
-        QAction* a = Toolbar1->addAction(icon, Mess(tip));
-        a->setObjectName(key);
-        SetMsgTip(a, tip);
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        return a;
+    Toolbar1 = newToolbar1();
+    const auto click = [this](const QString& key) { Toolbar1_ButtonClick(key); };
+    auto aggiungi = [this, &click](const QString& key, const QIcon& icon, int tip) {
+        addToolbarButton(Toolbar1, key, icon, tip, [click, key] { click(key); });
     };
-    Toolbar1->addSeparator();
-    aggiungi(QStringLiteral("Chiudi"), style()->standardIcon(QStyle::SP_DialogCloseButton), 220);
-    Toolbar1->addSeparator();
-    aggiungi(QStringLiteral("Nuovo"), QIcon(QStringLiteral(":/shell/nuovo.svg")), 221);
-    aggiungi(QStringLiteral("Apri"), QIcon(QStringLiteral(":/shell/apri.svg")), 227);
-    aggiungi(QStringLiteral("Salva"), style()->standardIcon(QStyle::SP_DialogSaveButton), 222);
+    addFileButtons(Toolbar1, {221, [this] { mnuFileNew_Click(); }}, {227, [this] { mnuFileOpen_Click(); }},
+                   {222, [this] { mnuFiSave_Click(); }}, click);
     Toolbar1->addSeparator();
     aggiungi(QStringLiteral("Copia"), iconaModelli("copia"), 223);
     aggiungi(QStringLiteral("Cancella"), iconaModelli("cancella"), 224);
@@ -345,22 +269,21 @@ void frmModello::Form_Load()
         Toolbar1->move(0, 0);
         QCoreApplication::processEvents();
 
-        Grafica::StatoFinestre& f = Grafica::Finestre();
         if (vlWndAvailable()) {
             auto gestore = [this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
                 return Grafica::DwgProcModelli(documento_, this, m, p1, p2, p3, p4, p5);
             };
-            if (!Grafica::CreateVecWindowModelli(*this, gestore)) {
+            if (!Grafica::CreateVecWindowModelli(*this, vista_, gestore)) {
                 QTimer::singleShot(0, this, &QWidget::close);
                 return;
             }
         } else {
             // No window layer (headless): the document lives without a window.
-            f.modello = this;
-            f.hVecWindowModelli = nullptr;
+            vista_ = {};
         }
+        s.FinestraMotore = vista_.hVecWindow;
         s.Primitive.clear();
-        s.hDwg = vlFileNew(f.hVecWindowModelli, QString());
+        s.hDwg = vlFileNew(vista_.hVecWindow, QString());
         Grafica::PreparaStiliLinee(s.StiliLinee);
         Grafica::CaricaStiliLinee(s.StiliLinee);
         SetStileQuote();
@@ -399,14 +322,14 @@ void frmModello::showEvent(QShowEvent* event)
 void frmModello::Form_Activate()
 {
     // The options are part of the toolbar: only the engine window takes the keys.
-    Grafica::ResizeVecWindowModelli();
+    Grafica::ResizeVecWindow(*this, vista_);
     vlSetFocus();
 }
 
 void frmModello::resizeEvent(QResizeEvent* event)
 {
     DrawingWindow::resizeEvent(event);
-    Gestito("frmModello", "Form_Resize", [] { Grafica::ResizeVecWindowModelli(); });
+    Gestito("frmModello", "Form_Resize", [this] { Grafica::ResizeVecWindow(*this, vista_); });
 }
 
 // --- Pages -------------------------------------------------------------------
@@ -494,13 +417,9 @@ bool frmModello::salva()
 
 bool frmModello::domandaSalva()
 {
-    if (!documento_.Modificato)
-        return true;
-    switch (ui::AskYesNoCancel(this, Mess(49))) {
-    case QMessageBox::Yes: return salva();  // a save that did not happen keeps the changes on screen
-    case QMessageBox::No: return true;
-    default: return false;
-    }
+    // A save that did not happen keeps the changes on screen.
+    return ChiediSalvataggio(
+        this, 49, documento_.Modificato, [this] { return salva(); }, SeNo::Conserva);
 }
 
 bool frmModello::nuovo()
@@ -653,15 +572,9 @@ void frmModello::esegui(int codice, const char* handler)
 void frmModello::Toolbar1_ButtonClick(const QString& key)
 {
     Gestito("frmModello", "Toolbar1_ButtonClick", [this, &key] {
-        if (key == QLatin1String("Chiudi"))
-            close();
-        else if (key == QLatin1String("Nuovo"))
-            mnuFileNew_Click();
-        else if (key == QLatin1String("Apri"))
-            mnuFileOpen_Click();
-        else if (key == QLatin1String("Salva"))
-            mnuFiSave_Click();
-        else if (key == QLatin1String("Copia"))
+        if (clickFileButton(key))
+            return;
+        if (key == QLatin1String("Copia"))
             mnuModCopy_Click();
         else if (key == QLatin1String("Cancella"))
             mnuModCancella_Click();
@@ -681,17 +594,10 @@ bool frmModello::queryUnload()
 {
     bool chiude = true;
     Gestito("frmModello", "Form_QueryUnload", [&] {
-        if (documento_.Modificato) {
-            switch (ui::AskYesNoCancel(this, Mess(49))) {
-            case QMessageBox::Yes:
-                if (!salva()) {
-                    chiude = false;  // the changes stay on screen, and the main window stays open too
-                    return;
-                }
-                break;
-            case QMessageBox::No: documento_.Modificato = false; break;
-            default: chiude = false; return;
-            }
+        if (!ChiediSalvataggio(
+                this, 49, documento_.Modificato, [this] { return salva(); }, SeNo::Scarta)) {
+            chiude = false;  // the changes stay on screen, and the main window stays open too
+            return;
         }
         if (documento_.hDwg > 0) {
             vlDocDelete(documento_.hDwg);
@@ -702,19 +608,14 @@ bool frmModello::queryUnload()
     return chiude;
 }
 
-void frmModello::closeEvent(QCloseEvent* event)
-{
-    DrawingWindow::closeEvent(event);
-    if (event->isAccepted() && !unloaded_)
-        Form_Unload();
-}
-
 void frmModello::Form_Unload()
 {
-    unloaded_ = true;
     ultimo_.Marca = documento_.MarcaCorrente;
     ultimo_.Descr = documento_.DescrCorrente;
     Gestito("frmModello", "Form_Unload", [this] { Grafica::FinestraChiusa(this); });
+    // Its engine window goes with the form: nothing fits or reports on it any more.
+    vista_ = {};
+    documento_.FinestraMotore = nullptr;
 }
 
 }  // namespace tavix::modelli

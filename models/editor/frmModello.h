@@ -40,6 +40,8 @@ public:
 
     // The window's document.
     DocumentoModello& documento() { return documento_; }
+    // Where its engine window lies in the form (empty without one, and once closed).
+    const Grafica::VistaMotore& vista() const { return vista_; }
 
     // Menus and controls.
     QAction* mnuFileNew = nullptr;
@@ -100,7 +102,7 @@ public:
 
 protected:
     bool queryUnload() override;
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Unload() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -110,7 +112,6 @@ private:
     void Form_Load();
     void SetStileQuote();
     void Form_Activate();
-    void Form_Unload();
     // The figure buttons and the Finestra checks for the option shown.
     void mostraOpzione(int index);
     // New: false when the user kept the changes (Cancel, or a save that did not happen).
@@ -122,8 +123,8 @@ private:
     void inserisciFigura(int index);
 
     DocumentoModello documento_;
+    Grafica::VistaMotore vista_;
     UltimoModello& ultimo_;
-    bool unloaded_ = false;
 };
 
 }  // namespace tavix::modelli

@@ -2,7 +2,6 @@
 // "Modelli" open it in place of the home picture; a save that does not
 // happen at its closing question keeps it, and the main window, open.
 
-#include "drawing/EngineWindows.h"
 #include "models/editor/Register.h"
 #include "models/editor/tests/EditorFixture.h"
 #include "platform/cad/Engine.h"
@@ -79,8 +78,8 @@ TEST_F(EditorTest, TheEditorHasTheKeyboardWhenItOpens)
         ASSERT_TRUE(w);
         QTest::qWait(50);
         EXPECT_EQ(QApplication::activeWindow(), &main);
-        ASSERT_NE(Grafica::Finestre().hVecWindowModelli, nullptr);
-        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Grafica::Finestre().hVecWindowModelli));
+        ASSERT_NE(w->vista().hVecWindow, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->vista().hVecWindow));
         risposteBox = {QMessageBox::No};
         w->mnuFiChiudi_Click();
         ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));

@@ -2,6 +2,7 @@
 
 #include "drawing/EntityHelpers.h"
 #include "drawing/tests/support/DrawingFixture.h"
+#include "drawing/tests/support/FrontendMuto.h"
 #include "geometry/InnerSides.h"
 #include "geometry/Polygons.h"
 #include "models/core/DocumentoModello.h"
@@ -132,6 +133,16 @@ struct FinestraRegistrata : FinestraModelli {
     void mostraPaginaAttiva() override {}
 };
 
+// Records on which engine window the progress indicators were asked for.
+struct IndicatoriRegistrati : test::FrontendMuto {
+    std::vector<cad::EngineWindow*> finestre;
+    std::unique_ptr<cad::ProgressIndicator> createIndicator(cad::EngineWindow* w, const QString&) override
+    {
+        finestre.push_back(w);
+        return nullptr;
+    }
+};
+
 class GenModelloTest : public test::DrawingTest {
 protected:
     void SetUp() override
@@ -172,6 +183,25 @@ TEST_F(GenModelloTest, DrawsTheOutlineAndSetsTheCommandStates)
     RigeneraProfilo(modello, &f);
     EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), 12);
     EXPECT_EQ(f.cancella, 0);
+}
+
+// Without a progress of its own, the removal of inner sides shows the
+// engine's indicator on the document's engine window (none without one).
+TEST_F(GenModelloTest, TheIndicatorGoesOnTheDocumentsEngineWindow)
+{
+    modello.Primitive.push_back(figura(2, 0, 0, 60, 10));
+    modello.Primitive.push_back(figura(2, 0, 0, 10, 60));
+    IndicatoriRegistrati fe;
+    auto* finestra = reinterpret_cast<cad::EngineWindow*>(&fe);
+    cad::Engine::instance().setFrontend(&fe);
+    for (cad::EngineWindow* w : {finestra, static_cast<cad::EngineWindow*>(nullptr)}) {
+        modello.FinestraMotore = w;
+        FinestraRegistrata f;
+        RigeneraProfilo(modello, &f);
+    }
+    cad::Engine::instance().setFrontend(nullptr);
+    EXPECT_EQ(fe.finestre, (std::vector<cad::EngineWindow*>{finestra, nullptr}));
+    EXPECT_EQ(static_cast<int>(Grafica::EntitaPagina().size()), 12);
 }
 
 TEST_F(GenModelloTest, NoFiguresDrawNothingButSetTheStates)

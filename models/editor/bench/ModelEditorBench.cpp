@@ -6,7 +6,6 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/VarGlob.h"
-#include "drawing/EngineWindows.h"
 #include "geometry/tests/Layouts.h"
 #include "models/core/Figure.h"
 #include "models/editor/frmModello.h"
@@ -51,10 +50,10 @@ struct Ambiente {
     }
 };
 
-void dipingi()
+void dipingi(const modelli::frmModello* w)
 {
     QCoreApplication::processEvents();
-    if (cad::EngineWindow* ew = Grafica::Finestre().hVecWindowModelli)
+    if (cad::EngineWindow* ew = w->vista().hVecWindow)
         ew->repaint();
 }
 
@@ -64,7 +63,7 @@ modelli::frmModello* apri()
     auto* w = new modelli::frmModello(ultimo);
     w->resize(1400, 900);
     w->show();
-    dipingi();
+    dipingi(w);
     return w;
 }
 
@@ -98,10 +97,10 @@ void BM_PaginaProfiloAllOverlapping20(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         w->optPagina[1]->setChecked(true);
-        dipingi();
+        dipingi(w);
         state.ResumeTiming();
         w->optPagina[0]->setChecked(true);
-        dipingi();
+        dipingi(w);
     }
     chiudi(w);
 }

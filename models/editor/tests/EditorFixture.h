@@ -3,7 +3,6 @@
 // catalogue in the main database, scripted figure dialogs, and the windows
 // a test opens, closed or deleted afterwards.
 
-#include "drawing/EngineWindows.h"
 #include "drawing/EntityHelpers.h"
 #include "host/ShellWindows.h"
 #include "models/core/Figure.h"
@@ -73,7 +72,6 @@ protected:
             delete w.data();
         finestre_.clear();
         modelli::SetDialoghiFigure(nullptr);
-        Grafica::Finestre() = Grafica::StatoFinestre{};
         ResetShellWindows();
         ModelTest::TearDown();
     }

@@ -81,7 +81,7 @@ protected:
         frmModello* w = apri();
         w->resize(1200, 800);
         QTest::qWait(50);
-        EXPECT_NE(Grafica::Finestre().hVecWindowModelli, nullptr);
+        EXPECT_NE(w->vista().hVecWindow, nullptr);
         return w;
     }
     // The example model of the review: a rounded rectangle 60 x 40 r5 and a
@@ -104,7 +104,7 @@ protected:
 TEST_F(EditorUi, DrawingCommandsOnlyOnTheOutlinePage)
 {
     frmModello* w = apriConFinestra();
-    auto* ew = Grafica::Finestre().hVecWindowModelli;
+    auto* ew = w->vista().hVecWindow;
     ASSERT_NE(ew, nullptr);
     const unsigned snaps = cad::EngineWindow::snapModes();
     cad::EngineWindow::snapModes() = 0;
@@ -125,6 +125,21 @@ TEST_F(EditorUi, DrawingCommandsOnlyOnTheOutlinePage)
     EXPECT_TRUE(documento().Modificato);
     cad::EngineWindow::snapModes() = snaps;
     documento().Modificato = false;
+}
+
+// The engine window is the editor's own: its document names it, and once
+// the editor is closed neither holds it and no handler answers the engine.
+TEST_F(EditorUi, TheEngineWindowGoesWithTheEditor)
+{
+    frmModello* w = apriConFinestra();
+    ASSERT_NE(w->vista().hVecWindow, nullptr);
+    EXPECT_EQ(documento().FinestraMotore, w->vista().hVecWindow);
+    EXPECT_TRUE(cad::Engine::instance().hasMsgHandler());
+    documento().Modificato = false;
+    ASSERT_TRUE(w->close());
+    EXPECT_EQ(w->vista().hVecWindow, nullptr);
+    EXPECT_EQ(w->documento().FinestraMotore, nullptr);
+    EXPECT_FALSE(cad::Engine::instance().hasMsgHandler());
 }
 
 // An outline of many figures shows its progress in the editor's status bar:
@@ -182,7 +197,7 @@ TEST_F(EditorUi, AnOutlineShowsItsProgress)
 TEST_F(EditorUi, KeysOfTheEditor)
 {
     frmModello* w = apriConFinestra();
-    cad::EngineWindow* ew = Grafica::Finestre().hVecWindowModelli;
+    cad::EngineWindow* ew = w->vista().hVecWindow;
     ASSERT_NE(ew, nullptr);
     auto codice = [w](int c) -> QAction* {
         for (QAction* a : w->findChildren<QAction*>())
@@ -276,7 +291,7 @@ TEST_F(EditorUi, KeysOfTheEditor)
 TEST_F(EditorUi, ANewFigureComesIntoView)
 {
     frmModello* w = apriConFinestra();
-    cad::EngineWindow* ew = Grafica::Finestre().hVecWindowModelli;
+    cad::EngineWindow* ew = w->vista().hVecWindow;
     ASSERT_NE(ew, nullptr);
     w->optPagina[1]->setChecked(true);
     QTest::qWait(20);

@@ -53,7 +53,7 @@ TEST_F(EditorTest, LoadShowsANewModelOnTheOutlinePage)
     EXPECT_FALSE(documento().Modificato);
     EXPECT_FALSE(documento().SospendiModifiche);
     EXPECT_EQ(documento().TabellaModelli, QStringLiteral("Modelli_eng"));
-    EXPECT_EQ(Grafica::Finestre().modello, w);
+    EXPECT_EQ(documento().FinestraMotore, w->vista().hVecWindow);
     // The toolbar ends just after its last figure button (shown on the figures page).
     w->optPagina[1]->setChecked(true);
     EXPECT_EQ(w->Toolbar1->width(), w->Toolbar1->sizeHint().width() + 7);
@@ -421,7 +421,8 @@ TEST_F(EditorTest, ClosingAsksOnlyWhenChangedAndAFailedSaveKeepsTheEditor)
     documento().Modificato = false;
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(Grafica::Finestre().modello, nullptr);
+    EXPECT_EQ(w->vista().hVecWindow, nullptr);
+    EXPECT_EQ(w->documento().FinestraMotore, nullptr);
 
     frmModello* w2 = apri();
     rettangoloRaccordato(w2, 60, 40, 5);
