@@ -46,25 +46,23 @@ std::shared_ptr<db::Database> open(const QString& path, const QString& key, cons
 
 }  // namespace
 
-void ApriDatabasesProgramma(VarGlob& g)
+DatabasesProgramma ApriDatabases(const QString& pathDb, const QString& pathDbPersonale, const QString& fileIni)
 {
-    const QString key = DbPassword(g.FileIni);
+    const QString key = DbPassword(fileIni);
     static const QStringList models{QStringLiteral("Modelli"), QStringLiteral("Modelli_eng"),
                                     QStringLiteral("GraficaModelli")};
     // Each keyed database derives its key when it is first read, which is
     // most of the start-up's work: the two derive theirs side by side. The
     // main database's fault is the one reported when both fail, as before.
-    const QString pathPersonale = g.PathDbPersonale;
-    const QString fileIni = g.FileIni;
     auto personale = std::async(std::launch::async, [&] {
-        auto d = open(pathPersonale, key, fileIni);
+        auto d = open(pathDbPersonale, key, fileIni);
         requireTables(*d, models);
         return d;
     });
-    std::shared_ptr<db::Database> principale;
+    DatabasesProgramma out;
     try {
-        principale = open(g.PathDb, key, g.FileIni);
-        requireTables(*principale,
+        out.principale = open(pathDb, key, fileIni);
+        requireTables(*out.principale,
                       models
                           + QStringList{QStringLiteral("Serie"), QStringLiteral("Tipi"), QStringLiteral("Armadi"),
                                         QStringLiteral("MappaPannelli"), QStringLiteral("STline")});
@@ -72,8 +70,15 @@ void ApriDatabasesProgramma(VarGlob& g)
         personale.wait();
         throw;
     }
-    g.DbPrincipale = principale;
-    g.DbPersonale = personale.get();
+    out.personale = personale.get();
+    return out;
+}
+
+void ApriDatabasesProgramma(VarGlob& g)
+{
+    DatabasesProgramma d = ApriDatabases(g.PathDb, g.PathDbPersonale, g.FileIni);
+    g.DbPrincipale = std::move(d.principale);
+    g.DbPersonale = std::move(d.personale);
 }
 
 }  // namespace tavix

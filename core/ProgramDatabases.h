@@ -2,15 +2,30 @@
 // Opening the program's two databases at start-up: the main database
 // (catalogue, line styles, generic models) and the user's personal models.
 
+#include <QString>
+
+#include <memory>
+
 namespace tavix {
 
+namespace db {
+class Database;
+}
 struct VarGlob;
 
-// Opens g.PathDb and g.PathDbPersonale with the key of g.FileIni into
-// g.DbPrincipale and g.DbPersonale. Throws db::DbError with a text that says
-// what is wrong: the configuration file missing or without a key, a wrong
-// key, or a database that lacks the tables the program reads (an empty or
-// truncated file opens as an empty database and is refused here).
+struct DatabasesProgramma {
+    std::shared_ptr<db::Database> principale, personale;
+};
+
+// Opens the main database at pathDb and the personal one at pathDbPersonale
+// with the key of fileIni. Throws db::DbError with a text that says what is
+// wrong: the configuration file missing or without a key, a wrong key, or a
+// database that lacks the tables the program reads (an empty or truncated
+// file opens as an empty database and is refused here). Touches no shared
+// state, so it may run beside the building of the main window.
+DatabasesProgramma ApriDatabases(const QString& pathDb, const QString& pathDbPersonale, const QString& fileIni);
+
+// The same from g's paths into g.DbPrincipale and g.DbPersonale.
 void ApriDatabasesProgramma(VarGlob& g);
 
 }  // namespace tavix

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -76,8 +77,36 @@ HomePicture::HomePicture(QWidget* parent) : QWidget(parent)
     setPalette(pal);
 }
 
+HomePicture::~HomePicture()
+{
+    if (pending_.valid())
+        pending_.wait();
+}
+
+namespace {
+
+// The SVG file drawn to fill an image of size device pixels; safe on any
+// thread (it reads the file with a renderer of its own).
+QImage DrawSvg(const QString& file, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer svg(file);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+}  // namespace
+
 bool HomePicture::load(const QString& file)
 {
+    if (pending_.valid())
+        pending_.wait();
+    pending_ = {};
+    drawn_ = QImage();
     file_ = file;
     delete svg_;
     svg_ = nullptr;
@@ -102,23 +131,50 @@ bool HomePicture::hasPicture() const
     return svg_ != nullptr || !image_.isNull();
 }
 
+QRect HomePicture::target() const
+{
+    const QSizeF natural = svg_ ? QSizeF(svg_->defaultSize()) : QSizeF(image_.size());
+    if (natural.isEmpty())
+        return {};
+    // The whole picture, as large as the area allows, centred.
+    const double scale = std::min(width() / natural.width(), height() / natural.height());
+    const QSize size = (natural * scale).toSize();
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void HomePicture::prepare()
+{
+    const QRect t = target();
+    if (!svg_ || t.isEmpty() || pending_.valid())
+        return;
+    const QSize pixels = t.size() * devicePixelRatio();
+    pending_ = std::async(std::launch::async, [file = file_, pixels] { return DrawSvg(file, pixels); });
+}
+
 void HomePicture::paintEvent(QPaintEvent*)
 {
     if (!hasPicture())
         return;
+    const QRect t = target();
+    if (t.isEmpty())
+        return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF natural = svg_ ? QSizeF(svg_->defaultSize()) : QSizeF(image_.size());
-    // The whole picture, as large as the area allows, centred on the
-    // picture's own background colour.
-    const double scale = std::min(width() / natural.width(), height() / natural.height());
-    const QSizeF size = natural * scale;
-    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-    if (svg_)
-        svg_->render(&p, target);
-    else
-        p.drawImage(target, image_);
+    if (!svg_) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawImage(QRectF(t), image_);
+        return;
+    }
+    // On the picture's own background colour: the SVG as drawn for this
+    // size, by prepare() or now.
+    const double ratio = devicePixelRatio();
+    const QSize pixels = t.size() * ratio;
+    if (pending_.valid())
+        drawn_ = pending_.get();
+    if (drawn_.size() != pixels)
+        drawn_ = DrawSvg(file_, pixels);
+    drawn_.setDevicePixelRatio(ratio);
+    p.drawImage(t.topLeft(), drawn_);
 }
 
 QString HomePictureFile(int codiceLingua)
@@ -284,6 +340,17 @@ void MDIForm1::pressLanguageButton()
 void MDIForm1::loadHomePicture()
 {
     Picture1->load(HomePictureFile(Glob().CodiceLingua));
+}
+
+void MDIForm1::prepareHomePicture()
+{
+    // A hidden window lays out its children only when asked, one layout at
+    // a time: the window's, then the one that holds the picture.
+    ensurePolished();
+    for (QLayout* l : {layout(), centre_->layout()})
+        if (l)
+            l->activate();
+    Picture1->prepare();
 }
 
 void MDIForm1::showOwnMenus()

@@ -8,8 +8,11 @@
 #include "shell/Tip.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+
+#include <future>
 
 class QAction;
 class QActionGroup;
@@ -21,23 +24,34 @@ class QToolBar;
 namespace tavix {
 
 // The home picture: a picture file drawn to fill the area, keeping its
-// proportions; empty when the file is missing or unreadable.
+// proportions; empty when the file is missing or unreadable. An SVG picture
+// is drawn once per size into an image, which later paints reuse.
 class HomePicture : public QWidget {
     Q_OBJECT
 public:
     explicit HomePicture(QWidget* parent = nullptr);
+    ~HomePicture() override;
     // Loads an SVG or raster picture; false (and an empty area) when it cannot.
     bool load(const QString& file);
     bool hasPicture() const;
     const QString& file() const { return file_; }
+    // Starts drawing the SVG picture for the area's present size on another
+    // thread, so that the first paint at that size only copies it (drawing
+    // it takes a few tens of milliseconds). Nothing for other pictures.
+    void prepare();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the picture stands in the area, in whole device pixels.
+    QRect target() const;
+
     QString file_;
     QSvgRenderer* svg_ = nullptr;
     QImage image_;
+    QImage drawn_;                 // the SVG as last drawn, at its size in device pixels
+    std::future<QImage> pending_;  // a drawing started by prepare()
 };
 
 // The home picture file of a language.
@@ -50,6 +64,10 @@ public:
     // toolbar, language button, home picture).
     explicit MDIForm1(const settings::SettingsStore& store, QWidget* parent = nullptr);
     ~MDIForm1() override;
+
+    // Lays the window out at its size before it is shown, and starts drawing
+    // the home picture for it (see HomePicture::prepare).
+    void prepareHomePicture();
 
     // Menus.
     QMenu* mnuFile = nullptr;

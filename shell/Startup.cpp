@@ -17,6 +17,7 @@
 #include <QEventLoop>
 
 #include <cerrno>
+#include <future>
 
 namespace tavix {
 
@@ -82,10 +83,23 @@ std::unique_ptr<MDIForm1> Main(const StartupOptions& options)
     // 8-12. Databases, personal models, main window: a failure ends the program.
     std::unique_ptr<MDIForm1> window;
     try {
-        ApriDatabasesProgramma(g);
+        // The keyed databases derive their keys, most of the start's work,
+        // while the main window is built and its home picture drawn.
+        auto databases =
+            std::async(std::launch::async, [pathDb = g.PathDb, pathPersonale = g.PathDbPersonale, fileIni = g.FileIni] {
+                return ApriDatabases(pathDb, pathPersonale, fileIni);
+            });
+        try {
+            window = std::make_unique<MDIForm1>(store);
+            window->prepareHomePicture();
+        } catch (...) {
+            databases.wait();
+            throw;
+        }
+        DatabasesProgramma aperti = databases.get();
+        g.DbPrincipale = std::move(aperti.principale);
+        g.DbPersonale = std::move(aperti.personale);
         AccodaModelli();
-
-        window = std::make_unique<MDIForm1>(store);
         QCoreApplication::processEvents();
 
         if (options.waitForSplash && splash->isVisible()) {
@@ -98,8 +112,8 @@ std::unique_ptr<MDIForm1> Main(const StartupOptions& options)
         window->show();
         QCoreApplication::processEvents();
     } catch (const Failure& e) {
-        ShowFailure(kMain, e);
         window.reset();
+        ShowFailure(kMain, e);
     }
     if (!window) {
         splash.reset();

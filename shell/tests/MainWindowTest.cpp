@@ -14,6 +14,7 @@
 #include "shell/Placement.h"
 #include "shell/Tip.h"
 #include "shell/tests/ShellFixture.h"
+#include "tests/support/TestApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -597,6 +598,26 @@ TEST(Placement, OffEveryScreenIsPulledBack)
     EXPECT_EQ(OnScreen({5000, 3000, 800, 560}, screens).rect(), QRect(0, 0, 800, 560));
     EXPECT_EQ(OnScreen({-5000, -3000, 4000, 2000}, screens).rect(), QRect(0, 0, 1920, 1080));
     EXPECT_EQ(OnScreen({10, 10, 800, 560}, {}).rect(), QRect(10, 10, 800, 560));
+}
+
+TEST(HomePictureTest, DrawnAheadItLooksAsDrawnAtThePaint)
+{
+    app();
+    const QString file = QStringLiteral(TAVIX_SOURCE_DIR "/data/pictures/ScTvIta.svg");
+    struct Caso {
+        QSize preparata, mostrata;
+    };
+    for (const Caso& c : {Caso{{640, 400}, {640, 400}}, Caso{{640, 400}, {500, 500}}}) {
+        SCOPED_TRACE(c.mostrata.width());
+        HomePicture ahead, atPaint;
+        ASSERT_TRUE(ahead.load(file));
+        ASSERT_TRUE(atPaint.load(file));
+        ahead.resize(c.preparata);
+        ahead.prepare();
+        ahead.resize(c.mostrata);
+        atPaint.resize(c.mostrata);
+        EXPECT_EQ(ahead.grab().toImage(), atPaint.grab().toImage());
+    }
 }
 
 }  // namespace tavix::test
