@@ -22,6 +22,13 @@ namespace cad::ui {
 namespace {
 
 constexpr int kMaxDepth = 16;
+// The tiles entities are drawn by, in device pixels: a row of a tile's
+// pixels is a run of memory, and a tile with what reaches into it from its
+// neighbours stays in a core's cache.
+constexpr double kTileWPx = 256;
+constexpr double kTileHPx = 32;
+// Entities fetched this many ahead of the one drawn.
+constexpr std::size_t kFetchAhead = 8;
 constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
@@ -816,15 +823,52 @@ int bandCount(QPainter& p, const ViewTransform& view, const RenderOptions& opt, 
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
 }
 
+// An entity to draw, with its box when the index knows it (empty when not).
+struct Item {
+    const Entity* e;
+    Box box;
+};
+
+// The entities the index gives, in the order they are drawn: tile by tile
+// of the device, in rows, and in handle order within a tile. Neighbours
+// drawn one after the other blend pixels still in the cache; in handle
+// order the strokes jump over the whole image and most of a paint waits for
+// memory. The order depends on the view and the entities alone: a paint of
+// a part of the view draws any two entities in the order a whole paint does.
+std::vector<Item> inTileOrder(const Document& doc, const std::vector<int>& hs, const SpatialIndex& index,
+                              const ViewTransform& view)
+{
+    const double tileW = kTileWPx, tileH = kTileHPx;
+    const int cols = std::max(1, static_cast<int>(std::ceil(view.size.width() / tileW)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(view.size.height() / tileH)));
+    auto cell = [](double v, double size, int n) {
+        const double c = std::floor(v / size);
+        return std::isnan(c) ? 0 : static_cast<int>(std::clamp(c, 0.0, static_cast<double>(n - 1)));
+    };
+    std::vector<int> tile(hs.size());
+    std::vector<std::size_t> start(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) + 1, 0);
+    for (std::size_t i = 0; i < hs.size(); ++i) {
+        const Box& b = index.box(hs[i]);
+        const QPointF c = view.map({(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2});
+        tile[i] = cell(c.y(), tileH, rows) * cols + cell(c.x(), tileW, cols);
+        ++start[static_cast<std::size_t>(tile[i]) + 1];
+    }
+    for (std::size_t t = 1; t < start.size(); ++t)
+        start[t] += start[t - 1];
+    std::vector<Item> out(hs.size());
+    for (std::size_t i = 0; i < hs.size(); ++i)
+        out[start[static_cast<std::size_t>(tile[i])]++] = Item{doc.entity(hs[i]), index.box(hs[i])};
+    return out;
+}
+
 // What every pass over a page's entities shares.
 struct Frame {
     const Document& doc;
     const ViewTransform& view;
     const RenderOptions& opt;
-    const std::vector<int>& handles;  // the entities to draw
-    const SpatialIndex* boxes;        // their boxes, when the index gave the list
-    Affine dev;                       // drawing to device
-    double px;                        // a device pixel, in drawing units
+    const std::vector<Item>& items;  // the entities to draw, in order
+    Affine dev;                      // drawing to device
+    double px;                       // a device pixel, in drawing units
     QColor paper;
     std::function<void(QPainter&)> underlay;  // the page colour and the grid
 };
@@ -833,24 +877,32 @@ struct Frame {
 void drawRange(const Frame& f, Painter& painter, const Box& area)
 {
     const double px = f.px;
-    for (int h : f.handles) {
-        const Box* box = f.boxes ? &f.boxes->box(h) : nullptr;
-        if (box && !box->empty()
-            && (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px))
+    const std::size_t n = f.items.size();
+    auto near = [&](const Box& box) {
+        return box.empty()
+               || !(box.x2 < area.x1 - px || box.x1 > area.x2 + px || box.y2 < area.y1 - px || box.y1 > area.y2 + px);
+    };
+    const std::size_t ahead = kFetchAhead;
+    for (std::size_t i = 0; i < n; ++i) {
+        // The entities are scattered over the heap: the one drawn a few
+        // steps on is fetched while this one is drawn.
+        if (i + ahead < n && f.items[i + ahead].e && near(f.items[i + ahead].box))
+            __builtin_prefetch(f.items[i + ahead].e);
+        const Item& item = f.items[i];
+        const Box& box = item.box;
+        if (!near(box) || !item.e)
             continue;
-        const Entity* e = f.doc.entity(h);
-        if (!e)
-            continue;
+        const Entity& e = *item.e;
         // Under a pixel and a half across: a dot in the middle of what
         // it draws (a block's parts may lie far from its insertion point).
         // A point draws its own figure.
-        if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px
-            && !std::holds_alternative<PointEnt>(e->g)) {
-            painter.speck(*e, f.dev.map({(box->x1 + box->x2) / 2, (box->y1 + box->y2) / 2}));
+        if (!box.empty() && box.width() < 1.5 * px && box.height() < 1.5 * px
+            && !std::holds_alternative<PointEnt>(e.g)) {
+            painter.speck(e, f.dev.map({(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2}));
             continue;
         }
         ++painter.stats_.parts;
-        painter.entity(*e, f.dev, QColor(), 0);
+        painter.entity(e, f.dev, QColor(), 0);
     }
     painter.flush();
 }
@@ -952,13 +1004,16 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     p.setRenderHint(QPainter::Antialiasing, true);
     const Box vis = paintedArea(p, view, opt);
     // The entities to draw, with their boxes when the index knows them.
-    std::vector<int> hs;
+    std::vector<Item> items;
     const bool indexed = index && page == doc_.activePage();
-    if (indexed)
+    if (indexed) {
+        std::vector<int> hs;
         index->query(vis, hs);
-    else
-        doc_.forEachOnPage([&](int h, const Entity&) { hs.push_back(h); }, page);
-    const int bands = bandCount(p, view, opt, indexed, hs.size());
+        items = inTileOrder(doc_, hs, *index, view);
+    } else {
+        doc_.forEachOnPage([&](int, const Entity& e) { items.push_back(Item{&e, Box{}}); }, page);
+    }
+    const int bands = bandCount(p, view, opt, indexed, items.size());
 
     const QColor bg = opt.printing ? QColor(Qt::white)
                                    : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
@@ -969,7 +1024,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         if (grid)
             paintGrid(q, view);
     };
-    const Frame frame{doc_, view, opt, hs, indexed ? index : nullptr, view.toDevice(), 1.0 / view.scale, bg, underlay};
+    const Frame frame{doc_, view, opt, items, view.toDevice(), 1.0 / view.scale, bg, underlay};
     if (bands == 1 || !opt.background)
         frame.underlay(p);
 
