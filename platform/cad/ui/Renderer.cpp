@@ -139,6 +139,21 @@ struct CachedPart {
     }
 };
 
+// A block's parts at a zoom level, and how each was last drawn: the batch
+// it went into for the colour of the insert it was drawn for, kept until
+// the batches are drawn (their generation changes).
+struct CachedBlock {
+    struct Drawn {
+        unsigned generation = ~0u;
+        bool inheritedValid = false;
+        QRgb inherited = 0;
+        bool hidden = false;
+        Batch* batch = nullptr;
+    };
+    std::vector<CachedPart> parts;
+    std::vector<Drawn> drawn;
+};
+
 // A hatch line's dashes (positive), gaps (negative) and dots (0), unit
 // pixels per drawing unit, for a pen widthPx wide: the pattern in pen widths
 // as a pen takes it (dash first, dash and gap in turn), the offset into it
@@ -228,18 +243,71 @@ public:
         return std::max(std::isfinite(w) ? w : 0.0, opt_.minWidthPx);
     }
 
-    void entity(const Entity& e, const Affine& m, QColor inherited, int depth)
+    // How an entity is drawn as far as its attributes say: whether it is
+    // shown, its colour on the paper, its width in pixels, and the batches
+    // it goes into (found when first needed).
+    struct Look {
+        bool hidden = false;
+        QColor colour;
+        double widthPx = 1;
+        int styleId = 0;
+        Batch* styled = nullptr;  // in its line style
+        Batch* solid = nullptr;   // continuous
+    };
+
+    Look lookOf(const Entity& e, const QColor& inherited, int depth) const
     {
+        Look look;
         const Layer* layer = doc_.layerOf(e);
-        if (hidden(e, layer, depth))
-            return;
+        look.hidden = hidden(e, layer, depth);
+        if (look.hidden)
+            return look;
         QColor colour = override_.isValid() ? override_ : toQColor(doc_.drawColour(e));
         if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid())
             colour = inherited;
-        colour = onPaper(colour);
+        look.colour = onPaper(colour);
+        look.widthPx = lineWidthPx(e, layer);
+        look.styleId = e.lineStyleId;
+        return look;
+    }
+
+    // The look of a page's entity: most follow one with the same
+    // attributes, whose look is kept.
+    Look& pageLook(const Entity& e)
+    {
+        LookKey key{e.layerId, e.lineStyleId, e.colour, e.ownColour, e.width};
+        if (!(lastLookValid_ && key == lastLookKey_)) {
+            lastLook_ = lookOf(e, QColor(), 0);
+            lastLookKey_ = key;
+            lastLookValid_ = true;
+        }
+        return lastLook_;
+    }
+
+    Batch& styledBatch(Look& look)
+    {
+        if (!look.styled)
+            look.styled = &batch(look.colour, look.widthPx, look.styleId);
+        return *look.styled;
+    }
+    Batch& solidBatch(Look& look)
+    {
+        if (!look.solid)
+            look.solid = &batch(look.colour, look.widthPx, 0);
+        return *look.solid;
+    }
+
+    void entity(const Entity& e, const Affine& m, QColor inherited, int depth)
+    {
+        Look nested;
+        if (depth > 0)
+            nested = lookOf(e, inherited, depth);
+        Look& look = depth > 0 ? nested : pageLook(e);
+        if (look.hidden)
+            return;
+        const QColor& colour = look.colour;
         const double scale = m.scale();
-        const double widthPx = lineWidthPx(e, layer);
-        const int styleId = e.lineStyleId;
+        const double widthPx = look.widthPx;
 
         // Device box of the entity: tiny ones become a dot.
         if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
@@ -266,19 +334,19 @@ public:
                     return;
                 const Affine place = font.placement(*t);
                 const Vec2 a = m.map(place.map({0, 0.5})), c = m.map(place.map({w, 0.5}));
-                segment(batch(colour, widthPx, 0), a.x, a.y, c.x, c.y);
+                segment(solidBatch(look), a.x, a.y, c.x, c.y);
                 return;
             }
         }
-        if (opt_.printing && curve(e, m, batch(colour, widthPx, styleId)))
+        if (opt_.printing && curve(e, m, styledBatch(look)))
             return;
         if (!opt_.printing && simpleRun(e, m)) {
-            addRun(batch(colour, widthPx, styleId), run_);
+            addRun(styledBatch(look), run_);
             return;
         }
         out_.clear();
         primitiveOutline(doc_, e, m, kTolerancePx, out_);
-        addOutline(batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId), out_, nullptr);
+        addOutline(std::holds_alternative<TextEnt>(e.g) ? solidBatch(look) : styledBatch(look), out_, nullptr);
     }
 
     // The one run of a line, a circle, an arc or a polyline of straight
@@ -391,8 +459,13 @@ public:
             for (std::size_t i = 0; i < b.entities.size(); ++i)
                 if (b.entities[i] && cacheable(*b.entities[i]))
                     parts[i] = CachedPart::of(doc_, *b.entities[i], tol);
-            it = blockCache_.emplace(key, std::move(parts)).first;
+            CachedBlock block;
+            block.drawn.resize(parts.size());
+            block.parts = std::move(parts);
+            it = blockCache_.emplace(key, std::move(block)).first;
         }
+        const bool inheritedValid = colour.isValid();
+        const QRgb inherited = inheritedValid ? colour.rgba() : 0;
         for (std::size_t i = 0; i < b.entities.size(); ++i) {
             const EntityPtr& part = b.entities[i];
             if (!part)
@@ -403,18 +476,20 @@ public:
                 entity(*part, mm, colour, depth);
                 continue;
             }
-            const CachedPart& cached = it->second[i];
+            const CachedPart& cached = it->second.parts[i];
             expanded_ += cached.extraCost;
             if (offDevice(cached.box, mm))
                 continue;
-            QColor c = override_.isValid() ? override_ : toQColor(doc_.drawColour(*part));
-            if (!part->ownColour && doc_.layerIndexOf(*part) == 0 && colour.isValid() && !override_.isValid())
-                c = colour;
-            c = onPaper(c);
-            const Layer* layer = doc_.layerOf(*part);
-            if (hidden(*part, layer, depth))
+            CachedBlock::Drawn& drawn = it->second.drawn[i];
+            if (drawn.generation != batchGeneration_ || drawn.inheritedValid != inheritedValid
+                || drawn.inherited != inherited) {
+                Look look = lookOf(*part, colour, depth);
+                drawn = CachedBlock::Drawn{batchGeneration_, inheritedValid, inherited, look.hidden,
+                                           look.hidden ? nullptr : &styledBatch(look)};
+            }
+            if (drawn.hidden)
                 continue;
-            addOutline(batch(c, lineWidthPx(*part, layer), part->lineStyleId), cached.outline, &mm);
+            addOutline(*drawn.batch, cached.outline, &mm);
         }
     }
 
@@ -493,6 +568,8 @@ public:
                 p_.fillPath(b.fill, QColor::fromRgba(key.colour));
         }
         batches_.clear();
+        lastLook_.styled = lastLook_.solid = nullptr;
+        ++batchGeneration_;
     }
 
     QColor override_;  // one colour for everything (large highlights)
@@ -776,7 +853,23 @@ private:
     Outline out_;
     std::map<PenKey, Batch> batches_;
     std::map<int, std::vector<double>> dashCache_;
-    std::map<std::pair<int, int>, std::vector<CachedPart>> blockCache_;
+    std::map<std::pair<int, int>, CachedBlock> blockCache_;
+    // The attributes the kept look is for.
+    struct LookKey {
+        int layerId, lineStyleId;
+        Colour colour;
+        bool ownColour;
+        double width;
+        bool operator==(const LookKey& o) const
+        {
+            return layerId == o.layerId && lineStyleId == o.lineStyleId && colour == o.colour
+                   && ownColour == o.ownColour && width == o.width;
+        }
+    };
+    LookKey lastLookKey_{};
+    Look lastLook_;
+    bool lastLookValid_ = false;
+    unsigned batchGeneration_ = 0;  // counts the flushes: batches found before one are gone
     std::vector<Vec2> mapped_;
     std::vector<Vec2> run_;
     std::size_t budget_;
