@@ -92,6 +92,7 @@ struct Batch {
     QVector<qreal> dashes;  // in pen widths
     QPen pen;
     bool polylines = false;  // runs go into points, drawn every kRunChunk
+    double reach = 0;        // how far beyond its points a stroke may paint, in pixels
     std::vector<QPointF> points;
     std::vector<std::size_t> runEnds;  // where each run in points ends
 };
@@ -117,6 +118,8 @@ QPen penFor(const PenKey& key)
 // for every 4 of its points past the first 64 (what a part of an ordinary
 // drawing never reaches on screen).
 constexpr std::size_t kPointsInAPart = 64;
+// Zoom levels a block's parts are flattened for, to a power of two.
+constexpr double kLevelSteps = 16;
 
 struct CachedPart {
     Outline outline;
@@ -447,15 +450,18 @@ public:
     // are flattened once per block and zoom level and then only mapped.
     void blockParts(const Block& b, const Affine& mm, const QColor& colour, int depth)
     {
-        // The zoom level as a power of two; a scale that is not a positive
-        // number never reaches here (its box is empty).
-        const double lg = std::ceil(std::log2(std::max(mm.scale(), 1e-9)));
-        const int level = std::isfinite(lg) ? static_cast<int>(std::clamp(lg, -64.0, 64.0)) : 0;
+        // The zoom level in sixteenths of a power of two, rounded up: the
+        // parts are flattened as finely as an entity of the page, a few
+        // hundredths of a pixel finer at most. A scale that is not a
+        // positive number never reaches here (its box is empty).
+        const double lg = std::ceil(std::log2(std::max(mm.scale(), 1e-9)) * kLevelSteps);
+        const int level =
+            std::isfinite(lg) ? static_cast<int>(std::clamp(lg, -64.0 * kLevelSteps, 64.0 * kLevelSteps)) : 0;
         auto key = std::make_pair(b.id, level);
         auto it = blockCache_.find(key);
         if (it == blockCache_.end()) {
             std::vector<CachedPart> parts(b.entities.size());
-            const double tol = kTolerancePx / std::ldexp(1.0, level);
+            const double tol = kTolerancePx / std::exp2(level / kLevelSteps);
             for (std::size_t i = 0; i < b.entities.size(); ++i)
                 if (b.entities[i] && cacheable(*b.entities[i]))
                     parts[i] = CachedPart::of(doc_, *b.entities[i], tol);
@@ -575,6 +581,8 @@ public:
     QColor override_;  // one colour for everything (large highlights)
     RenderStats stats_;
     void setClip(const QRectF& r) { clip_ = r; }
+    // The rows a band paints into (device pixels), no further.
+    void setRows(const QRectF& r) { rows_ = r; }
 
 private:
     Batch& batch(const QColor& c, double widthPx, int styleId)
@@ -604,6 +612,8 @@ private:
         Batch& b = it->second;
         if (added) {
             b.pen = penFor(key);
+            // Half the pen and anti-aliasing.
+            b.reach = (b.pen.isCosmetic() ? 1.0 : b.pen.widthF()) / 2 + 2;
             b.polylines = !opt_.printing && styleId == 0 && tenths <= kHairlineTenths;
         }
         if (styleId != 0 && b.dashes.isEmpty()) {
@@ -661,6 +671,10 @@ private:
             y2 = std::max(y2, q.y);
         }
         if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom())
+            return;
+        // A band leaves out what its pen cannot carry into its rows (the
+        // clip allows for the widest pen).
+        if (!rows_.isNull() && (y2 < rows_.top() - b.reach || y1 > rows_.bottom() + b.reach))
             return;
         if (run.size() == 2 && b.dashes.isEmpty()) {
             if (opt_.printing) {
@@ -850,6 +864,7 @@ private:
     const RenderOptions& opt_;
     Affine device_;
     QRectF clip_;
+    QRectF rows_;
     Outline out_;
     std::map<PenKey, Batch> batches_;
     std::map<int, std::vector<double>> dashCache_;
@@ -975,12 +990,11 @@ void drawRange(const Frame& f, Painter& painter, const Box& area)
         return box.empty()
                || !(box.x2 < area.x1 - px || box.x1 > area.x2 + px || box.y2 < area.y1 - px || box.y1 > area.y2 + px);
     };
-    const std::size_t ahead = kFetchAhead;
     for (std::size_t i = 0; i < n; ++i) {
         // The entities are scattered over the heap: the one drawn a few
         // steps on is fetched while this one is drawn.
-        if (i + ahead < n && f.items[i + ahead].e && near(f.items[i + ahead].box))
-            __builtin_prefetch(f.items[i + ahead].e);
+        if (i + kFetchAhead < n && f.items[i + kFetchAhead].e && near(f.items[i + kFetchAhead].box))
+            __builtin_prefetch(f.items[i + kFetchAhead].e);
         const Item& item = f.items[i];
         const Box& box = item.box;
         if (!near(box) || !item.e)
@@ -1035,6 +1049,8 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
             Painter painter(f.doc, bp, view, f.opt, f.paper, kFrameBudget / static_cast<std::size_t>(bands));
             const double y0 = top - reach, y1 = bottom + reach;
             painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
+            if (dpr >= 1)  // no pixel is larger than a view's pixel
+                painter.setRows(QRectF(0, top, view.size.width(), bottom - top));
             Box area;
             area.add(view.unmap(QPointF(0, y0)));
             area.add(view.unmap(QPointF(view.size.width(), y1)));
