@@ -306,6 +306,44 @@ TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass)
     }
 }
 
+// A line of a width of its own, not its layer's, is drawn across the
+// seams between the bands as a single pass draws it: the bands reach as
+// far as the widest pen of the entities.
+TEST_F(RenderTest, OwnWidthsReachAcrossTheBandSeams)
+{
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i * 37) % 190, y = (i * 53) % 140;
+        vlAddLine(x, y, x + 12, y + (i % 11));
+    }
+    // 4 pixels above the seams at rows 75, 150 and 225, as wide as a line
+    // is drawn on screen (12 pixels).
+    for (double seamY : {112.5, 75.0, 37.5}) {
+        const int h = vlAddLine(10, seamY + 2, 190, seamY + 2);
+        doc().edit(h)->width = 25;
+    }
+    SpatialIndex index;
+    index.update(doc());
+    auto draw = [&](const SpatialIndex* idx) {
+        QImage img(QSize(400, 300), QImage::Format_ARGB32_Premultiplied);
+        ViewTransform v;
+        v.size = QSize(400, 300);
+        v.scale = 2.0;
+        v.centre = {100, 75};
+        QPainter p(&img);
+        Renderer(doc()).paint(p, v, RenderOptions{}, idx);
+        return img;
+    };
+    const QImage banded = draw(&index), single = draw(nullptr);
+    int worst = 0;
+    for (int y = 0; y < banded.height(); ++y)
+        for (int x = 0; x < banded.width(); ++x) {
+            const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 3);
+}
+
 // An insert is drawn as its parts would be, exploded onto the page: its
 // curves as finely whatever the view's scale, among the other entities
 // wherever the paint's bands and tiles fall. Pixels may differ only where
