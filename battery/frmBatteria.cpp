@@ -132,6 +132,7 @@ frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
     (void)risorse;
     EnsureShellResources();
     setObjectName(QStringLiteral("frmBatteria"));
+    batteria_.Lavoro = Glob().UltimoLavoro;
     costruisciMenu();
     costruisciControlli();
     Gestito("frmBatteria", "Form_Load", [this] { Form_Load(); });
@@ -536,6 +537,7 @@ void frmBatteria::mnuFiOpen_Click()
             return;
         Occupato occupato(occupato_);
         apriBatteria(scelto);
+        Glob().UltimoLavoro = batteria_.Lavoro;
     });
 }
 
@@ -637,13 +639,16 @@ void frmBatteria::mnuSendTo_Click()
         const QString archivio = CreaZipBatteria(batteria_);
         setCaption(batteria_.NomeFile);
         dispatch::InviaAllaDitta(this, batteria_.Lavoro, batteria_.Modificato, archivio);
+        Glob().UltimoLavoro = batteria_.Lavoro;
     });
 }
 
 void frmBatteria::mnuDatiGen_Click()
 {
-    Gestito("frmBatteria", "mnuDatiGen_Click",
-            [this] { dispatch::MostraDatiGenerali(this, batteria_.Lavoro, batteria_.Modificato, false); });
+    Gestito("frmBatteria", "mnuDatiGen_Click", [this] {
+        dispatch::MostraDatiGenerali(this, batteria_.Lavoro, batteria_.Modificato, false);
+        Glob().UltimoLavoro = batteria_.Lavoro;
+    });
 }
 
 void frmBatteria::mnuFiChiudi_Click()

@@ -7,7 +7,8 @@
 
 namespace tavix {
 
-struct GeometriaPannello {
+// The cabinet and the panel, as a panel document keeps them too.
+struct ArmadioPannello {
     // The cabinet: its series and its width, depth and height.
     int iSerie = 0;
     double Larmadio = 0, Parmadio = 0, Harmadio = 0;
@@ -19,7 +20,12 @@ struct GeometriaPannello {
     QString DescrPannello, SuffissoFile;
     double Lpann = 0, Hpann = 0, lut = 0, hut = 0, Lut1 = 0, Lut2 = 0;
     double SpazioSotto = 0, SpazioSopra = 0, Spaziosx = 0, Spaziodx = 0, spazioint = 0;
-    bool Doppia = false;  // two usable zones
+};
+
+// With whether the panel has two usable zones, which a panel document keeps
+// in its zone.
+struct GeometriaPannello : ArmadioPannello {
+    bool Doppia = false;
 };
 
 }  // namespace tavix

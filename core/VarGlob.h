@@ -103,20 +103,19 @@ struct VarGlob {
     QString FileIni, PathDb, PathDbPersonale, PathProgetti, MailDitta, FileHelp;
     int CodiceLingua = 0;  // 1 Italian, 2 English, 0 none given (behaves as Italian)
 
-    // The battery's series and panel type; the catalogue's memory of the
-    // last type chosen.
-    int iSerie = 0, UltimoTipo = 0;
-    int IDpann = 0;
+    // The catalogue's memory of the last type chosen.
+    int UltimoTipo = 0;
 
-    // The general data: the sender's and the job's.
+    // The sender's data.
     DatiMittente Mittente;
-    DatiLavoro Lavoro;
+
+    // The job data last read or entered in a panel or battery window. The
+    // job carries from one document to the next: a window that opens starts
+    // from them, and a window whose job data change hands them back here.
+    DatiLavoro UltimoLavoro;
 
     // Message texts by number (element 0 always empty).
     QStringList Messaggi;
-
-    // Record lists (1..size()).
-    Lista1<StileLinea> StiliLinee;
 };
 
 // The one shared state of the process. Tests reset it with `Glob() = VarGlob{}`.

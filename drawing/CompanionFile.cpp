@@ -17,11 +17,11 @@
 
 namespace tavix::Grafica {
 
-DatiAssociati DatiAssociati::Di(const DocumentoPannello& d, const DatiMittente& mittente, const DatiLavoro& lavoro)
+DatiAssociati DatiAssociati::Di(const DocumentoPannello& d, const DatiMittente& mittente)
 {
     DatiAssociati a;
     a.Mittente = mittente;
-    a.Lavoro = lavoro;
+    a.Lavoro = d.Lavoro;
     a.Larmadio = d.Larmadio;
     a.Parmadio = d.Parmadio;
     a.Harmadio = d.Harmadio;
@@ -43,10 +43,10 @@ DatiAssociati DatiAssociati::Di(const DocumentoPannello& d, const DatiMittente& 
     return a;
 }
 
-void DatiAssociati::In(DocumentoPannello& d, DatiMittente& mittente, DatiLavoro& lavoro) const
+void DatiAssociati::In(DocumentoPannello& d, DatiMittente& mittente) const
 {
     mittente = Mittente;
-    lavoro = Lavoro;
+    d.Lavoro = Lavoro;
     d.Larmadio = Larmadio;
     d.Parmadio = Parmadio;
     d.Harmadio = Harmadio;
@@ -166,7 +166,7 @@ Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo)
     return esito;
 }
 
-int LeggiFileAssociato(const QString& path, DocumentoPannello& documento, DatiMittente& mittente, DatiLavoro& lavoro)
+int LeggiFileAssociato(const QString& path, DocumentoPannello& documento, DatiMittente& mittente)
 {
     QByteArray bytes;
     if (LeggiFileDati(path, bytes) != Lettura::Letto)
@@ -200,7 +200,7 @@ int LeggiFileAssociato(const QString& path, DocumentoPannello& documento, DatiMi
             d.SpazioSotto = r.reale();
             d.SpazioSopra = r.reale();
         }
-        d.In(documento, mittente, lavoro);
+        d.In(documento, mittente);
         if (d.Zona.X1 > d.Zona.X2 || d.Zona.Y1 > d.Zona.Y2)
             return -1;
         return *versione;

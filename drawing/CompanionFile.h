@@ -25,10 +25,10 @@ struct DatiAssociati {
     double OrigineX = 0, OrigineY = 0;
     double SpazioSotto = 0, SpazioSopra = 0;
 
-    // The values of a panel document and of the general data.
-    static DatiAssociati Di(const DocumentoPannello& documento, const DatiMittente& mittente, const DatiLavoro& lavoro);
-    // Gives them back to the document and the general data.
-    void In(DocumentoPannello& documento, DatiMittente& mittente, DatiLavoro& lavoro) const;
+    // The values of a panel document (its job data included) and the sender's.
+    static DatiAssociati Di(const DocumentoPannello& documento, const DatiMittente& mittente);
+    // Gives them back to the document and the sender's data.
+    void In(DocumentoPannello& documento, DatiMittente& mittente) const;
 };
 
 // The file's bytes for the drawing at nomeFile.
@@ -55,14 +55,14 @@ Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo = nu
 void ScriviFile(const QString& path, const QByteArray& bytes);
 
 // Reads the file at path into the values of lines 3 to 42 (the panel
-// document's, the sender's and the job's) and gives its version number, or
+// document's, its job data included, and the sender's) and gives its version number, or
 // -1: when the file is missing or unreadable, its header is not the
 // program's, line 2 names another drawing than the document's NomeFile
 // (file names compared without case, folders ignored), a value is missing
 // or malformed, or the zone is inverted (the values read are kept then).
 // Nothing is changed on the other failures. A file of 40 lines gives
 // SpazioSotto = SpazioSopra = (Hpann - hut) / 2. No message is shown.
-int LeggiFileAssociato(const QString& path, DocumentoPannello& documento, DatiMittente& mittente, DatiLavoro& lavoro);
+int LeggiFileAssociato(const QString& path, DocumentoPannello& documento, DatiMittente& mittente);
 
 // One battery record from the file at path: after the header check,
 // FileDati, and lines 2, 16, 17, 19-21, 28-31, 36, 37, 39, 40 as far as

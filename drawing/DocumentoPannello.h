@@ -1,10 +1,10 @@
 #pragma once
 // The panel window's document: the engine drawing with its file and unsaved
 // changes, the cabinet and panel it shows, its usable zone and origin, the
-// cut-out templates placed in it and the line styles of its engine
-// document. The panel window owns one and hands it to what works on it:
-// its handler, the zone checks, the move driver, the template command and
-// the drawing and companion files.
+// cut-out templates placed in it, the line styles of its engine document
+// and the job data. The panel window owns one and hands it to what works on
+// it: its handler, the zone checks, the move driver, the template command
+// and the drawing and companion files.
 
 #include "core/GeometriaPannello.h"
 #include "core/VarGlob.h"
@@ -13,17 +13,9 @@
 
 namespace tavix::Grafica {
 
-struct DocumentoPannello : Documento {
-    // The cabinet (see GeometriaPannello).
-    int iSerie = 0;
-    double Larmadio = 0, Parmadio = 0, Harmadio = 0;
-
-    // The panel (see GeometriaPannello); whether it has two zones is the
-    // zone's Doppia.
-    int IDpann = 0, LatoApertura = 0, TipoManiglia = 0;
-    QString DescrPannello, SuffissoFile;
-    double Lpann = 0, Hpann = 0, lut = 0, hut = 0, Lut1 = 0, Lut2 = 0;
-    double SpazioSotto = 0, SpazioSopra = 0, Spaziosx = 0, Spaziodx = 0, spazioint = 0;
+struct DocumentoPannello : Documento, ArmadioPannello {
+    // The cabinet and the panel come from ArmadioPannello; whether the panel
+    // has two zones is the zone's Doppia.
 
     // The usable zone in drawing coordinates, and the origin: its choice
     // (0..5) and the offsets by which the drawing is shifted.
@@ -35,6 +27,9 @@ struct DocumentoPannello : Documento {
     // of its engine document.
     Lista1<Maschera> Maschere;
     Lista1<StileLinea> StiliLinee;
+
+    // The job data saved with the panel.
+    DatiLavoro Lavoro;
 };
 
 // The cabinet and panel the document shows, Doppia from its zone.

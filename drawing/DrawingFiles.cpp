@@ -193,7 +193,7 @@ bool SalvaDisegno(DocumentoPannello& d, FinestraPannello* f)
         vlPropPut(cad::prop::DocPath, -1, nome);
         if (f)
             UpdateMainTitle(*f, nome);
-        ScriviFile(FileAssociato(nome), ScriviDatiAssociati(nome, DatiAssociati::Di(d, g.Mittente, g.Lavoro)));
+        ScriviFile(FileAssociato(nome), ScriviDatiAssociati(nome, DatiAssociati::Di(d, g.Mittente)));
         d.Modificato = false;
         return true;
     } catch (...) {

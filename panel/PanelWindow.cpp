@@ -159,6 +159,7 @@ frmMain::frmMain(bool nuovo, Grafica::DocumentoPannello documento, const setting
     : DrawingWindow(parent), doc_(std::move(documento)), store_(store)
 {
     setObjectName(QStringLiteral("frmMain"));
+    doc_.Lavoro = Glob().UltimoLavoro;
     Nuovo = nuovo;
     scegliLato = [this](int proposto) { return ChiediLato(this, proposto); };
     costruisciMenu();
@@ -265,9 +266,10 @@ void frmMain::costruisciMenu()
     connect(mnuGrid, &QAction::triggered, this, [this] { esegui(cad::cmd::Grid, "mnuGrid_Click"); });
     connect(mnuOptDatiGen, &QAction::triggered, this, [this] {
         Gestito("frmMain", "mnuOptDatiGen_Click", [this] {
-            if (DatiGenerali())
-                DatiGenerali()(this, Glob().Lavoro, doc_.Modificato, false);
-            else
+            if (DatiGenerali()) {
+                DatiGenerali()(this, doc_.Lavoro, doc_.Modificato, false);
+                Glob().UltimoLavoro = doc_.Lavoro;
+            } else
                 nota(this, 20203);
         });
     });
@@ -425,7 +427,8 @@ bool frmMain::caricaDisegno()
     RicostruisciMaschere(doc_.Maschere);
     mnuOrigine->setEnabled(true);
     VarGlob& g = Glob();
-    const int versione = Grafica::LeggiFileAssociato(Grafica::FileAssociato(nome), doc_, g.Mittente, g.Lavoro);
+    const int versione = Grafica::LeggiFileAssociato(Grafica::FileAssociato(nome), doc_, g.Mittente);
+    g.UltimoLavoro = doc_.Lavoro;
     if (versione < kVersioneOrigine) {
         GetLimiti(doc_);
         mnuOrigine->setEnabled(false);
@@ -594,9 +597,10 @@ void frmMain::mnuFileSend_Click()
         if (!Grafica::SalvaDisegno(doc_, this) || doc_.NomeFile.isEmpty())
             return;
         setCaption(doc_.NomeFile);
-        if (Invia())
-            Invia()(this, Glob().Lavoro, doc_.Modificato, doc_.NomeFile);
-        else
+        if (Invia()) {
+            Invia()(this, doc_.Lavoro, doc_.Modificato, doc_.NomeFile);
+            Glob().UltimoLavoro = doc_.Lavoro;
+        } else
             nota(this, 20204, doc_.NomeFile);
     });
 }

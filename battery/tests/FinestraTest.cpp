@@ -327,6 +327,25 @@ TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
     EXPECT_FALSE(w->batteria().Modificato);
 }
 
+TEST_F(Finestra, JobDataCarryFromOneDocumentToTheNext)
+{
+    // A battery window starts from the job data last read or entered (a
+    // panel's, say), and saves them with the battery.
+    Glob().UltimoLavoro.Rif = QStringLiteral("Impianto 4");
+    batteriaSalvata();
+    EXPECT_EQ(w->batteria().Lavoro.Rif, QStringLiteral("Impianto 4"));
+    EXPECT_TRUE(w->close());
+
+    // Opening the battery hands its job data on.
+    Glob().UltimoLavoro = DatiLavoro{};
+    apri();
+    EXPECT_EQ(w->batteria().Lavoro.Rif, QString());
+    daAprire = progetti + QStringLiteral("/Batt.zbt");
+    w->mnuFiOpen_Click();
+    EXPECT_EQ(w->batteria().Lavoro.Rif, QStringLiteral("Impianto 4"));
+    EXPECT_EQ(Glob().UltimoLavoro.Rif, QStringLiteral("Impianto 4"));
+}
+
 TEST_F(Finestra, OpenChangesNothingUnlessListAndDrawingBothLoad)
 {
     batteriaSalvata();

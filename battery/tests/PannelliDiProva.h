@@ -38,7 +38,6 @@ struct Pannello {
 // The active document is the caller's again afterwards.
 inline QString SalvaPannello(const Pannello& p)
 {
-    VarGlob& g = Glob();
     const int prima = vlDocGetActive();
     const int doc = vlFileNew(nullptr, QString());
     const int l0 = vlLayerIndex(QStringLiteral("0"), 0);
@@ -75,10 +74,9 @@ inline QString SalvaPannello(const Pannello& p)
     vlAddDimHor(o.x(), o.y(), o.x() + p.L, o.y(), o.y() - 120);
     vlLayerActive(l0);
 
-    g.IDpann = p.tipo;
-    g.Lavoro.RifZebo = p.rif;
     Grafica::DocumentoPannello d;
     d.hDwg = doc;
+    d.Lavoro.RifZebo = p.rif;
     d.IDpann = p.tipo;
     d.Lpann = p.L;
     d.Hpann = p.H;

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tavix::Grafica::DocumentoPannello documento;
     documento.NomeFile = QStringLiteral("F.tvx");
     tavix::DatiMittente mittente;
-    tavix::DatiLavoro lavoro;
-    tavix::Grafica::LeggiFileAssociato(path, documento, mittente, lavoro);
+    tavix::Grafica::LeggiFileAssociato(path, documento, mittente);
     tavix::DatiPannello record;
     tavix::Grafica::LeggiDatiPannello(path, record);
     return 0;

@@ -28,11 +28,11 @@ void StatoGolden(DocumentoPannello& d, VarGlob& g)
     g.Mittente.Tel = QStringLiteral("011 555");
     g.Mittente.Fax = QString();
     g.Mittente.Mail = QStringLiteral("m@x.it");
-    g.Lavoro.Data = QStringLiteral("17/12/2026");
-    g.Lavoro.Rif = QStringLiteral("Rif. 12");
-    g.Lavoro.Commessa = QStringLiteral("C-77");
-    g.Lavoro.RifZebo = QStringLiteral("Z 5");
-    g.Lavoro.Note = QStringLiteral("Porta già forata: 5 €");
+    d.Lavoro.Data = QStringLiteral("17/12/2026");
+    d.Lavoro.Rif = QStringLiteral("Rif. 12");
+    d.Lavoro.Commessa = QStringLiteral("C-77");
+    d.Lavoro.RifZebo = QStringLiteral("Z 5");
+    d.Lavoro.Note = QStringLiteral("Porta già forata: 5 €");
     d.Larmadio = 800;
     d.Parmadio = 400.5;
     d.Harmadio = 2000;
@@ -92,8 +92,7 @@ TEST_F(GraficaCompanionFileTest, WriterMatchesTheGoldenFileByteForByte)
     StatoGolden(pannello, Glob());
     const QByteArray golden = Golden();
     ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(ScriviDatiAssociati(pannello.NomeFile, DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro)),
-              golden);
+    EXPECT_EQ(ScriviDatiAssociati(pannello.NomeFile, DatiAssociati::Di(pannello, Glob().Mittente)), golden);
 }
 
 TEST_F(GraficaCompanionFileTest, ReadingRestoresEveryField)
@@ -105,12 +104,11 @@ TEST_F(GraficaCompanionFileTest, ReadingRestoresEveryField)
     Glob() = VarGlob{};
     pannello = DocumentoPannello{};
     pannello.NomeFile = QStringLiteral("/elsewhere/Quadro_S1.tvx");  // another folder is accepted
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("Quadro_S1.tvd")), pannello, Glob().Mittente, Glob().Lavoro),
-              20000);
-    DatiAssociati letti = DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro);
-    DatiAssociati scritti = DatiAssociati::Di(attesoDoc, atteso.Mittente, atteso.Lavoro);
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("Quadro_S1.tvd")), pannello, Glob().Mittente), 20000);
+    DatiAssociati letti = DatiAssociati::Di(pannello, Glob().Mittente);
+    DatiAssociati scritti = DatiAssociati::Di(attesoDoc, atteso.Mittente);
     EXPECT_EQ(ScriviDatiAssociati(QString(), letti), ScriviDatiAssociati(QString(), scritti));
-    EXPECT_EQ(Glob().Lavoro.Note, QStringLiteral("Porta già forata: 5 €"));
+    EXPECT_EQ(pannello.Lavoro.Note, QStringLiteral("Porta già forata: 5 €"));
     EXPECT_EQ(Glob().Mittente.Societa, QStringLiteral("Quadri Elettrici, S.r.l."));
     EXPECT_EQ(pannello.Parmadio, 400.5);
     EXPECT_EQ(pannello.hut, 699.875);
@@ -122,18 +120,18 @@ TEST_F(GraficaCompanionFileTest, AwkwardValuesRoundTrip)
 {
     VarGlob& g = Glob();
     StatoGolden(pannello, g);
-    g.Lavoro.Note = QStringLiteral("two\r\nlines with \"quotes\"");
+    pannello.Lavoro.Note = QStringLiteral("two\r\nlines with \"quotes\"");
     g.Mittente.Nome = QStringLiteral("Ωμέγα 東京");  // forces UTF-8
     pannello.Larmadio = 1.0 / 3;
     pannello.Zona.X1 = -1e-9;
     pannello.OrigineY = 123456789.125;
     const QString p = path(QStringLiteral("A.tvd"));
-    scrivi(p, ScriviDatiAssociati(QStringLiteral("/x/A.tvx"), DatiAssociati::Di(pannello, g.Mittente, g.Lavoro)));
+    scrivi(p, ScriviDatiAssociati(QStringLiteral("/x/A.tvx"), DatiAssociati::Di(pannello, g.Mittente)));
     Glob() = VarGlob{};
     pannello = DocumentoPannello{};
     pannello.NomeFile = QStringLiteral("/x/A.tvx");
-    EXPECT_EQ(LeggiFileAssociato(p, pannello, Glob().Mittente, Glob().Lavoro), 20000);
-    EXPECT_EQ(Glob().Lavoro.Note, QStringLiteral("two  lines with \"quotes\""));
+    EXPECT_EQ(LeggiFileAssociato(p, pannello, Glob().Mittente), 20000);
+    EXPECT_EQ(pannello.Lavoro.Note, QStringLiteral("two  lines with \"quotes\""));
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Ωμέγα 東京"));
     EXPECT_EQ(pannello.Larmadio, 1.0 / 3);
     EXPECT_EQ(pannello.Zona.X1, -1e-9);
@@ -180,9 +178,9 @@ TEST_F(GraficaCompanionFileTest, VersionHeaderAndDrawingNameRules)
         pannello = DocumentoPannello{};
         pannello.NomeFile = QString::fromUtf8(c.nomeFile);
         Glob().Mittente.Nome = QStringLiteral("before");
-        EXPECT_EQ(LeggiFileAssociato(p, pannello, Glob().Mittente, Glob().Lavoro), c.atteso);
+        EXPECT_EQ(LeggiFileAssociato(p, pannello, Glob().Mittente), c.atteso);
     }
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("missing.tvd")), pannello, Glob().Mittente, Glob().Lavoro), -1);
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("missing.tvd")), pannello, Glob().Mittente), -1);
     EXPECT_TRUE(errori.isEmpty());
     EXPECT_TRUE(prompts.messaggi.isEmpty());
 }
@@ -193,7 +191,7 @@ TEST_F(GraficaCompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
     righe[21] = "300";  // ZonaX1 right of ZonaX2
     scrivi(path(QStringLiteral("z.tvd")), Unisci(righe));
     pannello.NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("z.tvd")), pannello, Glob().Mittente, Glob().Lavoro), -1);
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("z.tvd")), pannello, Glob().Mittente), -1);
     EXPECT_EQ(pannello.Zona.X1, 300);  // the values read stay
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
 
@@ -202,7 +200,7 @@ TEST_F(GraficaCompanionFileTest, FailuresLeaveTheStateOrKeepAnInvertedZone)
     pannello.NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
     Glob().Mittente.Nome = QStringLiteral("before");
     scrivi(path(QStringLiteral("c.tvd")), Unisci(RigheGolden().mid(0, 33)));
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("c.tvd")), pannello, Glob().Mittente, Glob().Lavoro), -1);
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("c.tvd")), pannello, Glob().Mittente), -1);
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("before"));  // nothing taken from a broken file
 }
 
@@ -210,7 +208,7 @@ TEST_F(GraficaCompanionFileTest, FortyLinesGiveTheDefaultMargins)
 {
     scrivi(path(QStringLiteral("o.tvd")), Unisci(RigheGolden().mid(0, 40)));
     pannello.NomeFile = QStringLiteral("Quadro_S1.tvx");
-    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("o.tvd")), pannello, Glob().Mittente, Glob().Lavoro), 20000);
+    EXPECT_EQ(LeggiFileAssociato(path(QStringLiteral("o.tvd")), pannello, Glob().Mittente), 20000);
     EXPECT_EQ(pannello.SpazioSotto, (800 - 699.875) / 2);
     EXPECT_EQ(pannello.SpazioSopra, (800 - 699.875) / 2);
 }
@@ -271,9 +269,9 @@ TEST_F(GraficaCompanionFileTest, NonLatinPathSurvives)
     StatoGolden(pannello, Glob());
     pannello.NomeFile = disegno;
     const QString tvd = path(QStringLiteral("Проекты 東京/Щит №1.tvd"));
-    ScriviFile(tvd, ScriviDatiAssociati(disegno, DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro)));
+    ScriviFile(tvd, ScriviDatiAssociati(disegno, DatiAssociati::Di(pannello, Glob().Mittente)));
     Glob().Mittente.Nome.clear();
-    EXPECT_EQ(LeggiFileAssociato(tvd, pannello, Glob().Mittente, Glob().Lavoro), 20000);
+    EXPECT_EQ(LeggiFileAssociato(tvd, pannello, Glob().Mittente), 20000);
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
     DatiPannello rec;
     LeggiDatiPannello(tvd, rec);
@@ -295,8 +293,7 @@ TEST_F(GraficaCompanionFileTest, WriteCutShortKeepsTheOldFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
     bool fallito = false;
     try {
-        ScriviFile(p,
-                   ScriviDatiAssociati(pannello.NomeFile, DatiAssociati::Di(pannello, Glob().Mittente, Glob().Lavoro)));
+        ScriviFile(p, ScriviDatiAssociati(pannello.NomeFile, DatiAssociati::Di(pannello, Glob().Mittente)));
     } catch (const Failure&) {
         fallito = true;
     }
@@ -353,7 +350,7 @@ TEST_F(GraficaCompanionFileTest, OnlyRegularFilesUpToTheLimitAreRead)
         if (c.esito != Lettura::Letto) {
             EXPECT_EQ(rec.IDpann, 0);
             pannello.NomeFile = QStringLiteral("/p/Quadro_S1.tvx");
-            EXPECT_EQ(LeggiFileAssociato(c.path, pannello, Glob().Mittente, Glob().Lavoro), -1);
+            EXPECT_EQ(LeggiFileAssociato(c.path, pannello, Glob().Mittente), -1);
         }
     }
 }

@@ -229,7 +229,7 @@ TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
     Glob().Mittente.Nome.clear();
     EXPECT_EQ(CaricaFileGrafico(q), 1);
     EXPECT_EQ(PrimaLinea(), 42);
-    EXPECT_EQ(LeggiFileAssociato(FileAssociato(q), pannello, Glob().Mittente, Glob().Lavoro), 20000);
+    EXPECT_EQ(LeggiFileAssociato(FileAssociato(q), pannello, Glob().Mittente), 20000);
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));
 
     // Later saves go to the same name without a dialog.

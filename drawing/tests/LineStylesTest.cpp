@@ -28,12 +28,11 @@ protected:
 
 TEST_F(GraficaLineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
 {
-    PreparaStiliLinee(Glob().StiliLinee);
+    PreparaStiliLinee(pannello.StiliLinee);
     EXPECT_EQ(Nome(0), QStringLiteral("Continuous"));  // message 264
-    CaricaStiliLinee(Glob().StiliLinee);
+    CaricaStiliLinee(pannello.StiliLinee);
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
-    const VarGlob& g = Glob();
-    ASSERT_EQ(g.StiliLinee.size(), 7);
+    ASSERT_EQ(pannello.StiliLinee.size(), 7);
     struct Atteso {
         int id;
         const char* nome;
@@ -42,31 +41,31 @@ TEST_F(GraficaLineStylesTest, LoadingNamesStylesAndKeepsTheActiveOne)
         {0, ""}, {1, "CONTINUOUS"}, {2, "DASHED"}, {3, "DOT"}, {4, "Usable zone line"}, {5, "dashed"}, {6, ""}};
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(g.StiliLinee[k].IDstile, attesi[k - 1].id);
-        EXPECT_EQ(g.StiliLinee[k].NomeStile, QString::fromUtf8(attesi[k - 1].nome));
+        EXPECT_EQ(pannello.StiliLinee[k].IDstile, attesi[k - 1].id);
+        EXPECT_EQ(pannello.StiliLinee[k].NomeStile, QString::fromUtf8(attesi[k - 1].nome));
     }
-    EXPECT_EQ(g.StiliLinee[1].IndStile, 0);
-    EXPECT_EQ(Nome(g.StiliLinee[5].IndStile), QStringLiteral("Usable zone line"));
+    EXPECT_EQ(pannello.StiliLinee[1].IndStile, 0);
+    EXPECT_EQ(Nome(pannello.StiliLinee[5].IndStile), QStringLiteral("Usable zone line"));
     // Two rows of one name share the engine style; the first row's id wins back.
-    EXPECT_EQ(g.StiliLinee[6].IndStile, g.StiliLinee[3].IndStile);
-    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, g.StiliLinee[3].IndStile), 2);
+    EXPECT_EQ(pannello.StiliLinee[6].IndStile, pannello.StiliLinee[3].IndStile);
+    EXPECT_EQ(IDFromIndStile(pannello.StiliLinee, pannello.StiliLinee[3].IndStile), 2);
     // A row without a name is refused by the engine: its style is the default.
-    EXPECT_LT(g.StiliLinee[7].IndStile, 0);
-    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 6), 0);
+    EXPECT_LT(pannello.StiliLinee[7].IndStile, 0);
+    EXPECT_EQ(indFromIDstile(pannello.StiliLinee, 6), 0);
     EXPECT_EQ(vlStLineIndex(QString(), 0), 0);
 }
 
 TEST_F(GraficaLineStylesTest, Conversions)
 {
-    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 3), 0);  // empty list
-    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, 2), 0);
-    PreparaStiliLinee(Glob().StiliLinee);
-    CaricaStiliLinee(Glob().StiliLinee);
-    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 0), 0);
-    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 4), Glob().StiliLinee[5].IndStile);
-    EXPECT_EQ(indFromIDstile(Glob().StiliLinee, 77), 0);
-    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, Glob().StiliLinee[5].IndStile), 4);
-    EXPECT_EQ(IDFromIndStile(Glob().StiliLinee, 99), 0);
+    EXPECT_EQ(indFromIDstile(pannello.StiliLinee, 3), 0);  // empty list
+    EXPECT_EQ(IDFromIndStile(pannello.StiliLinee, 2), 0);
+    PreparaStiliLinee(pannello.StiliLinee);
+    CaricaStiliLinee(pannello.StiliLinee);
+    EXPECT_EQ(indFromIDstile(pannello.StiliLinee, 0), 0);
+    EXPECT_EQ(indFromIDstile(pannello.StiliLinee, 4), pannello.StiliLinee[5].IndStile);
+    EXPECT_EQ(indFromIDstile(pannello.StiliLinee, 77), 0);
+    EXPECT_EQ(IDFromIndStile(pannello.StiliLinee, pannello.StiliLinee[5].IndStile), 4);
+    EXPECT_EQ(IDFromIndStile(pannello.StiliLinee, 99), 0);
     EXPECT_TRUE(errori.isEmpty());
 }
 
@@ -80,13 +79,13 @@ TEST_F(GraficaLineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
     vlStLineActive(foreign);
     const int b = vlAddLine(0, 1, 1, 1);
     vlStLineActive(0);
-    PreparaStiliLinee(Glob().StiliLinee);
-    CaricaStiliLinee(Glob().StiliLinee);
-    EXPECT_EQ(Glob().StiliLinee[3].IndStile, dashedUpper);  // same name in another case
-    SetStlineaDefault(Glob().StiliLinee);
+    PreparaStiliLinee(pannello.StiliLinee);
+    CaricaStiliLinee(pannello.StiliLinee);
+    EXPECT_EQ(pannello.StiliLinee[3].IndStile, dashedUpper);  // same name in another case
+    SetStlineaDefault(pannello.StiliLinee);
     EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, a), dashedUpper);
     EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, b), 0);  // unknown name: the default style
-    CancellaStliliNonDaDB(Glob().StiliLinee);
+    CancellaStliliNonDaDB(pannello.StiliLinee);
     QStringList nomi;
     for (int i = 0; i < vlStLineCount(); ++i)
         nomi << Nome(i);
@@ -94,9 +93,10 @@ TEST_F(GraficaLineStylesTest, ImportedStylesAreMatchedByNameAndCleanedUp)
     // name too: that row shares style 0.
     EXPECT_EQ(nomi, (QStringList{QStringLiteral("Continuous"), QStringLiteral("Dashed"), QStringLiteral("DOT"),
                                  QStringLiteral("Usable zone line")}));
-    EXPECT_EQ(Glob().StiliLinee[2].IndStile, 0);
+    EXPECT_EQ(pannello.StiliLinee[2].IndStile, 0);
     for (int k = 2; k <= 6; ++k)
-        EXPECT_EQ(Nome(Glob().StiliLinee[k].IndStile).compare(Glob().StiliLinee[k].NomeStile, Qt::CaseInsensitive), 0);
+        EXPECT_EQ(Nome(pannello.StiliLinee[k].IndStile).compare(pannello.StiliLinee[k].NomeStile, Qt::CaseInsensitive),
+                  0);
     EXPECT_EQ(vlPropGetInt(cad::prop::EntLineStyle, a), 1);
 }
 
@@ -104,7 +104,7 @@ TEST_F(GraficaLineStylesTest, OnlyTheDefaultElementLeavesStyleZero)
 {
     vlStLineAdd(QStringLiteral("A"), QString());
     vlStLineAdd(QStringLiteral("B"), QString());
-    PreparaStiliLinee(Glob().StiliLinee);
-    CancellaStliliNonDaDB(Glob().StiliLinee);
+    PreparaStiliLinee(pannello.StiliLinee);
+    CancellaStliliNonDaDB(pannello.StiliLinee);
     EXPECT_EQ(vlStLineCount(), 1);
 }

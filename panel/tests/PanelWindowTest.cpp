@@ -295,6 +295,36 @@ TEST_F(PanelWindow, SendNeedsASuccessfulSave)
     frmMain::Invia() = {};
 }
 
+TEST_F(PanelWindow, JobDataCarryFromOneDocumentToTheNext)
+{
+    // A new panel starts from the job data last read or entered.
+    Glob().UltimoLavoro.Rif = QStringLiteral("Impianto 4");
+    nuovo_ = scelta(2, "600", "1800", "400").geometry;
+    frmMain* w = apri(true);
+    DatiLavoro visti;
+    frmMain::DatiGenerali() = [&visti](QWidget*, DatiLavoro& l, bool& modificato, bool) {
+        visti = l;
+        l.Commessa = QStringLiteral("C-9");
+        modificato = true;
+    };
+    w->mnuOptDatiGen->trigger();
+    EXPECT_EQ(visti.Rif, QStringLiteral("Impianto 4"));
+    EXPECT_EQ(Glob().UltimoLavoro.Commessa, QStringLiteral("C-9"));
+    frmMain::DatiGenerali() = {};
+
+    // Saved with the panel, and read back by the window that opens it.
+    prompts.nomeSalva = projects_.filePath(QStringLiteral("lavoro"));
+    w->mnuFileSave_Click();
+    daAprire_ = w->documento().NomeFile;
+    ASSERT_FALSE(daAprire_.isEmpty());
+    w->close();
+    Glob().UltimoLavoro = DatiLavoro{};
+    frmMain* letto = apri(false);
+    EXPECT_EQ(letto->documento().Lavoro.Rif, QStringLiteral("Impianto 4"));
+    EXPECT_EQ(letto->documento().Lavoro.Commessa, QStringLiteral("C-9"));
+    EXPECT_EQ(Glob().UltimoLavoro.Commessa, QStringLiteral("C-9"));
+}
+
 TEST_F(PanelWindow, MenusCarryTheEngineCodes)
 {
     nuovo_ = scelta(2, "600", "1800", "400").geometry;

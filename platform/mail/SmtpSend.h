@@ -13,10 +13,16 @@
 
 namespace tavix::mail {
 
-// Initialises libcurl once for the process; the first send does it, so the
-// program's start does not pay for the TLS libraries it may never use
-// (libcurl's initialisation is thread-safe since 7.84).
-void InitMailTransport();
+// Loads the transport module and initialises libcurl, once for the
+// process; the first send does it, so the program's start does not pay for
+// the TLS libraries it may never use (libcurl's initialisation is
+// thread-safe since 7.84). True when the module is there.
+bool InitMailTransport();
+
+// The folder of the transport module; by default the running executable's
+// own. Tests, which run from another folder than the programs, name it
+// before their first send.
+void SetMailTransportDir(const QString& dir);
 
 struct OutgoingMail {
     QString recipient;  // one address, envelope and To
@@ -97,6 +103,8 @@ inline constexpr int kLoginDenied = 67;
 // Sends `mail` from `account.sender` with `password` (used only when the
 // account has a user name). The attachment goes as base64 with the
 // Content-Disposition of Disposizione(attachmentName). Nothing is logged.
+// Without the transport module nothing is sent: the result says so
+// (phase Prepare, failure Other, the loader's reason as description).
 SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
                     const SendLimits& limits = {});
 

@@ -540,7 +540,6 @@ TEST_F(MainWindowTest, NewPanelOnlyAfterTheCatalogueIsConfirmed)
             return std::nullopt;
         return attuale;
     };
-    Glob().iSerie = 4;
     w->mnuFileNew->trigger();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(w->drawingWindow(), nullptr);

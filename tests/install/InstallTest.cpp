@@ -72,6 +72,7 @@ TEST(Installation, LaysOutTheProgramsTheLibraryAndTheDesktopFiles)
                              "bin/kelvotext-reg",
                              "lib/tavix/Tavix",
                              "lib/tavix/tavix-jet-export",
+                             "lib/tavix/tavix-smtp.so",
                              "lib/tavix/zebo.INI",
                              "lib/tavix/TavixIta.msg",
                              "lib/tavix/TavixEng.msg",

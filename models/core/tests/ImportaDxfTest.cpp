@@ -118,7 +118,6 @@ protected:
     static Maschera comeMaschera(int id)
     {
         Grafica::DocumentoPannello d;
-        d.StiliLinee = Glob().StiliLinee;
         int indice = -1;
         panel::CreaBlocco(d, panel::NomeMaschera(id), id, indice);
         EXPECT_GE(indice, 0);

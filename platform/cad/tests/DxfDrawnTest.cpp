@@ -10,10 +10,8 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/tests/DxfWriter.h"
+#include "platform/cad/tests/FixtureBytes.h"
 #include "platform/cad/tests/PageEntities.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <string>
 
@@ -22,16 +20,10 @@
 using namespace cad;
 using cad::test::dxf;
 using cad::test::entities;
+using cad::test::fixtureBytes;
 using cad::test::kinds;
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile f(QDir(QStringLiteral(CAD_TEST_DATA)).filePath(QString::fromLatin1(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
 
 // The data loaded both ways, which must agree; the quicker one's result.
 FileResult loadBothWays(Document& doc, const QByteArray& data)
@@ -67,7 +59,7 @@ TEST(DxfDimensionDrawing, StoredDrawingsKeepTheirArrowsWhateverTheirSpaceFlag)
     // *D1 drawn with filled arrows (SOLID), *D2 the same with every part
     // flagged as paper space, *D3 stored empty.
     Document doc;
-    loadBothWays(doc, fixture("dimension_blocks.dxf"));
+    loadBothWays(doc, fixtureBytes("dimension_blocks.dxf"));
     ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Insert, Kind::Insert, Kind::DimLinear}));
     EXPECT_EQ(kinds(blockNamed(doc, "*D1").entities),
               (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Hatch, Kind::Hatch, Kind::Text}));
@@ -95,7 +87,7 @@ TEST(DxfDimensionDrawing, RebuiltInTheDrawingsUnitWithTheHeadersStyle)
     // A drawing in metres: a 10 m dimension in a block, shown "10" with
     // ticks, its text 0.025 m times the dimension scale of 10.
     Document doc;
-    const FileResult r = loadBothWays(doc, fixture("dimension_units.dxf"));
+    const FileResult r = loadBothWays(doc, fixtureBytes("dimension_units.dxf"));
     EXPECT_EQ(r.textId, text::DxfUnitsConverted);
     const Block& detail = blockNamed(doc, "DETAIL");
     ASSERT_EQ(kinds(detail.entities), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::DimLinear}));
@@ -201,7 +193,7 @@ TEST(DxfMainView, EveryEntityIsDrawnOrCountedWithItsCause)
     // (kept, hidden as the file asks: not counted); a line and a viewport in
     // paper space; three kinds not drawn.
     Document doc;
-    const FileResult r = loadBothWays(doc, fixture("main_view.dxf"));
+    const FileResult r = loadBothWays(doc, fixtureBytes("main_view.dxf"));
     ASSERT_EQ(kinds(doc), (std::vector<Kind>{Kind::Line, Kind::Line, Kind::Line, Kind::Polyline, Kind::Text,
                                              Kind::Insert, Kind::Insert, Kind::Text, Kind::Polyline, Kind::Hatch,
                                              Kind::Hatch, Kind::Line, Kind::Line}));

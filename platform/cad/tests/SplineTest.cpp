@@ -5,22 +5,16 @@
 #include "platform/cad/Spline.h"
 
 #include "platform/cad/DxfImport.h"
-
-#include <QFile>
+#include "platform/cad/tests/FixtureBytes.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 using namespace cad;
+using cad::test::fixtureBytes;
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile f(QStringLiteral(CAD_TEST_DATA "/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The polylines of the page by layer name, in file order.
 std::vector<std::pair<QString, const PolylineEnt*>> polylines(const Document& doc)
@@ -49,7 +43,7 @@ class SplineFile : public ::testing::TestWithParam<bool> {};
 TEST_P(SplineFile, DrawsTheCurveItsKnotsAndWeightsMake)
 {
     Document doc;
-    const QByteArray data = fixture("spline_knots.dxf");
+    const QByteArray data = fixtureBytes("spline_knots.dxf");
     ASSERT_FALSE(data.isEmpty());
     ASSERT_TRUE((GetParam() ? importDxfDataThroughReader(doc, data) : importDxfData(doc, data)).ok());
     const auto p = polylines(doc);

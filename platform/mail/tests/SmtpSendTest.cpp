@@ -11,7 +11,9 @@
 #include "SmtpTestServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <thread>
@@ -229,6 +231,38 @@ TEST(SmtpSend, FailuresNameTheirPhaseAndCode)
         EXPECT_TRUE(r.description.startsWith(QLatin1String(c.text))) << r.description.toStdString();
         EXPECT_TRUE(server.messages().empty());
     }
+}
+
+bool CurlLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl");
+}
+
+TEST(SmtpSend, LibcurlIsLoadedAtTheFirstSendOnly)
+{
+    EXPECT_FALSE(CurlLoaded());
+    ASSERT_TRUE(InitMailTransport());
+    EXPECT_TRUE(CurlLoaded());
+}
+
+TEST(SmtpSend, AMissingTransportSendsNothingAndSaysWhy)
+{
+    QTemporaryDir empty;
+    SetMailTransportDir(empty.path());
+    EXPECT_FALSE(InitMailTransport());
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    const SendResult r = SendSmtp(LocalAccount(server.port()), Password(), Message());
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.phase, SmtpPhase::Prepare);
+    EXPECT_EQ(r.failure, SmtpFailure::Other);
+    EXPECT_TRUE(r.description.contains(QLatin1String("tavix-smtp.so"))) << r.description.toStdString();
+    EXPECT_TRUE(server.messages().empty());
+
+    // Found later, it is used.
+    SetMailTransportDir(QStringLiteral(TAVIX_PROGRAM_DIR));
+    EXPECT_TRUE(SendSmtp(LocalAccount(server.port()), Password(), Message()).accepted);
 }
 
 TEST(SmtpSend, ServerDownIsAConnectFailure)

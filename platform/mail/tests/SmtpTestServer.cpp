@@ -1,5 +1,7 @@
 #include "SmtpTestServer.h"
 
+#include "platform/mail/SmtpSend.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,6 +43,13 @@ int BindLoopback(int& port)
 }
 
 }  // namespace
+
+// Whatever links the test server runs from another folder than the
+// programs: its sends find the transport module where the programs are built.
+static const bool kTransportDirSet = [] {
+    tavix::mail::SetMailTransportDir(QStringLiteral(TAVIX_PROGRAM_DIR));
+    return true;
+}();
 
 SmtpTestServer::SmtpTestServer(QStringList args, QString password)
     : args_(std::move(args)), password_(std::move(password))
