@@ -22,6 +22,13 @@ namespace cad::ui {
 namespace {
 
 constexpr int kMaxDepth = 16;
+// The tiles entities are drawn by, in device pixels: a row of a tile's
+// pixels is a run of memory, and a tile with what reaches into it from its
+// neighbours stays in a core's cache.
+constexpr double kTileWPx = 256;
+constexpr double kTileHPx = 32;
+// Entities fetched this many ahead of the one drawn.
+constexpr std::size_t kFetchAhead = 8;
 constexpr double kTolerancePx = 0.25;
 // Texts lower than this many pixels cannot be read: a bar stands for them.
 constexpr double kGreekPx = 6.0;
@@ -85,6 +92,7 @@ struct Batch {
     QVector<qreal> dashes;  // in pen widths
     QPen pen;
     bool polylines = false;  // runs go into points, drawn every kRunChunk
+    double reach = 0;        // how far beyond its points a stroke may paint, in pixels
     std::vector<QPointF> points;
     std::vector<std::size_t> runEnds;  // where each run in points ends
 };
@@ -110,6 +118,8 @@ QPen penFor(const PenKey& key)
 // for every 4 of its points past the first 64 (what a part of an ordinary
 // drawing never reaches on screen).
 constexpr std::size_t kPointsInAPart = 64;
+// Zoom levels a block's parts are flattened for, to a power of two.
+constexpr double kLevelSteps = 16;
 
 struct CachedPart {
     Outline outline;
@@ -130,6 +140,21 @@ struct CachedPart {
         part.extraCost = points > kPointsInAPart ? (points - kPointsInAPart) / 4 : 0;
         return part;
     }
+};
+
+// A block's parts at a zoom level, and how each was last drawn: the batch
+// it went into for the colour of the insert it was drawn for, kept until
+// the batches are drawn (their generation changes).
+struct CachedBlock {
+    struct Drawn {
+        unsigned generation = ~0u;
+        bool inheritedValid = false;
+        QRgb inherited = 0;
+        bool hidden = false;
+        Batch* batch = nullptr;
+    };
+    std::vector<CachedPart> parts;
+    std::vector<Drawn> drawn;
 };
 
 // A hatch line's dashes (positive), gaps (negative) and dots (0), unit
@@ -221,18 +246,71 @@ public:
         return std::max(std::isfinite(w) ? w : 0.0, opt_.minWidthPx);
     }
 
-    void entity(const Entity& e, const Affine& m, QColor inherited, int depth)
+    // How an entity is drawn as far as its attributes say: whether it is
+    // shown, its colour on the paper, its width in pixels, and the batches
+    // it goes into (found when first needed).
+    struct Look {
+        bool hidden = false;
+        QColor colour;
+        double widthPx = 1;
+        int styleId = 0;
+        Batch* styled = nullptr;  // in its line style
+        Batch* solid = nullptr;   // continuous
+    };
+
+    Look lookOf(const Entity& e, const QColor& inherited, int depth) const
     {
+        Look look;
         const Layer* layer = doc_.layerOf(e);
-        if (hidden(e, layer, depth))
-            return;
+        look.hidden = hidden(e, layer, depth);
+        if (look.hidden)
+            return look;
         QColor colour = override_.isValid() ? override_ : toQColor(doc_.drawColour(e));
         if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid())
             colour = inherited;
-        colour = onPaper(colour);
+        look.colour = onPaper(colour);
+        look.widthPx = lineWidthPx(e, layer);
+        look.styleId = e.lineStyleId;
+        return look;
+    }
+
+    // The look of a page's entity: most follow one with the same
+    // attributes, whose look is kept.
+    Look& pageLook(const Entity& e)
+    {
+        LookKey key{e.layerId, e.lineStyleId, e.colour, e.ownColour, e.width};
+        if (!(lastLookValid_ && key == lastLookKey_)) {
+            lastLook_ = lookOf(e, QColor(), 0);
+            lastLookKey_ = key;
+            lastLookValid_ = true;
+        }
+        return lastLook_;
+    }
+
+    Batch& styledBatch(Look& look)
+    {
+        if (!look.styled)
+            look.styled = &batch(look.colour, look.widthPx, look.styleId);
+        return *look.styled;
+    }
+    Batch& solidBatch(Look& look)
+    {
+        if (!look.solid)
+            look.solid = &batch(look.colour, look.widthPx, 0);
+        return *look.solid;
+    }
+
+    void entity(const Entity& e, const Affine& m, QColor inherited, int depth)
+    {
+        Look nested;
+        if (depth > 0)
+            nested = lookOf(e, inherited, depth);
+        Look& look = depth > 0 ? nested : pageLook(e);
+        if (look.hidden)
+            return;
+        const QColor& colour = look.colour;
         const double scale = m.scale();
-        const double widthPx = lineWidthPx(e, layer);
-        const int styleId = e.lineStyleId;
+        const double widthPx = look.widthPx;
 
         // Device box of the entity: tiny ones become a dot.
         if (const auto* in = std::get_if<InsertEnt>(&e.g)) {
@@ -259,19 +337,19 @@ public:
                     return;
                 const Affine place = font.placement(*t);
                 const Vec2 a = m.map(place.map({0, 0.5})), c = m.map(place.map({w, 0.5}));
-                segment(batch(colour, widthPx, 0), a.x, a.y, c.x, c.y);
+                segment(solidBatch(look), a.x, a.y, c.x, c.y);
                 return;
             }
         }
-        if (opt_.printing && curve(e, m, batch(colour, widthPx, styleId)))
+        if (opt_.printing && curve(e, m, styledBatch(look)))
             return;
         if (!opt_.printing && simpleRun(e, m)) {
-            addRun(batch(colour, widthPx, styleId), run_);
+            addRun(styledBatch(look), run_);
             return;
         }
         out_.clear();
         primitiveOutline(doc_, e, m, kTolerancePx, out_);
-        addOutline(batch(colour, widthPx, std::holds_alternative<TextEnt>(e.g) ? 0 : styleId), out_, nullptr);
+        addOutline(std::holds_alternative<TextEnt>(e.g) ? solidBatch(look) : styledBatch(look), out_, nullptr);
     }
 
     // The one run of a line, a circle, an arc or a polyline of straight
@@ -372,20 +450,28 @@ public:
     // are flattened once per block and zoom level and then only mapped.
     void blockParts(const Block& b, const Affine& mm, const QColor& colour, int depth)
     {
-        // The zoom level as a power of two; a scale that is not a positive
-        // number never reaches here (its box is empty).
-        const double lg = std::ceil(std::log2(std::max(mm.scale(), 1e-9)));
-        const int level = std::isfinite(lg) ? static_cast<int>(std::clamp(lg, -64.0, 64.0)) : 0;
+        // The zoom level in sixteenths of a power of two, rounded up: the
+        // parts are flattened as finely as an entity of the page, a few
+        // hundredths of a pixel finer at most. A scale that is not a
+        // positive number never reaches here (its box is empty).
+        const double lg = std::ceil(std::log2(std::max(mm.scale(), 1e-9)) * kLevelSteps);
+        const int level =
+            std::isfinite(lg) ? static_cast<int>(std::clamp(lg, -64.0 * kLevelSteps, 64.0 * kLevelSteps)) : 0;
         auto key = std::make_pair(b.id, level);
         auto it = blockCache_.find(key);
         if (it == blockCache_.end()) {
             std::vector<CachedPart> parts(b.entities.size());
-            const double tol = kTolerancePx / std::ldexp(1.0, level);
+            const double tol = kTolerancePx / std::exp2(level / kLevelSteps);
             for (std::size_t i = 0; i < b.entities.size(); ++i)
                 if (b.entities[i] && cacheable(*b.entities[i]))
                     parts[i] = CachedPart::of(doc_, *b.entities[i], tol);
-            it = blockCache_.emplace(key, std::move(parts)).first;
+            CachedBlock block;
+            block.drawn.resize(parts.size());
+            block.parts = std::move(parts);
+            it = blockCache_.emplace(key, std::move(block)).first;
         }
+        const bool inheritedValid = colour.isValid();
+        const QRgb inherited = inheritedValid ? colour.rgba() : 0;
         for (std::size_t i = 0; i < b.entities.size(); ++i) {
             const EntityPtr& part = b.entities[i];
             if (!part)
@@ -396,18 +482,20 @@ public:
                 entity(*part, mm, colour, depth);
                 continue;
             }
-            const CachedPart& cached = it->second[i];
+            const CachedPart& cached = it->second.parts[i];
             expanded_ += cached.extraCost;
             if (offDevice(cached.box, mm))
                 continue;
-            QColor c = override_.isValid() ? override_ : toQColor(doc_.drawColour(*part));
-            if (!part->ownColour && doc_.layerIndexOf(*part) == 0 && colour.isValid() && !override_.isValid())
-                c = colour;
-            c = onPaper(c);
-            const Layer* layer = doc_.layerOf(*part);
-            if (hidden(*part, layer, depth))
+            CachedBlock::Drawn& drawn = it->second.drawn[i];
+            if (drawn.generation != batchGeneration_ || drawn.inheritedValid != inheritedValid
+                || drawn.inherited != inherited) {
+                Look look = lookOf(*part, colour, depth);
+                drawn = CachedBlock::Drawn{batchGeneration_, inheritedValid, inherited, look.hidden,
+                                           look.hidden ? nullptr : &styledBatch(look)};
+            }
+            if (drawn.hidden)
                 continue;
-            addOutline(batch(c, lineWidthPx(*part, layer), part->lineStyleId), cached.outline, &mm);
+            addOutline(*drawn.batch, cached.outline, &mm);
         }
     }
 
@@ -486,11 +574,15 @@ public:
                 p_.fillPath(b.fill, QColor::fromRgba(key.colour));
         }
         batches_.clear();
+        lastLook_.styled = lastLook_.solid = nullptr;
+        ++batchGeneration_;
     }
 
     QColor override_;  // one colour for everything (large highlights)
     RenderStats stats_;
     void setClip(const QRectF& r) { clip_ = r; }
+    // The rows a band paints into (device pixels), no further.
+    void setRows(const QRectF& r) { rows_ = r; }
 
 private:
     Batch& batch(const QColor& c, double widthPx, int styleId)
@@ -520,6 +612,8 @@ private:
         Batch& b = it->second;
         if (added) {
             b.pen = penFor(key);
+            // Half the pen and anti-aliasing.
+            b.reach = (b.pen.isCosmetic() ? 1.0 : b.pen.widthF()) / 2 + 2;
             b.polylines = !opt_.printing && styleId == 0 && tenths <= kHairlineTenths;
         }
         if (styleId != 0 && b.dashes.isEmpty()) {
@@ -577,6 +671,10 @@ private:
             y2 = std::max(y2, q.y);
         }
         if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom())
+            return;
+        // A band leaves out what its pen cannot carry into its rows (the
+        // clip allows for the widest pen).
+        if (!rows_.isNull() && (y2 < rows_.top() - b.reach || y1 > rows_.bottom() + b.reach))
             return;
         if (run.size() == 2 && b.dashes.isEmpty()) {
             if (opt_.printing) {
@@ -766,10 +864,27 @@ private:
     const RenderOptions& opt_;
     Affine device_;
     QRectF clip_;
+    QRectF rows_;
     Outline out_;
     std::map<PenKey, Batch> batches_;
     std::map<int, std::vector<double>> dashCache_;
-    std::map<std::pair<int, int>, std::vector<CachedPart>> blockCache_;
+    std::map<std::pair<int, int>, CachedBlock> blockCache_;
+    // The attributes the kept look is for.
+    struct LookKey {
+        int layerId, lineStyleId;
+        Colour colour;
+        bool ownColour;
+        double width;
+        bool operator==(const LookKey& o) const
+        {
+            return layerId == o.layerId && lineStyleId == o.lineStyleId && colour == o.colour
+                   && ownColour == o.ownColour && width == o.width;
+        }
+    };
+    LookKey lastLookKey_{};
+    Look lastLook_;
+    bool lastLookValid_ = false;
+    unsigned batchGeneration_ = 0;  // counts the flushes: batches found before one are gone
     std::vector<Vec2> mapped_;
     std::vector<Vec2> run_;
     std::size_t budget_;
@@ -816,15 +931,52 @@ int bandCount(QPainter& p, const ViewTransform& view, const RenderOptions& opt, 
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
 }
 
+// An entity to draw, with its box when the index knows it (empty when not).
+struct Item {
+    const Entity* e;
+    Box box;
+};
+
+// The entities the index gives, in the order they are drawn: tile by tile
+// of the device, in rows, and in handle order within a tile. Neighbours
+// drawn one after the other blend pixels still in the cache; in handle
+// order the strokes jump over the whole image and most of a paint waits for
+// memory. The order depends on the view and the entities alone: a paint of
+// a part of the view draws any two entities in the order a whole paint does.
+std::vector<Item> inTileOrder(const Document& doc, const std::vector<int>& hs, const SpatialIndex& index,
+                              const ViewTransform& view)
+{
+    const double tileW = kTileWPx, tileH = kTileHPx;
+    const int cols = std::max(1, static_cast<int>(std::ceil(view.size.width() / tileW)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(view.size.height() / tileH)));
+    auto cell = [](double v, double size, int n) {
+        const double c = std::floor(v / size);
+        return std::isnan(c) ? 0 : static_cast<int>(std::clamp(c, 0.0, static_cast<double>(n - 1)));
+    };
+    std::vector<int> tile(hs.size());
+    std::vector<std::size_t> start(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) + 1, 0);
+    for (std::size_t i = 0; i < hs.size(); ++i) {
+        const Box& b = index.box(hs[i]);
+        const QPointF c = view.map({(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2});
+        tile[i] = cell(c.y(), tileH, rows) * cols + cell(c.x(), tileW, cols);
+        ++start[static_cast<std::size_t>(tile[i]) + 1];
+    }
+    for (std::size_t t = 1; t < start.size(); ++t)
+        start[t] += start[t - 1];
+    std::vector<Item> out(hs.size());
+    for (std::size_t i = 0; i < hs.size(); ++i)
+        out[start[static_cast<std::size_t>(tile[i])]++] = Item{doc.entity(hs[i]), index.box(hs[i])};
+    return out;
+}
+
 // What every pass over a page's entities shares.
 struct Frame {
     const Document& doc;
     const ViewTransform& view;
     const RenderOptions& opt;
-    const std::vector<int>& handles;  // the entities to draw
-    const SpatialIndex* boxes;        // their boxes, when the index gave the list
-    Affine dev;                       // drawing to device
-    double px;                        // a device pixel, in drawing units
+    const std::vector<Item>& items;  // the entities to draw, in order
+    Affine dev;                      // drawing to device
+    double px;                       // a device pixel, in drawing units
     QColor paper;
     std::function<void(QPainter&)> underlay;  // the page colour and the grid
 };
@@ -833,24 +985,31 @@ struct Frame {
 void drawRange(const Frame& f, Painter& painter, const Box& area)
 {
     const double px = f.px;
-    for (int h : f.handles) {
-        const Box* box = f.boxes ? &f.boxes->box(h) : nullptr;
-        if (box && !box->empty()
-            && (box->x2 < area.x1 - px || box->x1 > area.x2 + px || box->y2 < area.y1 - px || box->y1 > area.y2 + px))
+    const std::size_t n = f.items.size();
+    auto near = [&](const Box& box) {
+        return box.empty()
+               || !(box.x2 < area.x1 - px || box.x1 > area.x2 + px || box.y2 < area.y1 - px || box.y1 > area.y2 + px);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        // The entities are scattered over the heap: the one drawn a few
+        // steps on is fetched while this one is drawn.
+        if (i + kFetchAhead < n && f.items[i + kFetchAhead].e && near(f.items[i + kFetchAhead].box))
+            __builtin_prefetch(f.items[i + kFetchAhead].e);
+        const Item& item = f.items[i];
+        const Box& box = item.box;
+        if (!near(box) || !item.e)
             continue;
-        const Entity* e = f.doc.entity(h);
-        if (!e)
-            continue;
+        const Entity& e = *item.e;
         // Under a pixel and a half across: a dot in the middle of what
         // it draws (a block's parts may lie far from its insertion point).
         // A point draws its own figure.
-        if (box && !box->empty() && box->width() < 1.5 * px && box->height() < 1.5 * px
-            && !std::holds_alternative<PointEnt>(e->g)) {
-            painter.speck(*e, f.dev.map({(box->x1 + box->x2) / 2, (box->y1 + box->y2) / 2}));
+        if (!box.empty() && box.width() < 1.5 * px && box.height() < 1.5 * px
+            && !std::holds_alternative<PointEnt>(e.g)) {
+            painter.speck(e, f.dev.map({(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2}));
             continue;
         }
         ++painter.stats_.parts;
-        painter.entity(*e, f.dev, QColor(), 0);
+        painter.entity(e, f.dev, QColor(), 0);
     }
     painter.flush();
 }
@@ -890,6 +1049,8 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
             Painter painter(f.doc, bp, view, f.opt, f.paper, kFrameBudget / static_cast<std::size_t>(bands));
             const double y0 = top - reach, y1 = bottom + reach;
             painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
+            if (dpr >= 1)  // no pixel is larger than a view's pixel
+                painter.setRows(QRectF(0, top, view.size.width(), bottom - top));
             Box area;
             area.add(view.unmap(QPointF(0, y0)));
             area.add(view.unmap(QPointF(view.size.width(), y1)));
@@ -952,13 +1113,16 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     p.setRenderHint(QPainter::Antialiasing, true);
     const Box vis = paintedArea(p, view, opt);
     // The entities to draw, with their boxes when the index knows them.
-    std::vector<int> hs;
+    std::vector<Item> items;
     const bool indexed = index && page == doc_.activePage();
-    if (indexed)
+    if (indexed) {
+        std::vector<int> hs;
         index->query(vis, hs);
-    else
-        doc_.forEachOnPage([&](int h, const Entity&) { hs.push_back(h); }, page);
-    const int bands = bandCount(p, view, opt, indexed, hs.size());
+        items = inTileOrder(doc_, hs, *index, view);
+    } else {
+        doc_.forEachOnPage([&](int, const Entity& e) { items.push_back(Item{&e, Box{}}); }, page);
+    }
+    const int bands = bandCount(p, view, opt, indexed, items.size());
 
     const QColor bg = opt.printing ? QColor(Qt::white)
                                    : toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
@@ -969,7 +1133,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
         if (grid)
             paintGrid(q, view);
     };
-    const Frame frame{doc_, view, opt, hs, indexed ? index : nullptr, view.toDevice(), 1.0 / view.scale, bg, underlay};
+    const Frame frame{doc_, view, opt, items, view.toDevice(), 1.0 / view.scale, bg, underlay};
     if (bands == 1 || !opt.background)
         frame.underlay(p);
 

@@ -306,6 +306,102 @@ TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass)
     }
 }
 
+// A line of a width of its own, not its layer's, is drawn across the
+// seams between the bands as a single pass draws it: the bands reach as
+// far as the widest pen of the entities.
+TEST_F(RenderTest, OwnWidthsReachAcrossTheBandSeams)
+{
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i * 37) % 190, y = (i * 53) % 140;
+        vlAddLine(x, y, x + 12, y + (i % 11));
+    }
+    // 4 pixels above the seams at rows 75, 150 and 225, as wide as a line
+    // is drawn on screen (12 pixels).
+    for (double seamY : {112.5, 75.0, 37.5}) {
+        const int h = vlAddLine(10, seamY + 2, 190, seamY + 2);
+        doc().edit(h)->width = 25;
+    }
+    SpatialIndex index;
+    index.update(doc());
+    auto draw = [&](const SpatialIndex* idx) {
+        QImage img(QSize(400, 300), QImage::Format_ARGB32_Premultiplied);
+        ViewTransform v;
+        v.size = QSize(400, 300);
+        v.scale = 2.0;
+        v.centre = {100, 75};
+        QPainter p(&img);
+        Renderer(doc()).paint(p, v, RenderOptions{}, idx);
+        return img;
+    };
+    const QImage banded = draw(&index), single = draw(nullptr);
+    int worst = 0;
+    for (int y = 0; y < banded.height(); ++y)
+        for (int x = 0; x < banded.width(); ++x) {
+            const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 3);
+}
+
+// An insert is drawn as its parts would be, exploded onto the page: its
+// curves as finely whatever the view's scale, among the other entities
+// wherever the paint's bands and tiles fall. Pixels may differ only where
+// a stroke's anti-aliasing does.
+TEST_F(RenderTest, InsertsAreDrawnAsTheirExplodedParts)
+{
+    vlBlockBegin();
+    vlAddRect(0, 0, 22, 22, 0, 2);
+    vlAddCircle(0, 0, 8);
+    vlAddArc(0, 0, 5, 30, 250);
+    vlAddLine(-11, 0, 11, 0);
+    vlBlockAdd(QStringLiteral("Cut"), 0, 0);
+    const int red = vlLayerAdd(QStringLiteral("Red"), 0, 0x0000FF, 0);
+    std::vector<int> inserts;
+    for (int i = 0; i < 240; ++i) {
+        const double s = 0.4 + (i % 4) * 0.2;
+        inserts.push_back(vlAddBlockIns(0, 15 + (i % 20) * 18.5, 15 + (i / 20) * 17.0, i * 13.0, s, s));
+        if (i % 3 == 0) {  // page entities among them, of another colour
+            vlLayerActive(red);
+            vlAddCircle(20 + (i % 20) * 18.5, 10 + (i / 20) * 17.0, 3 + i % 4);
+            vlLayerActive(0);
+        }
+    }
+    struct View {
+        double scale;
+        QSize size;
+    };
+    // Scales between powers of two, up to where a circle of a block spans
+    // a few hundred pixels.
+    const std::vector<View> views{{0.61, {240, 140}}, {1.37, {520, 300}}, {2.9, {1100, 640}}, {11.3, {900, 700}}};
+    auto paintAll = [&] {
+        std::vector<QImage> out;
+        SpatialIndex index;
+        index.update(doc());
+        for (const View& v : views)
+            out.push_back(paint(v.size, v.scale, {190, 110}, &index));
+        return out;
+    };
+    const std::vector<QImage> asInserts = paintAll();
+    for (int h : inserts)
+        ASSERT_GT(vlExplode(h), 0);
+    const std::vector<QImage> asParts = paintAll();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "scale " << views[i].scale);
+        const QImage &a = asInserts[i], &b = asParts[i];
+        int ink = 0, differ = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                ink += !white(q);
+                differ += std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64
+                          || std::abs(qBlue(p) - qBlue(q)) > 64;
+            }
+        ASSERT_GT(ink, 1000);
+        EXPECT_LT(differ, ink / 50);
+    }
+}
+
 }  // namespace
 }  // namespace cad::ui
 
