@@ -13,7 +13,9 @@ namespace cad::ui {
 namespace {
 
 // How far beyond its box an entity may paint, in device pixels: half the
-// widest line, the selection's halo and anti-aliasing.
+// widest layer's line, the selection's halo and anti-aliasing. Lines of
+// their own width are covered too: no pen is drawn wider than 12 pixels on
+// screen, which the halo's allowance already takes in.
 double reachPx(const Document& doc, double scale)
 {
     double widest = 0;

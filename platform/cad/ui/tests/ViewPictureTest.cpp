@@ -175,6 +175,38 @@ TEST_F(ViewPictureTest, EveryEditUndoRedoAndSelectionRepaintsOnlyWhatChangedAsAW
     EXPECT_GE(picture.counts().partial, edits.size() - 2);
 }
 
+TEST_F(ViewPictureTest, EntitiesOfTheirOwnWidthRepaintAsAWholeRepaintWould)
+{
+    // A line and a circle wider than any layer, drawn at the widest a pen
+    // goes on screen, selected (with their halo), moved and erased.
+    Document& d = doc();
+    int line = 0, circle = 0;
+    step([&] {
+        line = d.add(LineEnt{{60, 60}, {180, 95}});
+        circle = d.add(CircleEnt{{300, 200}, 30});
+        for (int h : {line, circle}) {
+            Entity* e = d.edit(h);
+            e->width = 40;
+        }
+    });
+    EXPECT_NE(refresh("add"), Repaint::Whole);
+    d.select(line, true);
+    d.select(circle, true);
+    EXPECT_NE(refresh("select"), Repaint::Whole);
+    step([&] {
+        d.transform(line, Affine::translate(9, 13));
+        d.transform(circle, Affine::translate(-15, 7));
+    });
+    EXPECT_NE(refresh("move"), Repaint::Whole);
+    d.selectAllOnPage(false);
+    EXPECT_NE(refresh("select none"), Repaint::Whole);
+    step([&] {
+        d.erase(line);
+        d.erase(circle);
+    });
+    EXPECT_NE(refresh("erase"), Repaint::Whole);
+}
+
 TEST_F(ViewPictureTest, ViewPageAndTableChangesRepaintTheWholeView)
 {
     Document& d = doc();
