@@ -12,16 +12,25 @@ namespace cad::ui {
 
 namespace {
 
-// How far beyond its box an entity may paint, in device pixels: half the
-// widest layer's line, the selection's halo and anti-aliasing. Lines of
-// their own width are covered too: no pen is drawn wider than 12 pixels on
-// screen, which the halo's allowance already takes in.
-double reachPx(const Document& doc, double scale)
+// How far beyond its box an entity may paint, in pixels of the view: half
+// the widest layer's line, half a point's figure (a point's box is the
+// point alone), the selection's halo and anti-aliasing. Lines of their own
+// width are covered too: no pen is drawn wider than 12 pixels on screen,
+// which the halo's allowance already takes in.
+double reachPx(const Document& doc, const ViewTransform& view)
 {
     double widest = 0;
     for (const Layer& l : doc.layers())
         widest = std::max(widest, std::isfinite(l.width) ? l.width : 0.0);
-    return std::min(widest * scale / 2, 1e4) + 8;
+    // As the renderer sizes the figure of a point of the page.
+    const PointStyle& points = doc.state().points;
+    double figure = 0;
+    if ((points.mode & 7) != 0 || (points.mode & 96) != 0) {
+        const double viewPx = view.size.height();
+        figure = points.size > 0 ? points.size * view.scale : viewPx * (points.size < 0 ? -points.size : 5.0) / 100;
+        figure = std::isfinite(figure) ? std::min(figure, 4.0 * std::max(viewPx, 1.0)) : 0.0;
+    }
+    return std::min(widest * view.scale / 2, 1e4) + figure / 2 + 8;
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ void ViewPicture::paintPart(const Document& doc, const SpatialIndex& index, cons
 {
     // The damage with what its entities may paint beyond their boxes, in
     // whole pixels of the image so that no edge is blended.
-    const double reach = reachPx(doc, view_.scale);
+    const double reach = reachPx(doc, view_);
     const QRectF within(0, 0, image_.width(), image_.height());
     QRectF dev = QRectF(view_.map({damage.x1, damage.y2}), view_.map({damage.x2, damage.y1})).normalized();
     dev.adjust(-reach, -reach, reach, reach);

@@ -1,8 +1,10 @@
 // Painting a small drawing into an image and looking at chosen pixels.
 
 #include "platform/cad/Codes.h"
+#include "platform/cad/DxfImport.h"
 #include "platform/cad/Engine.h"
 #include "platform/cad/StrokeFont.h"
+#include "platform/cad/tests/DxfWriter.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
 #include "platform/cad/ui/tests/DocFixture.h"
@@ -331,6 +333,46 @@ TEST_F(RenderTest, OwnWidthsReachAcrossTheBandSeams)
         v.centre = {100, 75};
         QPainter p(&img);
         Renderer(doc()).paint(p, v, RenderOptions{}, idx);
+        return img;
+    };
+    const QImage banded = draw(&index), single = draw(nullptr);
+    int worst = 0;
+    for (int y = 0; y < banded.height(); ++y)
+        for (int x = 0; x < banded.width(); ++x) {
+            const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 3);
+}
+
+// A point's figure reaches past the point itself: the bands draw it whole
+// where it crosses their seams.
+TEST_F(RenderTest, PointFiguresReachAcrossTheBandSeams)
+{
+    // Circles with a cross, 20 units across, 3 units above the seams at rows
+    // 75, 150 and 225, among lines.
+    std::string entities;
+    for (double seamY : {112.5, 75.0, 37.5})
+        entities += "0|POINT|8|0|10|" + std::to_string(60 + seamY) + "|20|" + std::to_string(seamY + 3) + "|";
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i * 37) % 190, y = (i * 53) % 140;
+        entities += "0|LINE|8|0|10|" + std::to_string(x) + "|20|" + std::to_string(y) + "|11|" + std::to_string(x + 12)
+                    + "|21|" + std::to_string(y + (i % 11)) + "|";
+    }
+    Document d;
+    ASSERT_TRUE(importDxfData(d, cad::test::dxf("9|$PDMODE|70|34|9|$PDSIZE|40|20|", {}, entities)).ok());
+    SpatialIndex index;
+    index.update(d);
+    auto draw = [&](const SpatialIndex* idx) {
+        QImage img(QSize(400, 300), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        ViewTransform v;
+        v.size = QSize(400, 300);
+        v.scale = 2.0;
+        v.centre = {100, 75};
+        QPainter p(&img);
+        Renderer(d).paint(p, v, RenderOptions{}, idx);
         return img;
     };
     const QImage banded = draw(&index), single = draw(nullptr);

@@ -6,6 +6,8 @@
 
 #include "platform/cad/ui/ViewPicture.h"
 
+#include "platform/cad/DxfImport.h"
+#include "platform/cad/tests/DxfWriter.h"
 #include "platform/cad/ui/SpatialIndex.h"
 #include "platform/cad/ui/tests/DocFixture.h"
 #include "platform/cad/ui/tests/TestHandler.h"
@@ -205,6 +207,32 @@ TEST_F(ViewPictureTest, EntitiesOfTheirOwnWidthRepaintAsAWholeRepaintWould)
         d.erase(circle);
     });
     EXPECT_NE(refresh("erase"), Repaint::Whole);
+}
+
+TEST_F(ViewPictureTest, PointFiguresRepaintAsAWholeRepaintWould)
+{
+    // Points drawn as circles with a cross 20 units across: the figure
+    // reaches well past the point, and moving or erasing it clears all of it.
+    Document& d = doc();
+    ASSERT_TRUE(importDxfData(d, cad::test::dxf("9|$PDMODE|70|34|9|$PDSIZE|40|20|", {},
+                                                "0|POINT|8|0|10|100|20|100|0|POINT|8|0|10|250|20|60|"))
+                    .ok());
+    d.clearHistory();
+    ASSERT_EQ(picture.refresh(doc(), view, dpr, index), Repaint::Whole);
+    std::vector<int> points;
+    d.forEachOnPage([&](int h, const Entity& e) {
+        if (std::holds_alternative<PointEnt>(e.g))
+            points.push_back(h);
+    });
+    ASSERT_EQ(points.size(), 2u);
+    step([&] { d.transform(points[0], Affine::translate(30, 20)); });
+    refresh("move a point");
+    d.select(points[1], true);
+    refresh("select a point");
+    step([&] { d.erase(points[1]); });
+    refresh("erase a point");
+    d.undo();
+    refresh("undo the erase");
 }
 
 TEST_F(ViewPictureTest, ViewPageAndTableChangesRepaintTheWholeView)
