@@ -228,6 +228,38 @@ TEST_F(RenderTest, PickingUsesTheDrawnShape)
 namespace cad::ui {
 namespace {
 
+// The largest difference of one colour channel between two pictures of one
+// size.
+int WorstChannelDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+// The document in 400 x 300 pixels (times dpr) at 2 pixels a unit around
+// (100, 75), the band seams at rows 75, 150 and 225: painted in bands with
+// the index, in one pass without.
+QImage AtTwoPixelsAUnit(const Document& doc, const SpatialIndex* index, const RenderOptions& opt = {}, double dpr = 1.0,
+                        const QColor& under = Qt::white)
+{
+    QImage img(QSize(400, 300) * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(under);
+    ViewTransform v;
+    v.size = QSize(400, 300);
+    v.scale = 2.0;
+    v.centre = {100, 75};
+    QPainter p(&img);
+    Renderer(doc).paint(p, v, opt, index);
+    return img;
+}
+
 // Many entities are painted in bands by several threads: the picture must
 // be the one a single pass paints.
 TEST_F(RenderTest, BandedPaintingMatchesASinglePass)
@@ -283,28 +315,10 @@ TEST_F(RenderTest, LinesCrossingTheBandSeamsMatchASinglePass)
         ASSERT_EQ(vlPropPutDbl(prop::LayerWidth, layer, c.widthMm), 1);
         RenderOptions opt;
         opt.background = c.background;
-        auto draw = [&](const SpatialIndex* idx) {
-            QImage img(QSize(400, 300) * c.dpr, QImage::Format_ARGB32_Premultiplied);
-            img.setDevicePixelRatio(c.dpr);
-            img.fill(QColor(250, 240, 200));
-            ViewTransform v;
-            v.size = QSize(400, 300);
-            v.scale = 2.0;
-            v.centre = {100, 75};
-            QPainter p(&img);
-            Renderer(doc()).paint(p, v, opt, idx);
-            return img;
-        };
         // With the index the picture is painted in bands; without, in one pass.
-        const QImage banded = draw(&index), single = draw(nullptr);
-        int worst = 0;
-        for (int y = 0; y < banded.height(); ++y)
-            for (int x = 0; x < banded.width(); ++x) {
-                const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(worst, 3);
+        const QImage banded = AtTwoPixelsAUnit(doc(), &index, opt, c.dpr, QColor(250, 240, 200));
+        EXPECT_LE(WorstChannelDifference(banded, AtTwoPixelsAUnit(doc(), nullptr, opt, c.dpr, QColor(250, 240, 200))),
+                  3);
     }
 }
 
@@ -325,25 +339,7 @@ TEST_F(RenderTest, OwnWidthsReachAcrossTheBandSeams)
     }
     SpatialIndex index;
     index.update(doc());
-    auto draw = [&](const SpatialIndex* idx) {
-        QImage img(QSize(400, 300), QImage::Format_ARGB32_Premultiplied);
-        ViewTransform v;
-        v.size = QSize(400, 300);
-        v.scale = 2.0;
-        v.centre = {100, 75};
-        QPainter p(&img);
-        Renderer(doc()).paint(p, v, RenderOptions{}, idx);
-        return img;
-    };
-    const QImage banded = draw(&index), single = draw(nullptr);
-    int worst = 0;
-    for (int y = 0; y < banded.height(); ++y)
-        for (int x = 0; x < banded.width(); ++x) {
-            const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
-            worst = std::max(
-                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-        }
-    EXPECT_LE(worst, 3);
+    EXPECT_LE(WorstChannelDifference(AtTwoPixelsAUnit(doc(), &index), AtTwoPixelsAUnit(doc(), nullptr)), 3);
 }
 
 // A point's figure reaches past the point itself: the bands draw it whole
@@ -364,26 +360,7 @@ TEST_F(RenderTest, PointFiguresReachAcrossTheBandSeams)
     ASSERT_TRUE(importDxfData(d, cad::test::dxf("9|$PDMODE|70|34|9|$PDSIZE|40|20|", {}, entities)).ok());
     SpatialIndex index;
     index.update(d);
-    auto draw = [&](const SpatialIndex* idx) {
-        QImage img(QSize(400, 300), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::white);
-        ViewTransform v;
-        v.size = QSize(400, 300);
-        v.scale = 2.0;
-        v.centre = {100, 75};
-        QPainter p(&img);
-        Renderer(d).paint(p, v, RenderOptions{}, idx);
-        return img;
-    };
-    const QImage banded = draw(&index), single = draw(nullptr);
-    int worst = 0;
-    for (int y = 0; y < banded.height(); ++y)
-        for (int x = 0; x < banded.width(); ++x) {
-            const QRgb a = banded.pixel(x, y), b = single.pixel(x, y);
-            worst = std::max(
-                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-        }
-    EXPECT_LE(worst, 3);
+    EXPECT_LE(WorstChannelDifference(AtTwoPixelsAUnit(d, &index), AtTwoPixelsAUnit(d, nullptr)), 3);
 }
 
 // An insert is drawn as its parts would be, exploded onto the page: its
