@@ -2273,12 +2273,14 @@ private:
 
     // An entity's lineweight (hundredths of a millimetre; -1 by layer, -2
     // by block, -3 the default) as its width in mm: the layer's (negative)
-    // for by layer, by block and any value no lineweight has; the thinnest
-    // line for the default.
+    // for by layer and any value no lineweight has; the insert's for by
+    // block; the thinnest line for the default.
     static double widthOfWeight(int weight)
     {
         if (weight == -3)
             return 0.0;
+        if (weight == -2)
+            return kWidthByBlock;
         return weight >= 0 && weight <= 211 ? weight / 100.0 : -1.0;
     }
     struct Pending {

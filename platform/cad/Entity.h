@@ -137,6 +137,9 @@ inline constexpr bool kUnhandledKind = false;
 using Geometry =
     std::variant<PointEnt, LineEnt, PolylineEnt, CircleEnt, ArcEnt, TextEnt, InsertEnt, HatchEnt, RectEnt, DimEnt>;
 
+// The width of an entity drawn as wide as the insert that shows it.
+inline constexpr double kWidthByBlock = -2;
+
 struct Entity {
     int layerId = 0;  // stable ids into the document tables
     int lineStyleId = 0;
@@ -144,7 +147,9 @@ struct Entity {
     bool ownColour = false;
     int page = 0;
     Geometry g;
-    // Line width in mm, a pen's on paper; negative for the layer's.
+    // Line width in mm, a pen's on paper; negative for the layer's, except
+    // kWidthByBlock: a part of a block drawn as wide as the insert that
+    // shows it (on the page, the layer's).
     double width = -1;
 
     Kind kind() const;

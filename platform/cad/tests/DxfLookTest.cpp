@@ -253,11 +253,12 @@ TEST(DxfLineweight, EntitiesKeepTheirOwnWidth)
                              "0|LINE|8|0|370|-1|10|0|20|0|11|1|21|0|"
                              "0|LINE|8|0|370|-3|10|0|20|0|11|1|21|0|"
                              "0|LINE|8|0|370|999|10|0|20|0|11|1|21|0|"
+                             "0|LINE|8|0|370|-2|10|0|20|0|11|1|21|0|"
                              "0|LWPOLYLINE|8|0|370|211|90|2|10|0|20|0|10|1|20|1|"
                              "0|TEXT|8|0|370|13|10|0|20|0|40|2|1|A|"
                              "0|CIRCLE|8|0|370|35|10|0|20|0|40|3|"
                              "0|LINE|8|0|10|0|20|0|11|1|21|0|";
-    const double expected[] = {0.5, -1, 0, -1, 2.11, 0.13, 0.35, -1};
+    const double expected[] = {0.5, -1, 0, -1, kWidthByBlock, 2.11, 0.13, 0.35, -1};
     for (bool throughReader : {false, true}) {
         SCOPED_TRACE(throughReader);
         Document doc;

@@ -150,6 +150,7 @@ struct CachedBlock {
         unsigned generation = ~0u;
         bool inheritedValid = false;
         QRgb inherited = 0;
+        double insertWidthMm = -1;
         bool hidden = false;
         Batch* batch = nullptr;
     };
@@ -235,12 +236,21 @@ public:
         return layer && !layer->visible && !(depth > 0 && doc_.layerIndexOf(e) == 0);
     }
 
-    // An entity's line width (its own, else its layer's) in pixels: on
-    // paper the width itself, on screen at the view's scale up to a few
-    // pixels.
-    double lineWidthPx(const Entity& e, const Layer* layer) const
+    // An entity's line width in mm: its own, the insert's for a part drawn
+    // as wide as its insert, else its layer's.
+    double lineWidthMm(const Entity& e, const Layer* layer) const
     {
-        const double mm = e.width >= 0 ? e.width : layer ? layer->width : 0.0;
+        if (e.width >= 0)
+            return e.width;
+        if (e.width == kWidthByBlock && insertWidthMm_ >= 0)
+            return insertWidthMm_;
+        return layer ? layer->width : 0.0;
+    }
+
+    // A line width in pixels: on paper the width itself, on screen at the
+    // view's scale up to a few pixels.
+    double lineWidthPx(double mm) const
+    {
         const double w = opt_.paperPxPerMm > 0 ? mm * opt_.paperPxPerMm
                                                : std::min(mm * opt_.mmPerUnit * device_.scale(), kWidestOnScreenPx);
         return std::max(std::isfinite(w) ? w : 0.0, opt_.minWidthPx);
@@ -252,6 +262,7 @@ public:
     struct Look {
         bool hidden = false;
         QColor colour;
+        double widthMm = 0;
         double widthPx = 1;
         int styleId = 0;
         Batch* styled = nullptr;  // in its line style
@@ -269,7 +280,8 @@ public:
         if (depth > 0 && !e.ownColour && doc_.layerIndexOf(e) == 0 && inherited.isValid() && !override_.isValid())
             colour = inherited;
         look.colour = onPaper(colour);
-        look.widthPx = lineWidthPx(e, layer);
+        look.widthMm = lineWidthMm(e, layer);
+        look.widthPx = lineWidthPx(look.widthMm);
         look.styleId = e.lineStyleId;
         return look;
     }
@@ -317,7 +329,11 @@ public:
             const Block* b = doc_.blockById(in->blockId);
             if (!b || depth >= kMaxDepth)
                 return;
+            // Its parts drawn as wide as the insert take its width.
+            const double outer = insertWidthMm_;
+            insertWidthMm_ = look.widthMm;
             insert(*in, *b, m, colour, depth);
+            insertWidthMm_ = outer;
             return;
         }
         if (const auto* h = std::get_if<HatchEnt>(&e.g)) {
@@ -488,10 +504,11 @@ public:
                 continue;
             CachedBlock::Drawn& drawn = it->second.drawn[i];
             if (drawn.generation != batchGeneration_ || drawn.inheritedValid != inheritedValid
-                || drawn.inherited != inherited) {
+                || drawn.inherited != inherited || drawn.insertWidthMm != insertWidthMm_) {
                 Look look = lookOf(*part, colour, depth);
-                drawn = CachedBlock::Drawn{batchGeneration_, inheritedValid, inherited, look.hidden,
-                                           look.hidden ? nullptr : &styledBatch(look)};
+                drawn =
+                    CachedBlock::Drawn{batchGeneration_, inheritedValid, inherited,
+                                       insertWidthMm_,   look.hidden,    look.hidden ? nullptr : &styledBatch(look)};
             }
             if (drawn.hidden)
                 continue;
@@ -884,6 +901,7 @@ private:
     LookKey lastLookKey_{};
     Look lastLook_;
     bool lastLookValid_ = false;
+    double insertWidthMm_ = -1;     // the width of the insert being drawn, in mm; -1 on the page
     unsigned batchGeneration_ = 0;  // counts the flushes: batches found before one are gone
     std::vector<Vec2> mapped_;
     std::vector<Vec2> run_;

@@ -266,6 +266,23 @@ TEST_F(DxfRenderTest, LineweightOnScreenFollowsTheViewUpToAFewPixels)
     }
 }
 
+TEST_F(DxfRenderTest, APartDrawnByBlockIsAsWideAsItsInsert)
+{
+    // A block's red line, by block: shown by an insert 2.11 mm wide of its
+    // own (left), one on a layer 1 mm wide (middle) and one by layer on a
+    // layer of no width (right).
+    load(cad::test::dxf({}, "0|BLOCK|8|0|2|B|70|0|10|0|20|0|0|LINE|8|0|62|1|370|-2|10|-30|20|0|11|30|21|0|0|ENDBLK|",
+                        "0|INSERT|8|0|2|B|370|211|10|-65|20|0|"
+                        "0|INSERT|8|W|2|B|10|0|20|0|"
+                        "0|INSERT|8|0|2|B|10|65|20|0|",
+                        "0|TABLE|2|LAYER|70|1|0|LAYER|2|W|70|0|62|7|6|CONTINUOUS|370|100|0|ENDTAB|"));
+    const QImage img = render();
+    EXPECT_NEAR(inkRows(img, px(-65, 0).x()), 4, 1.5);
+    EXPECT_NEAR(inkRows(img, px(0, 0).x()), 2, 1);
+    EXPECT_LE(inkRows(img, px(65, 0).x()), 2);
+    picture(2.0, {0, 0}, "lineweight-by-block.png");
+}
+
 TEST_F(DxfRenderTest, DimensionEndsOfTheArrowBlocksTheirStylesName)
 {
     // Dimensions from (0, y) to (40, y), their lines 10 above, of styles
