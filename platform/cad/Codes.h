@@ -52,9 +52,11 @@ constexpr int DimAngleDecimals = 615;
 // without it). A drawing converted from another unit keeps showing its
 // lengths in that unit through it.
 constexpr int DimLinearFactor = 616;
-// The ends of the dimension line: 0 filled arrows, 1 oblique ticks, 2 open
-// arrows, 3 dots, 4 none.
+// The ends of the dimension line, one of arrow::.
 constexpr int DimArrowKind = 617;
+namespace arrow {
+constexpr int Filled = 0, Tick = 1, Open = 2, Dot = 3, None = 4;
+}
 
 // ---- hatch style (701-799) ----
 constexpr int HatchStyleName = 701, HatchStyleDefinition = 702;

@@ -23,21 +23,21 @@ void arrow(DimLayout& L, Vec2 tip, Vec2 dir, const DimStyle& s)
     const Vec2 back = tip - u * len;
     const double k = s.get(prop::DimArrowKind);
     // A kind out of range (a damaged file) draws the usual arrows.
-    switch (k >= 0 && k <= 4 ? static_cast<int>(k) : 0) {
-    case 1: {  // a tick across the line, at 45 degrees
+    switch (k >= prop::arrow::Filled && k <= prop::arrow::None ? static_cast<int>(k) : prop::arrow::Filled) {
+    case prop::arrow::Tick: {  // a tick across the line, at 45 degrees
         const Vec2 d = (u + n) * (len / 2 / std::sqrt(2.0));
         L.lines.push_back({tip - d, tip + d});
         return;
     }
-    case 2:
+    case prop::arrow::Open:
         L.lines.push_back({tip, back + n * (s.arrowHeight() / 2)});
         L.lines.push_back({tip, back - n * (s.arrowHeight() / 2)});
         return;
-    case 3:
+    case prop::arrow::Dot:
         if (len > 0)
             L.arcs.push_back(ArcGeom{tip, len / 4, 0, 2 * kPi});
         return;
-    case 4: return;
+    case prop::arrow::None: return;
     default: L.arrows.push_back({tip, back + n * (s.arrowHeight() / 2), back - n * (s.arrowHeight() / 2)}); return;
     }
 }

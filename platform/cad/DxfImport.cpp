@@ -240,14 +240,14 @@ int arrowKindOfBlock(const QString& name)
 {
     const QString u = name.trimmed().toUpper();
     if (u == QLatin1String("_INTEGRAL"))
-        return 1;
+        return prop::arrow::Tick;
     if (u == QLatin1String("_SMALL") || u.startsWith(QLatin1String("_ORIGIN")))
-        return 3;
-    return u.contains(QLatin1String("TICK")) || u.contains(QLatin1String("OBLIQUE")) ? 1
-           : u.contains(QLatin1String("OPEN"))                                       ? 2
-           : u.contains(QLatin1String("DOT"))                                        ? 3
-           : u.contains(QLatin1String("NONE"))                                       ? 4
-                                                                                     : 0;
+        return prop::arrow::Dot;
+    return u.contains(QLatin1String("TICK")) || u.contains(QLatin1String("OBLIQUE")) ? prop::arrow::Tick
+           : u.contains(QLatin1String("OPEN"))                                       ? prop::arrow::Open
+           : u.contains(QLatin1String("DOT"))                                        ? prop::arrow::Dot
+           : u.contains(QLatin1String("NONE"))                                       ? prop::arrow::None
+                                                                                     : prop::arrow::Filled;
 }
 
 // The kind of end a style of the file draws, from the arrow blocks it
@@ -258,7 +258,7 @@ int arrowKindOfBlock(const QString& name)
 void resolveArrowKind(DimVars& v, const std::map<std::string, QString>& records)
 {
     if (!v.namesArrow) {
-        v.arrowKind = 0;
+        v.arrowKind = prop::arrow::Filled;
         return;
     }
     const bool first = v.separateArrows && (!v.firstArrowHandle.empty() || !v.firstArrowName.isEmpty());
@@ -266,7 +266,7 @@ void resolveArrowKind(DimVars& v, const std::map<std::string, QString>& records)
     const QString& name = first ? v.firstArrowName : v.arrowName;
     if (!handle.empty()) {
         const auto r = records.find(handle);
-        v.arrowKind = r != records.end() ? arrowKindOfBlock(r->second) : 0;
+        v.arrowKind = r != records.end() ? arrowKindOfBlock(r->second) : prop::arrow::Filled;
     } else {
         v.arrowKind = arrowKindOfBlock(name);
     }
