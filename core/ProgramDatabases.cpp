@@ -1,7 +1,6 @@
 #include "core/ProgramDatabases.h"
 
 #include "core/Inizializzazioni.h"
-#include "core/VarGlob.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
@@ -72,13 +71,6 @@ DatabasesProgramma ApriDatabases(const QString& pathDb, const QString& pathDbPer
     }
     out.personale = personale.get();
     return out;
-}
-
-void ApriDatabasesProgramma(VarGlob& g)
-{
-    DatabasesProgramma d = ApriDatabases(g.PathDb, g.PathDbPersonale, g.FileIni);
-    g.DbPrincipale = std::move(d.principale);
-    g.DbPersonale = std::move(d.personale);
 }
 
 }  // namespace tavix

@@ -11,7 +11,6 @@ namespace tavix {
 namespace db {
 class Database;
 }
-struct VarGlob;
 
 struct DatabasesProgramma {
     std::shared_ptr<db::Database> principale, personale;
@@ -24,8 +23,5 @@ struct DatabasesProgramma {
 // file opens as an empty database and is refused here). Touches no shared
 // state, so it may run beside the building of the main window.
 DatabasesProgramma ApriDatabases(const QString& pathDb, const QString& pathDbPersonale, const QString& fileIni);
-
-// The same from g's paths into g.DbPrincipale and g.DbPersonale.
-void ApriDatabasesProgramma(VarGlob& g);
 
 }  // namespace tavix
