@@ -101,7 +101,7 @@ void BM_SaveFromTheOutlinePage(benchmark::State& state)
 {
     Banco b;
     for (auto _ : state)
-        modelli::SalvaModello(&b.f);
+        modelli::SalvaModello(modello, &b.f);
 }
 
 void BM_OpenWithStoredDrawing(benchmark::State& state)
@@ -112,7 +112,7 @@ void BM_OpenWithStoredDrawing(benchmark::State& state)
         return true;
     });
     for (auto _ : state)
-        modelli::mnuFileOpen_Click(&b.f);
+        modelli::mnuFileOpen_Click(modello, &b.f);
     modelli::SetSceltaModello({});
 }
 

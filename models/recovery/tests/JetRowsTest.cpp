@@ -25,6 +25,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Byte by byte: GCC 12 at -O3 misreads a range insert after a push_back as
+// a write past the buffer (-Warray-bounds), which -Werror would make fatal.
+void append(Bytes& b, const Bytes& tail)
+{
+    for (const std::uint8_t x : tail)
+        b.push_back(x);
+}
+
 void put16(Bytes& b, int v)
 {
     b.push_back(static_cast<std::uint8_t>(v & 0xff));
@@ -53,11 +61,11 @@ Bytes row4(const RowSpec& s)
 {
     Bytes r;
     put16(r, s.columns);
-    r.insert(r.end(), s.fixed.begin(), s.fixed.end());
+    append(r, s.fixed);
     std::vector<int> offsets;
     for (const Bytes& v : s.vars) {
         offsets.push_back(static_cast<int>(r.size()));
-        r.insert(r.end(), v.begin(), v.end());
+        append(r, v);
     }
     offsets.push_back(static_cast<int>(r.size()));
     if (!s.offsets.empty())
@@ -65,7 +73,7 @@ Bytes row4(const RowSpec& s)
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
         put16(r, *it);
     put16(r, s.varCount >= 0 ? s.varCount : static_cast<int>(s.vars.size()));
-    r.insert(r.end(), s.mask.begin(), s.mask.end());
+    append(r, s.mask);
     return r;
 }
 
@@ -290,11 +298,11 @@ namespace {
 Bytes row3(int columns, const Bytes& fixed, const std::vector<Bytes>& vars, const Bytes& mask, bool dummyJump)
 {
     Bytes r{static_cast<std::uint8_t>(columns)};
-    r.insert(r.end(), fixed.begin(), fixed.end());
+    append(r, fixed);
     std::vector<int> offsets;
     for (const Bytes& v : vars) {
         offsets.push_back(static_cast<int>(r.size()));
-        r.insert(r.end(), v.begin(), v.end());
+        append(r, v);
     }
     offsets.push_back(static_cast<int>(r.size()));
     for (auto it = offsets.rbegin(); it != offsets.rend(); ++it)
@@ -311,7 +319,7 @@ Bytes row3(int columns, const Bytes& fixed, const std::vector<Bytes>& vars, cons
     for (auto it = jumps.rbegin(); it != jumps.rend(); ++it)
         r.push_back(*it);
     r.push_back(static_cast<std::uint8_t>(vars.size()));
-    r.insert(r.end(), mask.begin(), mask.end());
+    append(r, mask);
     return r;
 }
 
