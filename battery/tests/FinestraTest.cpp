@@ -14,6 +14,7 @@
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
+#include "tests/support/Events.h"
 #include "tests/support/TestApp.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -553,8 +555,11 @@ TEST_F(Finestra, FolderDialogPreview)
     EXPECT_EQ(dialog->labelText(QFileDialog::Reject), QStringLiteral("Annulla"));
     dialog->resize(640, 420);
     dialog->show();
-    QCoreApplication::processEvents();
-    QTest::qWait(200);
+    // The dialog lists a folder in the background: the picture waits for both.
+    const auto* lista = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([lista] { return lista->model()->rowCount(lista->rootIndex()) >= 2; },
+                                tavix::test::kWaitLimitMs));
     dialog->grab().save(Anteprime() + QStringLiteral("/folder-dialog.png"));
     // Esc is Annulla; OK takes the folder open in the dialog.
     SetFolderPresenter({});
@@ -617,12 +622,11 @@ TEST_F(Finestra, FolderTypedInTheFolderDialog)
             ASSERT_TRUE(QTest::qWaitForWindowActive(f));
             casella->setFocus();
             ASSERT_TRUE(casella->hasFocus());
-            QTest::keyClicks(casella, c.digitato);
-            QTest::qWait(50);
-            // OK answers a click whatever was typed.
             auto* ok = f->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open);
             ASSERT_NE(ok, nullptr);
-            EXPECT_TRUE(ok->isEnabled());
+            QTest::keyClicks(casella, c.digitato);
+            // OK answers a click whatever was typed (enabled again after Qt's check).
+            EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }, tavix::test::kWaitLimitMs));
             QTest::mouseClick(ok, Qt::LeftButton);
             apertoDopoOk = f->isVisible();
             if (apertoDopoOk) {

@@ -1,4 +1,5 @@
 #include "DialogFixture.h"
+#include "tests/support/Events.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -57,8 +58,9 @@ TEST_F(KelvoValidation, RefusalBlocksTheOkClickShortcutAndDefaultButton)
 {
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(focused(), a->text1());
+    // A shortcut clicks after a short animation: its click is the next validation.
     QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(200);  // a shortcut clicks after a short animation
+    EXPECT_TRUE(QTest::qWaitFor([this] { return log.size() == 2; }, tavix::test::kWaitLimitMs));
     EXPECT_EQ(focused(), a->text1());
 
     // Enter from a plain line edit reaches the dialog's default button.
@@ -88,7 +90,7 @@ TEST_F(KelvoValidation, OkActsOnlyAfterTheValueWasTakenOver)
     a->setFocus();
     log.clear();
     QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return log.size() >= 2; }, tavix::test::kWaitLimitMs));
     EXPECT_EQ(log, (std::vector<std::string>{"validate", "ok"}));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
 #include "shell/MainWindow.h"
+#include "tests/support/Events.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,10 +77,15 @@ TEST_F(EditorTest, TheEditorHasTheKeyboardWhenItOpens)
         main.Toolbar1_ButtonClick(QStringLiteral("Modelli"));
         QPointer<frmModello> w = qobject_cast<frmModello*>(main.drawingWindow());
         ASSERT_TRUE(w);
-        QTest::qWait(50);
-        EXPECT_EQ(QApplication::activeWindow(), &main);
         ASSERT_NE(w->vista().hVecWindow, nullptr);
-        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->vista().hVecWindow));
+        // The editor takes the keyboard in its activation, posted at its show;
+        // nothing queued after it takes the keyboard away again.
+        QWidget* drawing = w->vista().hVecWindow;
+        EXPECT_TRUE(
+            QTest::qWaitFor([drawing] { return QApplication::focusWidget() == drawing; }, tavix::test::kWaitLimitMs));
+        ASSERT_TRUE(tavix::test::handlePostedWork());
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        EXPECT_EQ(QApplication::focusWidget(), drawing);
         risposteBox = {QMessageBox::No};
         w->mnuFiChiudi_Click();
         ASSERT_TRUE(QTest::qWaitFor([&main] { return main.drawingWindow() == nullptr; }));

@@ -4,6 +4,7 @@
 #include "panel/Register.h"
 #include "panel/tests/PanelWindowFixture.h"
 #include "shell/MainWindow.h"
+#include "tests/support/Events.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -100,7 +101,7 @@ TEST_F(PanelWindow, ScreenshotWithTheEngineWindow)
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
         EXPECT_NE(w->vista().hVecWindow, nullptr);
         EXPECT_TRUE(w->documento().Zona.Doppia);
-        QTest::qWait(100);
+        ASSERT_TRUE(tavix::test::handlePostedWork());
         const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../panel-previews");
         QDir().mkpath(dir);
         EXPECT_TRUE(main.grab().save(dir + QStringLiteral("/panel-window.png")));
@@ -163,10 +164,14 @@ TEST_F(PanelWindow, TheNewPanelHasTheKeyboardOnceTheDialogsClose)
             QPointer<frmMain> w = qobject_cast<frmMain*>(main.drawingWindow());
             ASSERT_TRUE(w) << c.how;
             ASSERT_TRUE(QTest::qWaitFor([w] { return w && w->attivato(); })) << c.how;
-            QTest::qWait(50);
-            EXPECT_EQ(QApplication::activeWindow(), &main) << c.how;
             auto* drawing = w->vista().hVecWindow;
             ASSERT_NE(drawing, nullptr) << c.how;
+            // Nothing queued after the activation takes the keyboard away again.
+            EXPECT_TRUE(QTest::qWaitFor([drawing] { return QApplication::focusWidget() == drawing; },
+                                        tavix::test::kWaitLimitMs))
+                << c.how;
+            ASSERT_TRUE(tavix::test::handlePostedWork()) << c.how;
+            EXPECT_EQ(QApplication::activeWindow(), &main) << c.how;
             EXPECT_EQ(QApplication::focusWidget(), drawing) << c.how;
 
             // A new panel asks for its name first; an opened one saves at once.

@@ -9,11 +9,11 @@
 #include "host/Version.h"
 #include "shell/Splash.h"
 #include "shell/tests/ShellFixture.h"
+#include "tests/support/Events.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -135,10 +135,7 @@ TEST_F(WindowsTest, SplashClosesOnTimerClickAndKey)
         {"timer",
          [](frmSplash& s) {
              s.Timer1->start(20);
-             QElapsedTimer t;
-             t.start();
-             while (s.isVisible() && t.elapsed() < 5000)
-                 QTest::qWait(10);
+             EXPECT_TRUE(QTest::qWaitFor([&s] { return !s.isVisible(); }, tavix::test::kWaitLimitMs));
          }},
         {"click on the window", [](frmSplash& s) { QTest::mouseClick(&s, Qt::LeftButton); }},
         {"click on the logo", [](frmSplash& s) { QTest::mouseClick(s.picLogo, Qt::LeftButton); }},

@@ -11,6 +11,7 @@
 #include "panel/templates/frmCaricaModello.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
+#include "tests/support/Events.h"
 
 #include <QAction>
 #include <QDir>
@@ -47,7 +48,7 @@ void ritratto(Dialogo& d, const char* nome)
 {
     d.Form_Load();
     d.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(tavix::test::handlePostedWork());
     salvaImmagine(d.grab().toImage(), nome);
 }
 
@@ -80,7 +81,7 @@ protected:
     {
         frmModello* w = apri();
         w->resize(1200, 800);
-        QTest::qWait(50);
+        EXPECT_TRUE(tavix::test::handlePostedWork());
         EXPECT_NE(w->vista().hVecWindow, nullptr);
         return w;
     }
@@ -93,7 +94,7 @@ protected:
         figure_.cerchi.push_back({20, 30, 0});
         w->Toolbar1_ButtonClick(QStringLiteral("Cerchio"));
         vlExecute(cad::cmd::ZoomAll);
-        QTest::qWait(30);
+        ASSERT_TRUE(tavix::test::handlePostedWork());
     }
 };
 
@@ -294,7 +295,7 @@ TEST_F(EditorUi, ANewFigureComesIntoView)
     cad::EngineWindow* ew = w->vista().hVecWindow;
     ASSERT_NE(ew, nullptr);
     w->optPagina[1]->setChecked(true);
-    QTest::qWait(20);
+    ASSERT_TRUE(tavix::test::handlePostedWork());
     auto inVista = [ew](double x1, double y1, double x2, double y2) {
         const cad::Box v = ew->view().visible();
         return x1 >= v.x1 && x2 <= v.x2 && y1 >= v.y1 && y2 <= v.y2;
@@ -328,7 +329,7 @@ TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
     w->optPagina[0]->setChecked(true);
     vlAddText(-25, -35, QStringLiteral("Prova foro"));
     vlExecute(cad::cmd::ZoomAll);
-    QTest::qWait(30);
+    ASSERT_TRUE(tavix::test::handlePostedWork());
     const QImage profilo = w->grab().toImage();
     salvaImmagine(profilo, "editor-outline.png");
 
@@ -363,7 +364,7 @@ TEST_F(EditorUi, PicturesOfTheEditorAndItsDialogs)
     panel::frmCaricaModello scelta(w);
     scelta.Form_Load();
     scelta.show();
-    QTest::qWait(30);
+    ASSERT_TRUE(tavix::test::handlePostedWork());
     QImage sopra = profilo.copy();
     {
         QPainter p(&sopra);
@@ -383,7 +384,7 @@ TEST_F(EditorUi, PictureOfTheEditorAfterADxfImport)
     ui::SetOpenFilePresenter([&file](const ui::OpenFileRequest&) { return file; });
     w->mnuFiImport_Click();
     ui::SetOpenFilePresenter({});
-    QTest::qWait(30);
+    ASSERT_TRUE(tavix::test::handlePostedWork());
     EXPECT_TRUE(w->optPagina[0]->isChecked());
     salvaImmagine(w->grab().toImage(), "editor-after-dxf-import.png");
     documento().Modificato = false;

@@ -7,11 +7,11 @@
 
 #include "core/Messages.h"
 #include "models/recovery/tests/RecoveryFixture.h"
+#include "tests/support/Events.h"
 #include "tests/support/TestApp.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,19 +50,13 @@ protected:
     }
     static void attendi(frmRecuperaModelli& d)
     {
-        QElapsedTimer t;
-        t.start();
-        while (d.ricercaInCorso() && t.elapsed() < 10000)
-            QTest::qWait(5);
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.ricercaInCorso(); }, test::kWaitLimitMs));
     }
     // Lists the models of the path in the box, and waits for the listing.
     static void elenca(frmRecuperaModelli& d)
     {
         d.cmdListModelli_Click();
-        QElapsedTimer t;
-        t.start();
-        while (d.letturaInCorso() && t.elapsed() < 30000)
-            QTest::qWait(5);
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.letturaInCorso(); }, test::kWaitLimitMs));
     }
     static QList<Qt::CheckState> spunte(const frmRecuperaModelli& d)
     {
@@ -251,10 +245,8 @@ TEST_F(DialogTest, AHungReaderLeavesTheWindowLiveAndStopOrClosingEndsIt)
         EXPECT_FALSE(d.cmdListModelli->isEnabled());
         EXPECT_FALSE(d.cmdSearch->isEnabled());
         // The event loop goes on while the reader runs: the timer beats.
-        QElapsedTimer t;
-        t.start();
-        while ((battiti < 5 || !QFile::exists(lavoro + QStringLiteral("/pid"))) && t.elapsed() < 15000)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return battiti >= 5 && QFile::exists(lavoro + QStringLiteral("/pid")); },
+                                    test::kWaitLimitMs));
         ASSERT_GE(battiti, 5);
         const pid_t pid = static_cast<pid_t>(leggi(lavoro + QStringLiteral("/pid")).trimmed().toInt());
         const QString copia = QString::fromUtf8(leggi(lavoro + QStringLiteral("/copia")).trimmed());
@@ -273,7 +265,9 @@ TEST_F(DialogTest, AHungReaderLeavesTheWindowLiveAndStopOrClosingEndsIt)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(d.cmdListModelli->isEnabled());
         EXPECT_FALSE(d.cmdBreak->isEnabled());
-        QTest::qWait(50);  // nothing comes after the stop
+        // Nothing comes after the stop: the reader is gone, and what was
+        // queued until now (a late end of the reading among it) has run.
+        ASSERT_TRUE(test::handlePostedWork(2));
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
         EXPECT_EQ(d.ListView1->count(), 0);
     }

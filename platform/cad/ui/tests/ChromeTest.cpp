@@ -3,6 +3,7 @@
 
 #include "platform/cad/Codes.h"
 #include "platform/cad/ui/tests/TestHandler.h"
+#include "tests/support/Events.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,8 +102,7 @@ TEST_F(ChromeTest, ButtonsGivenBeforeTheToolbarGoToTheNextOne)
     auto other = std::make_unique<QWidget>();
     int w = 0, h = 0;
     vlToolBarCreate(other.get(), 4872, 0, 0, 200, 28, w, h);
-    QCoreApplication::processEvents();
-    QTest::qWait(5);
+    ASSERT_TRUE(tavix::test::handlePostedWork());
     vlToolBarButton(cmd::Print);
     vlToolBarButton(0);
     vlToolBarButton(cmd::ZoomAll);
