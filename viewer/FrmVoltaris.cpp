@@ -181,8 +181,7 @@ void FrmVoltaris::cellClick(int row)
 {
     const QString reader = findPdfReader(state_.config.pdfReader);
     if (reader.isEmpty()) {
-        FrmAcro dialog(state_, this);
-        dialog.exec();
+        mostraLettoreMancante();
         return;
     }
     if (row < 0 || row >= state_.sbarre.size())
@@ -192,10 +191,23 @@ void FrmVoltaris::cellClick(int row)
         ShowMessage(state_.messaggi.mess(11) + u'\n' + document);
         return;
     }
-    const StartResult started = StartReader(reader, document);
+    // The desktop's opener says only when it ends whether an application
+    // took the document; without one, the window says what a missing reader says.
+    const StartResult started = state_.config.pdfReader.isEmpty() ? StartOpener(reader, document, this,
+                                                                                [this](bool foundNoApplication) {
+                                                                                    if (foundNoApplication)
+                                                                                        mostraLettoreMancante();
+                                                                                })
+                                                                  : StartReader(reader, document);
     if (!started.started)
         ShowMessage(ErrorTextB(started.number, started.description, QStringLiteral("Tabulo1_CellClick"),
                                ModuleKind::Form, QStringLiteral("frmVoltaris")));
+}
+
+void FrmVoltaris::mostraLettoreMancante()
+{
+    FrmAcro dialog(state_, this);
+    dialog.exec();
 }
 
 void FrmVoltaris::mouseEnterRow(int row)

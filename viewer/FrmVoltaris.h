@@ -2,7 +2,8 @@
 // The document window: the busbar table's entries in a grid (two green text
 // columns and the profile picture), the row under the mouse highlighted with
 // a pointing hand; a click opens the row's document in the PDF reader
-// without waiting for it, or shows frmAcro when there is no reader.
+// without waiting for it, or shows frmAcro when there is no reader (also
+// when the desktop's opener ends saying it found no application).
 //
 // Grid rows are numbered from 0; the header row is -1. Row r shows entry r.
 
@@ -39,6 +40,8 @@ private:
     void riempiLista();
     void hoverOver(int row);
     void fitColumns();
+    // frmAcro: no reader, or the desktop's opener found no application.
+    void mostraLettoreMancante();
 
     const Lintor& state_;
     QTableWidget* tabulo1_ = nullptr;

@@ -3,6 +3,8 @@
 // the document paths.
 
 #include "platform/settings/TextCodec.h"
+#include "tests/support/Events.h"
+#include "tests/support/TestApp.h"
 #include "viewer/BusbarTable.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Configuration.h"
@@ -13,6 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +301,46 @@ TEST(LintorPdfReader, LookupTable)
     EXPECT_EQ(findPdfReader("okular", {empty.path()}), "okular");  // a name, looked up when it starts
     EXPECT_EQ(findPdfReader("", {withXdg.path()}), xdg);
     EXPECT_EQ(findPdfReader("", {empty.path()}), "");
+}
+
+// The desktop's opener says by its exit status whether it found an
+// application for the document: only "no method available" is a missing
+// reader; an application that failed, or an opener that crashed, is not.
+TEST(LintorPdfReader, TheOpenersStatusSaysWhetherItFoundAnApplication)
+{
+    tavix::test::app();
+    QTemporaryDir dir;
+    const QString opener = dir.filePath("xdg-open");
+    const struct {
+        const char* script;
+        bool foundNoApplication;
+    } cases[] = {
+        {"exit 0", false},
+        {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", true},
+        {"exit 4", false},
+        {"kill -9 $$", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        QFile f(opener);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QObject context;
+        std::optional<bool> ended;
+        const StartResult r =
+            StartOpener(opener, dir.filePath("Scheda 630.pdf"), &context, [&ended](bool none) { ended = none; });
+        ASSERT_TRUE(r.started);
+        EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended.has_value(); }, tavix::test::kWaitLimitMs));
+        EXPECT_EQ(ended, std::optional<bool>(c.foundNoApplication));
+        EXPECT_EQ(OpenersRunning(), 0);
+    }
+    // One that cannot be started says so at once, as a reader does.
+    QObject context;
+    const StartResult r = StartOpener(dir.filePath("missing"), dir.filePath("a.pdf"), &context, {});
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(r.number, ENOENT);
 }
 
 TEST(LintorPdfReader, DocumentPaths)

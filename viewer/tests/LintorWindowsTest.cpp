@@ -3,10 +3,12 @@
 // start the reader (recorded by a fake reader), frmAcro and its download
 // button, and the previews of both windows.
 
+#include "tests/support/Events.h"
 #include "tests/support/TestApp.h"
 #include "viewer/FrmAcro.h"
 #include "viewer/FrmVoltaris.h"
 #include "viewer/LintorMain.h"
+#include "viewer/PdfReader.h"
 #include "viewer/Startup.h"
 #include "viewer/tests/LintorFixture.h"
 
@@ -14,7 +16,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -49,6 +53,11 @@ protected:
         tavix::test::app();
         QFile::remove(fx.readerOutput());
     }
+    // A desktop opener a test started ends before the next test.
+    void TearDown() override
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return OpenersRunning() == 0; }, tavix::test::kWaitLimitMs));
+    }
 
     std::unique_ptr<FrmVoltaris> start(const QStringList& arguments = {"DaCX", "/2"})
     {
@@ -75,8 +84,9 @@ protected:
         QApplication::sendEvent(widget, &move);
     }
 
-    // Runs check on the first modal dialog that opens during action, then closes it.
-    bool withModal(const std::function<void()>& action, const std::function<void(FrmAcro&)>& check)
+    // Runs check on the first modal dialog that opens during action (or,
+    // later, after it, until it opens), then closes it.
+    bool withModal(const std::function<void()>& action, const std::function<void(FrmAcro&)>& check, bool later = false)
     {
         bool seen = false;
         QTimer timer;
@@ -91,6 +101,9 @@ protected:
         });
         timer.start();
         action();
+        if (later) {
+            EXPECT_TRUE(QTest::qWaitFor([&seen] { return seen; }, tavix::test::kWaitLimitMs));
+        }
         timer.stop();
         return seen;
     }
@@ -247,7 +260,7 @@ TEST_F(LintorWindows, HoverHighlightsTheRowUnderThePointer)
     moveTo(viewport, cellCenter(*w, 4, 1));
     EXPECT_EQ(w->highlightedRow(), 4);
     EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
-    QTest::qWait(20);
+    ASSERT_TRUE(tavix::test::handlePostedWork());
     QDir().mkpath(kPreviews);
     EXPECT_TRUE(w->grab().save(kPreviews + "/frmVoltaris-hover.png"));
     moveTo(w->grid()->horizontalHeader()->viewport(), QPoint(10, 5));  // onto the header
@@ -354,6 +367,37 @@ TEST_F(LintorWindows, NoReaderShowsFrmAcroAndItsButtonOpensTheDownloadPage)
                                          QUrl("https://lettore.example/products/acrobat/readstep2.html")}));
     EXPECT_TRUE(fx.messages.isEmpty());
     EXPECT_FALSE(fx.readerRan(100));
+}
+
+// With no PDF application on the desktop, xdg-open says "no method
+// available" and ends with status 3: the window says what a missing reader says.
+TEST_F(LintorWindows, AnOpenerThatFindsNoApplicationShowsFrmAcro)
+{
+    fx.removeKey("PDF_READER");
+    fx.write("xdgbin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$LINTOR_TEST_OUT\"\n"
+                                "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    QFile::setPermissions(fx.path("xdgbin/xdg-open"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", fx.path("xdgbin").toLocal8Bit());
+    auto w = start();
+    ASSERT_TRUE(w);
+    const bool seen = withModal([&] { clickCell(*w, 1, 0); },
+                                [&](FrmAcro& dialog) {
+                                    EXPECT_TRUE(dialog.isModal());
+                                    EXPECT_EQ(dialog.findChild<QLabel*>("Label1")->text(),
+                                              "Per la visualizzazione dei documenti occorre un lettore PDF (ad "
+                                              "esempio Acrobat Reader).");
+                                    QDir().mkpath(kPreviews);
+                                    QImage picture = w->grab().toImage();
+                                    QPainter(&picture).drawImage(60, 150, dialog.grab().toImage());
+                                    EXPECT_TRUE(picture.save(kPreviews + "/frmAcro-after-opener.png"));
+                                },
+                                true);
+    qputenv("PATH", savedPath);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(fx.readerArguments(), QStringList{fx.path("PDF/Ita/Scheda1250.pdf")});
+    EXPECT_TRUE(fx.messages.isEmpty()) << fx.messages.join('|').toStdString();
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(LintorWindows, EnglishDownloadPageAndAMissingHost)
