@@ -10,6 +10,19 @@ if(TAVIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The distribution's hardening of the optimized builds, what users and the
+# packages run, as dpkg-buildflags gives it with hardening=+all (position-
+# independent executables are the compiler's default): a stack protector,
+# format checks, source fortification (which needs optimization), and full
+# RELRO with immediate binding. The sanitized build checks more without it.
+if(TAVIX_HARDEN AND NOT TAVIX_SANITIZE)
+  set(_optimized $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+  foreach(flag IN ITEMS -fstack-protector-strong -Wformat -Werror=format-security -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    add_compile_options($<${_optimized}:${flag}>)
+  endforeach()
+  add_link_options($<${_optimized}:-Wl,-z,relro> $<${_optimized}:-Wl,-z,now>)
+endif()
+
 # tavix_library(<name> [STATIC|SHARED] SOURCES ... [LIBS ...])
 # A library of one folder, warnings on, headers reachable as "folder/Header.h"
 # from the repository root.
@@ -55,3 +68,56 @@ macro(tavix_add_tests)
     add_subdirectory(tests)
   endif()
 endmacro()
+
+# The executable targets of dir and of every folder below it.
+function(_tavix_executables dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _tavix_executables(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# tavix_release_checks()
+# Tests of what only an optimized build shows, labelled "release" (the test
+# command runs them in its release build; the debug build's suite holds
+# every other test):
+#   Hardening         every program and library of the program folder
+#                     carries the hardening above
+#   Benchmark.<name>  each benchmark executable, found by what it links,
+#                     runs all its benchmarks once, briefly, without error
+# Called once, at the end of the top-level list file, when every target exists.
+function(tavix_release_checks)
+  if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" OR TAVIX_SANITIZE)
+    return()
+  endif()
+  if(TAVIX_HARDEN)
+    add_test(NAME Hardening COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-hardening.sh ${TAVIX_PROGRAM_DIR})
+    set_tests_properties(Hardening PROPERTIES LABELS release)
+  endif()
+  if(NOT TAVIX_BENCHMARKS)
+    return()
+  endif()
+  _tavix_executables(${PROJECT_SOURCE_DIR} executables)
+  foreach(t IN LISTS executables)
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(NOT "benchmark::benchmark" IN_LIST libs)
+      continue()
+    endif()
+    add_test(NAME Benchmark.${t} COMMAND ${t} --benchmark_min_time=0.01)
+    # A benchmark that stops with an error still ends with status 0.
+    set_tests_properties(Benchmark.${t} PROPERTIES
+      LABELS release
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+  endforeach()
+endfunction()

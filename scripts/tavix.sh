@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Tavix and builds, runs or tests it.
 #   scripts/tavix.sh run    install what is missing, build, start Tavix
-#   scripts/tavix.sh test   install what is missing, build with sanitizers, run every test
+#   scripts/tavix.sh test   install what is missing, build with sanitizers and run every
+#                           test, build the release with tests and benchmarks and run
+#                           each benchmark once
 #   scripts/tavix.sh deb    install what is missing, build the Debian packages (build-deb/)
+# Builds use JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) parallel jobs, one per processor by default.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -57,7 +60,9 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs of the builds and test runs: JOBS, else CMake's own
+# CMAKE_BUILD_PARALLEL_LEVEL, else one per processor.
+jobs() { echo "${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}}"; }
 
 build() {  # build <dir> <cmake args...>
   local dir="$1"; shift
@@ -77,12 +82,18 @@ case "${1:-}" in
   test)
     install_packages
     build build-test -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_TESTS=ON -DTAVIX_WERROR=ON
+    # What users and the benchmarks build: optimized, hardened, tests and
+    # benchmarks included, warnings as errors (the optimizer warns of more).
+    build build-rel -DCMAKE_BUILD_TYPE=Release -DTAVIX_TESTS=ON -DTAVIX_BENCHMARKS=ON -DTAVIX_WERROR=ON
     # Steps that must run before the test suite (fuzzing with a separate
     # clang build, for example); each fails the run on its own.
     for step in scripts/pre-test.d/*.sh; do
       [ -e "$step" ] && bash "$step"
     done
+    # Every test, under the sanitizers.
     ctest --test-dir build-test --output-on-failure -j "$(jobs)" --timeout 600
+    # The release build's own checks: its hardening, and each benchmark once.
+    ctest --test-dir build-rel -L release --output-on-failure --timeout 600
     ;;
   deb)
     install_packages
