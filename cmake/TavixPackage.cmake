@@ -33,10 +33,14 @@ panels into batteries and sends them to Zebo by e-mail. It comes with the
 cut-out model editor and the Lintor busbar document viewer.")
 # The shared libraries the programs link are found by dpkg-shlibdeps (KelvoText
 # in the build's program folder, its package named by the dependency above);
-# these are what they use otherwise: the interface font and the desktop's opener.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${TAVIX_PROGRAM_DIR})
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
+# these are what they use otherwise: the interface font, the desktop's
+# opener and Qt's own translations (without them the Italian program's file
+# dialogs are in English; Qt only recommends them). Lintor opens its
+# documents in a PDF viewer.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, qt6-translations-l10n")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "evince | pdf-viewer")
 
 set(KELVOTEXT_DESCRIPTION
 "KelvoText holds MyText, a Qt Widgets text box for numbers: it reads a point
@@ -55,6 +59,12 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/package/triggers)
+# kelvotext-reg, which registers the library, came with the programs up to 2.0.0.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_REPLACES "tavix (<= 2.0.0)")
+# CPack adds maintainer scripts calling ldconfig to every package with a
+# shared object under /usr/lib: the library's trigger above does that work,
+# and the programs' mail module is no library the linker looks for.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DropLdconfigScripts.cmake)
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libkelvotext-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
