@@ -2,6 +2,7 @@
 # out of each Debian package the maintainer scripts that only call ldconfig,
 # which CPack writes for any shared object under /usr/lib, and builds the
 # package again. A script that does anything else stays.
+cmake_policy(SET CMP0007 NEW)  # an empty line is a list element
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   if(NOT deb MATCHES "\\.deb$")
