@@ -2,7 +2,6 @@
 
 #include "core/FixedDialog.h"
 #include "core/Messages.h"
-#include "core/SharedGeometry.h"
 #include "drawing/UserPrompts.h"
 #include "drawing/move/ErroreCorrente.h"
 #include "drawing/move/ParteDialogo.h"

@@ -20,6 +20,7 @@
 //    spelt out nor through `using namespace cad`, a namespace alias or a
 //    declaration inside `namespace cad { … }`.
 
+#include "LayerTable.h"
 #include "SourceText.h"
 
 #include <algorithm>
@@ -39,120 +40,8 @@
 
 namespace {
 
+using namespace architecture;
 namespace fs = std::filesystem;
-using architecture::CodeOf;
-using architecture::IsTestCode;
-
-// The top folders of the tree that hold code.
-const std::set<std::string>& SourceRoots()
-{
-    static const std::set<std::string> roots{"platform", "geometry", "numeric_entry", "core",    "drawing",
-                                             "host",     "panel",    "models",        "battery", "viewer",
-                                             "shell",    "data",     "tests"};
-    return roots;
-}
-
-// Group → the groups it may include, from the ground up.
-const std::map<std::string, std::set<std::string>>& Layers()
-{
-    auto with = [](std::set<std::string> s, std::initializer_list<const char*> more) {
-        for (const char* m : more)
-            s.insert(m);
-        return s;
-    };
-    static const std::set<std::string> ground{"platform/settings", "platform/db",  "platform/cad", "platform/cad/ui",
-                                              "platform/mail",     "platform/zip", "geometry",     "numeric_entry"};
-    // What every subsystem is built on: the ground, the base, the engine
-    // bridge with its moves, and the window kit.
-    static const std::set<std::string> kit = with(ground, {"core", "drawing", "drawing/move", "host"});
-    static const std::map<std::string, std::set<std::string>> table{
-        // The ground: our own platform layers, plane geometry, the numeric entry control.
-        {"platform/settings", {}},
-        {"platform/db", {}},
-        {"platform/cad", {}},
-        {"platform/cad/ui", {"platform/cad"}},
-        {"platform/mail", {}},
-        {"platform/zip", {}},
-        {"geometry", {}},
-        {"numeric_entry", {}},
-        // The program's base: shared state, messages, error boxes, paths, start-up settings.
-        {"core", {"platform/settings", "platform/db", "geometry"}},
-        // The engine bridge, the moves built on it, and the kit every subsystem window is built with.
-        {"drawing", with(ground, {"core"})},
-        {"drawing/move", with(ground, {"core", "drawing"})},
-        {"host", with(ground, {"core"})},
-        // The subsystems. Within each, the sub-folders stand in this order:
-        // templates below the panel window; the model library's core below
-        // its editor and its recovery; sending below the battery window.
-        {"panel/templates", kit},
-        {"panel", with(kit, {"panel/templates"})},
-        {"models/core", with(kit, {"panel/templates"})},
-        {"models/editor", with(kit, {"panel/templates", "models/core"})},
-        {"models/recovery", with(kit, {"models/core"})},
-        {"battery/dispatch", kit},
-        {"battery", with(kit, {"battery/dispatch"})},
-        {"viewer", with(ground, {"core", "host"})},
-        // The application on top.
-        {"shell", with(kit, {"panel", "panel/templates", "models/core", "models/editor", "models/recovery", "battery",
-                             "battery/dispatch", "viewer"})},
-        // Build tools for the shipped data.
-        {"data", with(ground, {"core"})},
-        // The shared test main.
-        {"tests", {}},
-    };
-    return table;
-}
-
-// The headers of platform/cad that program code above platform/ may include:
-// the facade, the named codes and texts, and the window layer's installer.
-const std::set<std::string>& EngineDoors()
-{
-    static const std::set<std::string> doors{"platform/cad/vl.h", "platform/cad/Codes.h", "platform/cad/EngineTexts.h",
-                                             "platform/cad/ui/Chrome.h"};
-    return doors;
-}
-
-// The group a repository path belongs to: the longest table key it starts with.
-std::string GroupOf(const std::string& path)
-{
-    std::string best;
-    for (const auto& [group, allowed] : Layers()) {
-        (void)allowed;
-        if ((path == group || path.rfind(group + "/", 0) == 0) && group.size() > best.size())
-            best = group;
-    }
-    return best;
-}
-
-std::string FirstComponent(const fs::path& p)
-{
-    return p.empty() ? std::string() : p.begin()->generic_string();
-}
-
-// The repository path an include names, normalised; nullopt for a header
-// that is not the tree's (a system or library header, angled). A path that
-// climbs out of the tree comes back starting with "..".
-std::optional<std::string> Resolve(const fs::path& root, const std::string& file, const std::string& target,
-                                   bool angled)
-{
-    const fs::path written(target);
-    if (angled) {
-        const fs::path normal = written.lexically_normal();
-        if (!SourceRoots().count(FirstComponent(written)) && !SourceRoots().count(FirstComponent(normal)))
-            return std::nullopt;
-        return normal.generic_string();
-    }
-    const fs::path beside = (fs::path(file).parent_path() / written).lexically_normal();
-    const bool relative = target.rfind("./", 0) == 0 || target.rfind("../", 0) == 0;
-    if (relative || target.find('/') == std::string::npos || fs::exists(root / beside))
-        return beside.generic_string();
-    return written.lexically_normal().generic_string();
-}
-
-struct Finding {
-    std::string file, include, why;
-    bool operator==(const Finding& o) const { return file == o.file && include == o.include && why == o.why; }
-};
 
 // The ways code above the engine could name its inside without the words
 // "cad::Engine": opening the namespace, an alias, or a declaration inside it.
@@ -228,10 +117,8 @@ std::vector<Finding> Check(const fs::path& root)
             out.push_back(std::move(f));
     };
     static const std::regex include(R"re(^\s*#\s*include\s*([<"])([^>"]+)[>"])re");
-    for (const std::string& top : SourceRoots()) {
-        if (!fs::exists(root / top))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+    for (const fs::path& top : CodeFolders(root)) {
+        for (const auto& entry : fs::recursive_directory_iterator(top)) {
             if (!entry.is_regular_file())
                 continue;
             const std::string ext = entry.path().extension().string();
@@ -288,14 +175,6 @@ std::vector<Finding> Check(const fs::path& root)
     return out;
 }
 
-std::string Describe(const std::vector<Finding>& findings)
-{
-    std::ostringstream s;
-    for (const Finding& f : findings)
-        s << f.file << (f.include.empty() ? "" : ": #include \"" + f.include + "\"") << ": " << f.why << "\n";
-    return s.str();
-}
-
 TEST(Layering, EveryIncludePointsDownTheLayerTable)
 {
     const auto findings = Check(fs::path(TAVIX_SOURCE_DIR));
@@ -333,11 +212,12 @@ TEST(Layering, TheCheckFindsUpwardSidewaysAndUnknownIncludes)
          {"panel/Down.cpp", "  #  include \"drawing/Zone.h\"\n"},
          {"panel/tests/Fixture.h", "#include \"tests/support/TestApp.h\"\n#include \"geometry/tests/Layouts.h\"\n"},
          {"panel/Leak.cpp", "#include \"panel/tests/Fixture.h\"\n#include \"geometry/tests/Layouts.h\"\n"},
-         {"shell/Odd.cpp", "#include \"elsewhere/Thing.h\"\n"}});
+         {"shell/Odd.cpp", "#include \"elsewhere/Thing.h\"\n"},
+         {"extra/Thing.cpp", "int thing();\n"}});
     const std::vector<std::string> want{
-        "battery/Sideways.cpp -> panel/PanelWindow.h", "geometry/Up.cpp -> core/VarGlob.h",
-        "panel/Leak.cpp -> geometry/tests/Layouts.h",  "panel/Leak.cpp -> panel/tests/Fixture.h",
-        "shell/Odd.cpp -> elsewhere/Thing.h",
+        "battery/Sideways.cpp -> panel/PanelWindow.h", "extra/Thing.cpp -> its folder has no place in the layer table",
+        "geometry/Up.cpp -> core/VarGlob.h",           "panel/Leak.cpp -> geometry/tests/Layouts.h",
+        "panel/Leak.cpp -> panel/tests/Fixture.h",     "shell/Odd.cpp -> elsewhere/Thing.h",
     };
     EXPECT_EQ(got, want);
 }

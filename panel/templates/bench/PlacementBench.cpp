@@ -1,7 +1,6 @@
 // Time of placing a row of 99 template copies: every copy checked against
 // the usable zone, then all inserted.
 
-#include "core/SharedGeometry.h"
 #include "core/VarGlob.h"
 #include "drawing/DocumentoPannello.h"
 #include "panel/templates/ComandoMaschera.h"
