@@ -19,6 +19,12 @@ const QStringList& modelTables()
     return t;
 }
 
+// The model id's column of a model table.
+QString colonnaId(const QString& table)
+{
+    return table == u"GraficaModelli" ? QStringLiteral("IDmodello") : QStringLiteral("ID");
+}
+
 }  // namespace
 
 // Rows are copied by position, so the column lists must agree in count and
@@ -132,6 +138,7 @@ void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QStri
         t.rollback();
         throw Failure(e.number(), Mess(MsgPersonaleNonScritto) + u'\n' + pers.path() + u'\n' + motivo(e));
     }
+    const std::pair<QString, int> modello{tabella, id};
     try {
         t.commit();
     } catch (const Failure& e) {
@@ -140,10 +147,15 @@ void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QStri
         try {
             copiaModello(main, pers, tabella, id);
         } catch (const Failure&) {
+            // The personal database keeps the change: the write-back at exit
+            // must not take it away again.
+            g.ModelliSoloPersonali.insert(modello);
             throw Failure(e.number(), e.description() + u'\n' + Mess(MsgPersonaleGiaCambiato));
         }
+        g.ModelliSoloPersonali.erase(modello);
         throw;
     }
+    g.ModelliSoloPersonali.erase(modello);
 }
 
 bool CopyRec(const db::Recordset& src, db::Recordset& dst)
@@ -189,6 +201,7 @@ bool AccodaModelli()
             appendRows(pers, table, main, table);
         t.commit();
         g.FusioneModelliFallita = false;
+        g.ModelliSoloPersonali.clear();  // main has the personal database's models now
         return true;
     } catch (const db::DbError& e) {
         g.FusioneModelliFallita = true;
@@ -196,6 +209,34 @@ bool AccodaModelli()
         return false;
     }
 }
+
+namespace {
+
+// The ids of the user's models that the personal database holds ahead of
+// the main one, for one table (GraficaModelli: those of either model table).
+std::set<int> soloPersonali(const QString& table)
+{
+    std::set<int> ids;
+    for (const auto& [t, id] : Glob().ModelliSoloPersonali)
+        if (table == u"GraficaModelli" || t == table)
+            ids.insert(id);
+    return ids;
+}
+
+// "<keyword> <column> NOT IN (?, ...)" with its parameters; "" when ids is empty.
+QString fuoriDa(const char* keyword, const QString& column, const std::set<int>& ids, db::Params& params)
+{
+    if (ids.empty())
+        return QString();
+    QStringList marks;
+    for (int id : ids) {
+        marks << QStringLiteral("?");
+        params.emplace_back(id);
+    }
+    return QStringLiteral(" %1 %2 NOT IN (%3)").arg(QLatin1String(keyword), column, marks.join(u','));
+}
+
+}  // namespace
 
 bool MetteModelliInLoc()
 {
@@ -217,16 +258,23 @@ bool MetteModelliInLoc()
         db::Database& pers = *g.DbPersonale;
         ControllaStesseColonne(main, pers);
 
+        // Every table is replaced by main's user models, except the rows of
+        // models whose change only the personal database holds.
         db::Transaction t(pers);
-        pers.execute(QStringLiteral("DELETE * FROM GraficaModelli"));
-        pers.execute(QStringLiteral("DELETE * FROM Modelli "));
-        pers.execute(QStringLiteral("DELETE * FROM Modelli_eng "));
+        const QStringList& tables = modelTables();
+        for (const QString& table : {tables[2], tables[0], tables[1]}) {
+            db::Params params;
+            const QString where = fuoriDa("WHERE", colonnaId(table), soloPersonali(table), params);
+            pers.execute(QStringLiteral("DELETE * FROM ") + table + (where.isEmpty() ? QStringLiteral(" ") : where),
+                         params);
+        }
         procedure = QStringLiteral("AccodaRecords");
-        appendRows(main, QStringLiteral("SELECT * FROM Modelli WHERE ID >=100000"), pers, QStringLiteral("Modelli"));
-        appendRows(main, QStringLiteral("SELECT * FROM Modelli_eng WHERE ID >=100000"), pers,
-                   QStringLiteral("Modelli_eng"));
-        appendRows(main, QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello >=100000"), pers,
-                   QStringLiteral("GraficaModelli"));
+        for (const QString& table : tables) {
+            db::Params params;
+            const QString source = QStringLiteral("SELECT * FROM %1 WHERE %2 >=100000").arg(table, colonnaId(table))
+                                   + fuoriDa("AND", colonnaId(table), soloPersonali(table), params);
+            appendRows(main, source, pers, table, params);
+        }
         t.commit();
         return true;
     } catch (const db::DbError& e) {

@@ -25,7 +25,9 @@ inline constexpr int ErrModelliNonUniti = 20001;
 bool AccodaModelli();
 
 // Normal exit: replaces the personal database's model tables by the main
-// database's models with ids from 100000. Skipped (and the user told) when
+// database's models with ids from 100000, except the models whose change
+// only the personal database holds (VarGlob::ModelliSoloPersonali), whose
+// rows stay as they are there. Skipped (and the user told) when
 // the start-up merge failed; on failure the personal database is left as
 // it was and the error is shown. Returns true on success.
 bool MetteModelliInLoc();
@@ -48,7 +50,10 @@ inline constexpr int MsgPersonaleGiaCambiato = 21415;
 // the wait, the start-up merge failed), t is rolled back, so that neither
 // database changed, and tavix::Failure is thrown whose text names the
 // personal database's file and the reason. When main then refuses its own
-// commit, the personal copy is put back as main has it. Other ids, or no
+// commit, the personal copy is put back as main has it; when that fails too
+// the personal database keeps the change, and the model is noted so that
+// the write-back at exit keeps it (MsgPersonaleGiaCambiato says it comes back at the
+// next start). Other ids, or no
 // personal database open: t is committed alone.
 void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QString& tabella, int id);
 
