@@ -38,9 +38,8 @@ void ControllaStesseColonne(db::Database& a, db::Database& b)
         for (qsizetype i = 0; same && i < ca.size(); ++i)
             same = ca[i].compare(cb[i], Qt::CaseInsensitive) == 0;
         if (!same)
-            throw db::DbError(
-                db::code::SchemaMismatch,
-                QStringLiteral("The table %1 has different columns in %2 and %3").arg(table, a.path(), b.path()));
+            throw db::DbError(db::code::SchemaMismatch,
+                              Mess(MsgColonneDiverse) + u'\n' + table + u'\n' + a.path() + u'\n' + b.path());
     }
 }
 
@@ -54,11 +53,12 @@ void appendRows(db::Database& srcDb, const QString& source, db::Database& dstDb,
     auto in = srcDb.openRecordset(source, db::Kind::Snapshot, db::ForwardOnly, params);
     auto out = dstDb.openRecordset(dstTable, db::Kind::Dynaset, db::AppendOnly);
     if (in->fieldCount() != out->fieldCount())
-        throw db::DbError(db::code::SchemaMismatch, QStringLiteral("%1 has %2 columns, %3 has %4")
-                                                        .arg(source)
-                                                        .arg(in->fieldCount())
-                                                        .arg(dstTable)
-                                                        .arg(out->fieldCount()));
+        throw db::DbError(db::code::SchemaMismatch, Mess(MsgColonneDiverse)
+                                                        + QStringLiteral("\n%1 (%2)\n%3 (%4)")
+                                                              .arg(source)
+                                                              .arg(in->fieldCount())
+                                                              .arg(dstTable)
+                                                              .arg(out->fieldCount()));
     for (; !in->eof(); in->moveNext()) {
         out->addNew();
         CopyRec(*in, *out);
@@ -70,7 +70,7 @@ void appendRows(db::Database& srcDb, const QString& source, db::Database& dstDb,
 
 void report(const db::DbError& e, const QString& procedure)
 {
-    ShowErrorB(e.number(), e.description(), procedure, ModuleKind::Modulo, kModule);
+    ShowErrorB(e.number(), TestoFallimento(e), procedure, ModuleKind::Modulo, kModule);
 }
 
 void requireOpen(const std::shared_ptr<db::Database>& d)
@@ -100,15 +100,11 @@ void copiaModello(db::Database& main, db::Database& pers, const QString& tabella
 
 // The reason of a failed write: in the user's words when it is one a user
 // can act on (the number in the box still tells the engine's code), else
-// the engine's own text.
+// the failure's own text.
 QString motivo(const Failure& e)
 {
-    switch (e.number() & 0xff) {
-    case db::engine::ReadOnly: return Mess(MsgFileSolaLettura);
-    case db::engine::Full: return Mess(MsgDiscoPieno);
-    case db::engine::Busy: return Mess(MsgFileBloccato);
-    default: return e.description();
-    }
+    const QString cause = TestoCausa(e.cause());
+    return cause.isEmpty() ? e.description() : cause;
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QStri
             // The personal database keeps the change: the write-back at exit
             // must not take it away again.
             g.ModelliSoloPersonali.insert(modello);
-            throw Failure(e.number(), e.description() + u'\n' + Mess(MsgPersonaleGiaCambiato));
+            throw Failure(e.number(), TestoFallimento(e) + u'\n' + Mess(MsgPersonaleGiaCambiato));
         }
         g.ModelliSoloPersonali.erase(modello);
         throw;
@@ -244,10 +240,8 @@ bool MetteModelliInLoc()
     if (g.FusioneModelliFallita) {
         // The main database may lack some of the user's models: writing it
         // back would lose them for good.
-        ShowErrorB(ErrModelliNonUniti,
-                   QStringLiteral("The personal models were not loaded at start-up; "
-                                  "the personal models database is left unchanged"),
-                   QStringLiteral("MetteModelliInLoc"), ModuleKind::Modulo, kModule);
+        ShowErrorB(ErrModelliNonUniti, Mess(MsgScritturaSaltata), QStringLiteral("MetteModelliInLoc"),
+                   ModuleKind::Modulo, kModule);
         return false;
     }
     QString procedure = QStringLiteral("MetteModelliInLoc");

@@ -5,6 +5,8 @@
 // them made in both at once. Every move is all or nothing, so that a
 // failure never leaves either database with part of the user's models.
 
+#include "core/Errors.h"
+
 #include <QString>
 
 namespace tavix {
@@ -34,11 +36,13 @@ bool MetteModelliInLoc();
 
 // Messages of a change that the personal database cannot take.
 inline constexpr int MsgPersonaleNonScritto = 21410;  // then the file and the reason
-inline constexpr int MsgFileSolaLettura = 21411;
-inline constexpr int MsgDiscoPieno = 21412;
-inline constexpr int MsgFileBloccato = 21413;
+// (its reasons: MsgFileSolaLettura, MsgDiscoPieno, MsgFileBloccato, core/Errors.h)
 inline constexpr int MsgModelliNonCaricati = 21414;  // then the file
 inline constexpr int MsgPersonaleGiaCambiato = 21415;
+// The write-back at exit skipped after a failed merge.
+inline constexpr int MsgScritturaSaltata = 21435;
+// Two model tables that must match do not (then the tables and files).
+inline constexpr int MsgColonneDiverse = 21436;
 
 // Ends a change to model id of tabella ("Modelli" or "Modelli_eng") made
 // in t, the main database's open outermost transaction: a change that only

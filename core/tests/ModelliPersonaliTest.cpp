@@ -189,11 +189,8 @@ TEST_F(ModelliPersonaliTest, FailedMergeSkipsTheWriteBack)
     EXPECT_FALSE(MetteModelliInLoc());
     EXPECT_EQ(content(pers()), personal);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(
-        errors[0],
-        ErrorTextB(ErrModelliNonUniti,
-                   "The personal models were not loaded at start-up; the personal models database is left unchanged",
-                   "MetteModelliInLoc", ModuleKind::Modulo, "Module1"));
+    EXPECT_EQ(errors[0], ErrorTextB(ErrModelliNonUniti, Mess(MsgScritturaSaltata), "MetteModelliInLoc",
+                                    ModuleKind::Modulo, "Module1"));
 }
 
 TEST_F(ModelliPersonaliTest, DifferentColumnsAreRefusedBeforeAnythingIsDeleted)
@@ -208,7 +205,7 @@ TEST_F(ModelliPersonaliTest, DifferentColumnsAreRefusedBeforeAnythingIsDeleted)
     EXPECT_EQ(content(main()), mainBefore);  // the stale model was not deleted either
     EXPECT_TRUE(Glob().FusioneModelliFallita);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Error 3367 (The table Modelli_eng has different columns"))
+    EXPECT_TRUE(errors[0].startsWith("Error 3367 (" + Mess(MsgColonneDiverse) + "\nModelli_eng\n" + pers().path()))
         << errors[0].toStdString();
     EXPECT_TRUE(errors[0].endsWith("in procedure AccodaModelli of Modulo Module1"));
 
