@@ -1,5 +1,6 @@
 #include "core/Errors.h"
 
+#include "core/Messages.h"
 #include "core/Seams.h"
 
 #include <QApplication>
@@ -22,9 +23,36 @@ QString ErrorTextA(const QString& procedure, int number, const QString& descript
     return procedure + QStringLiteral("\r\nErrore: ") + QString::number(number) + QStringLiteral("\r\n") + description;
 }
 
+QString TestoCausa(db::Cause cause)
+{
+    switch (cause) {
+    case db::Cause::None: break;
+    case db::Cause::FileMissing: return Mess(MsgFileMancante);
+    case db::Cause::NotADatabase: return Mess(MsgNonDatabase);
+    case db::Cause::OlderFormat: return Mess(MsgFormatoVecchio);
+    case db::Cause::Locked: return Mess(MsgFileBloccato);
+    case db::Cause::DiskFull: return Mess(MsgDiscoPieno);
+    case db::Cause::ReadOnly: return Mess(MsgFileSolaLettura);
+    case db::Cause::CannotOpen: return Mess(MsgFileNonApribile);
+    case db::Cause::Damaged: return Mess(MsgFileDanneggiato);
+    }
+    return QString();
+}
+
+QString TestoFallimento(const Failure& failure)
+{
+    const QString cause = TestoCausa(failure.cause());
+    if (cause.isEmpty())
+        return failure.description();
+    QString text = cause + u'\n' + failure.file();
+    if (!failure.detail().isEmpty())
+        text += QStringLiteral("\n(") + failure.detail() + u')';
+    return text;
+}
+
 void ShowFailure(const QString& procedure, const Failure& failure)
 {
-    ShowError(ErrorTextA(procedure, failure.number(), failure.description()));
+    ShowError(ErrorTextA(procedure, failure.number(), TestoFallimento(failure)));
 }
 
 void ShowCurrentFailure(const QString& procedure, int otherNumber)

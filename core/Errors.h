@@ -14,7 +14,25 @@ namespace tavix {
 // "<procedure>" CRLF "Errore: <n>" CRLF "<description>"
 QString ErrorTextA(const QString& procedure, int number, const QString& description);
 
-// Shape (a) for a failure: ShowError(ErrorTextA(procedure, number, description)).
+// Messages of the common causes why a database cannot be used (db::Cause).
+inline constexpr int MsgFileSolaLettura = 21411;
+inline constexpr int MsgDiscoPieno = 21412;
+inline constexpr int MsgFileBloccato = 21413;
+inline constexpr int MsgFileNonApribile = 21430;
+inline constexpr int MsgNonDatabase = 21431;
+inline constexpr int MsgFileDanneggiato = 21432;
+inline constexpr int MsgFileMancante = 21433;
+inline constexpr int MsgFormatoVecchio = 21434;
+
+// The message of a common cause in the current language; "" for none.
+QString TestoCausa(db::Cause cause);
+
+// What a box says of a failure: for a database failure of a common cause,
+// the cause's message, the file and, in brackets, the engine's own text;
+// otherwise its description.
+QString TestoFallimento(const Failure& failure);
+
+// Shape (a) for a failure: ShowError(ErrorTextA(procedure, number, TestoFallimento(failure))).
 void ShowFailure(const QString& procedure, const Failure& failure);
 // Shape (a) for the exception being handled: a Failure with its number, any
 // other exception or none with `otherNumber` and its text (or "Unknown error").

@@ -19,6 +19,12 @@ const QStringList& modelTables()
     return t;
 }
 
+// The model id's column of a model table.
+QString colonnaId(const QString& table)
+{
+    return table == u"GraficaModelli" ? QStringLiteral("IDmodello") : QStringLiteral("ID");
+}
+
 }  // namespace
 
 // Rows are copied by position, so the column lists must agree in count and
@@ -32,9 +38,8 @@ void ControllaStesseColonne(db::Database& a, db::Database& b)
         for (qsizetype i = 0; same && i < ca.size(); ++i)
             same = ca[i].compare(cb[i], Qt::CaseInsensitive) == 0;
         if (!same)
-            throw db::DbError(
-                db::code::SchemaMismatch,
-                QStringLiteral("The table %1 has different columns in %2 and %3").arg(table, a.path(), b.path()));
+            throw db::DbError(db::code::SchemaMismatch,
+                              Mess(MsgColonneDiverse) + u'\n' + table + u'\n' + a.path() + u'\n' + b.path());
     }
 }
 
@@ -48,11 +53,12 @@ void appendRows(db::Database& srcDb, const QString& source, db::Database& dstDb,
     auto in = srcDb.openRecordset(source, db::Kind::Snapshot, db::ForwardOnly, params);
     auto out = dstDb.openRecordset(dstTable, db::Kind::Dynaset, db::AppendOnly);
     if (in->fieldCount() != out->fieldCount())
-        throw db::DbError(db::code::SchemaMismatch, QStringLiteral("%1 has %2 columns, %3 has %4")
-                                                        .arg(source)
-                                                        .arg(in->fieldCount())
-                                                        .arg(dstTable)
-                                                        .arg(out->fieldCount()));
+        throw db::DbError(db::code::SchemaMismatch, Mess(MsgColonneDiverse)
+                                                        + QStringLiteral("\n%1 (%2)\n%3 (%4)")
+                                                              .arg(source)
+                                                              .arg(in->fieldCount())
+                                                              .arg(dstTable)
+                                                              .arg(out->fieldCount()));
     for (; !in->eof(); in->moveNext()) {
         out->addNew();
         CopyRec(*in, *out);
@@ -64,7 +70,7 @@ void appendRows(db::Database& srcDb, const QString& source, db::Database& dstDb,
 
 void report(const db::DbError& e, const QString& procedure)
 {
-    ShowErrorB(e.number(), e.description(), procedure, ModuleKind::Modulo, kModule);
+    ShowErrorB(e.number(), TestoFallimento(e), procedure, ModuleKind::Modulo, kModule);
 }
 
 void requireOpen(const std::shared_ptr<db::Database>& d)
@@ -94,15 +100,11 @@ void copiaModello(db::Database& main, db::Database& pers, const QString& tabella
 
 // The reason of a failed write: in the user's words when it is one a user
 // can act on (the number in the box still tells the engine's code), else
-// the engine's own text.
+// the failure's own text.
 QString motivo(const Failure& e)
 {
-    switch (e.number() & 0xff) {
-    case db::engine::ReadOnly: return Mess(MsgFileSolaLettura);
-    case db::engine::Full: return Mess(MsgDiscoPieno);
-    case db::engine::Busy: return Mess(MsgFileBloccato);
-    default: return e.description();
-    }
+    const QString cause = TestoCausa(e.cause());
+    return cause.isEmpty() ? e.description() : cause;
 }
 
 }  // namespace
@@ -132,6 +134,7 @@ void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QStri
         t.rollback();
         throw Failure(e.number(), Mess(MsgPersonaleNonScritto) + u'\n' + pers.path() + u'\n' + motivo(e));
     }
+    const std::pair<QString, int> modello{tabella, id};
     try {
         t.commit();
     } catch (const Failure& e) {
@@ -140,10 +143,15 @@ void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QStri
         try {
             copiaModello(main, pers, tabella, id);
         } catch (const Failure&) {
-            throw Failure(e.number(), e.description() + u'\n' + Mess(MsgPersonaleGiaCambiato));
+            // The personal database keeps the change: the write-back at exit
+            // must not take it away again.
+            g.ModelliSoloPersonali.insert(modello);
+            throw Failure(e.number(), TestoFallimento(e) + u'\n' + Mess(MsgPersonaleGiaCambiato));
         }
+        g.ModelliSoloPersonali.erase(modello);
         throw;
     }
+    g.ModelliSoloPersonali.erase(modello);
 }
 
 bool CopyRec(const db::Recordset& src, db::Recordset& dst)
@@ -189,6 +197,7 @@ bool AccodaModelli()
             appendRows(pers, table, main, table);
         t.commit();
         g.FusioneModelliFallita = false;
+        g.ModelliSoloPersonali.clear();  // main has the personal database's models now
         return true;
     } catch (const db::DbError& e) {
         g.FusioneModelliFallita = true;
@@ -197,16 +206,42 @@ bool AccodaModelli()
     }
 }
 
+namespace {
+
+// The ids of the user's models that the personal database holds ahead of
+// the main one, for one table (GraficaModelli: those of either model table).
+std::set<int> soloPersonali(const QString& table)
+{
+    std::set<int> ids;
+    for (const auto& [t, id] : Glob().ModelliSoloPersonali)
+        if (table == u"GraficaModelli" || t == table)
+            ids.insert(id);
+    return ids;
+}
+
+// "<keyword> <column> NOT IN (?, ...)" with its parameters; "" when ids is empty.
+QString fuoriDa(const char* keyword, const QString& column, const std::set<int>& ids, db::Params& params)
+{
+    if (ids.empty())
+        return QString();
+    QStringList marks;
+    for (int id : ids) {
+        marks << QStringLiteral("?");
+        params.emplace_back(id);
+    }
+    return QStringLiteral(" %1 %2 NOT IN (%3)").arg(QLatin1String(keyword), column, marks.join(u','));
+}
+
+}  // namespace
+
 bool MetteModelliInLoc()
 {
     VarGlob& g = Glob();
     if (g.FusioneModelliFallita) {
         // The main database may lack some of the user's models: writing it
         // back would lose them for good.
-        ShowErrorB(ErrModelliNonUniti,
-                   QStringLiteral("The personal models were not loaded at start-up; "
-                                  "the personal models database is left unchanged"),
-                   QStringLiteral("MetteModelliInLoc"), ModuleKind::Modulo, kModule);
+        ShowErrorB(ErrModelliNonUniti, Mess(MsgScritturaSaltata), QStringLiteral("MetteModelliInLoc"),
+                   ModuleKind::Modulo, kModule);
         return false;
     }
     QString procedure = QStringLiteral("MetteModelliInLoc");
@@ -217,16 +252,23 @@ bool MetteModelliInLoc()
         db::Database& pers = *g.DbPersonale;
         ControllaStesseColonne(main, pers);
 
+        // Every table is replaced by main's user models, except the rows of
+        // models whose change only the personal database holds.
         db::Transaction t(pers);
-        pers.execute(QStringLiteral("DELETE * FROM GraficaModelli"));
-        pers.execute(QStringLiteral("DELETE * FROM Modelli "));
-        pers.execute(QStringLiteral("DELETE * FROM Modelli_eng "));
+        const QStringList& tables = modelTables();
+        for (const QString& table : {tables[2], tables[0], tables[1]}) {
+            db::Params params;
+            const QString where = fuoriDa("WHERE", colonnaId(table), soloPersonali(table), params);
+            pers.execute(QStringLiteral("DELETE * FROM ") + table + (where.isEmpty() ? QStringLiteral(" ") : where),
+                         params);
+        }
         procedure = QStringLiteral("AccodaRecords");
-        appendRows(main, QStringLiteral("SELECT * FROM Modelli WHERE ID >=100000"), pers, QStringLiteral("Modelli"));
-        appendRows(main, QStringLiteral("SELECT * FROM Modelli_eng WHERE ID >=100000"), pers,
-                   QStringLiteral("Modelli_eng"));
-        appendRows(main, QStringLiteral("SELECT * FROM GraficaModelli WHERE IDmodello >=100000"), pers,
-                   QStringLiteral("GraficaModelli"));
+        for (const QString& table : tables) {
+            db::Params params;
+            const QString source = QStringLiteral("SELECT * FROM %1 WHERE %2 >=100000").arg(table, colonnaId(table))
+                                   + fuoriDa("AND", colonnaId(table), soloPersonali(table), params);
+            appendRows(main, source, pers, table, params);
+        }
         t.commit();
         return true;
     } catch (const db::DbError& e) {

@@ -5,6 +5,8 @@
 // them made in both at once. Every move is all or nothing, so that a
 // failure never leaves either database with part of the user's models.
 
+#include "core/Errors.h"
+
 #include <QString>
 
 namespace tavix {
@@ -25,18 +27,22 @@ inline constexpr int ErrModelliNonUniti = 20001;
 bool AccodaModelli();
 
 // Normal exit: replaces the personal database's model tables by the main
-// database's models with ids from 100000. Skipped (and the user told) when
+// database's models with ids from 100000, except the models whose change
+// only the personal database holds (VarGlob::ModelliSoloPersonali), whose
+// rows stay as they are there. Skipped (and the user told) when
 // the start-up merge failed; on failure the personal database is left as
 // it was and the error is shown. Returns true on success.
 bool MetteModelliInLoc();
 
 // Messages of a change that the personal database cannot take.
 inline constexpr int MsgPersonaleNonScritto = 21410;  // then the file and the reason
-inline constexpr int MsgFileSolaLettura = 21411;
-inline constexpr int MsgDiscoPieno = 21412;
-inline constexpr int MsgFileBloccato = 21413;
+// (its reasons: MsgFileSolaLettura, MsgDiscoPieno, MsgFileBloccato, core/Errors.h)
 inline constexpr int MsgModelliNonCaricati = 21414;  // then the file
 inline constexpr int MsgPersonaleGiaCambiato = 21415;
+// The write-back at exit skipped after a failed merge.
+inline constexpr int MsgScritturaSaltata = 21435;
+// Two model tables that must match do not (then the tables and files).
+inline constexpr int MsgColonneDiverse = 21436;
 
 // Ends a change to model id of tabella ("Modelli" or "Modelli_eng") made
 // in t, the main database's open outermost transaction: a change that only
@@ -48,7 +54,10 @@ inline constexpr int MsgPersonaleGiaCambiato = 21415;
 // the wait, the start-up merge failed), t is rolled back, so that neither
 // database changed, and tavix::Failure is thrown whose text names the
 // personal database's file and the reason. When main then refuses its own
-// commit, the personal copy is put back as main has it. Other ids, or no
+// commit, the personal copy is put back as main has it; when that fails too
+// the personal database keeps the change, and the model is noted so that
+// the write-back at exit keeps it (MsgPersonaleGiaCambiato says it comes back at the
+// next start). Other ids, or no
 // personal database open: t is committed alone.
 void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QString& tabella, int id);
 

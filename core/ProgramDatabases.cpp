@@ -1,6 +1,7 @@
 #include "core/ProgramDatabases.h"
 
 #include "core/Inizializzazioni.h"
+#include "core/Messages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
@@ -14,13 +15,14 @@ namespace tavix {
 
 namespace {
 
+// The refusals' texts come from the message table, which is loaded before
+// the databases open and not changed meanwhile: the opening threads read it.
+
 void requireTables(db::Database& d, const QStringList& tables)
 {
     for (const QString& t : tables) {
         if (!d.hasTable(t))
-            throw db::DbError(
-                db::code::NoSuchTable,
-                QStringLiteral("The database %1 is damaged or incomplete: it has no table %2").arg(d.path(), t));
+            throw db::DbError(db::code::NoSuchTable, Mess(MsgDatabaseIncompleto) + u'\n' + d.path() + u'\n' + t);
     }
 }
 
@@ -33,13 +35,8 @@ std::shared_ptr<db::Database> open(const QString& path, const QString& key, cons
             throw;
         // Without the key every keyed database reads as "not a database":
         // say what is really missing.
-        if (!QFileInfo::exists(fileIni))
-            throw db::DbError(e.number(), QStringLiteral("The configuration file %1 is missing; it holds the key "
-                                                         "of the database %2")
-                                              .arg(fileIni, path));
-        throw db::DbError(e.number(), QStringLiteral("The configuration file %1 gives no database key "
-                                                     "([DATABASE] Password), so the database %2 cannot be opened")
-                                          .arg(fileIni, path));
+        const int text = QFileInfo::exists(fileIni) ? MsgIniSenzaChiave : MsgIniMancante;
+        throw db::DbError(e.number(), Mess(text) + u'\n' + fileIni + u'\n' + path);
     }
 }
 

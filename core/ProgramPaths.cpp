@@ -1,8 +1,9 @@
 #include "core/ProgramPaths.h"
 
 #include "core/FileCopy.h"
+#include "core/ImprontaCatalogo.h"
+#include "core/Inizializzazioni.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,11 +102,12 @@ bool PrepareDataRoot(const ProgramRoots& roots, QString* error)
     const auto files = installedDb.entryInfoList(QDir::Files);
     for (const QFileInfo& src : files) {
         const QFileInfo dst(join(join(roots.data, QStringLiteral("Db")), src.fileName()));
-        // The catalogue is the program's own data: a newer install replaces
-        // it. The user's models live in the personal database, merged back
-        // into the catalogue at every start.
+        // The catalogue is the program's own data: another installed one
+        // replaces it. The user's models live in the personal database,
+        // merged back into the catalogue at every start.
         const bool catalogue = src.fileName().compare(QStringLiteral("Tavix.mdb"), Qt::CaseInsensitive) == 0;
-        const bool stale = catalogue && dst.exists() && src.lastModified() > dst.lastModified();
+        const bool stale = catalogue && dst.exists()
+                           && CatalogoDaSostituire(src.absoluteFilePath(), dst.absoluteFilePath(), DbPassword(ini));
         if (!dst.exists() || stale) {
             const WhenTargetExists existing = stale ? WhenTargetExists::Replace : WhenTargetExists::Keep;
             if (CopyFileAtomically(src.absoluteFilePath(), dst.absoluteFilePath(), existing, &why) != 0)

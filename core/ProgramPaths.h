@@ -47,9 +47,10 @@ QString UserDataDir();
 
 // For a separate data folder: copies zebo.INI and every file of Db/ that
 // the data folder lacks from the install folder, and replaces Db/Tavix.mdb
-// when the installed catalogue is newer. Nothing to do when data and
-// install are one folder. False with a reason when a copy fails; what could
-// be copied stays.
+// when the installed catalogue carries another stamp (ImprontaCatalogo.h),
+// opening both with the key of the data folder's zebo.INI. Nothing to do
+// when data and install are one folder. False with a reason when a copy
+// fails; what could be copied stays.
 bool PrepareDataRoot(const ProgramRoots& roots, QString* error = nullptr);
 
 // The paths of this run: set once at start-up (tests set their own).

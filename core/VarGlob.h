@@ -11,6 +11,8 @@
 
 #include <array>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -98,6 +100,10 @@ struct VarGlob {
     std::shared_ptr<db::Database> DbPrincipale;
     std::shared_ptr<db::Database> DbPersonale;
     bool FusioneModelliFallita = false;  // the start-up merge of the personal models failed: no write-back at exit
+    // The user's models (table, id) whose change the personal database
+    // holds although the main database refused it: the write-back at exit
+    // leaves their rows there, so the next start brings the change in.
+    std::set<std::pair<QString, int>> ModelliSoloPersonali;
 
     // Paths and settings.
     QString FileIni, PathDb, PathDbPersonale, PathProgetti, MailDitta, FileHelp;

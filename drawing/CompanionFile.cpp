@@ -1,6 +1,7 @@
 #include "drawing/CompanionFile.h"
 
 #include "core/Errors.h"
+#include "core/Messages.h"
 #include "core/Utilities.h"
 #include "core/VarGlob.h"
 #include "drawing/DataFile.h"
@@ -106,15 +107,19 @@ bool Completo(QSaveFile& f, qint64 atteso)
 
 void ScriviFile(const QString& path, const QByteArray& bytes)
 {
+    // The file named, then why: the system's own text as the detail.
+    const auto nonScritto = [&path](const QString& motivo) {
+        return Failure(EIO, Mess(MsgFileNonScritto) + u'\n' + path + u'\n' + motivo);
+    };
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+        throw nonScritto(f.errorString());
     if (!Completo(f, bytes.size())) {
         f.cancelWriting();
-        throw Failure(EIO, QStringLiteral("Cannot write %1: the file could not be written completely").arg(path));
+        throw nonScritto(Mess(MsgFileIncompleto));
     }
     if (!f.commit())
-        throw Failure(EIO, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+        throw nonScritto(f.errorString());
 }
 
 Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo)

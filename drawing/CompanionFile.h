@@ -51,7 +51,10 @@ enum class Lettura {
 Lettura LeggiFileDati(const QString& path, QByteArray& out, QString* motivo = nullptr);
 
 // Writes the file at path in one piece (the old file stays when writing
-// fails); throws tavix::Failure.
+// fails); throws tavix::Failure: MsgFileNonScritto, the path and the reason
+// (the system's text, or MsgFileIncompleto when the disk took less than all).
+inline constexpr int MsgFileNonScritto = 21440;
+inline constexpr int MsgFileIncompleto = 21441;
 void ScriviFile(const QString& path, const QByteArray& bytes);
 
 // Reads the file at path into the values of lines 3 to 42 (the panel

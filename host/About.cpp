@@ -46,12 +46,7 @@ QLabel* block(const QString& text, QWidget* parent)
 
 QString ComponentCredits()
 {
-    return QStringLiteral("Qt 6 \u2014 The Qt Company and contributors, LGPL-3.0\n"
-                          "SQLCipher \u2014 Zetetic LLC, BSD-3-Clause; SQLite \u2014 public domain\n"
-                          "dxflib \u2014 RibbonSoft, GPL-2.0-or-later\n"
-                          "libzip \u2014 Dieter Baron and Thomas Klausner, BSD-3-Clause\n"
-                          "libcurl \u2014 Daniel Stenberg and contributors, curl licence (MIT-style)\n"
-                          "GoogleTest \u2014 Google LLC, BSD-3-Clause (tests only)");
+    return QStringList{Mess(21455), Mess(21456), Mess(21457), Mess(21458), Mess(21459), Mess(21460)}.join(u'\n');
 }
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
@@ -82,17 +77,14 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     blocks->setHorizontalSpacing(18);
     blocks->setVerticalSpacing(10);
     blocks->addWidget(heading(14, this), 0, 0, Qt::AlignTop);
-    blocks->addWidget(block(QStringLiteral("Zebo\nEnclosures and switchboard cabinets\nwww.zebo.example"), this), 0, 1);
+    blocks->addWidget(block(QStringLiteral("Zebo\n") + Mess(21450) + QStringLiteral("\nwww.zebo.example"), this), 0, 1);
     blocks->addWidget(heading(15, this), 1, 0, Qt::AlignTop);
-    blocks->addWidget(block(QStringLiteral("Zebo \u2014 technical office\nufficio.tecnico@zebo.example"), this), 1, 1);
+    blocks->addWidget(block(Mess(21451) + QStringLiteral("\nufficio.tecnico@zebo.example"), this), 1, 1);
     blocks->addWidget(heading(16, this), 2, 0, Qt::AlignTop);
-    blocks->addWidget(block(QStringLiteral("The Tavix developers"), this), 2, 1);
+    blocks->addWidget(block(Mess(21452), this), 2, 1);
     blocks->setColumnStretch(1, 1);
 
-    auto* credits = block(QStringLiteral("Tavix is free software: GNU General Public License, version 2 or later.\n"
-                                         "It is built with:\n")
-                              + ComponentCredits(),
-                          this);
+    auto* credits = block(Mess(21453) + u'\n' + Mess(21454) + u'\n' + ComponentCredits(), this);
     credits->setObjectName(QStringLiteral("lblDisclaimer"));
     credits->setStyleSheet(QStringLiteral("color: #4d5b6a; font-size: 8pt;"));
     credits->setWordWrap(true);

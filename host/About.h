@@ -21,7 +21,8 @@ public:
     QPushButton* cmdSysInfo = nullptr;
 };
 
-// The credits of the open-source components, one line each.
+// The credits of the open-source components, one line each, in the
+// current language.
 QString ComponentCredits();
 
 }  // namespace tavix

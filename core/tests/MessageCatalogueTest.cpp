@@ -3,7 +3,8 @@
 //
 // The scan finds numbers written as literals in Mess(n), SetMsg(obj, n),
 // SetMsgTip(obj, n), SetMsgList(obj, "...", {a, b}), setProperty("msg...", n),
-// Mess(kName) with "kName = n" in the same file, and "msg..." properties of
+// Mess(kName) with "kName = n" in the same file, every named message
+// "constexpr int MsgName = n", and "msg..." properties of
 // .ui files, in every source folder of the
 // program (not in tests and not in the viewer, which has its own files).
 // The drawing engine's own texts, its table rows {19nnn, "English"}, are
@@ -47,6 +48,10 @@ void scanText(const QString& text, const QString& where, std::map<int, QString>&
     static const QRegularExpression engineText(QStringLiteral(R"(\{\s*(19\d{3})\s*,\s*")"));
     for (auto m = engineText.globalMatch(text); m.hasNext();)
         used.emplace(m.next().captured(1).toInt() % 10000, where);
+    // A named message exists to be shown: "constexpr int MsgName = 123".
+    static const QRegularExpression namedMessage(QStringLiteral(R"(\bconstexpr\s+int\s+Msg\w*\s*=\s*(\d+)\b)"));
+    for (auto m = namedMessage.globalMatch(text); m.hasNext();)
+        used.emplace(m.next().captured(1).toInt(), where);
     // Mess(kName) with "kName = 123" in the same file.
     static const QRegularExpression named(QStringLiteral(R"(\bMess\s*\(\s*(k[A-Z]\w*)\s*\))"));
     for (auto m = named.globalMatch(text); m.hasNext();) {
@@ -72,8 +77,8 @@ void scanText(const QString& text, const QString& where, std::map<int, QString>&
 std::map<int, QString> numbersUsedInCode()
 {
     std::map<int, QString> used;
-    const QStringList folders = {"shell", "geometry", "numeric_entry", "drawing",
-                                 "panel", "models",   "battery",       "platform"};
+    const QStringList folders = {"core",    "host",  "shell",  "geometry", "numeric_entry",
+                                 "drawing", "panel", "models", "battery",  "platform"};
     for (const QString& folder : folders) {
         QDirIterator it(kSource + u'/' + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -109,13 +114,14 @@ TEST(MessageCatalogue, ScannerFindsEveryWayOfWritingANumber)
                          "w->setProperty(\"msg\", 12);\n"
                          "<property name=\"msgTip\"><number>8</number></property>\n"
                          "constexpr int kFuoriZona = 104, kAltro = 7;\nInforma(Mess(kFuoriZona));\n"
-                         "constexpr Text kTexts[] = {\n    {19928, \"Entities skipped: %1.\"},\n};\n";
+                         "constexpr Text kTexts[] = {\n    {19928, \"Entities skipped: %1.\"},\n};\n"
+                         "inline constexpr int MsgDiscoPieno = 21412;\n";
     std::map<int, QString> used;
     scanText(text, "x", used);
     std::set<int> found;
     for (const auto& entry : used)
         found.insert(entry.first);
-    EXPECT_EQ(found, (std::set<int>{2, 8, 12, 24, 31, 45, 46, 104, 184, 225, 260, 9928}));
+    EXPECT_EQ(found, (std::set<int>{2, 8, 12, 24, 31, 45, 46, 104, 184, 225, 260, 9928, 21412}));
 }
 
 TEST(MessageCatalogue, EveryNumberUsedInCodeHasTextsInBothLanguages)

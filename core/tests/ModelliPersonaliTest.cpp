@@ -1,6 +1,7 @@
 #include "core/ModelliPersonali.h"
 
 #include "core/Errors.h"
+#include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestApp.h"
@@ -188,11 +189,8 @@ TEST_F(ModelliPersonaliTest, FailedMergeSkipsTheWriteBack)
     EXPECT_FALSE(MetteModelliInLoc());
     EXPECT_EQ(content(pers()), personal);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(
-        errors[0],
-        ErrorTextB(ErrModelliNonUniti,
-                   "The personal models were not loaded at start-up; the personal models database is left unchanged",
-                   "MetteModelliInLoc", ModuleKind::Modulo, "Module1"));
+    EXPECT_EQ(errors[0], ErrorTextB(ErrModelliNonUniti, Mess(MsgScritturaSaltata), "MetteModelliInLoc",
+                                    ModuleKind::Modulo, "Module1"));
 }
 
 TEST_F(ModelliPersonaliTest, DifferentColumnsAreRefusedBeforeAnythingIsDeleted)
@@ -207,7 +205,7 @@ TEST_F(ModelliPersonaliTest, DifferentColumnsAreRefusedBeforeAnythingIsDeleted)
     EXPECT_EQ(content(main()), mainBefore);  // the stale model was not deleted either
     EXPECT_TRUE(Glob().FusioneModelliFallita);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Error 3367 (The table Modelli_eng has different columns"))
+    EXPECT_TRUE(errors[0].startsWith("Error 3367 (" + Mess(MsgColonneDiverse) + "\nModelli_eng\n" + pers().path()))
         << errors[0].toStdString();
     EXPECT_TRUE(errors[0].endsWith("in procedure AccodaModelli of Modulo Module1"));
 
@@ -381,4 +379,53 @@ TEST_F(ModelliPersonaliTest, AMainCommitRefusedAfterThePersonalCopyPutsItBack)
     EXPECT_EQ(main().transactionDepth(), 0);
     ASSERT_TRUE(AccodaModelli());
     EXPECT_EQ(content(main()), mainPrima);
+}
+
+// When main refuses its commit and the personal copy cannot be put back
+// either, the personal database keeps the change and the user is told it
+// comes back at the next start: the write-back at exit keeps it there, and
+// the next start brings it in.
+TEST_F(ModelliPersonaliTest, AChangeOnlyThePersonalDatabaseKeptOutlivesTheExit)
+{
+    addModel(main(), 100000);
+    addModel(pers(), 100000);
+    const QString mainPath = main().path();
+    Glob().DbPrincipale->close();
+    Database::setBusyTimeout(100);
+    Glob().DbPrincipale = Database::open(mainPath);
+    Database::setBusyTimeout(5000);
+    auto lettore = Database::open(mainPath, QString(), true);
+    // Putting the new model's rows back out of the personal database fails
+    // as a write lock taken meanwhile would make it fail.
+    pers().execute("CREATE TEMP TRIGGER bloccato BEFORE DELETE ON Modelli WHEN OLD.ID = 100001 "
+                   "BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+    {
+        db::Transaction t(main());
+        addModel(main(), 100001, QStringLiteral("Nuova"));
+        lettore->begin();
+        ASSERT_EQ(lettore->scalar("SELECT count(*) FROM Modelli").toInt32(), 1);  // holds its read lock
+        try {
+            ConfermaModificaModello(t, main(), "Modelli", 100001);
+            ADD_FAILURE() << "the refused commit was not reported";
+        } catch (const Failure& e) {
+            EXPECT_TRUE(e.description().endsWith(Mess(MsgPersonaleGiaCambiato))) << e.description().toStdString();
+        }
+        lettore->rollback();
+    }
+    pers().execute("DROP TRIGGER bloccato");
+    EXPECT_EQ(main().scalar("SELECT count(*) FROM Modelli WHERE ID = 100001").toInt32(), 0);
+    EXPECT_EQ(pers().scalar("SELECT Marca FROM Modelli WHERE ID = 100001").textOrEmpty(), "Nuova");
+
+    // Meanwhile the user changes another model as usual.
+    main().execute("UPDATE Modelli_eng SET Descrizione = 'Changed' WHERE ID = 100000");
+    ASSERT_TRUE(MetteModelliInLoc());
+    EXPECT_EQ(pers().scalar("SELECT Marca FROM Modelli WHERE ID = 100001").textOrEmpty(), "Nuova");
+    EXPECT_EQ(pers().scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100001").toInt32(), 3);
+    EXPECT_EQ(pers().scalar("SELECT Descrizione FROM Modelli_eng WHERE ID = 100000").textOrEmpty(), "Changed");
+    EXPECT_EQ(pers().scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000").toInt32(), 3);
+
+    ASSERT_TRUE(AccodaModelli());  // the next start
+    EXPECT_EQ(main().scalar("SELECT Marca FROM Modelli WHERE ID = 100001").textOrEmpty(), "Nuova");
+    EXPECT_EQ(main().scalar("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100001").toInt32(), 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }

@@ -109,25 +109,16 @@ TEST(ProgramPaths, DataFolderFilledFromTheInstall)
     EXPECT_EQ(readFile(data.filePath("Tavix/Db/Tavix.mdb")), "catalogue v1");
     EXPECT_EQ(readFile(data.filePath("Tavix/Db/Modelli.mdb")), "template");
 
-    // The user's files stay; an older installed catalogue does not replace the copy.
+    // The user's files stay. Whether another installed catalogue replaces
+    // the copy is the stamps' business (CatalogoInstallatoTest): these files
+    // are no databases, so nothing tells the copy stale.
     writeFile(data.filePath("Tavix/zebo.INI"), "[SETTINGS]\r\nLingua=1\r\n");
     writeFile(data.filePath("Tavix/Db/Tavix.mdb"), "catalogue with merged models");
-    QFile cat(install.filePath("Db/Tavix.mdb"));
-    ASSERT_TRUE(cat.open(QIODevice::ReadWrite));
-    cat.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
-    cat.close();
+    writeFile(install.filePath("Db/Tavix.mdb"), "catalogue v2");
     ASSERT_TRUE(PrepareDataRoot(roots));
     EXPECT_EQ(readFile(data.filePath("Tavix/zebo.INI")), "[SETTINGS]\r\nLingua=1\r\n");
     EXPECT_EQ(readFile(data.filePath("Tavix/Db/Tavix.mdb")), "catalogue with merged models");
-
-    // A newer installed catalogue replaces it.
-    writeFile(install.filePath("Db/Tavix.mdb"), "catalogue v2");
-    ASSERT_TRUE(cat.open(QIODevice::ReadWrite));
-    cat.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
-    cat.close();
-    ASSERT_TRUE(PrepareDataRoot(roots));
-    EXPECT_EQ(readFile(data.filePath("Tavix/Db/Tavix.mdb")), "catalogue v2");
-    EXPECT_FALSE(QFile::exists(data.filePath("Tavix/Db/Tavix.mdb.part")));
+    EXPECT_EQ(readFile(data.filePath("Tavix/Db/Modelli.mdb")), "template");
 }
 
 TEST_F(Startup, ReadFileInitTable)

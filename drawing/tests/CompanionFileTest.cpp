@@ -304,6 +304,52 @@ TEST_F(GraficaCompanionFileTest, WriteCutShortKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Q.tvd")});
 }
 
+// A file that cannot be written is said in the program's language: the
+// message, the path, and the reason (the system's, or that the disk took
+// less than all).
+TEST_F(GraficaCompanionFileTest, AFileNotWrittenIsSaidInTheProgramsLanguage)
+{
+    StatoGolden(pannello, Glob());
+    const QByteArray bytes = ScriviDatiAssociati(pannello.NomeFile, DatiAssociati::Di(pannello, Glob().Mittente));
+    const auto righe = [&bytes](const QString& p, bool tagliato) {
+        const auto vecchio = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{};
+        getrlimit(RLIMIT_FSIZE, &lim);
+        const rlimit prima = lim;
+        if (tagliato) {
+            lim.rlim_cur = 64;
+            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+        }
+        QStringList out;
+        try {
+            ScriviFile(p, bytes);
+        } catch (const Failure& e) {
+            out = e.description().split(u'\n');
+        }
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, vecchio);
+        return out;
+    };
+    QStringList intestazioni;
+    for (const char* lingua : {"TavixIta.msg", "TavixEng.msg"}) {
+        SCOPED_TRACE(lingua);
+        ASSERT_TRUE(Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/") + QLatin1String(lingua)));
+        intestazioni << Mess(MsgFileNonScritto);
+
+        const QString senzaCartella = path(QStringLiteral("manca/Q.tvd"));
+        const QStringList a = righe(senzaCartella, false);
+        ASSERT_EQ(a.size(), 3) << a.join(u'|').toStdString();
+        EXPECT_EQ(a[0], Mess(MsgFileNonScritto));
+        EXPECT_EQ(a[1], senzaCartella);
+        EXPECT_FALSE(a[2].isEmpty());
+
+        const QString tagliato = path(QStringLiteral("Q.tvd"));
+        const QStringList b = righe(tagliato, true);
+        EXPECT_EQ(b, (QStringList{Mess(MsgFileNonScritto), tagliato, Mess(MsgFileIncompleto)}));
+    }
+    EXPECT_NE(intestazioni[0], intestazioni[1]);  // two languages, two texts
+}
+
 // Data files are read whole only up to the limit, and only regular files:
 // a pipe, a device or a folder is never read.
 TEST_F(GraficaCompanionFileTest, OnlyRegularFilesUpToTheLimitAreRead)

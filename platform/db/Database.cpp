@@ -12,6 +12,31 @@ namespace tavix::db {
 // ---------------------------------------------------------------------------
 // Engine handle and statements
 
+namespace {
+
+// The common cause of an engine result code, None for the others.
+Cause causeOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY: return Cause::Locked;
+    case SQLITE_FULL: return Cause::DiskFull;
+    case SQLITE_READONLY: return Cause::ReadOnly;
+    case SQLITE_CANTOPEN: return Cause::CannotOpen;
+    case SQLITE_NOTADB: return Cause::NotADatabase;
+    case SQLITE_CORRUPT: return Cause::Damaged;
+    default: return Cause::None;
+    }
+}
+
+// An engine failure on the database at path: description for the record,
+// engineText as the detail the user is shown beside its cause.
+DbError engineError(int code, const QString& description, const QString& path, const QString& engineText)
+{
+    return DbError(code, description, causeOf(code), path, engineText);
+}
+
+}  // namespace
+
 class Connection {
 public:
     sqlite3* h = nullptr;
@@ -34,7 +59,11 @@ public:
             throw DbError(code::Closed, QStringLiteral("The database is closed"));
         return h;
     }
-    [[noreturn]] void fail() const { throw DbError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h))); }
+    [[noreturn]] void fail() const
+    {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(h));
+        throw engineError(sqlite3_extended_errcode(h), text, path, text);
+    }
 };
 
 namespace {
@@ -155,14 +184,14 @@ std::shared_ptr<Connection> connect(const QString& path, int flags, const QStrin
     if (rc != SQLITE_OK) {
         const QString msg = c->h ? QString::fromUtf8(sqlite3_errmsg(c->h)) : QStringLiteral("out of memory");
         c->close();
-        throw DbError(rc, QStringLiteral("Cannot open the database %1: %2").arg(path, msg));
+        throw engineError(rc, QStringLiteral("Cannot open the database %1: %2").arg(path, msg), path, msg);
     }
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
         if (sqlite3_key(c->h, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
-            const DbError e(
-                sqlite3_extended_errcode(c->h),
-                QStringLiteral("Cannot apply the key to %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c->h))));
+            const QString text = QString::fromUtf8(sqlite3_errmsg(c->h));
+            const DbError e = engineError(sqlite3_extended_errcode(c->h),
+                                          QStringLiteral("Cannot apply the key to %1: %2").arg(path, text), path, text);
             c->close();
             throw e;
         }
@@ -175,15 +204,19 @@ std::shared_ptr<Connection> connect(const QString& path, int flags, const QStrin
     // fails here and not somewhere later.
     if (sqlite3_exec(c->h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(c->h);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(c->h));
+        Cause cause = causeOf(code);
         QString msg;
-        if (looksLikeOlderFormat(path))
+        if (looksLikeOlderFormat(path)) {
+            cause = Cause::OlderFormat;
             msg = QStringLiteral("%1 is a database of an older format, which this program does not read").arg(path);
-        else if ((code & 0xff) == SQLITE_NOTADB)
+        } else if ((code & 0xff) == SQLITE_NOTADB) {
             msg = QStringLiteral("Cannot open the database %1: wrong password, or not a database").arg(path);
-        else
-            msg = QStringLiteral("Cannot open the database %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c->h)));
+        } else {
+            msg = QStringLiteral("Cannot open the database %1: %2").arg(path, text);
+        }
         c->close();
-        throw DbError(code, msg);
+        throw DbError(code, msg, cause, path, text);
     }
     sqlite3_extended_result_codes(c->h, 1);
     return c;
@@ -203,7 +236,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& con
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DbError(code::FileNotFound, QStringLiteral("Database file not found: %1").arg(path));
+        throw DbError(code::FileNotFound, QStringLiteral("Database file not found: %1").arg(path), Cause::FileMissing,
+                      path, QString());
     std::shared_ptr<Database> db(new Database);
     db->conn_ =
         tavix::db::connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, passwordFromConnect(connect));
@@ -259,7 +293,7 @@ void Database::executeScript(const QString& sql)
     if (sqlite3_exec(c.handle(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "script failed");
         sqlite3_free(err);
-        throw DbError(sqlite3_extended_errcode(c.h), msg);
+        throw engineError(sqlite3_extended_errcode(c.h), msg, c.path, msg);
     }
 }
 
@@ -377,11 +411,13 @@ namespace {
 [[noreturn]] void rethrowLocked(const DbError& e, const Connection& c)
 {
     if ((e.number() & 0xff) == SQLITE_BUSY)
-        throw DbError(e.number(), QStringLiteral("The database %1 is locked by another program, "
-                                                 "which kept it for longer than the wait of %2 ms (%3)")
-                                      .arg(c.path)
-                                      .arg(c.busyMs)
-                                      .arg(e.description()));
+        throw DbError(e.number(),
+                      QStringLiteral("The database %1 is locked by another program, "
+                                     "which kept it for longer than the wait of %2 ms (%3)")
+                          .arg(c.path)
+                          .arg(c.busyMs)
+                          .arg(e.description()),
+                      Cause::Locked, c.path, e.detail().isEmpty() ? e.description() : e.detail());
     throw;  // the failure being handled, as it is
 }
 

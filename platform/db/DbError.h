@@ -36,6 +36,21 @@ inline constexpr int ReadOnly = 8;  // the file cannot be written
 inline constexpr int Full = 13;     // the disk is full
 }  // namespace engine
 
+// The common reasons why a database cannot be used, which a user can act
+// on. The layers above say them in the user's language; the engine's own
+// text stays as the detail.
+enum class Cause {
+    None,          // any other failure: its description says it
+    FileMissing,   // no file at the path
+    NotADatabase,  // not a database of this format, or another key
+    OlderFormat,   // a database file of the older engine
+    Locked,        // another program kept its lock past the wait
+    DiskFull,      // the disk is full
+    ReadOnly,      // the file cannot be written
+    CannotOpen,    // the file, its folder or its journal cannot be opened
+    Damaged,       // the file is damaged
+};
+
 }  // namespace tavix::db
 
 namespace tavix {
@@ -49,12 +64,23 @@ public:
     Failure(int number, const QString& description)
         : std::runtime_error(description.toStdString()), number_(number), description_(description)
     {}
+    // A database failure of a common cause: file is the database's path,
+    // detail the engine's own text.
+    Failure(int number, const QString& description, db::Cause cause, const QString& file, const QString& detail)
+        : std::runtime_error(description.toStdString()), number_(number), description_(description), cause_(cause),
+          file_(file), detail_(detail)
+    {}
     int number() const { return number_; }
     const QString& description() const { return description_; }
+    db::Cause cause() const { return cause_; }
+    const QString& file() const { return file_; }
+    const QString& detail() const { return detail_; }
 
 private:
     int number_;
     QString description_;
+    db::Cause cause_ = db::Cause::None;
+    QString file_, detail_;
 };
 
 namespace db {

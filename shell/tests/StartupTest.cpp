@@ -1,7 +1,9 @@
 // The start-up: shipped data, a missing zebo.INI, missing databases.
 
+#include "core/Errors.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
+#include "core/ProgramDatabases.h"
 #include "core/VarGlob.h"
 #include "host/Help.h"
 #include "host/Version.h"
@@ -121,9 +123,9 @@ TEST_F(StartupTest, WithoutZeboIniKeyedDatabasesNameTheMissingFile)
     EXPECT_FALSE(w);
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors.last().startsWith(QStringLiteral("Module1.Main\r\n"))) << errors.last().toStdString();
-    EXPECT_TRUE(errors.last().contains(QStringLiteral("configuration file"))) << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(Mess(MsgIniMancante))) << errors.last().toStdString();
     EXPECT_TRUE(errors.last().contains(o.roots.data + QStringLiteral("/zebo.INI"))) << errors.last().toStdString();
-    EXPECT_FALSE(errors.last().contains(QStringLiteral("wrong password"))) << errors.last().toStdString();
+    EXPECT_FALSE(errors.last().contains(Mess(MsgNonDatabase))) << errors.last().toStdString();
 }
 
 // An empty (0-byte) or table-less main database opens as an empty database:
@@ -142,7 +144,7 @@ TEST_F(StartupTest, AnEmptyMainDatabaseEndsTheProgram)
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors.last().startsWith(QStringLiteral("Module1.Main\r\n"))) << errors.last().toStdString();
     EXPECT_TRUE(errors.last().contains(QStringLiteral("Tavix.mdb"))) << errors.last().toStdString();
-    EXPECT_TRUE(errors.last().contains(QStringLiteral("no table"))) << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(Mess(MsgDatabaseIncompleto))) << errors.last().toStdString();
     EXPECT_FALSE(Glob().DbPrincipale && Glob().DbPrincipale->isOpen());
     EXPECT_EQ(Glob().FormPrincipale, nullptr);
 }

@@ -2,6 +2,7 @@
 // shipped password, and holding a catalogue in which every rule of the
 // cabinet dialog finds its rows.
 
+#include "core/ImprontaCatalogo.h"
 #include "core/Inizializzazioni.h"
 #include "core/Messages.h"
 #include "platform/db/Database.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -295,4 +297,43 @@ TEST(ShippedDatabases, EveryConfiguredKeyOpensTheDatabaseItBuilt)
         auto db = Database::open(out, QStringLiteral(";PWD=") + read);
         EXPECT_TRUE(db->hasTable(QStringLiteral("Modelli"))) << key.toStdString();
     }
+}
+
+// The catalogue carries a stamp of its content, by which start-up tells
+// whether the user's copy is still the installed catalogue: the same
+// content gives the same stamp at every build, another content another one.
+TEST(ShippedDatabases, TheCatalogueIsStampedWithItsContent)
+{
+    const QString stamp = tavix::ImprontaCatalogo(*openShipped("Tavix.mdb"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(stamp).hasMatch()) << stamp.toStdString();
+    EXPECT_EQ(tavix::ImprontaCatalogo(*openShipped("Modelli.mdb")), QString());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString extra = dir.filePath("extra.sql");
+    {
+        QFile f(extra);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("INSERT INTO Modelli (ID, Descrizione, Marca, tipo) VALUES (10001, 'Foro', 'Gen', 0);\n");
+    }
+    const auto build = [&](const QString& name, const QStringList& scripts) {
+        const QString out = dir.filePath(name);
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(TAVIX_MAKEDB),
+                   QStringList{QStringLiteral("--ini"), QStringLiteral(TAVIX_SOURCE_DIR "/data/zebo.INI"),
+                               QStringLiteral("--out"), out, QStringLiteral("--stamp")}
+                       + scripts);
+        EXPECT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+        return tavix::ImprontaCatalogo(*Database::open(out, QStringLiteral(";PWD=") + shippedPassword()));
+    };
+    const QString schema = QStringLiteral(TAVIX_SOURCE_DIR "/data/db/models_schema.sql");
+    const QString a = build("a.mdb", {schema});
+    EXPECT_EQ(a.size(), 64);
+    EXPECT_EQ(build("b.mdb", {schema}), a);
+    EXPECT_NE(build("c.mdb", {schema, extra}), a);
 }
