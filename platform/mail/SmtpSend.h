@@ -88,11 +88,13 @@ bool IsTransportFault(SmtpFailure failure);
 struct SendResult {
     bool accepted = false;  // true only after the server's 250 for the message
     SmtpPhase phase = SmtpPhase::Prepare;
-    int curlCode = 0;          // CURLcode of the transfer, 0 when accepted
-    int replyCode = 0;         // 250 when accepted; else the server's refusing code (≥ 400), 0 when none
-    QString replyLine;         // the server's last reply line when it refused (code ≥ 400)
-    QString description;       // the reply line, else libcurl's error text; never the password
-    bool unsupported = false;  // TLS not offered, no common log-on method, protocol not built in
+    int curlCode = 0;   // CURLcode of the transfer, 0 when accepted
+    int replyCode = 0;  // 250 when accepted; else the server's refusing code (≥ 400), 0 when none
+    QString replyLine;  // the server's last reply line when it refused (code ≥ 400)
+    // The reply line, else libcurl's error text, else the module's path (and
+    // the system's reason where there is one); never the password.
+    QString description;
+    bool unsupported = false;                  // TLS not offered, no common log-on method, protocol not built in
     SmtpFailure failure = SmtpFailure::Other;  // None when accepted
 };
 
