@@ -95,20 +95,52 @@ int MessaggioDelFallimento(mail::SmtpFailure tipo)
     case SmtpFailure::CannotConnect: return 21610;
     case SmtpFailure::TimedOut: return 21612;
     case SmtpFailure::CertificateRefused: return 21613;
-    case SmtpFailure::TlsNotOffered:
+    case SmtpFailure::TlsNotOffered: return 21635;
     case SmtpFailure::TlsFailed: return 21614;
     case SmtpFailure::LogOnRefused: return 21615;
-    case SmtpFailure::LogOnUnsupported:
+    case SmtpFailure::LogOnUnsupported: return 21636;
     case SmtpFailure::LogOnRequired: return 21616;
     case SmtpFailure::SenderRefused: return 21617;
     case SmtpFailure::RecipientRefused: return 21618;
     case SmtpFailure::MessageRefused: return 21619;
     case SmtpFailure::ConnectionLost: return 21620;
+    case SmtpFailure::TransportMissing: return 21630;
+    case SmtpFailure::TransportNotAFile: return 21631;
+    case SmtpFailure::TransportNotLoadable: return 21632;
+    case SmtpFailure::TransportForeign: return 21633;
+    case SmtpFailure::TransportOtherVersion: return 21634;
     case SmtpFailure::None:
     case SmtpFailure::Other: break;
     }
     return 21622;
 }
+
+namespace {
+
+// The number in the error box: the server's, else the library's, else ours
+// for a fault of the mail module.
+int NumeroDelFallimento(const mail::SendResult& r)
+{
+    using mail::SmtpFailure;
+    switch (r.failure) {
+    case SmtpFailure::TransportMissing: return kModuloMancante;
+    case SmtpFailure::TransportNotAFile: return kModuloNonFile;
+    case SmtpFailure::TransportNotLoadable: return kModuloNonCaricabile;
+    case SmtpFailure::TransportForeign: return kModuloEstraneo;
+    case SmtpFailure::TransportOtherVersion: return kModuloAltraVersione;
+    default: return r.replyCode != 0 ? r.replyCode : r.curlCode;
+    }
+}
+
+// Refusals before connecting whose message says everything.
+bool DettoPerIntero(mail::SmtpFailure tipo)
+{
+    using mail::SmtpFailure;
+    return tipo == SmtpFailure::AccountUnusable || tipo == SmtpFailure::ClearTextPassword
+           || tipo == SmtpFailure::RecipientUnusable;
+}
+
+}  // namespace
 
 InvioFallito FallimentoDelTrasporto(const mail::SendResult& r)
 {
@@ -119,20 +151,17 @@ InvioFallito FallimentoDelTrasporto(const mail::SendResult& r)
     case mail::SmtpPhase::Done: f.passo = kPassoInvio; break;
     default: f.passo = kPassoAccesso; break;
     }
-    f.nonSupportato = r.unsupported;
-    f.numero = r.replyCode != 0 ? r.replyCode : r.curlCode;
+    f.numero = NumeroDelFallimento(r);
     f.descrizione = Mess(MessaggioDelFallimento(r.failure));
-    if (r.phase != mail::SmtpPhase::Prepare && !r.description.isEmpty())
+    if (!DettoPerIntero(r.failure) && !r.description.isEmpty())
         f.descrizione += kCrLf + r.description;
+    f.accessoDaRifare = f.passo == kPassoAccesso && !mail::IsTransportFault(r.failure);
     return f;
 }
 
 QString TestoInvioFallito(const InvioFallito& f)
 {
-    const QString procedura = QStringLiteral("frmMail.SendEmail Line:%1").arg(f.passo);
-    if (f.nonSupportato)
-        return procedura + kCrLf + QStringLiteral("Impossibile inviare il messaggio");
-    return ErrorTextA(procedura, f.numero, f.descrizione);
+    return ErrorTextA(QStringLiteral("frmMail.SendEmail Line:%1").arg(f.passo), f.numero, f.descrizione);
 }
 
 }  // namespace tavix::dispatch

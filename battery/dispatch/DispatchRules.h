@@ -34,6 +34,12 @@ bool DataValida(const QString& testo, const QLocale& locale = QLocale::system())
 // Numbers of our own in the send's error box.
 inline constexpr int kAccessoAnnullato = 32001;       // the log-on dialog cancelled
 inline constexpr int kDestinatarioRifiutato = 32025;  // the address holds a forbidden character
+// The mail module's faults, for which neither the library nor a server has a number.
+inline constexpr int kModuloMancante = 32101;       // not where the program looks for it
+inline constexpr int kModuloNonFile = 32102;        // a folder, a FIFO or a device in its place
+inline constexpr int kModuloNonCaricabile = 32103;  // the system's loader refused it
+inline constexpr int kModuloEstraneo = 32104;       // not a mail module of this program
+inline constexpr int kModuloAltraVersione = 32105;  // the module of another version
 
 // The send's steps whose failures are reported.
 inline constexpr int kPassoAccesso = 4;
@@ -44,19 +50,22 @@ inline constexpr int kPassoInvio = 17;
 
 struct InvioFallito {
     int passo = 0;
-    bool nonSupportato = false;  // shown as "cannot send" without a number
     int numero = 0;
     QString descrizione;
+    bool accessoDaRifare = false;  // the log-on is in question: asked again before the next send
 };
 
 // The message that says what kind of failure stopped the session.
 int MessaggioDelFallimento(mail::SmtpFailure tipo);
 
-// Where a transport failure is named: the session's phase as a step, the
-// server's reply code or else libcurl's code as its number; the description
-// is the message of its kind, then, on the next line, the server's reply or
-// the mail library's own text as detail (none for a refusal before
-// connecting, which the message says whole).
+// Where a transport failure is named: the session's phase as a step (the
+// mail module's faults at the log-on's step), as its number the server's
+// reply code, else libcurl's code, else one of our own for the module; the
+// description is the message of its kind, then, on the next line, the
+// server's reply, the mail library's or the system's own text as detail
+// (none for a refusal of the account or the recipient before connecting,
+// which the message says whole). A fault of the module leaves the log-on
+// alone.
 InvioFallito FallimentoDelTrasporto(const mail::SendResult& r);
 
 // The error box's text for a failed step.

@@ -215,7 +215,7 @@ void frmMail::cmdInvia_Click()
     if (inviando_)
         return;
     auto fallito = [](int passo, int numero, const QString& descrizione) {
-        ShowError(TestoInvioFallito({passo, false, numero, descrizione}));
+        ShowError(TestoInvioFallito({passo, numero, descrizione}));
     };
 
     // 1. The firm's address: a character before its first "@".
@@ -277,7 +277,7 @@ void frmMail::fineInvio(const mail::SendResult& r)
     impostaInvio(false);
     if (!r.accepted) {
         const InvioFallito f = FallimentoDelTrasporto(r);
-        if (f.passo == kPassoAccesso)
+        if (f.accessoDaRifare)
             AccessoFallito();
         ShowError(TestoInvioFallito(f));
         emit invioTerminato(false);

@@ -16,7 +16,8 @@ namespace tavix::mail {
 // Loads the transport module and initialises libcurl, once for the
 // process; the first send does it, so the program's start does not pay for
 // the TLS libraries it may never use (libcurl's initialisation is
-// thread-safe since 7.84). True when the module is there.
+// thread-safe since 7.84). True when the module is there and usable; a
+// module refused is tried again at the next call.
 bool InitMailTransport();
 
 // The folder of the transport module; by default the running executable's
@@ -72,16 +73,28 @@ enum class SmtpFailure {
     MessageRefused,      // the server refused the message after its data
     ConnectionLost,      // the connection broke without a refusal
     Other,               // anything else
+    // The transport module itself, before any connection; nothing of it was called.
+    TransportMissing,       // not where the program looks for it
+    TransportNotAFile,      // its name is a folder, a FIFO or a device, not a regular file
+    TransportNotLoadable,   // the system's loader refused it (damaged, a library it needs missing)
+    TransportForeign,       // no stamp of this program, or its entry points are not code
+    TransportOtherVersion,  // the module of another version or build of the program
 };
+
+// True for the faults of the transport module (the account and the log-on
+// are not in question).
+bool IsTransportFault(SmtpFailure failure);
 
 struct SendResult {
     bool accepted = false;  // true only after the server's 250 for the message
     SmtpPhase phase = SmtpPhase::Prepare;
-    int curlCode = 0;          // CURLcode of the transfer, 0 when accepted
-    int replyCode = 0;         // 250 when accepted; else the server's refusing code (≥ 400), 0 when none
-    QString replyLine;         // the server's last reply line when it refused (code ≥ 400)
-    QString description;       // the reply line, else libcurl's error text; never the password
-    bool unsupported = false;  // TLS not offered, no common log-on method, protocol not built in
+    int curlCode = 0;   // CURLcode of the transfer, 0 when accepted
+    int replyCode = 0;  // 250 when accepted; else the server's refusing code (≥ 400), 0 when none
+    QString replyLine;  // the server's last reply line when it refused (code ≥ 400)
+    // The reply line, else libcurl's error text, else the module's path (and
+    // the system's reason where there is one); never the password.
+    QString description;
+    bool unsupported = false;                  // TLS not offered, no common log-on method, protocol not built in
     SmtpFailure failure = SmtpFailure::Other;  // None when accepted
 };
 
@@ -103,8 +116,11 @@ inline constexpr int kLoginDenied = 67;
 // Sends `mail` from `account.sender` with `password` (used only when the
 // account has a user name). The attachment goes as base64 with the
 // Content-Disposition of Disposizione(attachmentName). Nothing is logged.
-// Without the transport module nothing is sent: the result says so
-// (phase Prepare, failure Other, the loader's reason as description).
+// Without a usable transport module nothing is sent: the result says so
+// (phase Prepare, a Transport… failure, and as description the module's
+// path, with the system's or the loader's reason where there is one).
+// Only a regular file is loaded, and nothing of it is called unless its
+// stamp is this build's and its entry points are code.
 SendResult SendSmtp(const MailAccount& account, const Password& password, const OutgoingMail& mail,
                     const SendLimits& limits = {});
 

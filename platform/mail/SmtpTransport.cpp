@@ -375,7 +375,7 @@ SendResult Send(const MailAccount& account, const Password& password, const Outg
 
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        return Refused(SmtpFailure::Other, CURLE_FAILED_INIT, QStringLiteral("libcurl could not start."));
+        return Refused(SmtpFailure::Other, CURLE_FAILED_INIT, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
     CURL* c = curl.get();
 
     SetServer(c, account, password, limits);
@@ -408,6 +408,10 @@ SendResult Send(const MailAccount& account, const Password& password, const Outg
 }  // namespace tavix::mail
 
 extern "C" {
+
+// Read by the loader before it calls anything of this module.
+extern const tavix::mail::TransportStamp tavix_smtp_version;
+const tavix::mail::TransportStamp tavix_smtp_version = tavix::mail::kTransportStamp;
 
 void tavix_smtp_init()
 {

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace tavix;
 using namespace tavix::dispatch;
@@ -116,6 +117,10 @@ TEST_F(DispatchRules, ValidDatesAreRealCalendarDatesInTheAcceptedForms)
     EXPECT_TRUE(DataValida(QStringLiteral("2/1/24"), QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
+// Every failure: its step, its own number (the server's, the library's, or
+// ours for the mail module), the message of its kind in the program's
+// language and the detail after it; only a failure of the connection or the
+// log-on puts the log-on in question.
 TEST_F(DispatchRules, TransportFailuresAreNamedByTheirStep)
 {
     using mail::SmtpFailure;
@@ -129,24 +134,33 @@ TEST_F(DispatchRules, TransportFailuresAreNamedByTheirStep)
         int passo;
         int numero;
         int messaggio;
+        bool accessoDaRifare;
     } casi[] = {
-        {SmtpPhase::Prepare, 43, 0, false, SmtpFailure::AccountUnusable, 4, 43, 21621},
-        {SmtpPhase::Prepare, 67, 0, false, SmtpFailure::ClearTextPassword, 4, 67, 20712},
-        {SmtpPhase::Prepare, 43, 0, false, SmtpFailure::RecipientUnusable, 4, 43, 20711},
-        {SmtpPhase::Connect, 6, 0, false, SmtpFailure::ServerNotFound, 4, 6, 21611},
-        {SmtpPhase::Connect, 7, 0, false, SmtpFailure::CannotConnect, 4, 7, 21610},
-        {SmtpPhase::Connect, 28, 0, false, SmtpFailure::TimedOut, 4, 28, 21612},
-        {SmtpPhase::Tls, 60, 0, false, SmtpFailure::CertificateRefused, 4, 60, 21613},
-        {SmtpPhase::Tls, 35, 0, false, SmtpFailure::TlsFailed, 4, 35, 21614},
-        {SmtpPhase::Tls, 64, 0, true, SmtpFailure::TlsNotOffered, 4, 64, 0},
-        {SmtpPhase::Login, 67, 535, false, SmtpFailure::LogOnRefused, 4, 535, 21615},
-        {SmtpPhase::MailFrom, 55, 530, false, SmtpFailure::LogOnRequired, 4, 530, 21616},
-        {SmtpPhase::MailFrom, 55, 553, false, SmtpFailure::SenderRefused, 4, 553, 21617},
-        {SmtpPhase::Recipient, 55, 550, false, SmtpFailure::RecipientRefused, 16, 550, 21618},
-        {SmtpPhase::Data, 8, 554, false, SmtpFailure::MessageRefused, 17, 554, 21619},
-        {SmtpPhase::Data, 56, 0, false, SmtpFailure::ConnectionLost, 17, 56, 21620},
-        {SmtpPhase::Data, 28, 0, false, SmtpFailure::TimedOut, 17, 28, 21612},
-        {SmtpPhase::Data, 99, 0, false, SmtpFailure::Other, 17, 99, 21622},
+        {SmtpPhase::Prepare, 43, 0, false, SmtpFailure::AccountUnusable, 4, 43, 21621, true},
+        {SmtpPhase::Prepare, 67, 0, false, SmtpFailure::ClearTextPassword, 4, 67, 20712, true},
+        {SmtpPhase::Prepare, 43, 0, false, SmtpFailure::RecipientUnusable, 4, 43, 20711, true},
+        {SmtpPhase::Connect, 6, 0, false, SmtpFailure::ServerNotFound, 4, 6, 21611, true},
+        {SmtpPhase::Connect, 7, 0, false, SmtpFailure::CannotConnect, 4, 7, 21610, true},
+        {SmtpPhase::Connect, 1, 0, true, SmtpFailure::CannotConnect, 4, 1, 21610, true},
+        {SmtpPhase::Connect, 28, 0, false, SmtpFailure::TimedOut, 4, 28, 21612, true},
+        {SmtpPhase::Tls, 60, 0, false, SmtpFailure::CertificateRefused, 4, 60, 21613, true},
+        {SmtpPhase::Tls, 35, 0, false, SmtpFailure::TlsFailed, 4, 35, 21614, true},
+        {SmtpPhase::Tls, 64, 0, true, SmtpFailure::TlsNotOffered, 4, 64, 21635, true},
+        {SmtpPhase::Login, 67, 535, false, SmtpFailure::LogOnRefused, 4, 535, 21615, true},
+        {SmtpPhase::Login, 67, 0, true, SmtpFailure::LogOnUnsupported, 4, 67, 21636, true},
+        {SmtpPhase::MailFrom, 55, 530, false, SmtpFailure::LogOnRequired, 4, 530, 21616, true},
+        {SmtpPhase::MailFrom, 55, 553, false, SmtpFailure::SenderRefused, 4, 553, 21617, true},
+        {SmtpPhase::Recipient, 55, 550, false, SmtpFailure::RecipientRefused, 16, 550, 21618, false},
+        {SmtpPhase::Data, 8, 554, false, SmtpFailure::MessageRefused, 17, 554, 21619, false},
+        {SmtpPhase::Data, 56, 0, false, SmtpFailure::ConnectionLost, 17, 56, 21620, false},
+        {SmtpPhase::Data, 28, 0, false, SmtpFailure::TimedOut, 17, 28, 21612, false},
+        {SmtpPhase::Data, 99, 0, false, SmtpFailure::Other, 17, 99, 21622, false},
+        {SmtpPhase::Prepare, 2, 0, false, SmtpFailure::Other, 4, 2, 21622, true},
+        {SmtpPhase::Prepare, 0, 0, false, SmtpFailure::TransportMissing, 4, 32101, 21630, false},
+        {SmtpPhase::Prepare, 0, 0, false, SmtpFailure::TransportNotAFile, 4, 32102, 21631, false},
+        {SmtpPhase::Prepare, 0, 0, false, SmtpFailure::TransportNotLoadable, 4, 32103, 21632, false},
+        {SmtpPhase::Prepare, 0, 0, false, SmtpFailure::TransportForeign, 4, 32104, 21633, false},
+        {SmtpPhase::Prepare, 0, 0, false, SmtpFailure::TransportOtherVersion, 4, 32105, 21634, false},
     };
     for (int l : {1, 2}) {
         lingua(l);
@@ -162,19 +176,64 @@ TEST_F(DispatchRules, TransportFailuresAreNamedByTheirStep)
             const InvioFallito f = FallimentoDelTrasporto(r);
             EXPECT_EQ(f.passo, c.passo);
             EXPECT_EQ(f.numero, c.numero);
-            EXPECT_EQ(f.nonSupportato, c.nonSupportato);
-            if (c.nonSupportato) {
-                EXPECT_EQ(TestoInvioFallito(f),
-                          QStringLiteral("frmMail.SendEmail Line:%1\r\nImpossibile inviare il messaggio").arg(c.passo));
-                continue;
-            }
-            EXPECT_FALSE(Mess(c.messaggio).isEmpty());
-            // A refusal before connecting is said whole by its message; after
-            // that, the library's or the server's text follows as detail.
-            const QString dettaglio = c.fase == SmtpPhase::Prepare ? QString() : QStringLiteral("\r\nmotivo");
+            EXPECT_EQ(f.accessoDaRifare, c.accessoDaRifare);
+            EXPECT_EQ(MessaggioDelFallimento(c.tipo), c.messaggio);
+            EXPECT_NE(Mess(c.messaggio), QString::number(c.messaggio));
+            // A refusal of the account or the recipient before connecting is
+            // said whole by its message; every other failure has the
+            // library's, the server's or the system's text as detail.
+            const bool intero = c.tipo == SmtpFailure::AccountUnusable || c.tipo == SmtpFailure::ClearTextPassword
+                                || c.tipo == SmtpFailure::RecipientUnusable;
+            const QString dettaglio = intero ? QString() : QStringLiteral("\r\nmotivo");
             EXPECT_EQ(TestoInvioFallito(f),
                       QStringLiteral("frmMail.SendEmail Line:%1\r\nErrore: %2\r\n").arg(c.passo).arg(c.numero)
                           + Mess(c.messaggio) + dettaglio);
         }
     }
+}
+
+// Each kind of failure has a text of its own (the general one only for
+// what has no kind), and the mail module's faults numbers of their own.
+TEST_F(DispatchRules, EveryFailureKindHasItsOwnMessageAndTheModulesItsOwnNumber)
+{
+    using mail::SmtpFailure;
+    const SmtpFailure conTesto[] = {
+        SmtpFailure::AccountUnusable,
+        SmtpFailure::ClearTextPassword,
+        SmtpFailure::RecipientUnusable,
+        SmtpFailure::ServerNotFound,
+        SmtpFailure::CannotConnect,
+        SmtpFailure::TimedOut,
+        SmtpFailure::TlsNotOffered,
+        SmtpFailure::CertificateRefused,
+        SmtpFailure::TlsFailed,
+        SmtpFailure::LogOnRefused,
+        SmtpFailure::LogOnUnsupported,
+        SmtpFailure::LogOnRequired,
+        SmtpFailure::SenderRefused,
+        SmtpFailure::RecipientRefused,
+        SmtpFailure::MessageRefused,
+        SmtpFailure::ConnectionLost,
+        SmtpFailure::Other,
+        SmtpFailure::TransportMissing,
+        SmtpFailure::TransportNotAFile,
+        SmtpFailure::TransportNotLoadable,
+        SmtpFailure::TransportForeign,
+        SmtpFailure::TransportOtherVersion,
+    };
+    QSet<int> messaggi;
+    for (const SmtpFailure tipo : conTesto) {
+        EXPECT_FALSE(messaggi.contains(MessaggioDelFallimento(tipo))) << static_cast<int>(tipo);
+        messaggi.insert(MessaggioDelFallimento(tipo));
+    }
+    QSet<int> numeri;
+    for (const SmtpFailure tipo : conTesto) {
+        if (!mail::IsTransportFault(tipo))
+            continue;
+        mail::SendResult r;
+        r.failure = tipo;
+        numeri.insert(FallimentoDelTrasporto(r).numero);
+    }
+    EXPECT_EQ(numeri.size(), 5);
+    EXPECT_FALSE(numeri.contains(0));
 }

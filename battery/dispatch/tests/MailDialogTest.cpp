@@ -4,6 +4,7 @@
 
 #include "DispatchFixture.h"
 #include "SmtpTestServer.h"
+#include "StrayTransports.h"
 #include "battery/dispatch/DispatchRules.h"
 #include "battery/dispatch/frmAccessoPosta.h"
 #include "battery/dispatch/frmDatigen.h"
@@ -19,7 +20,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <map>
+#include <string>
 
 using namespace tavix;
 using namespace tavix::dispatch;
@@ -325,9 +330,15 @@ TEST_F(MailDialog, ACancelledLogOnSendsNothing)
     EXPECT_TRUE(server.messages().empty());
 }
 
+// STARTTLS chosen and not offered: the box says so in the program's
+// language, with the library's text after it, like every other failure.
 TEST_F(MailDialog, StartTlsMissingOrNotTrustedFailsAtStepFour)
 {
-    {
+    for (int l : {1, 2}) {
+        SCOPED_TRACE(l == 1 ? "Italian" : "English");
+        lingua(l);
+        errori.clear();
+        DimenticaAccesso();
         SmtpTestServer server;
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         ScriviConto(ImpostazioniUtente(), {QStringLiteral("127.0.0.1"),
@@ -337,9 +348,15 @@ TEST_F(MailDialog, StartTlsMissingOrNotTrustedFailsAtStepFour)
                                            {}});
         auto f = dialogo();
         ASSERT_TRUE(invia(*f));
-        EXPECT_EQ(errori, QStringList{"frmMail.SendEmail Line:4\r\nImpossibile inviare il messaggio"});
+        expectErrore("frmMail.SendEmail Line:4\r\nErrore: 64\r\n" + Mess(21635) + "\r\n");
+        const QStringList righe = errori.value(0).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(righe.size(), 4) << errori.value(0).toStdString();
+        EXPECT_FALSE(righe[3].isEmpty());
         EXPECT_TRUE(server.messages().empty());
     }
+    EXPECT_FALSE(errori.value(0).contains(QStringLiteral("Impossibile")));
+    lingua(1);
+
     // The failure at step 4 brings the log-on dialog back: answer it.
     errori.clear();
     DimenticaAccesso();
@@ -356,6 +373,54 @@ TEST_F(MailDialog, StartTlsMissingOrNotTrustedFailsAtStepFour)
     ASSERT_TRUE(invia(*f));
     expectErrore("frmMail.SendEmail Line:4\r\nErrore: 60\r\n" + Mess(21613) + "\r\n");
     EXPECT_TRUE(server.messages().empty());
+}
+
+// Whatever stands in the mail module's place is named by its own number
+// and text, in the program's language, with the module's path; the log-on
+// given before stays, and once the module is right the next send goes
+// without asking for it again.
+TEST_F(MailDialog, AFaultOfTheMailModuleIsNamedAndKeepsTheLogOn)
+{
+    SmtpTestServer server({"--user", "mario"}, kPassword);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    conto(server.port(), QStringLiteral("mario"));
+    rispostaAccesso = Accesso{mail::MailAccount{QStringLiteral("127.0.0.1"), 0, mail::MailSecurity::None,
+                                                QStringLiteral("mario@rossi.example"), QStringLiteral("mario")},
+                              mail::Password(kPassword)};
+    const std::map<mail::SmtpFailure, std::pair<int, int>> attesi{
+        {mail::SmtpFailure::TransportMissing, {kModuloMancante, 21630}},
+        {mail::SmtpFailure::TransportNotAFile, {kModuloNonFile, 21631}},
+        {mail::SmtpFailure::TransportNotLoadable, {kModuloNonCaricabile, 21632}},
+        {mail::SmtpFailure::TransportForeign, {kModuloEstraneo, 21633}},
+        {mail::SmtpFailure::TransportOtherVersion, {kModuloAltraVersione, 21634}},
+    };
+    QTemporaryDir scratch;
+    auto f = dialogo();
+    for (int n = 0; n < static_cast<int>(StrayTransports().size()); ++n) {
+        const StrayTransport& stray = StrayTransports()[static_cast<size_t>(n)];
+        const QString cartella = StrayTransportDir(n, scratch);
+        mail::SetMailTransportDir(cartella);
+        for (int l : {1, 2}) {
+            SCOPED_TRACE(std::string(stray.what) + (l == 1 ? " Italian" : " English"));
+            lingua(l);
+            errori.clear();
+            ASSERT_TRUE(invia(*f));
+            const auto [numero, messaggio] = attesi.at(stray.failure);
+            expectErrore(QStringLiteral("frmMail.SendEmail Line:4\r\nErrore: %1\r\n").arg(numero) + Mess(messaggio)
+                         + QStringLiteral("\r\n") + cartella + QStringLiteral("/tavix-smtp.so"));
+            EXPECT_EQ(richiesteAccesso, 1);
+            EXPECT_FALSE(PasswordDellaSessione().isEmpty());
+            EXPECT_FALSE(AccessoNecessario(LeggiConto(ImpostazioniUtente(), {})));
+        }
+    }
+    EXPECT_TRUE(server.messages().empty());
+
+    mail::SetMailTransportDir(QStringLiteral(TAVIX_PROGRAM_DIR));
+    errori.clear();
+    ASSERT_TRUE(invia(*f));
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(" | ").toStdString();
+    EXPECT_EQ(richiesteAccesso, 1);
+    EXPECT_EQ(server.messages().size(), 1u);
 }
 
 TEST_F(MailDialog, AMissingAttachmentFailsAtStepFifteenBeforeTheServer)

@@ -256,7 +256,7 @@ TEST(SmtpSend, AMissingTransportSendsNothingAndSaysWhy)
     const SendResult r = SendSmtp(LocalAccount(server.port()), Password(), Message());
     EXPECT_FALSE(r.accepted);
     EXPECT_EQ(r.phase, SmtpPhase::Prepare);
-    EXPECT_EQ(r.failure, SmtpFailure::Other);
+    EXPECT_EQ(r.failure, SmtpFailure::TransportMissing);
     EXPECT_TRUE(r.description.contains(QLatin1String("tavix-smtp.so"))) << r.description.toStdString();
     EXPECT_TRUE(server.messages().empty());
 
