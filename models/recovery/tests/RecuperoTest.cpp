@@ -454,6 +454,12 @@ TEST_F(RecoveryTest, DamagedJetFilesAreRefusedAsUnreadableWithoutReadingPastARow
          34 * page + 55, 0xa3, 3},
         {"the file cut before the last data page of GraficaModelli", "modelli_2003.mdb", -1, 64 * page, 3},
         {"a property in the catalogue with a wrong length", "modelli_2003.mdb", 14 * page + 1997, 121, 0},
+        // The page map names a page that is no longer a data page of its
+        // table, or a page gives fewer rows than the definition counts:
+        // rows would be missing from the copy.
+        {"the data page of Modelli marked as a page of another kind", "modelli.mdb", 27 * page, 0x02, 3},
+        {"the data page of GraficaModelli owned by another table", "modelli.mdb", 37 * page + 4, 35, 3},
+        {"the data page of Modelli counting 5 rows for its 6", "modelli.mdb", 27 * page + 12, 5, 3},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.what);
