@@ -8,6 +8,7 @@
 #include "platform/db/tests/support/FaultyDisk.h"
 #include "tests/support/Bounded.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+
+#include <sys/stat.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -255,6 +258,9 @@ TEST_F(RecoveryTest, RefusedDatabasesChangeNothing)
     scrivi(path("rovinato.mdb"), rovinato);
     nuovoDb(path("altrachiave.mdb"), true, QStringLiteral("altra"));
     scrivi(path("testo.mdb"), "solo testo\n");
+    ASSERT_TRUE(QDir().mkpath(path("cartella.mdb")));
+    // A pipe nobody writes to: opening it for reading would wait for good.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("fifo.mdb")).constData(), 0600), 0);
     {
         auto d = db::Database::create(path("senzaeng.mdb"), QString::fromLatin1(tavix::test::kChiave));
         d->execute(
@@ -276,6 +282,8 @@ TEST_F(RecoveryTest, RefusedDatabasesChangeNothing)
         {Glob().PathDb, rifiuto::DiQuestaInstallazione},
         {Glob().PathDbPersonale, rifiuto::DiQuestaInstallazione},
         {path("manca.mdb"), rifiuto::FileMancante},
+        {path("cartella.mdb"), rifiuto::NonFileRegolare},
+        {path("fifo.mdb"), rifiuto::NonFileRegolare},
     };
     for (const auto& c : casi) {
         int r = -1;
