@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "drawing/DrawingFiles.h"
+#include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "host/FileQuestions.h"
 #include "host/Gestito.h"
@@ -283,7 +284,7 @@ QLayout* frmBatteria::rigaBottoni(QWidget* alto)
 
 void frmBatteria::collegaControlli()
 {
-    connect(cmbPannelli, &QComboBox::currentIndexChanged, this, [this] { cmbPannelli_Click(); });
+    connect(cmbPannelli, &QComboBox::currentIndexChanged, this, [this] { tipoScelto(); });
     connect(cmdCartella, &QPushButton::clicked, this, &frmBatteria::cmdCartella_Click);
     connect(lsvFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvFiles_ItemClick(i); });
     connect(lsvQuadri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvQuadri_ItemClick(i); });
@@ -364,10 +365,53 @@ void frmBatteria::RiempiePannelli()
 void frmBatteria::cmbPannelli_Click()
 {
     Gestito("frmBatteria", "cmbPannelli_Click", [this] {
+        indiceTipo_ = cmbPannelli->currentIndex();
         const int tipo = cmbPannelli->currentData().toInt();
         FillLsvFiles(tipo);
         batteria_.IDpann = kBaseTipo + tipo;
     });
+}
+
+void frmBatteria::tipoScelto()
+{
+    Gestito("frmBatteria", "cmbPannelli_Click", [this] {
+        const bool conteneva = haContenuto();
+        if (!lasciaComposizione()) {
+            const QSignalBlocker blocca(cmbPannelli);
+            cmbPannelli->setCurrentIndex(indiceTipo_);
+            return;
+        }
+        elencaDiNuovo(conteneva);
+    });
+}
+
+bool frmBatteria::haContenuto() const
+{
+    if (batteria_.Quadri.size() > 0)
+        return true;
+    if (batteria_.hDwg <= 0)
+        return false;
+    vlDocSetActive(batteria_.hDwg);
+    return !Grafica::EntitaPagina().empty();
+}
+
+bool frmBatteria::lasciaComposizione()
+{
+    // No drops the composition: the listing empties the drawing anyway.
+    return !haContenuto()
+           || ChiediSalvataggio(
+               this, 72, batteria_.Modificato, [this] { return salva(); }, SeNo::Conserva);
+}
+
+void frmBatteria::elencaDiNuovo(bool conteneva)
+{
+    cmbPannelli_Click();
+    if (!conteneva)
+        return;
+    SvuotaDisegno(batteria_);
+    // The battery's files still hold what is gone from the window: closing
+    // asks before they are written over. A battery never saved has none.
+    batteria_.Modificato = !batteria_.NomeFile.isEmpty();
 }
 
 void frmBatteria::FillLsvFiles(int tipo)
@@ -402,12 +446,20 @@ void frmBatteria::applicaComandi()
 void frmBatteria::cmdCartella_Click()
 {
     Gestito("frmBatteria", "cmdCartella_Click", [this] {
-        MostraFrmDir(this);
         VarGlob& g = Glob();
-        if (txtCartella->text() != g.PathProgetti) {
-            txtCartella->setText(g.PathProgetti);
-            cmbPannelli_Click();
-        }
+        const QString prima = g.PathProgetti;
+        MostraFrmDir(this);
+        if (txtCartella->text() == g.PathProgetti)
+            return;
+        // The question, and a save it leads to, still belong to the folder left.
+        const QString scelta = g.PathProgetti;
+        const bool conteneva = haContenuto();
+        g.PathProgetti = prima;
+        if (!lasciaComposizione())
+            return;
+        g.PathProgetti = scelta;
+        txtCartella->setText(g.PathProgetti);
+        elencaDiNuovo(conteneva);
     });
 }
 

@@ -269,6 +269,89 @@ TEST_F(Finestra, ATypeChangeOrTheFolderDialogEmptiesTheBattery)
     EXPECT_EQ(Glob().PathProgetti, progetti + QStringLiteral("/altra"));
 }
 
+// What the window shows is what a save writes: a listing that empties the
+// battery (another folder, another type) empties its drawing too. A saved
+// battery then counts as changed, so that closing asks before its files
+// are written over; an unsaved composition is asked about before the
+// listing, and Cancel keeps the folder, the type and the battery.
+TEST_F(Finestra, AListingThatEmptiesTheBatteryEmptiesItsDrawing)
+{
+    batteriaSalvata();
+    const QString zbt = progetti + QStringLiteral("/Batt.zbt");
+    const QString batt = w->batteria().NomeFile;
+    const QByteArray lista = leggi(zbt), disegno = leggi(batt);
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("altra")));
+    const QString altra = progetti + QStringLiteral("/altra");
+    // The list and the drawing of the battery saved at zbt agree.
+    const auto concordano = [&](int quadri) {
+        delete w.data();
+        Glob().PathProgetti = progetti;
+        apri();
+        daAprire = zbt;
+        w->mnuFiOpen_Click();
+        EXPECT_EQ(w->batteria().Quadri.size(), quadri);
+        EXPECT_EQ(entita() > 0, quadri > 0) << entita();
+    };
+
+    // Another folder: the list and the drawing empty; closing asks.
+    cartellaScelta = altra;
+    w->cmdCartella_Click();
+    EXPECT_TRUE(box.isEmpty());
+    EXPECT_EQ(w->batteria().Quadri.size(), 0);
+    EXPECT_EQ(entita(), 0);
+    EXPECT_TRUE(w->batteria().Modificato);
+    risposte = {QMessageBox::No};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(box, QStringList{Mess(72)});
+    EXPECT_EQ(leggi(zbt), lista);
+    EXPECT_EQ(leggi(batt), disegno);
+
+    // Ctrl+S after the change writes an empty list and an empty drawing.
+    concordano(3);
+    cartellaScelta = altra;
+    w->cmdCartella_Click();
+    w->mnuFiSave_Click();
+    EXPECT_FALSE(w->batteria().Modificato);
+    concordano(0);
+    scrivi(zbt, lista);
+    scrivi(batt, disegno);
+
+    // An unsaved composition: Cancel keeps everything, No lets the listing go on.
+    concordano(3);
+    w->cmdComponi_Click();
+    const int composto = entita();
+    ASSERT_GT(composto, 0);
+    box.clear();
+    risposte = {QMessageBox::Cancel};
+    w->cmdCartella_Click();
+    EXPECT_EQ(box, QStringList{Mess(72)});
+    EXPECT_EQ(Glob().PathProgetti, progetti);
+    EXPECT_EQ(w->batteria().Quadri.size(), 3);
+    EXPECT_EQ(entita(), composto);
+    risposte = {QMessageBox::Cancel};
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_EQ(w->cmbPannelli->currentIndex(), 0);
+    EXPECT_EQ(w->batteria().IDpann, 1001);
+    EXPECT_EQ(righe(w->lsvQuadri).size(), 3);
+    EXPECT_EQ(entita(), composto);
+    risposte = {QMessageBox::No};
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_EQ(box.size(), 3);
+    EXPECT_EQ(w->batteria().Quadri.size(), 0);
+    EXPECT_EQ(entita(), 0);
+    EXPECT_TRUE(w->batteria().Modificato);
+    w->mnuFiSave_Click();
+    concordano(0);
+
+    // A battery never saved has no files to protect: nothing to ask on closing.
+    delete w.data();
+    apri();
+    inserisci(QStringLiteral("A_PO.tvx"));
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_FALSE(w->batteria().Modificato);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+}
+
 TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
 {
     cad::ui::installFrontend();
