@@ -126,6 +126,7 @@ frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
     EnsureShellResources();
     setObjectName(QStringLiteral("frmBatteria"));
     batteria_.Lavoro = Glob().UltimoLavoro;
+    batteria_.iSerie = Glob().UltimaSerie;
     costruisciMenu();
     costruisciControlli();
     Gestito("frmBatteria", "Form_Load", [this] { Form_Load(); });
@@ -567,6 +568,7 @@ void frmBatteria::mnuFiOpen_Click()
         Occupato occupato(occupato_);
         apriBatteria(scelto);
         Glob().UltimoLavoro = batteria_.Lavoro;
+        Glob().UltimaSerie = batteria_.iSerie;
     });
 }
 

@@ -352,6 +352,27 @@ TEST_F(Finestra, AListingThatEmptiesTheBatteryEmptiesItsDrawing)
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
 }
 
+// A new battery is of the series last chosen (in the catalogue, or with a
+// panel or a battery opened); an opened battery keeps its own and hands it on.
+TEST_F(Finestra, ANewBatteryIsOfTheLastChosenSeries)
+{
+    const auto serie = [this] {
+        const QStringList righe = QString::fromUtf8(leggi(progetti + QStringLiteral("/Batt.zbt"))).split(u'\n');
+        return righe.value(27).trimmed();
+    };
+    Glob().UltimaSerie = 40;
+    batteriaSalvata();
+    EXPECT_EQ(serie(), QStringLiteral("40"));
+    EXPECT_TRUE(w->close());
+
+    Glob().UltimaSerie = 7;
+    apri();
+    daAprire = progetti + QStringLiteral("/Batt.zbt");
+    w->mnuFiOpen_Click();
+    EXPECT_EQ(w->batteria().iSerie, 40);
+    EXPECT_EQ(Glob().UltimaSerie, 40);
+}
+
 TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)
 {
     cad::ui::installFrontend();
