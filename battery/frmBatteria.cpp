@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 static void initBatteryResources()
@@ -46,6 +47,8 @@ namespace tavix::batteria {
 namespace {
 
 constexpr int kAltezzaListe = 150;        // the lists' designed height, in pixels
+constexpr int kLarghezzaListe = 400;      // the lists' least width: a file name, a reference, a description
+constexpr int kAltezzaDisegno = 320;      // the least height of the drawing, in pixels
 constexpr int kGap = 7;                   // the layout's gap
 constexpr int kOggettoNonImpostato = 91;  // the number an object not set reports
 
@@ -77,7 +80,7 @@ QTreeWidget* lista(QWidget* parent, const char* nome)
     SetMsgList(l, "msgHeaders", {158, 202, 54});
     l->header()->setStretchLastSection(false);
     l->setFixedHeight(kAltezzaListe);
-    l->setMinimumWidth(120);
+    l->setMinimumWidth(kLarghezzaListe);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     return l;
 }
@@ -240,8 +243,10 @@ QLayout* frmBatteria::rigaListe(QWidget* alto)
 
     lsvFiles = lista(alto, "lsvFiles");
     lsvQuadri = lista(alto, "lsvQuadri");
-    lsvFiles->installEventFilter(this);
-    lsvQuadri->installEventFilter(this);
+    // The columns follow the width of each list's viewport, which changes
+    // after the list's own resize.
+    lsvFiles->viewport()->installEventFilter(this);
+    lsvQuadri->viewport()->installEventFilter(this);
     cmdIns = bottoneFreccia(alto, "cmdIns", "destra");
     cmdTogli = bottoneFreccia(alto, "cmdTogli", "sinistra");
     cmdUp = bottoneFreccia(alto, "cmdUp", "su");
@@ -338,6 +343,10 @@ void frmBatteria::Form_Load()
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
+        // A size at which every part fits: the upper part whole and the
+        // drawing no lower than kAltezzaDisegno. A smaller window holding
+        // this one (the main window at its first size) grows to it.
+        setMinimumSize(alto_->minimumSizeHint().width(), vista_.VecTop + vista_.StatBarHeight + kAltezzaDisegno);
     } else {
         // No window layer (headless): the documents live without a window.
         vista_ = {};
@@ -426,11 +435,14 @@ void frmBatteria::FillLsvFiles(int tipo)
             lsvFiles->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
         });
     });
+    larghezzeColonne(lsvFiles);
+    larghezzeColonne(lsvQuadri);
 }
 
 void frmBatteria::FillLsvQuadri()
 {
     Gestito("frmBatteria", "FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(batteria_)); });
+    larghezzeColonne(lsvQuadri);
 }
 
 void frmBatteria::applicaComandi()
@@ -721,17 +733,35 @@ void frmBatteria::resizeEvent(QResizeEvent* event)
 
 bool frmBatteria::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && (watched == lsvFiles || watched == lsvQuadri))
-        larghezzeColonne(static_cast<QTreeWidget*>(watched));
+    if (event->type() == QEvent::Resize)
+        for (QTreeWidget* l : {lsvFiles, lsvQuadri})
+            if (watched == l->viewport())
+                larghezzeColonne(l);
     return DrawingWindow::eventFilter(watched, event);
 }
 
 void frmBatteria::larghezzeColonne(QTreeWidget* l)
 {
-    const int w = l->width();
-    l->setColumnWidth(0, static_cast<int>(w * 0.27));
-    l->setColumnWidth(1, static_cast<int>(w * 0.27));
-    l->setColumnWidth(2, static_cast<int>(w * 0.4));
+    // Each column as wide as its header and its widest entry, so that no
+    // file name is cut while there is room; the room left over is shared
+    // in the designed proportions. Entries wider than the list scroll.
+    static constexpr double kQuote[] = {0.27, 0.27, 0.4};
+    constexpr double kTotale = kQuote[0] + kQuote[1] + kQuote[2];
+    int contenuto[3] = {};
+    int somma = 0;
+    for (int c = 0; c < 3; ++c) {
+        l->resizeColumnToContents(c);  // the wider of the header and the entries
+        contenuto[c] = l->columnWidth(c);
+        somma += contenuto[c];
+    }
+    const int resto = std::max(0, l->viewport()->width() - somma);
+    int dato = 0;
+    for (int c = 0; c < 3; ++c) {
+        // The last column takes what rounding left, to end at the list's edge.
+        const int parte = c < 2 ? static_cast<int>(resto * kQuote[c] / kTotale) : resto - dato;
+        dato += parte;
+        l->setColumnWidth(c, contenuto[c] + parte);
+    }
 }
 
 }  // namespace tavix::batteria

@@ -175,14 +175,51 @@ TEST_F(Finestra, OpensOnTheFirstTypeWithItsPanels)
     ASSERT_EQ(w->Documenti().size(), 1u);
     EXPECT_EQ(vlPropGetInt(cad::prop::GridShow, w->Documenti()[0]), 0);
     EXPECT_GE(vlStDimIndex(QStringLiteral("Big"), 0), 0);
-    const int larghezza = w->lsvFiles->width();
-    EXPECT_NEAR(w->lsvFiles->columnWidth(2), larghezza * 0.4, 1);
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
 
     // Another type lists its own panels.
     w->cmbPannelli->setCurrentIndex(1);
     EXPECT_EQ(w->batteria().IDpann, 1002);
     EXPECT_EQ(righe(w->lsvFiles), QStringList{QStringLiteral("R_PO.tvx")});
+}
+
+// At the main window's first size (800 x 560) the window grows to a size
+// at which its parts fit: every column as wide as its header and its entries
+// while there is room, and the drawing no less than a third of the height.
+TEST_F(Finestra, AtTheFirstSizeNoColumnIsCutAndTheDrawingHasRoom)
+{
+    cad::ui::installFrontend();
+    SalvaPannello(QStringLiteral("pannello1"), 1, 600, 2000, 0, QStringLiteral("Z-2024-101"),
+                  QStringLiteral("Porta anteriore sinistra"));
+    w = new frmBatteria;
+    w->resize(800, 560);
+    w->show();
+    QCoreApplication::processEvents();
+    inserisci(QStringLiteral("pannello1_PO.tvx"));
+    inserisci(QStringLiteral("A_PO.tvx"));
+    QCoreApplication::processEvents();
+    w->grab().save(Anteprime() + QStringLiteral("/battery-first-size.png"));
+    for (QTreeWidget* l : {w->lsvFiles, w->lsvQuadri}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        int somma = 0;
+        int larghezze[3] = {};
+        for (int c = 0; c < 3; ++c) {
+            larghezze[c] = l->columnWidth(c);
+            somma += larghezze[c];
+        }
+        EXPECT_EQ(somma, l->viewport()->width());  // the columns fill the list
+        for (int c = 0; c < 3; ++c) {
+            l->resizeColumnToContents(c);  // the wider of the header and the entries
+            EXPECT_GE(larghezze[c], l->columnWidth(c)) << c;
+        }
+    }
+    QWidget* disegno = w->vista().hVecWindow;
+    ASSERT_NE(disegno, nullptr);
+    EXPECT_GE(disegno->height(), w->height() / 3) << w->height();
+    EXPECT_GE(w->width(), 800);
+    // It still fits on a screen of 1024 x 768, taskbar and menu aside.
+    EXPECT_LE(w->minimumHeight(), 680);
+    EXPECT_LE(w->minimumWidth(), 1000);
 }
 
 TEST_F(Finestra, InsertRefuseMoveRemoveAndEnabling)
