@@ -39,6 +39,15 @@ void SetStileQuote()
         Grafica::AggiungiStileQuota(s, 0);
 }
 
+void SvuotaDisegno(const Batteria& b)
+{
+    vlDocSetActive(b.hDwg);
+    vlSelect(1, -1);
+    vlErase(-1);
+    vlUndoClear();
+    vlRedraw();
+}
+
 QString DisegnoDelPannello(const QString& fileDati)
 {
     const QString nome = QFileInfo(fileDati).fileName();
@@ -52,9 +61,7 @@ void Componi(Batteria& b, std::vector<int>& temporanei, cad::EngineWindow* fines
              const std::function<void()>& eventi)
 {
     const int batteria = b.hDwg;
-    vlDocSetActive(batteria);
-    vlSelect(1, -1);
-    vlErase(-1);
+    SvuotaDisegno(b);
     try {
         double X = 0;
         for (int i = 1; i <= b.Quadri.size(); ++i) {

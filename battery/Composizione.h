@@ -28,6 +28,11 @@ void SetStileQuote();
 // is loaded into it.
 void AggiungiTratteggio();
 
+// Erases every entity of the battery drawing b.hDwg, which becomes the
+// active document; undo stops there, so that no undo brings back a drawing
+// its list no longer names.
+void SvuotaDisegno(const Batteria& b);
+
 // The drawing beside a panel's data file: the extension of its file name
 // replaced by "tvx"; "" when the name has no extension (nothing to load).
 QString DisegnoDelPannello(const QString& fileDati);

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/VarGlob.h"
 #include "drawing/DrawingFiles.h"
+#include "drawing/EntityHelpers.h"
 #include "drawing/FileNames.h"
 #include "host/FileQuestions.h"
 #include "host/Gestito.h"
@@ -33,6 +34,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 static void initBatteryResources()
@@ -45,6 +47,8 @@ namespace tavix::batteria {
 namespace {
 
 constexpr int kAltezzaListe = 150;        // the lists' designed height, in pixels
+constexpr int kLarghezzaListe = 400;      // the lists' least width: a file name, a reference, a description
+constexpr int kAltezzaDisegno = 320;      // the least height of the drawing, in pixels
 constexpr int kGap = 7;                   // the layout's gap
 constexpr int kOggettoNonImpostato = 91;  // the number an object not set reports
 
@@ -76,7 +80,7 @@ QTreeWidget* lista(QWidget* parent, const char* nome)
     SetMsgList(l, "msgHeaders", {158, 202, 54});
     l->header()->setStretchLastSection(false);
     l->setFixedHeight(kAltezzaListe);
-    l->setMinimumWidth(120);
+    l->setMinimumWidth(kLarghezzaListe);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     return l;
 }
@@ -125,6 +129,7 @@ frmBatteria::frmBatteria(QWidget* parent) : DrawingWindow(parent)
     EnsureShellResources();
     setObjectName(QStringLiteral("frmBatteria"));
     batteria_.Lavoro = Glob().UltimoLavoro;
+    batteria_.iSerie = Glob().UltimaSerie;
     costruisciMenu();
     costruisciControlli();
     Gestito("frmBatteria", "Form_Load", [this] { Form_Load(); });
@@ -238,8 +243,10 @@ QLayout* frmBatteria::rigaListe(QWidget* alto)
 
     lsvFiles = lista(alto, "lsvFiles");
     lsvQuadri = lista(alto, "lsvQuadri");
-    lsvFiles->installEventFilter(this);
-    lsvQuadri->installEventFilter(this);
+    // The columns follow the width of each list's viewport, which changes
+    // after the list's own resize.
+    lsvFiles->viewport()->installEventFilter(this);
+    lsvQuadri->viewport()->installEventFilter(this);
     cmdIns = bottoneFreccia(alto, "cmdIns", "destra");
     cmdTogli = bottoneFreccia(alto, "cmdTogli", "sinistra");
     cmdUp = bottoneFreccia(alto, "cmdUp", "su");
@@ -283,7 +290,7 @@ QLayout* frmBatteria::rigaBottoni(QWidget* alto)
 
 void frmBatteria::collegaControlli()
 {
-    connect(cmbPannelli, &QComboBox::currentIndexChanged, this, [this] { cmbPannelli_Click(); });
+    connect(cmbPannelli, &QComboBox::currentIndexChanged, this, [this] { tipoScelto(); });
     connect(cmdCartella, &QPushButton::clicked, this, &frmBatteria::cmdCartella_Click);
     connect(lsvFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvFiles_ItemClick(i); });
     connect(lsvQuadri, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { lsvQuadri_ItemClick(i); });
@@ -336,6 +343,10 @@ void frmBatteria::Form_Load()
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
+        // A size at which every part fits: the upper part whole and the
+        // drawing no lower than kAltezzaDisegno. A smaller window holding
+        // this one (the main window at its first size) grows to it.
+        setMinimumSize(alto_->minimumSizeHint().width(), vista_.VecTop + vista_.StatBarHeight + kAltezzaDisegno);
     } else {
         // No window layer (headless): the documents live without a window.
         vista_ = {};
@@ -364,10 +375,53 @@ void frmBatteria::RiempiePannelli()
 void frmBatteria::cmbPannelli_Click()
 {
     Gestito("frmBatteria", "cmbPannelli_Click", [this] {
+        indiceTipo_ = cmbPannelli->currentIndex();
         const int tipo = cmbPannelli->currentData().toInt();
         FillLsvFiles(tipo);
         batteria_.IDpann = kBaseTipo + tipo;
     });
+}
+
+void frmBatteria::tipoScelto()
+{
+    Gestito("frmBatteria", "cmbPannelli_Click", [this] {
+        const bool conteneva = haContenuto();
+        if (!lasciaComposizione()) {
+            const QSignalBlocker blocca(cmbPannelli);
+            cmbPannelli->setCurrentIndex(indiceTipo_);
+            return;
+        }
+        elencaDiNuovo(conteneva);
+    });
+}
+
+bool frmBatteria::haContenuto() const
+{
+    if (batteria_.Quadri.size() > 0)
+        return true;
+    if (batteria_.hDwg <= 0)
+        return false;
+    vlDocSetActive(batteria_.hDwg);
+    return !Grafica::EntitaPagina().empty();
+}
+
+bool frmBatteria::lasciaComposizione()
+{
+    // No drops the composition: the listing empties the drawing anyway.
+    return !haContenuto()
+           || ChiediSalvataggio(
+               this, 72, batteria_.Modificato, [this] { return salva(); }, SeNo::Conserva);
+}
+
+void frmBatteria::elencaDiNuovo(bool conteneva)
+{
+    cmbPannelli_Click();
+    if (!conteneva)
+        return;
+    SvuotaDisegno(batteria_);
+    // The battery's files still hold what is gone from the window: closing
+    // asks before they are written over. A battery never saved has none.
+    batteria_.Modificato = !batteria_.NomeFile.isEmpty();
 }
 
 void frmBatteria::FillLsvFiles(int tipo)
@@ -381,11 +435,14 @@ void frmBatteria::FillLsvFiles(int tipo)
             lsvFiles->addTopLevelItem(new QTreeWidgetItem(QStringList{v.testo, v.rifZebo, v.descr}));
         });
     });
+    larghezzeColonne(lsvFiles);
+    larghezzeColonne(lsvQuadri);
 }
 
 void frmBatteria::FillLsvQuadri()
 {
     Gestito("frmBatteria", "FillLsvQuadri", [this] { riempi(lsvQuadri, VociBatteria(batteria_)); });
+    larghezzeColonne(lsvQuadri);
 }
 
 void frmBatteria::applicaComandi()
@@ -402,12 +459,20 @@ void frmBatteria::applicaComandi()
 void frmBatteria::cmdCartella_Click()
 {
     Gestito("frmBatteria", "cmdCartella_Click", [this] {
-        MostraFrmDir(this);
         VarGlob& g = Glob();
-        if (txtCartella->text() != g.PathProgetti) {
-            txtCartella->setText(g.PathProgetti);
-            cmbPannelli_Click();
-        }
+        const QString prima = g.PathProgetti;
+        MostraFrmDir(this);
+        if (txtCartella->text() == g.PathProgetti)
+            return;
+        // The question, and a save it leads to, still belong to the folder left.
+        const QString scelta = g.PathProgetti;
+        const bool conteneva = haContenuto();
+        g.PathProgetti = prima;
+        if (!lasciaComposizione())
+            return;
+        g.PathProgetti = scelta;
+        txtCartella->setText(g.PathProgetti);
+        elencaDiNuovo(conteneva);
     });
 }
 
@@ -515,6 +580,7 @@ void frmBatteria::mnuFiOpen_Click()
         Occupato occupato(occupato_);
         apriBatteria(scelto);
         Glob().UltimoLavoro = batteria_.Lavoro;
+        Glob().UltimaSerie = batteria_.iSerie;
     });
 }
 
@@ -667,17 +733,35 @@ void frmBatteria::resizeEvent(QResizeEvent* event)
 
 bool frmBatteria::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && (watched == lsvFiles || watched == lsvQuadri))
-        larghezzeColonne(static_cast<QTreeWidget*>(watched));
+    if (event->type() == QEvent::Resize)
+        for (QTreeWidget* l : {lsvFiles, lsvQuadri})
+            if (watched == l->viewport())
+                larghezzeColonne(l);
     return DrawingWindow::eventFilter(watched, event);
 }
 
 void frmBatteria::larghezzeColonne(QTreeWidget* l)
 {
-    const int w = l->width();
-    l->setColumnWidth(0, static_cast<int>(w * 0.27));
-    l->setColumnWidth(1, static_cast<int>(w * 0.27));
-    l->setColumnWidth(2, static_cast<int>(w * 0.4));
+    // Each column as wide as its header and its widest entry, so that no
+    // file name is cut while there is room; the room left over is shared
+    // in the designed proportions. Entries wider than the list scroll.
+    static constexpr double kQuote[] = {0.27, 0.27, 0.4};
+    constexpr double kTotale = kQuote[0] + kQuote[1] + kQuote[2];
+    int contenuto[3] = {};
+    int somma = 0;
+    for (int c = 0; c < 3; ++c) {
+        l->resizeColumnToContents(c);  // the wider of the header and the entries
+        contenuto[c] = l->columnWidth(c);
+        somma += contenuto[c];
+    }
+    const int resto = std::max(0, l->viewport()->width() - somma);
+    int dato = 0;
+    for (int c = 0; c < 3; ++c) {
+        // The last column takes what rounding left, to end at the list's edge.
+        const int parte = c < 2 ? static_cast<int>(resto * kQuote[c] / kTotale) : resto - dato;
+        dato += parte;
+        l->setColumnWidth(c, contenuto[c] + parte);
+    }
 }
 
 }  // namespace tavix::batteria

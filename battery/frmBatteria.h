@@ -109,6 +109,16 @@ private:
     void RiempiePannelli();
     void FillLsvFiles(int tipo);
     void FillLsvQuadri();
+    // The user chose another panel type in the list.
+    void tipoScelto();
+    // A new listing (another folder or type) empties the battery. These
+    // keep what the window shows and what a save writes in agreement: the
+    // battery holds panels or a drawing; an unsaved composition is asked
+    // about first (false: the user kept it, nothing changes); the listing
+    // itself, which empties the drawing with the list.
+    bool haContenuto() const;
+    bool lasciaComposizione();
+    void elencaDiNuovo(bool conteneva);
     void applicaComandi();
     void larghezzeColonne(QTreeWidget* lista);
     // The battery's Save, over this window.
@@ -124,6 +134,7 @@ private:
     std::vector<int> temporanei_;  // the panel documents of a composition under way
     Comandi comandi_;
     bool occupato_ = false;  // a composition or an opening is running
+    int indiceTipo_ = -1;    // the type listed, to go back to when a change is cancelled
 };
 
 }  // namespace tavix::batteria

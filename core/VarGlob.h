@@ -111,6 +111,9 @@ struct VarGlob {
 
     // The catalogue's memory of the last type chosen.
     int UltimoTipo = 0;
+    // The series of the last cabinet chosen in the catalogue or read with a
+    // panel or a battery: a new battery is of that series.
+    int UltimaSerie = 0;
 
     // The sender's data.
     DatiMittente Mittente;

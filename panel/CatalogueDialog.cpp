@@ -316,6 +316,7 @@ void frmSerieDim::cmdOk_Click()
         if (!r)
             return;
         Glob().UltimoTipo = r->UltimoTipo;
+        Glob().UltimaSerie = r->iSerie;
         scelta = r->geometry;
         annulla = false;
         accept();

@@ -372,6 +372,7 @@ bool frmMain::caricaDisegno()
     VarGlob& g = Glob();
     const int versione = Grafica::LeggiFileAssociato(Grafica::FileAssociato(nome), doc_, g.Mittente);
     g.UltimoLavoro = doc_.Lavoro;
+    g.UltimaSerie = doc_.iSerie;
     if (versione < kVersioneOrigine) {
         GetLimiti(doc_);
         mnuOrigine->setEnabled(false);

@@ -177,14 +177,51 @@ TEST_F(Finestra, OpensOnTheFirstTypeWithItsPanels)
     ASSERT_EQ(w->Documenti().size(), 1u);
     EXPECT_EQ(vlPropGetInt(cad::prop::GridShow, w->Documenti()[0]), 0);
     EXPECT_GE(vlStDimIndex(QStringLiteral("Big"), 0), 0);
-    const int larghezza = w->lsvFiles->width();
-    EXPECT_NEAR(w->lsvFiles->columnWidth(2), larghezza * 0.4, 1);
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
 
     // Another type lists its own panels.
     w->cmbPannelli->setCurrentIndex(1);
     EXPECT_EQ(w->batteria().IDpann, 1002);
     EXPECT_EQ(righe(w->lsvFiles), QStringList{QStringLiteral("R_PO.tvx")});
+}
+
+// At the main window's first size (800 x 560) the window grows to a size
+// at which its parts fit: every column as wide as its header and its entries
+// while there is room, and the drawing no less than a third of the height.
+TEST_F(Finestra, AtTheFirstSizeNoColumnIsCutAndTheDrawingHasRoom)
+{
+    cad::ui::installFrontend();
+    SalvaPannello(QStringLiteral("pannello1"), 1, 600, 2000, 0, QStringLiteral("Z-2024-101"),
+                  QStringLiteral("Porta anteriore sinistra"));
+    w = new frmBatteria;
+    w->resize(800, 560);
+    w->show();
+    QCoreApplication::processEvents();
+    inserisci(QStringLiteral("pannello1_PO.tvx"));
+    inserisci(QStringLiteral("A_PO.tvx"));
+    QCoreApplication::processEvents();
+    w->grab().save(Anteprime() + QStringLiteral("/battery-first-size.png"));
+    for (QTreeWidget* l : {w->lsvFiles, w->lsvQuadri}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        int somma = 0;
+        int larghezze[3] = {};
+        for (int c = 0; c < 3; ++c) {
+            larghezze[c] = l->columnWidth(c);
+            somma += larghezze[c];
+        }
+        EXPECT_EQ(somma, l->viewport()->width());  // the columns fill the list
+        for (int c = 0; c < 3; ++c) {
+            l->resizeColumnToContents(c);  // the wider of the header and the entries
+            EXPECT_GE(larghezze[c], l->columnWidth(c)) << c;
+        }
+    }
+    QWidget* disegno = w->vista().hVecWindow;
+    ASSERT_NE(disegno, nullptr);
+    EXPECT_GE(disegno->height(), w->height() / 3) << w->height();
+    EXPECT_GE(w->width(), 800);
+    // It still fits on a screen of 1024 x 768, taskbar and menu aside.
+    EXPECT_LE(w->minimumHeight(), 680);
+    EXPECT_LE(w->minimumWidth(), 1000);
 }
 
 TEST_F(Finestra, InsertRefuseMoveRemoveAndEnabling)
@@ -269,6 +306,110 @@ TEST_F(Finestra, ATypeChangeOrTheFolderDialogEmptiesTheBattery)
     cartellaScelta.reset();  // Annulla
     w->cmdCartella_Click();
     EXPECT_EQ(Glob().PathProgetti, progetti + QStringLiteral("/altra"));
+}
+
+// What the window shows is what a save writes: a listing that empties the
+// battery (another folder, another type) empties its drawing too. A saved
+// battery then counts as changed, so that closing asks before its files
+// are written over; an unsaved composition is asked about before the
+// listing, and Cancel keeps the folder, the type and the battery.
+TEST_F(Finestra, AListingThatEmptiesTheBatteryEmptiesItsDrawing)
+{
+    batteriaSalvata();
+    const QString zbt = progetti + QStringLiteral("/Batt.zbt");
+    const QString batt = w->batteria().NomeFile;
+    const QByteArray lista = leggi(zbt), disegno = leggi(batt);
+    ASSERT_TRUE(QDir(progetti).mkdir(QStringLiteral("altra")));
+    const QString altra = progetti + QStringLiteral("/altra");
+    // The list and the drawing of the battery saved at zbt agree.
+    const auto concordano = [&](int quadri) {
+        delete w.data();
+        Glob().PathProgetti = progetti;
+        apri();
+        daAprire = zbt;
+        w->mnuFiOpen_Click();
+        EXPECT_EQ(w->batteria().Quadri.size(), quadri);
+        EXPECT_EQ(entita() > 0, quadri > 0) << entita();
+    };
+
+    // Another folder: the list and the drawing empty; closing asks.
+    cartellaScelta = altra;
+    w->cmdCartella_Click();
+    EXPECT_TRUE(box.isEmpty());
+    EXPECT_EQ(w->batteria().Quadri.size(), 0);
+    EXPECT_EQ(entita(), 0);
+    EXPECT_TRUE(w->batteria().Modificato);
+    risposte = {QMessageBox::No};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(box, QStringList{Mess(72)});
+    EXPECT_EQ(leggi(zbt), lista);
+    EXPECT_EQ(leggi(batt), disegno);
+
+    // Ctrl+S after the change writes an empty list and an empty drawing.
+    concordano(3);
+    cartellaScelta = altra;
+    w->cmdCartella_Click();
+    w->mnuFiSave_Click();
+    EXPECT_FALSE(w->batteria().Modificato);
+    concordano(0);
+    scrivi(zbt, lista);
+    scrivi(batt, disegno);
+
+    // An unsaved composition: Cancel keeps everything, No lets the listing go on.
+    concordano(3);
+    w->cmdComponi_Click();
+    const int composto = entita();
+    ASSERT_GT(composto, 0);
+    box.clear();
+    risposte = {QMessageBox::Cancel};
+    w->cmdCartella_Click();
+    EXPECT_EQ(box, QStringList{Mess(72)});
+    EXPECT_EQ(Glob().PathProgetti, progetti);
+    EXPECT_EQ(w->batteria().Quadri.size(), 3);
+    EXPECT_EQ(entita(), composto);
+    risposte = {QMessageBox::Cancel};
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_EQ(w->cmbPannelli->currentIndex(), 0);
+    EXPECT_EQ(w->batteria().IDpann, 1001);
+    EXPECT_EQ(righe(w->lsvQuadri).size(), 3);
+    EXPECT_EQ(entita(), composto);
+    risposte = {QMessageBox::No};
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_EQ(box.size(), 3);
+    EXPECT_EQ(w->batteria().Quadri.size(), 0);
+    EXPECT_EQ(entita(), 0);
+    EXPECT_TRUE(w->batteria().Modificato);
+    w->mnuFiSave_Click();
+    concordano(0);
+
+    // A battery never saved has no files to protect: nothing to ask on closing.
+    delete w.data();
+    apri();
+    inserisci(QStringLiteral("A_PO.tvx"));
+    w->cmbPannelli->setCurrentIndex(1);
+    EXPECT_FALSE(w->batteria().Modificato);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
+}
+
+// A new battery is of the series last chosen (in the catalogue, or with a
+// panel or a battery opened); an opened battery keeps its own and hands it on.
+TEST_F(Finestra, ANewBatteryIsOfTheLastChosenSeries)
+{
+    const auto serie = [this] {
+        const QStringList righe = QString::fromUtf8(leggi(progetti + QStringLiteral("/Batt.zbt"))).split(u'\n');
+        return righe.value(27).trimmed();
+    };
+    Glob().UltimaSerie = 40;
+    batteriaSalvata();
+    EXPECT_EQ(serie(), QStringLiteral("40"));
+    EXPECT_TRUE(w->close());
+
+    Glob().UltimaSerie = 7;
+    apri();
+    daAprire = progetti + QStringLiteral("/Batt.zbt");
+    w->mnuFiOpen_Click();
+    EXPECT_EQ(w->batteria().iSerie, 40);
+    EXPECT_EQ(Glob().UltimaSerie, 40);
 }
 
 TEST_F(Finestra, ComposeSaveCloseAndOpenAgain)

@@ -102,7 +102,12 @@ void AperturaDbVecchio::avvia()
     if (inCorso_ || v_ || rifiutato_ || fermata_)
         return;
     inCorso_ = true;
-    if (path_.isEmpty() || !ExistFile(path_))
+    const QFileInfo info(path_);
+    if (path_.isEmpty() || !info.exists())
+        return fine(rifiuto::FileMancante);
+    if (!info.isFile())
+        return fine(rifiuto::NonFileRegolare);
+    if (!ExistFile(path_))
         return fine(rifiuto::FileMancante);
     if (diQuestaInstallazione(path_))
         return fine(rifiuto::DiQuestaInstallazione);

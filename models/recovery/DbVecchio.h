@@ -29,6 +29,7 @@ inline constexpr int JetIllegibile = 21401;
 inline constexpr int NonDiQuestoProgramma = 21402;
 inline constexpr int TabelleDiverse = 21403;
 inline constexpr int DiQuestaInstallazione = 21404;
+inline constexpr int NonFileRegolare = 21406;  // a folder, a pipe, a device
 }  // namespace rifiuto
 
 // The address space the reader may take, in bytes: 512 MB. A models
@@ -67,7 +68,9 @@ private:
 };
 
 // The opening of the older database at a path, for reading. It checks, in
-// order: the file exists; it is none of the running installation's
+// order: the file exists; it is a regular file (a folder, a pipe or a
+// device is refused before anything opens it, so that nothing waits on a
+// pipe); it is none of the running installation's
 // databases (by canonical path); a Jet file is read through the separate
 // reader, within its time limit; any other file opens with this
 // installation's key; its model tables have the columns of the main

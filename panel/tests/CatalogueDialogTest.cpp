@@ -131,6 +131,7 @@ TEST_F(CatalogueDialog, SeriesWithoutTypesAndCustomTab)
     ASSERT_TRUE(d.scelta);
     EXPECT_EQ(d.scelta->IDpann, 19);
     EXPECT_EQ(d.scelta->iSerie, 40);
+    EXPECT_EQ(Glob().UltimaSerie, 40);  // a new battery is of this series
     EXPECT_EQ(d.scelta->Larmadio, 600);
     EXPECT_EQ(d.scelta->Harmadio, 1400);
     EXPECT_EQ(d.scelta->Spaziosx, 57);

@@ -12,8 +12,9 @@
 // pages are found through its page map, and the rows on a page, the
 // catalogue's included, are taken apart (JetRows.h), every count and offset
 // checked against the page, the row and the table's columns. A damaged page
-// or row, or a page the map names that cannot be read, refuses the file
-// rather than losing its rows. Values are taken through the reader's typed calls
+// or row, a page the map names that cannot be read or is not a data page of
+// the table, or a table whose rows read differ in number from its
+// definition's count, refuses the file rather than losing its rows. Values are taken through the reader's typed calls
 // (doubles bit for bit, whole numbers as whole numbers, texts as UTF-8),
 // never through its text conversion of numbers. Exit status 0 when every
 // table was copied, 2 for bad arguments, 3 when the file cannot be read as a
@@ -142,6 +143,7 @@ public:
         std::vector<jet::RowSlot> places;
         std::vector<jet::Field> fields;
         guint32 at = 0;
+        unsigned long read = 0;
         for (;;) {
             const gint32 next = mdb_map_find_next(mdb_, t_->usage_map, static_cast<unsigned>(t_->map_sz), at);
             if (next == 0)
@@ -151,9 +153,11 @@ public:
             at = static_cast<guint32>(next);
             if (mdb_read_pg(mdb_, at) != mdb_->fmt->pg_size)
                 throw Fail{NotJet, "a page of " + name_ + " cannot be read"};
-            // A map may still name a page the table has given up.
+            // Every page the map names holds rows of this table: skipping
+            // one would lose its rows without a word.
             if (mdb_->pg_buf[0] != MDB_PAGE_DATA || mdb_get_int32(mdb_->pg_buf, 4) != static_cast<long>(page_))
-                continue;
+                throw Fail{NotJet, "page " + std::to_string(at) + " named by the page map of " + name_
+                                       + " is not a data page of it"};
             if (!jet::rowSlots(page, version, places))
                 throw Fail{NotJet, "a page of " + name_ + " is damaged"};
             for (const jet::RowSlot& slot : places) {
@@ -162,8 +166,14 @@ public:
                 if (!jet::rowFields(page, version, slot, layout_, t_->num_var_cols > 0, fields))
                     throw Fail{NotJet, "a row of " + name_ + " is damaged"};
                 row(fields);
+                ++read;
             }
         }
+        // The definition counts the table's rows: fewer or more read means
+        // a page lost some or a row was read that is not one.
+        if (read != t_->num_rows)
+            throw Fail{NotJet, name_ + ": " + std::to_string(read) + " rows read of the " + std::to_string(t_->num_rows)
+                                   + " its definition counts"};
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/db/tests/support/FaultyDisk.h"
 #include "tests/support/Bounded.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+
+#include <sys/stat.h>
 
 using namespace tavix;
 using namespace tavix::modelli;
@@ -255,6 +258,9 @@ TEST_F(RecoveryTest, RefusedDatabasesChangeNothing)
     scrivi(path("rovinato.mdb"), rovinato);
     nuovoDb(path("altrachiave.mdb"), true, QStringLiteral("altra"));
     scrivi(path("testo.mdb"), "solo testo\n");
+    ASSERT_TRUE(QDir().mkpath(path("cartella.mdb")));
+    // A pipe nobody writes to: opening it for reading would wait for good.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("fifo.mdb")).constData(), 0600), 0);
     {
         auto d = db::Database::create(path("senzaeng.mdb"), QString::fromLatin1(tavix::test::kChiave));
         d->execute(
@@ -276,6 +282,8 @@ TEST_F(RecoveryTest, RefusedDatabasesChangeNothing)
         {Glob().PathDb, rifiuto::DiQuestaInstallazione},
         {Glob().PathDbPersonale, rifiuto::DiQuestaInstallazione},
         {path("manca.mdb"), rifiuto::FileMancante},
+        {path("cartella.mdb"), rifiuto::NonFileRegolare},
+        {path("fifo.mdb"), rifiuto::NonFileRegolare},
     };
     for (const auto& c : casi) {
         int r = -1;
@@ -454,6 +462,12 @@ TEST_F(RecoveryTest, DamagedJetFilesAreRefusedAsUnreadableWithoutReadingPastARow
          34 * page + 55, 0xa3, 3},
         {"the file cut before the last data page of GraficaModelli", "modelli_2003.mdb", -1, 64 * page, 3},
         {"a property in the catalogue with a wrong length", "modelli_2003.mdb", 14 * page + 1997, 121, 0},
+        // The page map names a page that is no longer a data page of its
+        // table, or a page gives fewer rows than the definition counts:
+        // rows would be missing from the copy.
+        {"the data page of Modelli marked as a page of another kind", "modelli.mdb", 27 * page, 0x02, 3},
+        {"the data page of GraficaModelli owned by another table", "modelli.mdb", 37 * page + 4, 35, 3},
+        {"the data page of Modelli counting 5 rows for its 6", "modelli.mdb", 27 * page + 12, 5, 3},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.what);
