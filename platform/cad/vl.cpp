@@ -4,6 +4,7 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Properties.h"
+#include "platform/cad/UndoStep.h"
 
 #include <QLoggingCategory>
 
@@ -217,6 +218,10 @@ void vlUndoClear()
     if (Document* d = D())
         d->clearHistory();
 }
+
+vlUndoStep::vlUndoStep() : step_(std::make_unique<UndoStep>(E().activeHandle())) {}
+
+vlUndoStep::~vlUndoStep() = default;
 
 // ---------------------------------------------------------------- pages
 

@@ -17,7 +17,13 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
+
+namespace cad {
+class UndoStep;
+}
 
 // ---- windows (drawn by the window layer; headless they fail) ----
 cad::EngineWindow* vlWndCreate(QWidget* parent, int style, int x, int y, int w, int h);
@@ -45,6 +51,24 @@ int vlFileIsNative(const QString& path);
 cad::FileResult vlFileStatus();
 // Empties the undo history of the active document.
 void vlUndoClear();
+// One undo step for the program's own changes to the active document, for
+// the life of the object: everything it changes meanwhile (a placement of
+// templates, block and copies) is taken back by one undo, and redone by one
+// redo. Changes the program makes with no step open are gathered until
+// the next step, undo or redo, and go back together: two placements in a
+// row would. Steps nest;
+// one opened inside an engine command joins the command's step. Without an
+// active document it does nothing.
+class vlUndoStep {
+public:
+    vlUndoStep();
+    ~vlUndoStep();
+    vlUndoStep(const vlUndoStep&) = delete;
+    vlUndoStep& operator=(const vlUndoStep&) = delete;
+
+private:
+    std::unique_ptr<cad::UndoStep> step_;
+};
 
 // ---- pages ----
 int vlPageAdd(const QString& name, int paper, int orientation, double w, double h);
