@@ -123,6 +123,12 @@ int vlToolBarButton(int code)
     return f ? f->addToolBarButton(code) : -1;
 }
 
+int vlToolBarButtonEnable(QWidget* form, int code, int enable)
+{
+    Frontend* f = E().frontend();
+    return f && form ? f->enableToolBarButton(form, code, enable != 0) : 0;
+}
+
 int vlStatBarCreate(QWidget* parent, int& height)
 {
     height = 0;

@@ -31,6 +31,10 @@ int vlWndResize(cad::EngineWindow* wnd, int x, int y, int w, int h);
 int vlGetWinSize(QWidget* form, int& w, int& h);
 int vlToolBarCreate(QWidget* parent, int id, int x, int y, int sizeA, int sizeB, int& w, int& h);
 int vlToolBarButton(int code);
+// Enables (enable 1) or disables (0) the buttons of command code on the
+// toolbars of form, for a command the form's window refuses for a while;
+// answers how many buttons there are, 0 headless.
+int vlToolBarButtonEnable(QWidget* form, int code, int enable);
 int vlStatBarCreate(QWidget* parent, int& height);
 int vlStatBarResize();
 // 1 when a window layer is installed (the window calls can succeed), 0 headless.
