@@ -54,7 +54,9 @@ QString SysInfoUnavailableText()
 
 InfoRows SystemInfoRows(const ProgramPaths& paths, const VarGlob& g)
 {
-    const QLocale locale;
+    // The regional settings, which numbers are typed and shown in, not the
+    // program's language (the default locale follows that).
+    const QLocale locale = QLocale::system();
     InfoRows rows;
     rows.append({Mess(20121), MainCaption()});
     rows.append({QStringLiteral("Qt"), QString::fromLatin1(qVersion())});

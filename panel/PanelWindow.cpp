@@ -166,6 +166,7 @@ void frmMain::costruisciMenu()
     mnuFileSend = voce(file, QStringLiteral("I&nvia"), 114);
     file->addSeparator();
     mnuFileExit = voce(file, QStringLiteral("&Esci"), 33);
+    addStandardKeys(mnuFileNew, QKeySequence::New);
     addStandardKeys(mnuFileOpen, QKeySequence::Open);
     addStandardKeys(mnuFileSave, QKeySequence::Save);
     addStandardKeys(mnuFilePrint, QKeySequence::Print);

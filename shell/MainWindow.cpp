@@ -215,9 +215,10 @@ void MDIForm1::buildMenus()
     mnuFile = new QMenu(QStringLiteral("&File"), this);
     SetMsg(mnuFile, 31);
     mnuFileNew = menuItem(mnuFile, QStringLiteral("Nu&ovo"), 1);
-    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileNew->setShortcuts(QKeySequence::New);
     mnuFileNew->setIcon(shellIcon("nuovo"));
     mnuFileOpen = menuItem(mnuFile, QStringLiteral("&Apri"), 2);
+    mnuFileOpen->setShortcuts(QKeySequence::Open);
     mnuFileOpenDXF = menuItem(mnuFile, QStringLiteral("&Apri DXF"), 292);
     mnuBatteria = menuItem(mnuFile, QStringLiteral("Crea &Batteria"), 235);
     mnuFileOpen->setIcon(shellIcon("apri"));

@@ -61,8 +61,9 @@ const QString& layerZero()
 }
 
 // The engine's undo, redo and erase, with their keys. Undo and redo are
-// refused on the base-figures page, and an erase there removes the figures
-// it erases (the engine handler's rules).
+// refused on the base-figures page, and disabled there (menu, keys and the
+// engine's toolbar) so that nothing promises a figure back; an erase there
+// removes the figures it erases (the engine handler's rules).
 const VoceComando kModifica[] = {{"mnuUndo_Click", "&Annulla ultimo", 161, cad::cmd::Undo, QKeySequence::Undo},
                                  {"mnuRedo_Click", "&Ripeti", 160, cad::cmd::Redo, QKeySequence::Redo},
                                  {nullptr, nullptr, 0, 0, QKeySequence::UnknownKey},
@@ -359,6 +360,13 @@ void frmModello::mostraOpzione(int index)
             a->setVisible(index == 1);
     mnuWindModelli->setChecked(index == 0);
     mnuWindFB->setChecked(index == 1);
+    const bool annullabile = index == 0;
+    for (int codice : {cad::cmd::Undo, cad::cmd::Redo}) {
+        for (QAction* a : actions())
+            if (a->property("codice").toInt() == codice)
+                a->setEnabled(annullabile);
+        vlToolBarButtonEnable(this, codice, annullabile ? 1 : 0);
+    }
 }
 
 void frmModello::mostraPagina(int pagina)

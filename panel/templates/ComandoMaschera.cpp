@@ -121,6 +121,8 @@ void ComandoMaschera::cmdMaschera_Click(QWidget* parent, Grafica::DocumentoPanne
         scelta.IndModello = IndModello;
         if (!Dialoghi().scegliModello(parent, scelta))
             return;
+        // One placement, its block included, is one undo step of its own.
+        const vlUndoStep passo;
         Marca = scelta.Marca;
         IndModello = scelta.IndModello;
         const QString nome = NomeMaschera(IndModello);

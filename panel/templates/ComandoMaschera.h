@@ -48,7 +48,8 @@ public:
 
     // The button's handler, placing into the window's document. Cancelling
     // the model choice changes nothing; from the placement dialog on, the
-    // drawing counts as modified.
+    // drawing counts as modified. One placement (its block, and the row of
+    // copies one OK placed) is one undo step.
     void cmdMaschera_Click(QWidget* parent, Grafica::DocumentoPannello& documento);
 };
 

@@ -74,8 +74,20 @@ frmCaricaModello::frmCaricaModello(QWidget* parent) : QDialog(parent)
     resize(520, 420);
 
     connect(cmbMarca, &QComboBox::currentIndexChanged, this, [this] { cmbMarca_Click(); });
-    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
-    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
+    // OK follows the highlighted row, by mouse or keys; a click on the
+    // list's empty space, or a Ctrl+click on the highlighted row, leaves none
+    // highlighted, and OK disabled.
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) {
+        if (i && i->isSelected())
+            ListView1_ItemClick(i);
+    });
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> righe = ListView1->selectedItems();
+        if (righe.isEmpty())
+            cmdOk->setEnabled(false);
+        else
+            ListView1_ItemClick(righe.first());
+    });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
         ListView1_ItemClick(i);
         cmdOk_Click();
@@ -166,6 +178,12 @@ void frmCaricaModello::ListView1_ItemClick(QTreeWidgetItem* item)
 
 void frmCaricaModello::cmdOk_Click()
 {
+    // What is placed or opened is the highlighted model, never one chosen
+    // before and no longer highlighted.
+    const QList<QTreeWidgetItem*> righe = ListView1->selectedItems();
+    if (righe.isEmpty())
+        return;
+    ListView1_ItemClick(righe.first());
     if (IndModello > 0) {
         Ok = true;
         accept();

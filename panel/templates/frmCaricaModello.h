@@ -5,7 +5,9 @@
 //
 // Calling order: create; optionally set Marca and IndModello (the choice to
 // preselect); exec(); read Ok and, when true, Marca, IndModello and Descr.
-// OK opens disabled and is enabled by a click on a model.
+// OK is enabled while a model is highlighted (the preselected one, or one
+// the user picks) and returns that model; with none highlighted it is
+// disabled.
 
 #include <QDialog>
 #include <QString>

@@ -488,8 +488,8 @@ TEST_F(PanelWindow, OwnOpenShowsTheWholeDrawing)
     cad::Engine::instance().setFrontend(nullptr);
 }
 
-// Undo, redo, save, open, print and delete carry the platform's keys, and
-// the keys work in the window.
+// New, open, save, print, undo, redo and delete carry the platform's keys,
+// and the keys work in the window.
 TEST_F(PanelWindow, MenusCarryTheStandardShortcuts)
 {
     nuovo_ = scelta(2, "600", "1800", "400").geometry;
@@ -500,10 +500,13 @@ TEST_F(PanelWindow, MenusCarryTheStandardShortcuts)
                 return a;
         return nullptr;
     };
-    const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {
-        {w->mnuFileOpen, QKeySequence::Open},         {w->mnuFileSave, QKeySequence::Save},
-        {w->mnuFilePrint, QKeySequence::Print},       {codice(cad::cmd::Undo), QKeySequence::Undo},
-        {codice(cad::cmd::Redo), QKeySequence::Redo}, {codice(cad::cmd::Erase), QKeySequence::Delete}};
+    const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {{w->mnuFileNew, QKeySequence::New},
+                                                                   {w->mnuFileOpen, QKeySequence::Open},
+                                                                   {w->mnuFileSave, QKeySequence::Save},
+                                                                   {w->mnuFilePrint, QKeySequence::Print},
+                                                                   {codice(cad::cmd::Undo), QKeySequence::Undo},
+                                                                   {codice(cad::cmd::Redo), QKeySequence::Redo},
+                                                                   {codice(cad::cmd::Erase), QKeySequence::Delete}};
     for (const auto& [a, key] : voci) {
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->shortcuts().isEmpty()) << a->text().toStdString();
@@ -520,6 +523,11 @@ TEST_F(PanelWindow, MenusCarryTheStandardShortcuts)
     EXPECT_EQ(static_cast<int>(prompts.richieste.size()), 1);
     EXPECT_TRUE(w->documento().NomeFile.startsWith(projects_.filePath(QStringLiteral("tasti"))));
     EXPECT_TRUE(QFileInfo::exists(w->documento().NomeFile));
+
+    // Ctrl+N starts New: the catalogue opens (and is cancelled here).
+    const int cataloghi = catalogueShown_;
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(catalogueShown_, cataloghi + 1);
     w->close();
 }
 

@@ -45,6 +45,9 @@ public:
     virtual void windowSize(QWidget* form, int& w, int& h) = 0;
     virtual int createToolBar(QWidget* parent, int id, int x, int y, int sizeA, int sizeB, int& w, int& h) = 0;
     virtual int addToolBarButton(int code) = 0;
+    // Enables or disables every button of code on the toolbars of form;
+    // answers how many there are.
+    virtual int enableToolBarButton(QWidget* /*form*/, int /*code*/, bool /*enabled*/) { return 0; }
     virtual int createStatusBar(QWidget* parent, int& height) = 0;
     virtual void resizeStatusBar() = 0;
     virtual void documentCreated(int doc, EngineWindow* w) = 0;

@@ -357,9 +357,9 @@ void StrokeFont::buildExtras()
     extra[0x02C6] = with(Glyph{0.5, 0, {}, {}}, mark(0x0302, 0.25, kXHeight, {}));
     extra[0x02DC] = with(Glyph{0.5, 0, {}, {}}, mark(0x0303, 0.25, kXHeight, {}));
     {
-        Glyph deg;  // degree sign
+        Glyph deg;  // degree sign: a small ring up to the capitals' top
         deg.advance = 0.6;
-        addStroke(deg, {{0.15, 0.8}, {0.3, 0.95}, {0.45, 0.8}, {0.3, 0.65}, {0.15, 0.8}});
+        addStroke(deg, circle({0.3, 0.82}, 0.18, 24));
         extra[0x00B0] = deg;
     }
     {

@@ -4,6 +4,7 @@
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/Properties.h"
+#include "platform/cad/UndoStep.h"
 
 #include <QLoggingCategory>
 
@@ -122,6 +123,12 @@ int vlToolBarButton(int code)
     return f ? f->addToolBarButton(code) : -1;
 }
 
+int vlToolBarButtonEnable(QWidget* form, int code, int enable)
+{
+    Frontend* f = E().frontend();
+    return f && form ? f->enableToolBarButton(form, code, enable != 0) : 0;
+}
+
 int vlStatBarCreate(QWidget* parent, int& height)
 {
     height = 0;
@@ -217,6 +224,10 @@ void vlUndoClear()
     if (Document* d = D())
         d->clearHistory();
 }
+
+vlUndoStep::vlUndoStep() : step_(std::make_unique<UndoStep>(E().activeHandle())) {}
+
+vlUndoStep::~vlUndoStep() = default;
 
 // ---------------------------------------------------------------- pages
 

@@ -17,7 +17,13 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
+
+namespace cad {
+class UndoStep;
+}
 
 // ---- windows (drawn by the window layer; headless they fail) ----
 cad::EngineWindow* vlWndCreate(QWidget* parent, int style, int x, int y, int w, int h);
@@ -25,6 +31,10 @@ int vlWndResize(cad::EngineWindow* wnd, int x, int y, int w, int h);
 int vlGetWinSize(QWidget* form, int& w, int& h);
 int vlToolBarCreate(QWidget* parent, int id, int x, int y, int sizeA, int sizeB, int& w, int& h);
 int vlToolBarButton(int code);
+// Enables (enable 1) or disables (0) the buttons of command code on the
+// toolbars of form, for a command the form's window refuses for a while;
+// answers how many buttons there are, 0 headless.
+int vlToolBarButtonEnable(QWidget* form, int code, int enable);
 int vlStatBarCreate(QWidget* parent, int& height);
 int vlStatBarResize();
 // 1 when a window layer is installed (the window calls can succeed), 0 headless.
@@ -45,6 +55,24 @@ int vlFileIsNative(const QString& path);
 cad::FileResult vlFileStatus();
 // Empties the undo history of the active document.
 void vlUndoClear();
+// One undo step for the program's own changes to the active document, for
+// the life of the object: everything it changes meanwhile (a placement of
+// templates, block and copies) is taken back by one undo, and redone by one
+// redo. Changes the program makes with no step open are gathered until
+// the next step, undo or redo, and go back together: two placements in a
+// row would. Steps nest;
+// one opened inside an engine command joins the command's step. Without an
+// active document it does nothing.
+class vlUndoStep {
+public:
+    vlUndoStep();
+    ~vlUndoStep();
+    vlUndoStep(const vlUndoStep&) = delete;
+    vlUndoStep& operator=(const vlUndoStep&) = delete;
+
+private:
+    std::unique_ptr<cad::UndoStep> step_;
+};
 
 // ---- pages ----
 int vlPageAdd(const QString& name, int paper, int orientation, double w, double h);

@@ -378,6 +378,37 @@ TEST_F(MainWindowTest, OpenMapsATypedDxfNameToTvxAndCancelClearsTheName)
     EXPECT_EQ(w->drawingWindow(), nullptr);
 }
 
+// File > New and File > Open carry the platform's keys, which work in the
+// window, as they do in the drawing windows.
+TEST_F(MainWindowTest, NewAndOpenAnswerTheirKeys)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    const std::pair<QAction*, QKeySequence::StandardKey> voci[] = {{w->mnuFileNew, QKeySequence::New},
+                                                                   {w->mnuFileOpen, QKeySequence::Open}};
+    for (const auto& [a, key] : voci)
+        for (const QKeySequence& k : QKeySequence::keyBindings(key))
+            EXPECT_TRUE(a->shortcuts().contains(k)) << a->text().toStdString() << " " << k.toString().toStdString();
+
+    int asked = 0;
+    ShellWindows().sceltaArmadio = [&](QWidget*, const GeometriaPannello&) -> std::optional<GeometriaPannello> {
+        ++asked;
+        return std::nullopt;
+    };
+    if (frmTip* tip = w->tipWindow()) {
+        tip->cmdClose->click();
+        Pump();
+    }
+    openAnswer.clear();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(openRequests.size(), 1);
+    EXPECT_EQ(w->drawingWindow(), nullptr);
+}
+
 namespace {
 
 // What File > Open shows, read while it is open and then cancelled.

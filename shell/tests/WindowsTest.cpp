@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -232,6 +233,32 @@ TEST_F(WindowsTest, SystemInformationListsVersionsFoldersAndFiles)
     Glob().FileHelp.clear();
     EXPECT_EQ(SystemInfoRows(CurrentPaths(), Glob()).last().second, QStringLiteral("\u2014"));
     EXPECT_EQ(SysInfoUnavailableText(), QStringLiteral("Informazioni sul sistema non disponibili in questa fase."));
+}
+
+// The regional settings shown are the system's, which the numeric boxes
+// follow, not the program's language: an Italian program on a system that
+// writes 2.5 shows ".", an English one on a system that writes 2,5 shows ",".
+TEST_F(WindowsTest, SystemInformationShowsTheRegionalSettings)
+{
+    auto w = start(shippedOptions());
+    ASSERT_TRUE(w);
+    const QLocale system = QLocale::system();
+    struct Restore {
+        QLocale saved;
+        ~Restore() { QLocale::setDefault(saved); }
+    } restore;
+    QLocale::setDefault(system.decimalPoint() == QStringLiteral(",") ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                                     : QLocale(QLocale::Italian, QLocale::Italy));
+    ASSERT_NE(QLocale().decimalPoint(), system.decimalPoint());
+    const InfoRows rows = SystemInfoRows(CurrentPaths(), Glob());
+    auto value = [&](int label) {
+        for (const auto& [l, v] : rows)
+            if (l == Mess(label))
+                return v;
+        return QStringLiteral("<no row>");
+    };
+    EXPECT_EQ(value(20123), system.name());
+    EXPECT_EQ(value(20124), system.decimalPoint());
 }
 
 }  // namespace tavix::test

@@ -287,6 +287,47 @@ TEST_F(EditorUi, KeysOfTheEditor)
     documento().Modificato = false;
 }
 
+// Undo and redo, in the menu and on the engine's toolbar, are disabled on
+// the figures page, where the engine refuses them (the figure list lives
+// outside the drawing): a figure deleted there is not promised back by a
+// command that would do nothing. The outline page has them again.
+TEST_F(EditorUi, UndoAndRedoAreOffOnTheFiguresPage)
+{
+    frmModello* w = apriConFinestra();
+    auto comandi = [w](int c) {
+        QList<QAction*> out;
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->property("codice").toInt() == c || a->data().toInt() == c)
+                out << a;
+        return out;
+    };
+    auto attivi = [&](bool atteso) {
+        for (int c : {cad::cmd::Undo, cad::cmd::Redo}) {
+            const QList<QAction*> voci = comandi(c);
+            EXPECT_EQ(voci.size(), 2) << c << ": the menu item and the toolbar button";
+            for (QAction* a : voci)
+                EXPECT_EQ(a->isEnabled(), atteso) << c << " " << a->text().toStdString();
+        }
+    };
+    attivi(true);
+    w->optPagina[1]->setChecked(true);
+    attivi(false);
+    w->optPagina[0]->setChecked(true);
+    attivi(true);
+    // A figure from the menu switches to the figures page; New back to the outline.
+    figure_.cerchi.push_back({20, 0, 0});
+    w->mnuInsFB_Click(0);
+    ASSERT_EQ(figure(), 1);
+    attivi(false);
+    documento().Modificato = false;
+    w->mnuFileNew_Click();
+    attivi(true);
+    // The engine's own page change (a page tab) reaches the items too.
+    vlPageActive(0, 0);
+    w->mostraPagina(0);
+    attivi(false);
+}
+
 // A new figure the view does not show is brought into view; one already in
 // view leaves the view as it was.
 TEST_F(EditorUi, ANewFigureComesIntoView)

@@ -146,6 +146,37 @@ TEST_F(ComandoTest, TheSameModelTwiceReusesItsBlockAndRecord)
     EXPECT_EQ(dialoghi.preselezioni[2].IndModello, 10002);
 }
 
+// Each placement is one undo step: one template, or the row of copies one
+// OK placed, block and all. Undo takes back the last placement alone and
+// redo brings it back.
+TEST_F(ComandoTest, EachPlacementIsOneUndoStep)
+{
+    vlUndoClear();  // the panel as drawn is where undo starts
+    scegli(10001);
+    dialoghi.posizione = Fissa({100, 100, 0, 50, 0, 3});
+    comando.cmdMaschera_Click(nullptr, pannello);
+    scegli(10002, "Generico", "Finestra modulare 4 moduli 72x46");
+    dialoghi.posizione = Fissa({300, 400, 0, 0, 0, 1});
+    comando.cmdMaschera_Click(nullptr, pannello);
+    using Inserti = std::vector<std::pair<double, double>>;
+    const Inserti fila{{100, 100}, {150, 100}, {200, 100}};
+    Inserti tutti = fila;
+    tutti.emplace_back(300, 400);
+    ASSERT_EQ(inserti(), tutti);
+    ASSERT_EQ(vlBlockCount(), 2);
+
+    ASSERT_EQ(vlExecute(cad::cmd::Undo), 1);
+    EXPECT_EQ(inserti(), fila);
+    EXPECT_EQ(vlBlockCount(), 1);
+    ASSERT_EQ(vlExecute(cad::cmd::Redo), 1);
+    EXPECT_EQ(inserti(), tutti);
+    ASSERT_EQ(vlExecute(cad::cmd::Undo), 1);
+    ASSERT_EQ(vlExecute(cad::cmd::Undo), 1);
+    EXPECT_TRUE(inserti().empty());
+    EXPECT_EQ(vlBlockCount(), 0);
+    EXPECT_EQ(vlExecute(cad::cmd::Undo), 0) << "nothing before the first placement";
+}
+
 TEST_F(ComandoTest, CancellingTheModelChoiceChangesNothing)
 {
     scegli(0);

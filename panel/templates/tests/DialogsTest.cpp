@@ -117,6 +117,50 @@ TEST_F(DialogsTest, TheLastChoiceIsPreselectedWithOkReady)
     EXPECT_EQ(f.Descr, QStringLiteral("Selettore"));
 }
 
+// OK places what is highlighted: a click on the list's empty space, or a
+// Ctrl+click on the highlighted row, leaves no row highlighted and OK
+// disabled, even with a model chosen before; the keys move the highlight
+// and OK with it.
+TEST_F(DialogsTest, OkFollowsTheHighlightedRow)
+{
+    frmCaricaModello f;
+    f.Marca = QStringLiteral("Generico");
+    f.IndModello = 10001;
+    f.Form_Load();
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.ListView1->selectedItems(), QList<QTreeWidgetItem*>{riga(f, 10001)});
+    ASSERT_TRUE(f.cmdOk->isEnabled());
+
+    const QTreeWidgetItem* ultima = f.ListView1->topLevelItem(f.ListView1->topLevelItemCount() - 1);
+    const QPoint vuoto(f.ListView1->viewport()->width() / 2, f.ListView1->viewport()->height() - 4);
+    ASSERT_GT(vuoto.y(), f.ListView1->visualItemRect(ultima).bottom());
+    QTest::mouseClick(f.ListView1->viewport(), Qt::LeftButton, {}, vuoto);
+    EXPECT_TRUE(f.ListView1->selectedItems().isEmpty());
+    EXPECT_FALSE(f.cmdOk->isEnabled());
+    f.cmdOk_Click();
+    EXPECT_FALSE(f.Ok);
+
+    clic(f, riga(f, 10002));
+    EXPECT_TRUE(f.cmdOk->isEnabled());
+    // Ctrl+click takes the highlight off the row.
+    const QPoint centro = f.ListView1->visualItemRect(riga(f, 10002)).center();
+    QTest::mouseClick(f.ListView1->viewport(), Qt::LeftButton, Qt::ControlModifier, centro);
+    EXPECT_TRUE(f.ListView1->selectedItems().isEmpty());
+    EXPECT_FALSE(f.cmdOk->isEnabled());
+
+    clic(f, riga(f, 10002));
+    EXPECT_TRUE(f.cmdOk->isEnabled());
+    QTest::keyClick(f.ListView1, Qt::Key_Home);
+    ASSERT_EQ(f.ListView1->selectedItems().size(), 1);
+    const QTreeWidgetItem* prima = f.ListView1->selectedItems().first();
+    EXPECT_TRUE(f.cmdOk->isEnabled());
+    QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(f.Ok);
+    EXPECT_EQ(QStringLiteral("ID%1").arg(f.IndModello), prima->data(0, Qt::UserRole).toString());
+    EXPECT_EQ(f.Descr, prima->text(0));
+}
+
 TEST_F(DialogsTest, ADoubleClickConfirmsTheModel)
 {
     frmCaricaModello f;

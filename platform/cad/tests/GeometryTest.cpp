@@ -4,6 +4,8 @@
 #include "platform/cad/Shapes.h"
 #include "platform/cad/StrokeFont.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -160,6 +162,35 @@ TEST(StrokeFont, AccentedLettersAreTheirBaseLetterWithAnAccent)
     EXPECT_GT(a.box.y2, base.box.y2);
     EXPECT_NE(&f.glyph(QChar(0x00B0)), &f.glyph(QLatin1Char('?')));
     EXPECT_EQ(&f.glyph(QChar(0x4E2D)), &f.glyph(QLatin1Char('?')));  // not in the font
+}
+
+// "20 °C": the degree sign is a small round ring high on the line, as in
+// print; a ring of few sides reads as a diamond or a square. Every point of
+// its stroke, the middles of its segments included, lies on one circle.
+TEST(StrokeFont, TheDegreeSignIsASmallRoundRingAtTheTop)
+{
+    const StrokeFont::Glyph& g = StrokeFont::simplex().glyph(QChar(0x00B0));
+    ASSERT_EQ(g.strokes.size(), 1u);
+    const std::vector<Vec2>& ring = g.strokes[0];
+    ASSERT_GE(ring.size(), 13u);
+    EXPECT_NEAR(ring.front().x, ring.back().x, 1e-9);  // closed
+    EXPECT_NEAR(ring.front().y, ring.back().y, 1e-9);
+    const Vec2 c{(g.box.x1 + g.box.x2) / 2, (g.box.y1 + g.box.y2) / 2};
+    const double r = g.box.width() / 2;
+    EXPECT_NEAR(g.box.height(), g.box.width(), 1e-9);
+    auto distance = [c](Vec2 p) { return std::hypot(p.x - c.x, p.y - c.y); };
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(distance(ring[i]), r, 0.03 * r);
+        EXPECT_NEAR(distance({(ring[i].x + ring[i + 1].x) / 2, (ring[i].y + ring[i + 1].y) / 2}), r, 0.03 * r);
+    }
+    // Small, and from above the lower-case letters up to the capitals' top.
+    EXPECT_GT(r, 0.1);
+    EXPECT_LT(r, 0.25);
+    EXPECT_NEAR(g.box.y2, 1, 0.06);
+    EXPECT_GT(g.box.y1, 14.0 / 21.0 - 0.1);
+    EXPECT_GE(g.box.x1, 0.05);
+    EXPECT_LE(g.box.x2, g.advance);
 }
 
 // The characters a user types, or a drawing from another program holds:

@@ -348,6 +348,22 @@ public:
         return 1;
     }
 
+    int enableToolBarButton(QWidget* form, int code, bool enabled) override
+    {
+        auto it = hosts.find(form);
+        if (it == hosts.end())
+            return 0;
+        int n = 0;
+        for (const Host::Bar& b : it->second.bars)
+            if (b.bar)
+                for (QAction* a : b.bar->actions())
+                    if (a->data().toInt() == code && !a->isSeparator()) {
+                        a->setEnabled(enabled);
+                        ++n;
+                    }
+        return n;
+    }
+
     int createStatusBar(QWidget* parent, int& height) override
     {
         height = 0;
