@@ -211,6 +211,21 @@ DashRun dashRun(const std::vector<double>& dashes, double unit, double widthPx)
     return out;
 }
 
+// Whether every point of a run is a number (finite).
+template <class Points>
+bool allFinite(const Points& run)
+{
+    for (const auto& q : run) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(q)>, QPointF>) {
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+                return false;
+        } else if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
@@ -559,6 +574,8 @@ public:
             QPolygonF poly;
             for (Vec2 q : f)
                 poly << (m ? QPointF(m->map(q).x, m->map(q).y) : QPointF(q.x, q.y));
+            if (!allFinite(poly))
+                continue;
             bt.fill.addPolygon(poly);
             bt.fill.closeSubpath();
         }
@@ -679,7 +696,9 @@ private:
             segment(b, run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
             return;
         }
-        // Runs wholly off the device are left out.
+        // Runs wholly off the device are left out, and so are runs with a
+        // point that is not a number: Qt's rasteriser takes such a point for
+        // one at the end of its range and fills or strokes for seconds.
         double x1 = run[0].x, x2 = x1, y1 = run[0].y, y2 = y1;
         for (const Vec2& q : run) {
             x1 = std::min(x1, q.x);
@@ -687,6 +706,8 @@ private:
             y1 = std::min(y1, q.y);
             y2 = std::max(y2, q.y);
         }
+        if (!allFinite(run))
+            return;
         if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom())
             return;
         // A band leaves out what its pen cannot carry into its rows (the
@@ -783,6 +804,8 @@ private:
         clip.setFillRule(Qt::OddEvenFill);
         Box dev;
         for (const auto& run : out_.strokes) {
+            if (!allFinite(run))
+                return;
             QPolygonF poly;
             for (Vec2 q : run) {
                 poly << QPointF(q.x, q.y);
