@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -92,7 +93,16 @@ struct Batch {
     QVector<qreal> dashes;  // in pen widths
     QPen pen;
     bool polylines = false;  // runs go into points, drawn every kRunChunk
-    double reach = 0;        // how far beyond its points a stroke may paint, in pixels
+    // A wide solid pen on a raster device: each segment filled as its
+    // rectangle cut into slices of kSliceRows rows, and the round caps and
+    // joins as discs at the segments' ends. Qt fills a shape in a time that
+    // grows with its height times its width: a few dozen long slanted lines
+    // stroked whole take it a second. The slices are cut at whole rows of a
+    // grid fixed on the view, so a pixel is covered by one slice alone and
+    // a repaint of part of the view fills the same slices.
+    bool split = false;
+    std::vector<QPointF> discs;  // split: the ends and corners of its segments
+    double reach = 0;            // how far beyond its points a stroke may paint, in pixels
     std::vector<QPointF> points;
     std::vector<std::size_t> runEnds;  // where each run in points ends
 };
@@ -211,6 +221,74 @@ DashRun dashRun(const std::vector<double>& dashes, double unit, double widthPx)
     return out;
 }
 
+// The pieces of a run (at least two points) that lie within area: a
+// segment crossing its edge is cut there, segments wholly outside are left
+// out. Each piece, of two points or more, is handed to piece.
+template <class Piece>
+void clipRun(const std::vector<Vec2>& run, const QRectF& area, Piece&& piece)
+{
+    thread_local std::vector<Vec2> out;
+    out.clear();
+    auto close = [&] {
+        if (out.size() >= 2)
+            piece(out);
+        out.clear();
+    };
+    for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+        const Vec2 a = run[i], d = run[i + 1] - a;
+        double t0 = 0, t1 = 1;
+        // Inside where p * t <= q.
+        auto edge = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        const bool in = edge(-d.x, a.x - area.left()) && edge(d.x, area.right() - a.x) && edge(-d.y, a.y - area.top())
+                        && edge(d.y, area.bottom() - a.y);
+        if (!in) {
+            close();
+            continue;
+        }
+        if (t0 > 0 || out.empty()) {
+            close();
+            out.push_back(t0 > 0 ? a + d * t0 : a);
+        }
+        out.push_back(t1 < 1 ? a + d * t1 : run[i + 1]);
+        if (t1 < 1)
+            close();
+    }
+    close();
+}
+
+// Rows of a wide pen's slices (split batches).
+constexpr double kSliceRows = 32;
+
+// The part of a convex polygon between the rows y0 and y1 into out (cut is
+// scratch).
+void slabOf(const QPolygonF& in, double y0, double y1, QPolygonF& cut, QPolygonF& out)
+{
+    auto keep = [](const QPolygonF& from, double y, bool below, QPolygonF& to) {
+        to.clear();
+        const qsizetype n = from.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = from[i], c = from[(i + 1) % n];
+            const bool ina = below ? a.y() >= y : a.y() <= y;
+            const bool inc = below ? c.y() >= y : c.y() <= y;
+            if (ina)
+                to << a;
+            if (ina != inc)
+                to << QPointF(a.x() + (y - a.y()) / (c.y() - a.y()) * (c.x() - a.x()), y);
+        }
+    };
+    keep(in, y0, true, cut);
+    keep(cut, y1, false, out);
+}
+
 // Whether every point of a run is a number (finite).
 template <class Points>
 bool allFinite(const Points& run)
@@ -233,6 +311,7 @@ public:
         : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper)
     {
         clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
+        raster_ = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     }
 
     // A colour as drawn: one that is the paper's own (white on a white
@@ -595,9 +674,12 @@ public:
     {
         for (auto& [key, b] : batches_) {
             drawLines(b);
+            drawDiscs(b);
             drawRuns(b);
             if (!b.path.isEmpty()) {
                 QPen runs = b.pen;
+                if (b.split)  // curves (printed arcs) keep their round ends
+                    runs.setCapStyle(Qt::RoundCap);
                 if (!b.dashes.isEmpty()) {
                     runs.setCapStyle(Qt::FlatCap);
                     runs.setDashPattern(b.dashes);
@@ -649,6 +731,7 @@ private:
             // Half the pen and anti-aliasing.
             b.reach = (b.pen.isCosmetic() ? 1.0 : b.pen.widthF()) / 2 + 2;
             b.polylines = !opt_.printing && styleId == 0 && tenths <= kHairlineTenths;
+            b.split = raster_ && styleId == 0 && !b.pen.isCosmetic();
         }
         if (styleId != 0 && b.dashes.isEmpty()) {
             const double w = tenths / 10.0;
@@ -658,10 +741,64 @@ private:
         return b;
     }
 
+    // A split pen's segments, as slices of their rectangles.
+    void drawSlices(Batch& b)
+    {
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(b.pen.color());
+        const double half = b.pen.widthF() / 2;
+        QPolygonF quad, slice, cut;
+        for (const QLineF& l : b.lines) {
+            const double len = l.length();
+            if (!(len > 0))
+                continue;
+            const QPointF n(-l.dy() / len * half, l.dx() / len * half);
+            quad.clear();
+            quad << l.p1() + n << l.p2() + n << l.p2() - n << l.p1() - n;
+            const QRectF box = quad.boundingRect();
+            const double first = std::floor(std::max(box.top(), -kSliceRows) / kSliceRows);
+            const double last = std::ceil(std::min(box.bottom(), view_.size.height() + kSliceRows) / kSliceRows);
+            for (double k = first; k < last; ++k) {
+                slabOf(quad, k * kSliceRows, (k + 1) * kSliceRows, cut, slice);
+                if (slice.size() >= 3)
+                    p_.drawPolygon(slice);
+            }
+        }
+        p_.setBrush(Qt::NoBrush);
+        b.lines.clear();
+    }
+
+    // The round ends and corners of a split pen's segments: one disc for
+    // each point however many segments meet there (a stroke covers a point
+    // once).
+    void drawDiscs(Batch& b)
+    {
+        if (b.discs.empty())
+            return;
+        auto before = [](const QPointF& a, const QPointF& c) {
+            return a.x() < c.x() || (a.x() == c.x() && a.y() < c.y());
+        };
+        std::sort(b.discs.begin(), b.discs.end(), before);
+        b.discs.erase(std::unique(b.discs.begin(), b.discs.end()), b.discs.end());
+        const double r = b.pen.widthF() / 2;
+        const QRectF view(-r - 1, -r - 1, view_.size.width() + 2 * r + 2, view_.size.height() + 2 * r + 2);
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(b.pen.color());
+        for (const QPointF& c : b.discs)
+            if (view.contains(c))
+                p_.drawEllipse(c, r, r);
+        p_.setBrush(Qt::NoBrush);
+        b.discs.clear();
+    }
+
     void drawLines(Batch& b)
     {
         if (b.lines.empty())
             return;
+        if (b.split) {
+            drawSlices(b);
+            return;
+        }
         p_.setPen(b.pen);
         p_.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
         b.lines.clear();
@@ -684,6 +821,10 @@ private:
     void segment(Batch& b, double x1, double y1, double x2, double y2)
     {
         b.lines.emplace_back(x1, y1, x2, y2);
+        if (b.split) {
+            b.discs.emplace_back(x1, y1);
+            b.discs.emplace_back(x2, y2);
+        }
         if (b.polylines && b.lines.size() >= kRunChunk)
             drawLines(b);
     }
@@ -714,7 +855,42 @@ private:
         // clip allows for the widest pen).
         if (!rows_.isNull() && (y2 < rows_.top() - b.reach || y1 > rows_.bottom() + b.reach))
             return;
-        if (run.size() == 2 && b.dashes.isEmpty()) {
+        // A wide pen's run reaching far beyond the view is cut at the edge
+        // of what its stroke can paint there (anti-aliased round caps far
+        // off the device cost Qt's raster engine seconds); the pieces keep
+        // the joins that show. Dashed runs are left whole: their pattern
+        // starts where the run does.
+        if (!b.pen.isCosmetic() && !opt_.printing && b.dashes.isEmpty()) {
+            const QRectF reach = strokeArea(b);
+            if (x1 < reach.left() || x2 > reach.right() || y1 < reach.top() || y2 > reach.bottom()) {
+                const bool path = run.size() > 2;
+                clipRun(run, reach, [&](const std::vector<Vec2>& piece) { addPiece(b, piece, path); });
+                return;
+            }
+        }
+        addPiece(b, run, run.size() > 2);
+    }
+
+    // What a wide pen's stroke may paint on the view: the view grown by
+    // half the pen and anti-aliasing. The same for every band and every part
+    // of the view painted, so the cuts fall alike.
+    QRectF strokeArea(const Batch& b) const
+    {
+        const double m = b.reach + 1;
+        return QRectF(-m, -m, view_.size.width() + 2 * m, view_.size.height() + 2 * m);
+    }
+
+    // A run of at least two points into a batch: a single segment as a line
+    // (unless asPath: a piece of a longer run stays in its path), else as a
+    // polyline or a subpath.
+    void addPiece(Batch& b, const std::vector<Vec2>& run, bool asPath)
+    {
+        if (b.split) {
+            for (std::size_t i = 0; i + 1 < run.size(); ++i)
+                segment(b, run[i].x, run[i].y, run[i + 1].x, run[i + 1].y);
+            return;
+        }
+        if (run.size() == 2 && b.dashes.isEmpty() && !asPath) {
             if (opt_.printing) {
                 // On the device's grid, as runs below, unless that would
                 // shrink the line to a point.
@@ -905,6 +1081,7 @@ private:
     Affine device_;
     QRectF clip_;
     QRectF rows_;
+    bool raster_ = false;  // painting onto a raster device (an image, the screen)
     Outline out_;
     std::map<PenKey, Batch> batches_;
     std::map<int, std::vector<double>> dashCache_;
@@ -1274,14 +1451,23 @@ void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::
             used +=
                 fullOutline(doc_, *e, dev, kTolerancePx, o, device, used < kOutlineBudget ? kOutlineBudget - used : 0);
     QPainterPath path;
-    for (const auto& run : o.strokes) {
-        if (run.empty())
-            continue;
+    auto add = [&path](const std::vector<Vec2>& run) {
         path.moveTo(run[0].x, run[0].y);
         if (run.size() == 1)
             path.lineTo(run[0].x + 0.5, run[0].y);
         for (std::size_t i = 1; i < run.size(); ++i)
             path.lineTo(run[i].x, run[i].y);
+    };
+    // Cut to what the pen can paint on the view, as the entities are.
+    const double m = widthPx / 2 + 3;
+    const QRectF reach(-m, -m, view.size.width() + 2 * m, view.size.height() + 2 * m);
+    for (const auto& run : o.strokes) {
+        if (run.empty() || !allFinite(run))
+            continue;
+        if (run.size() == 1 || style != Qt::SolidLine)
+            add(run);
+        else
+            clipRun(run, reach, add);
     }
     for (const auto& f : o.fills) {
         QPolygonF poly;
