@@ -289,6 +289,60 @@ void slabOf(const QPolygonF& in, double y0, double y1, QPolygonF& cut, QPolygonF
     keep(cut, y1, false, out);
 }
 
+// Segments stroked by a pen `width` pixels wide without its ends, onto a
+// view of `view` (device pixels): each segment's rectangle filled in
+// slices of kSliceRows rows of a grid fixed on the view. Qt fills a shape
+// in a time that grows with its height times its width (a few dozen long
+// slanted lines stroked whole take it a second); cut at whole rows, a pixel
+// is covered by one slice alone, and a repaint of part of the view fills
+// the same slices.
+void fillSlices(QPainter& p, const std::vector<QLineF>& lines, double width, const QColor& colour, QSizeF view)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const double half = width / 2;
+    QPolygonF quad, slice, cut;
+    for (const QLineF& l : lines) {
+        const double len = l.length();
+        if (!(len > 0))
+            continue;
+        const QPointF n(-l.dy() / len * half, l.dx() / len * half);
+        quad.clear();
+        quad << l.p1() + n << l.p2() + n << l.p2() - n << l.p1() - n;
+        const QRectF box = quad.boundingRect();
+        const double first = std::floor(std::max(box.top(), -kSliceRows) / kSliceRows);
+        const double last = std::ceil(std::min(box.bottom(), view.height() + kSliceRows) / kSliceRows);
+        for (double k = first; k < last; ++k) {
+            slabOf(quad, k * kSliceRows, (k + 1) * kSliceRows, cut, slice);
+            if (slice.size() >= 3)
+                p.drawPolygon(slice);
+        }
+    }
+    p.restore();
+}
+
+// The round ends and corners of such segments: a disc as wide as the pen
+// at each point, one however many segments meet there (a stroke covers a
+// point once). Sorts centres.
+void fillDiscs(QPainter& p, std::vector<QPointF>& centres, double width, const QColor& colour, QSizeF view)
+{
+    if (centres.empty())
+        return;
+    auto before = [](const QPointF& a, const QPointF& c) { return a.x() < c.x() || (a.x() == c.x() && a.y() < c.y()); };
+    std::sort(centres.begin(), centres.end(), before);
+    centres.erase(std::unique(centres.begin(), centres.end()), centres.end());
+    const double r = width / 2;
+    const QRectF shown(-r - 1, -r - 1, view.width() + 2 * r + 2, view.height() + 2 * r + 2);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const QPointF& c : centres)
+        if (shown.contains(c))
+            p.drawEllipse(c, r, r);
+    p.restore();
+}
+
 // Whether every point of a run is a number (finite).
 template <class Points>
 bool allFinite(const Points& run)
@@ -744,50 +798,14 @@ private:
     // A split pen's segments, as slices of their rectangles.
     void drawSlices(Batch& b)
     {
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(b.pen.color());
-        const double half = b.pen.widthF() / 2;
-        QPolygonF quad, slice, cut;
-        for (const QLineF& l : b.lines) {
-            const double len = l.length();
-            if (!(len > 0))
-                continue;
-            const QPointF n(-l.dy() / len * half, l.dx() / len * half);
-            quad.clear();
-            quad << l.p1() + n << l.p2() + n << l.p2() - n << l.p1() - n;
-            const QRectF box = quad.boundingRect();
-            const double first = std::floor(std::max(box.top(), -kSliceRows) / kSliceRows);
-            const double last = std::ceil(std::min(box.bottom(), view_.size.height() + kSliceRows) / kSliceRows);
-            for (double k = first; k < last; ++k) {
-                slabOf(quad, k * kSliceRows, (k + 1) * kSliceRows, cut, slice);
-                if (slice.size() >= 3)
-                    p_.drawPolygon(slice);
-            }
-        }
-        p_.setBrush(Qt::NoBrush);
+        fillSlices(p_, b.lines, b.pen.widthF(), b.pen.color(), view_.size);
         b.lines.clear();
     }
 
-    // The round ends and corners of a split pen's segments: one disc for
-    // each point however many segments meet there (a stroke covers a point
-    // once).
+    // The round ends and corners of a split pen's segments.
     void drawDiscs(Batch& b)
     {
-        if (b.discs.empty())
-            return;
-        auto before = [](const QPointF& a, const QPointF& c) {
-            return a.x() < c.x() || (a.x() == c.x() && a.y() < c.y());
-        };
-        std::sort(b.discs.begin(), b.discs.end(), before);
-        b.discs.erase(std::unique(b.discs.begin(), b.discs.end()), b.discs.end());
-        const double r = b.pen.widthF() / 2;
-        const QRectF view(-r - 1, -r - 1, view_.size.width() + 2 * r + 2, view_.size.height() + 2 * r + 2);
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(b.pen.color());
-        for (const QPointF& c : b.discs)
-            if (view.contains(c))
-                p_.drawEllipse(c, r, r);
-        p_.setBrush(Qt::NoBrush);
+        fillDiscs(p_, b.discs, b.pen.widthF(), b.pen.color(), view_.size);
         b.discs.clear();
     }
 
@@ -1450,8 +1468,22 @@ void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::
         if (e)
             used +=
                 fullOutline(doc_, *e, dev, kTolerancePx, o, device, used < kOutlineBudget ? kOutlineBudget - used : 0);
+    // A wide solid stroke on a raster device in slices and discs, as the
+    // entities' own wide pens are.
+    const bool split = widthPx > kHairlineTenths / 10.0 && style == Qt::SolidLine && p.paintEngine()
+                       && p.paintEngine()->type() == QPaintEngine::Raster;
+    std::vector<QLineF> lines;
+    std::vector<QPointF> discs;
     QPainterPath path;
-    auto add = [&path](const std::vector<Vec2>& run) {
+    auto add = [&](const std::vector<Vec2>& run) {
+        if (split) {
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                discs.emplace_back(run[i].x, run[i].y);
+                if (i + 1 < run.size())
+                    lines.emplace_back(run[i].x, run[i].y, run[i + 1].x, run[i + 1].y);
+            }
+            return;
+        }
         path.moveTo(run[0].x, run[0].y);
         if (run.size() == 1)
             path.lineTo(run[0].x + 0.5, run[0].y);
@@ -1479,6 +1511,8 @@ void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::
     p.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(colour, widthPx, style, Qt::RoundCap, Qt::RoundJoin);
     p.strokePath(path, pen);
+    fillSlices(p, lines, widthPx, colour, view.size);
+    fillDiscs(p, discs, widthPx, colour, view.size);
     p.restore();
 }
 

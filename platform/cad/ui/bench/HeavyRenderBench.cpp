@@ -28,7 +28,7 @@ using namespace cad;
 enum Heavy : int { WideLines, WidePolylines, DenseHatch, DenseHatches20, DenseHatches50, Families2k, Families20k };
 
 // The drawing of a kind, made once and kept.
-const Document& heavy(int kind)
+Document& heavy(int kind)
 {
     static std::map<int, std::unique_ptr<Document>> docs;
     auto& doc = docs[kind];
@@ -81,6 +81,25 @@ BENCHMARK(BM_RedrawHeavy)
     ->ArgsProduct({{WideLines, WidePolylines}, {1, 10, 1000}})
     ->ArgsProduct({{DenseHatch, DenseHatches50, Families2k, Families20k}, {1, 10}})
     ->Unit(benchmark::kMillisecond);
+
+// The wide lines selected (each with its halo), zoomed in.
+void BM_RedrawHeavySelected(benchmark::State& state)
+{
+    Document& doc = heavy(WideLines);
+    QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
+    v.scale *= static_cast<double>(state.range(0));
+    v.centre = {500 + 43.3015, 25};
+    ui::SpatialIndex index;
+    index.update(doc);
+    doc.selectAllOnPage(true);
+    for (auto _ : state) {
+        QPainter p(&img);
+        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
+    }
+    doc.selectAllOnPage(false);
+}
+BENCHMARK(BM_RedrawHeavySelected)->ArgName("zoom")->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The drawing of a kind printed fitted to an A4 PDF: the time and the
 // file's size.
