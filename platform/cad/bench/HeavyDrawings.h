@@ -55,7 +55,7 @@ inline QByteArray dxfOfWidePolylines(int n, int lineweight = 50)
 inline QByteArray dxfOfDenseHatches(int count, int lines, double side = 100)
 {
     QByteArray out = "0\nSECTION\n2\nENTITIES\n";
-    char buf[256];
+    char buf[1024];
     for (int h = 0; h < count; ++h) {
         const double x = h * side * 1.1;
         int len = std::snprintf(buf, sizeof buf,

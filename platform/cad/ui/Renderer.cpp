@@ -358,11 +358,84 @@ bool allFinite(const Points& run)
     return true;
 }
 
+// Pattern lines a hatch draws, in lengths of the view's diagonal; more are
+// drawn as the tint of a fine pattern. A frame draws kHatchLinesPerFrame
+// of them at most (hatches past it tinted too): a pattern line costs a
+// painter its length and some, and files may hold any number of hatches,
+// each with hundreds of families. One family over a whole view, its lines
+// three pixels apart, costs some 650.
+constexpr double kHatchLinesPerHatch = 800;
+constexpr double kHatchLinesPerFrame = 1000;
+// What drawing a pattern line costs beyond its length, in pixels of length.
+constexpr double kHatchLineStartPx = 400;
+
+double hatchScale(const HatchEnt& h)
+{
+    return (h.scale > 0 && std::isfinite(h.scale)) ? h.scale : 1.0;
+}
+
+// The lines of a hatch family over area (device), in device units: through
+// origin + k * (spacing * nrm + along * u) for k in k1..k2, along u, from
+// alo to ahi of the area along it. Dense when its lines lie closer than the
+// screen shows (a tint instead); not drawn when it has no direction, too
+// many lines or numbers out of range.
+struct FamilyLines {
+    bool dense = false, drawn = false;
+    Vec2 origin, u, nrm;
+    double unit = 0;  // device units per pattern unit along the lines
+    double spacing = 0, along = 0, alo = 0, ahi = 0;
+    long k1 = 0, k2 = -1;
+};
+
+FamilyLines familyLines(const HatchFamily& f, const HatchEnt& h, const Affine& m, const Box& area)
+{
+    FamilyLines out;
+    // Family lines in drawing units: through origin + k * offset, at angle,
+    // the whole pattern turned by the hatch's angle and grown by its scale
+    // about the drawing's origin.
+    const double sc = hatchScale(h);
+    const Affine rot = Affine::rotate(degToRad(f.angle + h.angle));
+    const Vec2 dir = m.mapVector(rot.mapVector({1, 0}));
+    const Vec2 off = m.mapVector(rot.mapVector(f.offset * sc));
+    out.origin = m.map(Affine::rotate(degToRad(h.angle)).map(f.origin * sc));
+    out.unit = length(dir);
+    if (!(out.unit > 0) || !std::isfinite(out.unit))
+        return out;
+    out.u = dir * (1.0 / out.unit);
+    out.nrm = Vec2{-out.u.y, out.u.x};
+    out.spacing = std::fabs(dot(off, out.nrm));
+    if (out.spacing < 1.5) {
+        out.dense = true;
+        return out;
+    }
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo, alo = lo, ahi = -lo;
+    for (Vec2 c : {Vec2{area.x1, area.y1}, Vec2{area.x2, area.y1}, Vec2{area.x1, area.y2}, Vec2{area.x2, area.y2}}) {
+        const double n = dot(c - out.origin, out.nrm), a = dot(c - out.origin, out.u);
+        lo = std::min(lo, n);
+        hi = std::max(hi, n);
+        alo = std::min(alo, a);
+        ahi = std::max(ahi, a);
+    }
+    const double sgn = dot(off, out.nrm) < 0 ? -1.0 : 1.0;
+    out.along = dot(off, out.u) * sgn;  // shift along the line per step
+    const double f1 = std::floor(lo / out.spacing), f2 = std::ceil(hi / out.spacing);
+    // Too many lines, too far out or not a number: never converted.
+    if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15) || !std::isfinite(alo) || !std::isfinite(ahi))
+        return out;
+    out.k1 = static_cast<long>(f1);
+    out.k2 = static_cast<long>(f2);
+    out.alo = alo;
+    out.ahi = ahi;
+    out.drawn = true;
+    return out;
+}
+
 class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
             std::size_t budget = kFrameBudget)
-        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper)
+        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper),
+          hatchBudget_(kHatchLinesPerFrame * static_cast<double>(budget) / static_cast<double>(kFrameBudget))
     {
         clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
         raster_ = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
@@ -1011,7 +1084,10 @@ private:
         if (dev.empty())
             return;
         const HatchStyle* hs = doc_.hatchStyleById(h.styleId);
-        std::vector<HatchFamily> fams = hs ? hs->families() : std::vector<HatchFamily>{};
+        static const std::vector<HatchFamily> kNone;
+        const std::vector<HatchFamily>& fams = hs ? hs->families() : kNone;
+        QColor tint = colour;
+        tint.setAlpha(110);
         p_.save();
         p_.setClipPath(clip, Qt::IntersectClip);
         QPen pen(colour);
@@ -1021,62 +1097,45 @@ private:
             p_.fillPath(clip, colour);
         }
         // Only the lines over the part of the device painted are drawn.
-        Box area;
-        area.add(Vec2{std::max(dev.x1, clip_.left()), std::max(dev.y1, clip_.top())});
-        area.add(Vec2{std::min(dev.x2, clip_.right()), std::min(dev.y2, clip_.bottom())});
-        if (area.x1 > area.x2 || area.y1 > area.y2) {
+        const Box area = within(dev, clip_);
+        if (area.empty()) {
             p_.restore();
             return;
         }
-        const double sc = (h.scale > 0 && std::isfinite(h.scale)) ? h.scale : 1.0;
-        const Affine turn = Affine::rotate(degToRad(h.angle));
+        // More pattern than the budgets allow: the tint of a fine pattern.
+        // Costed over the whole view, so that every band and every part of
+        // the view painted decides alike.
+        if (!fams.empty()) {
+            const double cost = patternCost(fams, h, m, within(dev, viewRect()));
+            if (!(cost <= kHatchLinesPerHatch) || !(hatchSpent_ + cost <= hatchBudget_)) {
+                p_.fillPath(clip, tint);
+                p_.restore();
+                return;
+            }
+            hatchSpent_ += cost;
+        }
+        const double sc = hatchScale(h);
+        bool tinted = false;
         for (const HatchFamily& f : fams) {
-            // Family lines in drawing units: through origin + k * offset, at
-            // angle, the whole pattern turned by the hatch's angle and grown
-            // by its scale about the drawing's origin.
-            const Affine rot = Affine::rotate(degToRad(f.angle + h.angle));
-            const Vec2 dir = m.mapVector(rot.mapVector({1, 0}));
-            const Vec2 off = m.mapVector(rot.mapVector(f.offset * sc));
-            const Vec2 origin = m.map(turn.map(f.origin * sc));
-            const double dl = length(dir);
-            if (!(dl > 0) || !std::isfinite(dl))
-                continue;
-            const Vec2 u = dir * (1.0 / dl);
-            const Vec2 nrm{-u.y, u.x};
-            const double spacing = std::fabs(dot(off, nrm));
-            if (spacing < 1.5) {  // denser than the screen shows: a tint
-                QColor t = colour;
-                t.setAlpha(110);
-                p_.fillPath(clip, t);
+            const FamilyLines fl = familyLines(f, h, m, area);
+            if (fl.dense) {  // denser than the screen shows: a tint, once
+                if (!std::exchange(tinted, true))
+                    p_.fillPath(clip, tint);
                 continue;
             }
-            double lo = std::numeric_limits<double>::infinity(), hi = -lo, alo = lo, ahi = -lo;
-            for (Vec2 c :
-                 {Vec2{area.x1, area.y1}, Vec2{area.x2, area.y1}, Vec2{area.x1, area.y2}, Vec2{area.x2, area.y2}}) {
-                const double n = dot(c - origin, nrm), a = dot(c - origin, u);
-                lo = std::min(lo, n);
-                hi = std::max(hi, n);
-                alo = std::min(alo, a);
-                ahi = std::max(ahi, a);
-            }
-            const double sgn = dot(off, nrm) < 0 ? -1.0 : 1.0;
-            const double along = dot(off, u) * sgn;  // shift along the line per step
-            const double f1 = std::floor(lo / spacing), f2 = std::ceil(hi / spacing);
-            // Too many lines, too far out or not a number: never converted.
-            if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15))
+            if (!fl.drawn)
                 continue;
-            const DashRun dash = dashRun(f.dashes, sc * dl, pen.widthF());
-            const long k1 = static_cast<long>(f1), k2 = static_cast<long>(f2);
+            const DashRun dash = dashRun(f.dashes, sc * fl.unit, pen.widthF());
             std::vector<QLineF> lines;
-            for (long k = k1; k <= k2; ++k) {
-                const Vec2 base = origin + nrm * (k * spacing) + u * (k * along);
-                double s1 = alo - dot(base - origin, u) - 2;
-                const double s2 = ahi - dot(base - origin, u) + 2;
+            for (long k = fl.k1; k <= fl.k2; ++k) {
+                const Vec2 base = fl.origin + fl.nrm * (k * fl.spacing) + fl.u * (k * fl.along);
+                double s1 = fl.alo - dot(base - fl.origin, fl.u) - 2;
+                const double s2 = fl.ahi - dot(base - fl.origin, fl.u) + 2;
                 // A dashed line starts a whole number of its patterns from
                 // its base point: the dashes keep their place on it.
                 if (dash.period > 0)
                     s1 = std::floor(s1 / dash.period) * dash.period;
-                const Vec2 a = base + u * s1, b = base + u * s2;
+                const Vec2 a = base + fl.u * s1, b = base + fl.u * s2;
                 lines.emplace_back(a.x, a.y, b.x, b.y);
             }
             QPen fp = pen;
@@ -1090,6 +1149,35 @@ private:
         }
         p_.restore();
         // The boundary itself is not drawn: the hatched entity draws it.
+    }
+
+    // The view on the device, with the margin of the painter's clip.
+    QRectF viewRect() const { return QRectF(-8, -8, view_.size.width() + 16, view_.size.height() + 16); }
+
+    static Box within(const Box& b, const QRectF& r)
+    {
+        Box out;
+        if (b.x2 < r.left() || b.x1 > r.right() || b.y2 < r.top() || b.y1 > r.bottom())
+            return out;
+        out.add(Vec2{std::max(b.x1, r.left()), std::max(b.y1, r.top())});
+        out.add(Vec2{std::min(b.x2, r.right()), std::min(b.y2, r.bottom())});
+        return out;
+    }
+
+    // What a hatch's pattern lines over area (device) cost: their lengths
+    // in diagonals of the view. Families tinted cost nothing.
+    double patternCost(const std::vector<HatchFamily>& fams, const HatchEnt& h, const Affine& m, const Box& area) const
+    {
+        if (area.empty())
+            return 0;
+        const double diagonal = std::max(std::hypot(view_.size.width(), view_.size.height()), 1.0);
+        double cost = 0;
+        for (const HatchFamily& f : fams) {
+            const FamilyLines fl = familyLines(f, h, m, area);
+            if (fl.drawn)
+                cost += (static_cast<double>(fl.k2 - fl.k1) + 1) * (fl.ahi - fl.alo + 4 + kHatchLineStartPx) / diagonal;
+        }
+        return cost;
     }
 
     const Document& doc_;
@@ -1126,6 +1214,8 @@ private:
     std::size_t budget_;
     QColor paper_;
     std::size_t expanded_ = 0;  // block parts drawn, against the budget
+    double hatchBudget_;        // pattern lines the frame draws, in view diagonals
+    double hatchSpent_ = 0;
 };
 
 // Formats a band can paint in place (those of the window's picture and of

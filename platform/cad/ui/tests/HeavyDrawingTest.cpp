@@ -12,6 +12,8 @@
 
 #include <QPainterPath>
 
+#include <set>
+
 namespace cad::ui::test {
 namespace {
 
@@ -107,6 +109,62 @@ TEST_F(HeavyDrawingTest, WideLinesCutToTheViewLookAsStrokedWhole)
         QImage paper(v.size, QImage::Format_ARGB32);
         paper.fill(qt.pixel(0, 0));
         EXPECT_GT(differenceOf(ours, paper, 128).beyond, 480 * 320 / 20);
+    }
+}
+
+// The colours of the pixels of a rectangle of a picture.
+std::set<QRgb> coloursIn(const QImage& img, const QRect& r)
+{
+    std::set<QRgb> out;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            out.insert(img.pixel(x, y));
+    return out;
+}
+
+// A hatch of a square side mm across at x in a style of its own of n
+// families 1 mm apart.
+void addHatch(Document& doc, double x, double side, int families)
+{
+    doc.addHatchStyle(QStringLiteral("F%1x%2").arg(families).arg(x), bench::definitionOfFamilies(families));
+    HatchEnt h;
+    h.styleId = doc.hatchStyles().back().id;
+    h.loops.push_back({{{x, 0}, 0, 0}, {{x + side, 0}, 0, 0}, {{x + side, side}, 0, 0}, {{x, side}, 0, 0}});
+    doc.add(h);
+}
+
+// A hatch is drawn in lines as long as they are few enough for it and for
+// the frame; past either budget it is the tint of a fine pattern (one
+// colour over it), whatever its pattern.
+TEST_F(HeavyDrawingTest, PatternLinesPastTheBudgetsAreATint)
+{
+    // At 4 pixels a millimetre, hatches 60 mm across, 1 mm between the
+    // lines of a family: one family costs some 40 of a hatch's 800, 15 of
+    // them most of it, 256 far more. Drawn in the order they were added.
+    const QSize size(1200, 300);
+    const double scale = 4;
+    struct Case {
+        double x;
+        int families;
+        bool lines;
+    };
+    const Case cases[] = {
+        {0, 1, true},      // a family alone
+        {70, 256, false},  // past a hatch's budget
+        {140, 15, true},   // within both budgets
+        {210, 15, false},  // within its own, past the frame's with the one before
+    };
+    for (const Case& c : cases)
+        addHatch(doc(), c.x, 60, c.families);
+    const QImage img = paint(size, scale, {150, 30});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const int cx = static_cast<int>((c.x + 30 - 150) * scale + size.width() / 2.0);
+        const std::size_t colours = coloursIn(img, QRect(cx - 40, 150 - 40, 80, 80)).size();
+        if (c.lines)
+            EXPECT_GT(colours, 1u);
+        else
+            EXPECT_EQ(colours, 1u);
     }
 }
 
