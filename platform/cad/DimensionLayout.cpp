@@ -8,10 +8,12 @@ namespace cad {
 
 namespace {
 
+// Divided rather than multiplied by the reciprocal: the reciprocal of a
+// length too small for a double's normal range is infinite.
 Vec2 unit(Vec2 v)
 {
     const double l = length(v);
-    return l > 0 ? v * (1 / l) : Vec2{1, 0};
+    return l > 0 && std::isfinite(l) ? Vec2{v.x / l, v.y / l} : Vec2{1, 0};
 }
 
 // The end of a dimension line at tip, the line coming along dir, of the
@@ -135,7 +137,7 @@ DimLayout layoutDimension(const DimEnt& d, const DimStyle& s)
             const Vec2 e = q - p;
             const double le = length(e);
             if (le > 0) {
-                const Vec2 u = e * (1 / le);
+                const Vec2 u = unit(e);
                 L.lines.push_back({p + u * std::min(s.extOffset(), le), q + u * s.extExtension()});
             }
         }

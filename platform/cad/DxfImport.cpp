@@ -282,7 +282,6 @@ struct HatchPattern {
     bool twice = false;  // user-defined, crossed by a second family at 90 degrees
     std::vector<PatternLine> lines;
 };
-constexpr std::size_t kMaxPatternLines = 256, kMaxPatternDashes = 64;
 
 struct ScanResult {
     bool ok = false;
@@ -2411,7 +2410,7 @@ private:
         if (!standard)
             return QStringLiteral("45, 0, 0, 0, 2.0");
         const double mm = unitMillimetres > 0 ? unitMillimetres : 1.0;
-        std::vector<HatchFamily> fams = HatchStyle{0, name, *standard}.families();
+        std::vector<HatchFamily> fams = parseHatchFamilies(*standard);
         for (HatchFamily& f : fams) {
             f.origin = f.origin * (1 / mm);
             f.offset = f.offset * (1 / mm);

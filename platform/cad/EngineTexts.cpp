@@ -155,6 +155,8 @@ constexpr Text kTexts[] = {
     {19943, "The file's unit: decametres."},
     {19944, "The file's unit: hectometres."},
     {19945, "Some entities of the drawing lie more than 1000 km from the origin and were left out."},
+    {19950, "Some hatch patterns of the drawing were longer than a drawing keeps: only their first 256 lines, "
+            "with 64 dashes each at most, were kept."},
     {19960, "With numbers that cannot be read, or more than 1000 km from the origin: %1."},
     {19961, "In paper space, which is not drawn: %1."},
     {19962, "Of kinds that are not drawn: %1 (%2)."},

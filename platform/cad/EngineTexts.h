@@ -40,6 +40,8 @@ constexpr int UnitInches = 19930, UnitFeet = 19931, UnitMiles = 19932, UnitCenti
               UnitDecametres = 19943, UnitHectometres = 19944;
 // Loaded, with entities of the drawing beyond its range left out
 constexpr int FileOutOfRange = 19945;
+// Loaded, with hatch patterns longer than a drawing keeps cut to size
+constexpr int HatchPatternsCut = 19950;
 // The causes of the entities a DXF load did not draw, their count first
 constexpr int SkippedUnreadable = 19960, SkippedInPaperSpace = 19961, SkippedKinds = 19962;
 }  // namespace text

@@ -1,6 +1,7 @@
 #include "platform/cad/NativeFile.h"
 
 #include "platform/cad/EngineTexts.h"
+#include "platform/cad/HatchPatterns.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -479,16 +480,26 @@ void readDimStyles(Reader& r, DocState& s)
     }
 }
 
-void readHatchStyles(Reader& r, DocState& s)
+// A definition longer than a drawing keeps is cut to size (as a DXF
+// pattern is); answers how many were.
+std::size_t readHatchStyles(Reader& r, DocState& s)
 {
+    std::size_t cut = 0;
     const std::size_t hatches = r.count(12);
     for (std::size_t i = 0; i < hatches && !r.fail; ++i) {
         HatchStyle h;
         h.id = r.i32();
         h.name = r.str();
         h.definition = r.str();
+        bool longer = false;
+        const std::vector<HatchFamily> kept = parseHatchFamilies(h.definition, &longer);
+        if (longer) {
+            h.definition = definitionText(kept);
+            ++cut;
+        }
         s.hatchStyles.push_back(h);
     }
+    return cut;
 }
 
 // The current entries of the tables, the id counter, the text defaults, the
@@ -721,7 +732,7 @@ FileResult readNative(const QByteArray& data, DocState& out)
     readLineStyles(r, s);
     readTextStyles(r, s);
     readDimStyles(r, s);
-    readHatchStyles(r, s);
+    const std::size_t patternsCut = readHatchStyles(r, s);
     readSettings(r, s, version);
     const int pageCount = static_cast<int>(s.pages.size());
     readBlocks(r, s, pageCount);
@@ -752,6 +763,12 @@ FileResult readNative(const QByteArray& data, DocState& out)
     if (const std::size_t n = Document::leaveOutOfRange(s); n > 0) {
         result.textId = text::FileOutOfRange;
         result.reasons.push_back({text::Skipped, {QString::number(n)}});
+    }
+    if (patternsCut > 0) {
+        if (result.textId == 0)
+            result.textId = text::HatchPatternsCut;
+        else
+            result.reasons.push_back({text::HatchPatternsCut, {}});
     }
     out = std::move(s);
     return result;

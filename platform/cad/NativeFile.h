@@ -47,7 +47,10 @@ constexpr quint32 kNativeVersion = 2;
 QByteArray writeNative(const Document& doc);
 // Parse a whole file image into a document state. Entities beyond
 // kMaxCoordinate are left out: the result is ok, with textId FileOutOfRange
-// and their count as its reason.
+// and their count as its reason. A hatch style longer than a drawing keeps
+// (kMaxPatternLines families, kMaxPatternDashes dashes each) is cut to
+// size: the result is ok, with textId HatchPatternsCut (or that text as a
+// reason after the entities').
 FileResult readNative(const QByteArray& data, DocState& out);
 
 FileResult saveNative(const Document& doc, const QString& path);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace cad {
@@ -72,11 +74,38 @@ struct HatchFamily {
     std::vector<double> dashes;
 };
 
+// What a drawing keeps of a hatch pattern, whichever file it comes from:
+// the first families (pattern lines) and of each the first dashes.
+constexpr std::size_t kMaxPatternLines = 256, kMaxPatternDashes = 64;
+
+// The families of a definition that can be read, up to the limits above;
+// cut (when given) says whether the definition held more.
+std::vector<HatchFamily> parseHatchFamilies(const QString& definition, bool* cut = nullptr);
+
+// The families of a definition, parsed once for each text it holds. Safe to
+// ask from several threads at once. A copy shares what was parsed.
+class ParsedFamilies {
+public:
+    ParsedFamilies() = default;
+    ParsedFamilies(const ParsedFamilies& o);
+    ParsedFamilies& operator=(const ParsedFamilies& o);
+    // Valid until the next call with another text.
+    const std::vector<HatchFamily>& of(const QString& definition) const;
+
+private:
+    mutable std::mutex m_;
+    mutable QString text_;  // what was parsed: shares the definition's data
+    mutable std::shared_ptr<const std::vector<HatchFamily>> families_;
+};
+
 struct HatchStyle {
     int id = 0;
     QString name;
     QString definition;  // "angle, ox, oy, dx, dy[, dash...]" families separated by ';'
-    std::vector<HatchFamily> families() const;
+    ParsedFamilies parsed;
+    // parseHatchFamilies of the definition, parsed once (valid until the
+    // definition changes).
+    const std::vector<HatchFamily>& families() const { return parsed.of(definition); }
 };
 
 // Index of the object with the given name, compared without case; -1 if none.

@@ -96,6 +96,30 @@ TEST(DimensionLayout, ATextWiderThanItsSpaceGoesAboveTheTextsThatFit)
     EXPECT_EQ(layoutDimension(d, s).text.p, (Vec2{7, 8}));
 }
 
+// Whatever its points, a dimension lays out finite lines, arrows and text:
+// a span too short for a double's normal range has a direction too.
+TEST(DimensionLayout, ASpanTooShortToMeasureStillLaysOutFinitePoints)
+{
+    const DimStyle s;
+    auto finite = [](Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    for (DimType type : {DimType::Radial, DimType::Diameter, DimType::Parallel, DimType::Angular}) {
+        DimEnt d;
+        d.type = type;
+        d.c = {0, 0};
+        d.p1 = {6.79e-313, 0};
+        d.p2 = type == DimType::Parallel ? Vec2{1e-310, 1e-311} : Vec2{600, 0};
+        d.pos = -100;
+        const DimLayout L = layoutDimension(d, s);
+        for (const auto& [a, b] : L.lines)
+            EXPECT_TRUE(finite(a) && finite(b)) << static_cast<int>(type);
+        for (const auto& t : L.arrows)
+            for (Vec2 q : t)
+                EXPECT_TRUE(finite(q)) << static_cast<int>(type);
+        EXPECT_TRUE(finite(L.text.p)) << static_cast<int>(type);
+        EXPECT_TRUE(std::isfinite(L.text.angle)) << static_cast<int>(type);
+    }
+}
+
 TEST(Geometry, RoundedCornersBecomeTangentArcs)
 {
     PolylineEnt p;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -92,7 +93,16 @@ struct Batch {
     QVector<qreal> dashes;  // in pen widths
     QPen pen;
     bool polylines = false;  // runs go into points, drawn every kRunChunk
-    double reach = 0;        // how far beyond its points a stroke may paint, in pixels
+    // A wide solid pen on a raster device: each segment filled as its
+    // rectangle cut into slices of kSliceRows rows, and the round caps and
+    // joins as discs at the segments' ends. Qt fills a shape in a time that
+    // grows with its height times its width: a few dozen long slanted lines
+    // stroked whole take it a second. The slices are cut at whole rows of a
+    // grid fixed on the view, so a pixel is covered by one slice alone and
+    // a repaint of part of the view fills the same slices.
+    bool split = false;
+    std::vector<QPointF> discs;  // split: the ends and corners of its segments
+    double reach = 0;            // how far beyond its points a stroke may paint, in pixels
     std::vector<QPointF> points;
     std::vector<std::size_t> runEnds;  // where each run in points ends
 };
@@ -211,13 +221,224 @@ DashRun dashRun(const std::vector<double>& dashes, double unit, double widthPx)
     return out;
 }
 
+// The pieces of a run (at least two points) that lie within area: a
+// segment crossing its edge is cut there, segments wholly outside are left
+// out. Each piece, of two points or more, is handed to piece.
+template <class Piece>
+void clipRun(const std::vector<Vec2>& run, const QRectF& area, Piece&& piece)
+{
+    thread_local std::vector<Vec2> out;
+    out.clear();
+    auto close = [&] {
+        if (out.size() >= 2)
+            piece(out);
+        out.clear();
+    };
+    for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+        const Vec2 a = run[i], d = run[i + 1] - a;
+        double t0 = 0, t1 = 1;
+        // Inside where p * t <= q.
+        auto edge = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        const bool in = edge(-d.x, a.x - area.left()) && edge(d.x, area.right() - a.x) && edge(-d.y, a.y - area.top())
+                        && edge(d.y, area.bottom() - a.y);
+        if (!in) {
+            close();
+            continue;
+        }
+        if (t0 > 0 || out.empty()) {
+            close();
+            out.push_back(t0 > 0 ? a + d * t0 : a);
+        }
+        out.push_back(t1 < 1 ? a + d * t1 : run[i + 1]);
+        if (t1 < 1)
+            close();
+    }
+    close();
+}
+
+// Rows of a wide pen's slices (split batches).
+constexpr double kSliceRows = 32;
+
+// The part of a convex polygon between the rows y0 and y1 into out (cut is
+// scratch).
+void slabOf(const QPolygonF& in, double y0, double y1, QPolygonF& cut, QPolygonF& out)
+{
+    auto keep = [](const QPolygonF& from, double y, bool below, QPolygonF& to) {
+        to.clear();
+        const qsizetype n = from.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = from[i], c = from[(i + 1) % n];
+            const bool ina = below ? a.y() >= y : a.y() <= y;
+            const bool inc = below ? c.y() >= y : c.y() <= y;
+            if (ina)
+                to << a;
+            if (ina != inc)
+                to << QPointF(a.x() + (y - a.y()) / (c.y() - a.y()) * (c.x() - a.x()), y);
+        }
+    };
+    keep(in, y0, true, cut);
+    keep(cut, y1, false, out);
+}
+
+// Segments stroked by a pen `width` pixels wide without its ends, onto a
+// view of `view` (device pixels): each segment's rectangle filled in
+// slices of kSliceRows rows of a grid fixed on the view. Qt fills a shape
+// in a time that grows with its height times its width (a few dozen long
+// slanted lines stroked whole take it a second); cut at whole rows, a pixel
+// is covered by one slice alone, and a repaint of part of the view fills
+// the same slices.
+void fillSlices(QPainter& p, const std::vector<QLineF>& lines, double width, const QColor& colour, QSizeF view)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const double half = width / 2;
+    QPolygonF quad, slice, cut;
+    for (const QLineF& l : lines) {
+        const double len = l.length();
+        if (!(len > 0))
+            continue;
+        const QPointF n(-l.dy() / len * half, l.dx() / len * half);
+        quad.clear();
+        quad << l.p1() + n << l.p2() + n << l.p2() - n << l.p1() - n;
+        const QRectF box = quad.boundingRect();
+        const double first = std::floor(std::max(box.top(), -kSliceRows) / kSliceRows);
+        const double last = std::ceil(std::min(box.bottom(), view.height() + kSliceRows) / kSliceRows);
+        for (double k = first; k < last; ++k) {
+            slabOf(quad, k * kSliceRows, (k + 1) * kSliceRows, cut, slice);
+            if (slice.size() >= 3)
+                p.drawPolygon(slice);
+        }
+    }
+    p.restore();
+}
+
+// The round ends and corners of such segments: a disc as wide as the pen
+// at each point, one however many segments meet there (a stroke covers a
+// point once). Sorts centres.
+void fillDiscs(QPainter& p, std::vector<QPointF>& centres, double width, const QColor& colour, QSizeF view)
+{
+    if (centres.empty())
+        return;
+    auto before = [](const QPointF& a, const QPointF& c) { return a.x() < c.x() || (a.x() == c.x() && a.y() < c.y()); };
+    std::sort(centres.begin(), centres.end(), before);
+    centres.erase(std::unique(centres.begin(), centres.end()), centres.end());
+    const double r = width / 2;
+    const QRectF shown(-r - 1, -r - 1, view.width() + 2 * r + 2, view.height() + 2 * r + 2);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const QPointF& c : centres)
+        if (shown.contains(c))
+            p.drawEllipse(c, r, r);
+    p.restore();
+}
+
+// Whether every point of a run is a number (finite).
+template <class Points>
+bool allFinite(const Points& run)
+{
+    for (const auto& q : run) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(q)>, QPointF>) {
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+                return false;
+        } else if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Pattern lines a hatch draws, in lengths of the view's diagonal; more are
+// drawn as the tint of a fine pattern. A frame draws kHatchLinesPerFrame
+// of them at most (hatches past it tinted too): a pattern line costs a
+// painter its length and some, and files may hold any number of hatches,
+// each with hundreds of families. One family over a whole view, its lines
+// three pixels apart, costs some 650.
+constexpr double kHatchLinesPerHatch = 800;
+constexpr double kHatchLinesPerFrame = 1000;
+// What drawing a pattern line costs beyond its length, in pixels of length.
+constexpr double kHatchLineStartPx = 400;
+
+double hatchScale(const HatchEnt& h)
+{
+    return (h.scale > 0 && std::isfinite(h.scale)) ? h.scale : 1.0;
+}
+
+// The lines of a hatch family over area (device), in device units: through
+// origin + k * (spacing * nrm + along * u) for k in k1..k2, along u, from
+// alo to ahi of the area along it. Dense when its lines lie closer than the
+// screen shows (a tint instead); not drawn when it has no direction, too
+// many lines or numbers out of range.
+struct FamilyLines {
+    bool dense = false, drawn = false;
+    Vec2 origin, u, nrm;
+    double unit = 0;  // device units per pattern unit along the lines
+    double spacing = 0, along = 0, alo = 0, ahi = 0;
+    long k1 = 0, k2 = -1;
+};
+
+FamilyLines familyLines(const HatchFamily& f, const HatchEnt& h, const Affine& m, const Box& area)
+{
+    FamilyLines out;
+    // Family lines in drawing units: through origin + k * offset, at angle,
+    // the whole pattern turned by the hatch's angle and grown by its scale
+    // about the drawing's origin.
+    const double sc = hatchScale(h);
+    const Affine rot = Affine::rotate(degToRad(f.angle + h.angle));
+    const Vec2 dir = m.mapVector(rot.mapVector({1, 0}));
+    const Vec2 off = m.mapVector(rot.mapVector(f.offset * sc));
+    out.origin = m.map(Affine::rotate(degToRad(h.angle)).map(f.origin * sc));
+    out.unit = length(dir);
+    if (!(out.unit > 0) || !std::isfinite(out.unit))
+        return out;
+    out.u = dir * (1.0 / out.unit);
+    out.nrm = Vec2{-out.u.y, out.u.x};
+    out.spacing = std::fabs(dot(off, out.nrm));
+    if (out.spacing < 1.5) {
+        out.dense = true;
+        return out;
+    }
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo, alo = lo, ahi = -lo;
+    for (Vec2 c : {Vec2{area.x1, area.y1}, Vec2{area.x2, area.y1}, Vec2{area.x1, area.y2}, Vec2{area.x2, area.y2}}) {
+        const double n = dot(c - out.origin, out.nrm), a = dot(c - out.origin, out.u);
+        lo = std::min(lo, n);
+        hi = std::max(hi, n);
+        alo = std::min(alo, a);
+        ahi = std::max(ahi, a);
+    }
+    const double sgn = dot(off, out.nrm) < 0 ? -1.0 : 1.0;
+    out.along = dot(off, out.u) * sgn;  // shift along the line per step
+    const double f1 = std::floor(lo / out.spacing), f2 = std::ceil(hi / out.spacing);
+    // Too many lines, too far out or not a number: never converted.
+    if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15) || !std::isfinite(alo) || !std::isfinite(ahi))
+        return out;
+    out.k1 = static_cast<long>(f1);
+    out.k2 = static_cast<long>(f2);
+    out.alo = alo;
+    out.ahi = ahi;
+    out.drawn = true;
+    return out;
+}
+
 class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
             std::size_t budget = kFrameBudget)
-        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper)
+        : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper),
+          hatchBudget_(kHatchLinesPerFrame * static_cast<double>(budget) / static_cast<double>(kFrameBudget))
     {
         clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
+        raster_ = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     }
 
     // A colour as drawn: one that is the paper's own (white on a white
@@ -559,6 +780,8 @@ public:
             QPolygonF poly;
             for (Vec2 q : f)
                 poly << (m ? QPointF(m->map(q).x, m->map(q).y) : QPointF(q.x, q.y));
+            if (!allFinite(poly))
+                continue;
             bt.fill.addPolygon(poly);
             bt.fill.closeSubpath();
         }
@@ -578,9 +801,12 @@ public:
     {
         for (auto& [key, b] : batches_) {
             drawLines(b);
+            drawDiscs(b);
             drawRuns(b);
             if (!b.path.isEmpty()) {
                 QPen runs = b.pen;
+                if (b.split)  // curves (printed arcs) keep their round ends
+                    runs.setCapStyle(Qt::RoundCap);
                 if (!b.dashes.isEmpty()) {
                     runs.setCapStyle(Qt::FlatCap);
                     runs.setDashPattern(b.dashes);
@@ -632,6 +858,7 @@ private:
             // Half the pen and anti-aliasing.
             b.reach = (b.pen.isCosmetic() ? 1.0 : b.pen.widthF()) / 2 + 2;
             b.polylines = !opt_.printing && styleId == 0 && tenths <= kHairlineTenths;
+            b.split = raster_ && styleId == 0 && !b.pen.isCosmetic();
         }
         if (styleId != 0 && b.dashes.isEmpty()) {
             const double w = tenths / 10.0;
@@ -641,10 +868,28 @@ private:
         return b;
     }
 
+    // A split pen's segments, as slices of their rectangles.
+    void drawSlices(Batch& b)
+    {
+        fillSlices(p_, b.lines, b.pen.widthF(), b.pen.color(), view_.size);
+        b.lines.clear();
+    }
+
+    // The round ends and corners of a split pen's segments.
+    void drawDiscs(Batch& b)
+    {
+        fillDiscs(p_, b.discs, b.pen.widthF(), b.pen.color(), view_.size);
+        b.discs.clear();
+    }
+
     void drawLines(Batch& b)
     {
         if (b.lines.empty())
             return;
+        if (b.split) {
+            drawSlices(b);
+            return;
+        }
         p_.setPen(b.pen);
         p_.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
         b.lines.clear();
@@ -667,6 +912,10 @@ private:
     void segment(Batch& b, double x1, double y1, double x2, double y2)
     {
         b.lines.emplace_back(x1, y1, x2, y2);
+        if (b.split) {
+            b.discs.emplace_back(x1, y1);
+            b.discs.emplace_back(x2, y2);
+        }
         if (b.polylines && b.lines.size() >= kRunChunk)
             drawLines(b);
     }
@@ -679,7 +928,9 @@ private:
             segment(b, run[0].x, run[0].y, run[0].x + 0.5, run[0].y);
             return;
         }
-        // Runs wholly off the device are left out.
+        // Runs wholly off the device are left out, and so are runs with a
+        // point that is not a number: Qt's rasteriser takes such a point for
+        // one at the end of its range and fills or strokes for seconds.
         double x1 = run[0].x, x2 = x1, y1 = run[0].y, y2 = y1;
         for (const Vec2& q : run) {
             x1 = std::min(x1, q.x);
@@ -687,13 +938,50 @@ private:
             y1 = std::min(y1, q.y);
             y2 = std::max(y2, q.y);
         }
+        if (!allFinite(run))
+            return;
         if (x2 < clip_.left() || x1 > clip_.right() || y2 < clip_.top() || y1 > clip_.bottom())
             return;
         // A band leaves out what its pen cannot carry into its rows (the
         // clip allows for the widest pen).
         if (!rows_.isNull() && (y2 < rows_.top() - b.reach || y1 > rows_.bottom() + b.reach))
             return;
-        if (run.size() == 2 && b.dashes.isEmpty()) {
+        // A wide pen's run reaching far beyond the view is cut at the edge
+        // of what its stroke can paint there (anti-aliased round caps far
+        // off the device cost Qt's raster engine seconds); the pieces keep
+        // the joins that show. Dashed runs are left whole: their pattern
+        // starts where the run does.
+        if (!b.pen.isCosmetic() && !opt_.printing && b.dashes.isEmpty()) {
+            const QRectF reach = strokeArea(b);
+            if (x1 < reach.left() || x2 > reach.right() || y1 < reach.top() || y2 > reach.bottom()) {
+                const bool path = run.size() > 2;
+                clipRun(run, reach, [&](const std::vector<Vec2>& piece) { addPiece(b, piece, path); });
+                return;
+            }
+        }
+        addPiece(b, run, run.size() > 2);
+    }
+
+    // What a wide pen's stroke may paint on the view: the view grown by
+    // half the pen and anti-aliasing. The same for every band and every part
+    // of the view painted, so the cuts fall alike.
+    QRectF strokeArea(const Batch& b) const
+    {
+        const double m = b.reach + 1;
+        return QRectF(-m, -m, view_.size.width() + 2 * m, view_.size.height() + 2 * m);
+    }
+
+    // A run of at least two points into a batch: a single segment as a line
+    // (unless asPath: a piece of a longer run stays in its path), else as a
+    // polyline or a subpath.
+    void addPiece(Batch& b, const std::vector<Vec2>& run, bool asPath)
+    {
+        if (b.split) {
+            for (std::size_t i = 0; i + 1 < run.size(); ++i)
+                segment(b, run[i].x, run[i].y, run[i + 1].x, run[i + 1].y);
+            return;
+        }
+        if (run.size() == 2 && b.dashes.isEmpty() && !asPath) {
             if (opt_.printing) {
                 // On the device's grid, as runs below, unless that would
                 // shrink the line to a point.
@@ -783,6 +1071,8 @@ private:
         clip.setFillRule(Qt::OddEvenFill);
         Box dev;
         for (const auto& run : out_.strokes) {
+            if (!allFinite(run))
+                return;
             QPolygonF poly;
             for (Vec2 q : run) {
                 poly << QPointF(q.x, q.y);
@@ -794,7 +1084,10 @@ private:
         if (dev.empty())
             return;
         const HatchStyle* hs = doc_.hatchStyleById(h.styleId);
-        std::vector<HatchFamily> fams = hs ? hs->families() : std::vector<HatchFamily>{};
+        static const std::vector<HatchFamily> kNone;
+        const std::vector<HatchFamily>& fams = hs ? hs->families() : kNone;
+        QColor tint = colour;
+        tint.setAlpha(110);
         p_.save();
         p_.setClipPath(clip, Qt::IntersectClip);
         QPen pen(colour);
@@ -804,62 +1097,45 @@ private:
             p_.fillPath(clip, colour);
         }
         // Only the lines over the part of the device painted are drawn.
-        Box area;
-        area.add(Vec2{std::max(dev.x1, clip_.left()), std::max(dev.y1, clip_.top())});
-        area.add(Vec2{std::min(dev.x2, clip_.right()), std::min(dev.y2, clip_.bottom())});
-        if (area.x1 > area.x2 || area.y1 > area.y2) {
+        const Box area = within(dev, clip_);
+        if (area.empty()) {
             p_.restore();
             return;
         }
-        const double sc = (h.scale > 0 && std::isfinite(h.scale)) ? h.scale : 1.0;
-        const Affine turn = Affine::rotate(degToRad(h.angle));
+        // More pattern than the budgets allow: the tint of a fine pattern.
+        // Costed over the whole view, so that every band and every part of
+        // the view painted decides alike.
+        if (!fams.empty()) {
+            const double cost = patternCost(fams, h, m, within(dev, viewRect()));
+            if (!(cost <= kHatchLinesPerHatch) || !(hatchSpent_ + cost <= hatchBudget_)) {
+                p_.fillPath(clip, tint);
+                p_.restore();
+                return;
+            }
+            hatchSpent_ += cost;
+        }
+        const double sc = hatchScale(h);
+        bool tinted = false;
         for (const HatchFamily& f : fams) {
-            // Family lines in drawing units: through origin + k * offset, at
-            // angle, the whole pattern turned by the hatch's angle and grown
-            // by its scale about the drawing's origin.
-            const Affine rot = Affine::rotate(degToRad(f.angle + h.angle));
-            const Vec2 dir = m.mapVector(rot.mapVector({1, 0}));
-            const Vec2 off = m.mapVector(rot.mapVector(f.offset * sc));
-            const Vec2 origin = m.map(turn.map(f.origin * sc));
-            const double dl = length(dir);
-            if (!(dl > 0) || !std::isfinite(dl))
-                continue;
-            const Vec2 u = dir * (1.0 / dl);
-            const Vec2 nrm{-u.y, u.x};
-            const double spacing = std::fabs(dot(off, nrm));
-            if (spacing < 1.5) {  // denser than the screen shows: a tint
-                QColor t = colour;
-                t.setAlpha(110);
-                p_.fillPath(clip, t);
+            const FamilyLines fl = familyLines(f, h, m, area);
+            if (fl.dense) {  // denser than the screen shows: a tint, once
+                if (!std::exchange(tinted, true))
+                    p_.fillPath(clip, tint);
                 continue;
             }
-            double lo = std::numeric_limits<double>::infinity(), hi = -lo, alo = lo, ahi = -lo;
-            for (Vec2 c :
-                 {Vec2{area.x1, area.y1}, Vec2{area.x2, area.y1}, Vec2{area.x1, area.y2}, Vec2{area.x2, area.y2}}) {
-                const double n = dot(c - origin, nrm), a = dot(c - origin, u);
-                lo = std::min(lo, n);
-                hi = std::max(hi, n);
-                alo = std::min(alo, a);
-                ahi = std::max(ahi, a);
-            }
-            const double sgn = dot(off, nrm) < 0 ? -1.0 : 1.0;
-            const double along = dot(off, u) * sgn;  // shift along the line per step
-            const double f1 = std::floor(lo / spacing), f2 = std::ceil(hi / spacing);
-            // Too many lines, too far out or not a number: never converted.
-            if (!(f2 - f1 <= 20000) || !(std::fabs(f1) < 1e15))
+            if (!fl.drawn)
                 continue;
-            const DashRun dash = dashRun(f.dashes, sc * dl, pen.widthF());
-            const long k1 = static_cast<long>(f1), k2 = static_cast<long>(f2);
+            const DashRun dash = dashRun(f.dashes, sc * fl.unit, pen.widthF());
             std::vector<QLineF> lines;
-            for (long k = k1; k <= k2; ++k) {
-                const Vec2 base = origin + nrm * (k * spacing) + u * (k * along);
-                double s1 = alo - dot(base - origin, u) - 2;
-                const double s2 = ahi - dot(base - origin, u) + 2;
+            for (long k = fl.k1; k <= fl.k2; ++k) {
+                const Vec2 base = fl.origin + fl.nrm * (k * fl.spacing) + fl.u * (k * fl.along);
+                double s1 = fl.alo - dot(base - fl.origin, fl.u) - 2;
+                const double s2 = fl.ahi - dot(base - fl.origin, fl.u) + 2;
                 // A dashed line starts a whole number of its patterns from
                 // its base point: the dashes keep their place on it.
                 if (dash.period > 0)
                     s1 = std::floor(s1 / dash.period) * dash.period;
-                const Vec2 a = base + u * s1, b = base + u * s2;
+                const Vec2 a = base + fl.u * s1, b = base + fl.u * s2;
                 lines.emplace_back(a.x, a.y, b.x, b.y);
             }
             QPen fp = pen;
@@ -875,6 +1151,35 @@ private:
         // The boundary itself is not drawn: the hatched entity draws it.
     }
 
+    // The view on the device, with the margin of the painter's clip.
+    QRectF viewRect() const { return QRectF(-8, -8, view_.size.width() + 16, view_.size.height() + 16); }
+
+    static Box within(const Box& b, const QRectF& r)
+    {
+        Box out;
+        if (b.x2 < r.left() || b.x1 > r.right() || b.y2 < r.top() || b.y1 > r.bottom())
+            return out;
+        out.add(Vec2{std::max(b.x1, r.left()), std::max(b.y1, r.top())});
+        out.add(Vec2{std::min(b.x2, r.right()), std::min(b.y2, r.bottom())});
+        return out;
+    }
+
+    // What a hatch's pattern lines over area (device) cost: their lengths
+    // in diagonals of the view. Families tinted cost nothing.
+    double patternCost(const std::vector<HatchFamily>& fams, const HatchEnt& h, const Affine& m, const Box& area) const
+    {
+        if (area.empty())
+            return 0;
+        const double diagonal = std::max(std::hypot(view_.size.width(), view_.size.height()), 1.0);
+        double cost = 0;
+        for (const HatchFamily& f : fams) {
+            const FamilyLines fl = familyLines(f, h, m, area);
+            if (fl.drawn)
+                cost += (static_cast<double>(fl.k2 - fl.k1) + 1) * (fl.ahi - fl.alo + 4 + kHatchLineStartPx) / diagonal;
+        }
+        return cost;
+    }
+
     const Document& doc_;
     QPainter& p_;
     const ViewTransform& view_;
@@ -882,6 +1187,7 @@ private:
     Affine device_;
     QRectF clip_;
     QRectF rows_;
+    bool raster_ = false;  // painting onto a raster device (an image, the screen)
     Outline out_;
     std::map<PenKey, Batch> batches_;
     std::map<int, std::vector<double>> dashCache_;
@@ -908,6 +1214,8 @@ private:
     std::size_t budget_;
     QColor paper_;
     std::size_t expanded_ = 0;  // block parts drawn, against the budget
+    double hatchBudget_;        // pattern lines the frame draws, in view diagonals
+    double hatchSpent_ = 0;
 };
 
 // Formats a band can paint in place (those of the window's picture and of
@@ -1250,15 +1558,38 @@ void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::
         if (e)
             used +=
                 fullOutline(doc_, *e, dev, kTolerancePx, o, device, used < kOutlineBudget ? kOutlineBudget - used : 0);
+    // A wide solid stroke on a raster device in slices and discs, as the
+    // entities' own wide pens are.
+    const bool split = widthPx > kHairlineTenths / 10.0 && style == Qt::SolidLine && p.paintEngine()
+                       && p.paintEngine()->type() == QPaintEngine::Raster;
+    std::vector<QLineF> lines;
+    std::vector<QPointF> discs;
     QPainterPath path;
-    for (const auto& run : o.strokes) {
-        if (run.empty())
-            continue;
+    auto add = [&](const std::vector<Vec2>& run) {
+        if (split) {
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                discs.emplace_back(run[i].x, run[i].y);
+                if (i + 1 < run.size())
+                    lines.emplace_back(run[i].x, run[i].y, run[i + 1].x, run[i + 1].y);
+            }
+            return;
+        }
         path.moveTo(run[0].x, run[0].y);
         if (run.size() == 1)
             path.lineTo(run[0].x + 0.5, run[0].y);
         for (std::size_t i = 1; i < run.size(); ++i)
             path.lineTo(run[i].x, run[i].y);
+    };
+    // Cut to what the pen can paint on the view, as the entities are.
+    const double m = widthPx / 2 + 3;
+    const QRectF reach(-m, -m, view.size.width() + 2 * m, view.size.height() + 2 * m);
+    for (const auto& run : o.strokes) {
+        if (run.empty() || !allFinite(run))
+            continue;
+        if (run.size() == 1 || style != Qt::SolidLine)
+            add(run);
+        else
+            clipRun(run, reach, add);
     }
     for (const auto& f : o.fills) {
         QPolygonF poly;
@@ -1270,6 +1601,8 @@ void Renderer::paintEntities(QPainter& p, const ViewTransform& view, const std::
     p.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(colour, widthPx, style, Qt::RoundCap, Qt::RoundJoin);
     p.strokePath(path, pen);
+    fillSlices(p, lines, widthPx, colour, view.size);
+    fillDiscs(p, discs, widthPx, colour, view.size);
     p.restore();
 }
 

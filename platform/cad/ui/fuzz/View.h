@@ -35,7 +35,7 @@ inline void view(cad::Document& doc)
         SpatialIndex index;
         index.update(doc, page);
         const ViewTransform fit = ViewTransform::fit(index.extents().empty() ? all : index.extents(), image.size());
-        for (const double zoom : {1.0, 1e-6, 1e6}) {
+        for (const double zoom : {1.0, 10.0, 1e-6, 1e6}) {
             ViewTransform v = fit;
             v.scale *= zoom;
             RenderOptions opt;
