@@ -1,6 +1,7 @@
 #include "platform/cad/NativeFile.h"
 
 #include "platform/cad/EngineTexts.h"
+#include "platform/cad/HeapRoom.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -906,6 +907,7 @@ std::optional<FileResult> readNativeFile(const QString& path, QByteArray& out)
         // Read at most the size seen: a file that grows meanwhile is read as
         // it was.
         out.resize(static_cast<qsizetype>(size));
+        HeapRoom::adviseHuge(out.constData(), static_cast<std::size_t>(size));
         out.resize(static_cast<qsizetype>(readAt(fd, out.data(), static_cast<std::size_t>(size), 0, error)));
         if (error != 0)
             return failure(FileStatus::Unreadable, text::FileUnreadable, QString::fromLocal8Bit(std::strerror(error)));
@@ -922,6 +924,8 @@ FileResult loadNative(Document& doc, const QString& path)
     QByteArray data;
     if (std::optional<FileResult> refused = readNativeFile(path, data))
         return *refused;
+    // The entities take some five times the bytes that hold them.
+    const HeapRoom room(static_cast<std::size_t>(data.size()) * 5);
     DocState s;
     FileResult r = readNative(data, s);
     if (!r.ok())
