@@ -214,7 +214,7 @@ DashRun dashRun(const std::vector<double>& dashes, double unit, double widthPx)
 class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
-            std::size_t budget = kFrameBudget)
+            std::size_t budget)
         : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper)
     {
         clip_ = QRectF(-8, -8, v.size.width() + 16, v.size.height() + 16);
@@ -597,6 +597,27 @@ public:
 
     QColor override_;  // one colour for everything (large highlights)
     RenderStats stats_;
+    // What the painter did, with the budget its own entities spent (all it
+    // spent, unless told otherwise).
+    RenderStats stats() const
+    {
+        RenderStats s = stats_;
+        s.spent = ownSpent_ == kAllSpent ? expanded_ : ownSpent_;
+        return s;
+    }
+    // An entity drawn, counting what it spent of the budget as the
+    // painter's own when it is (a band owns the entities whose middle lies
+    // in its rows, and counts those alone, so that the bands together count
+    // each entity once).
+    void ownEntity(const Entity& e, const Affine& m, bool own)
+    {
+        const std::size_t before = expanded_;
+        entity(e, m, QColor(), 0);
+        if (ownSpent_ == kAllSpent)
+            ownSpent_ = 0;
+        if (own)
+            ownSpent_ += expanded_ - before;
+    }
     void setClip(const QRectF& r) { clip_ = r; }
     // The rows a band paints into (device pixels), no further.
     void setRows(const QRectF& r) { rows_ = r; }
@@ -908,6 +929,8 @@ private:
     std::size_t budget_;
     QColor paper_;
     std::size_t expanded_ = 0;  // block parts drawn, against the budget
+    static constexpr std::size_t kAllSpent = ~std::size_t{0};
+    std::size_t ownSpent_ = kAllSpent;  // of expanded_, by the painter's own entities
 };
 
 // Formats a band can paint in place (those of the window's picture and of
@@ -921,6 +944,7 @@ void add(RenderStats& to, const RenderStats& s)
 {
     to.parts += s.parts;
     to.boxed += s.boxed;
+    to.spent += s.spent;
 }
 
 // The part of the drawing a paint covers: the view, or the asked area within
@@ -1000,7 +1024,7 @@ struct Frame {
 };
 
 // The entities of the frame that come near `area`, drawn by `painter`.
-void drawRange(const Frame& f, Painter& painter, const Box& area)
+void drawRange(const Frame& f, Painter& painter, const Box& area, const std::function<bool(const Box&)>& own = {})
 {
     const double px = f.px;
     const std::size_t n = f.items.size();
@@ -1027,7 +1051,7 @@ void drawRange(const Frame& f, Painter& painter, const Box& area)
             continue;
         }
         ++painter.stats_.parts;
-        painter.entity(e, f.dev, QColor(), 0);
+        painter.ownEntity(e, f.dev, !own || own(box));
     }
     painter.flush();
 }
@@ -1064,7 +1088,7 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
             bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
             if (f.opt.background)
                 f.underlay(bp);
-            Painter painter(f.doc, bp, view, f.opt, f.paper, kFrameBudget / static_cast<std::size_t>(bands));
+            Painter painter(f.doc, bp, view, f.opt, f.paper, f.opt.frameBudget);
             const double y0 = top - reach, y1 = bottom + reach;
             painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
             if (dpr >= 1)  // no pixel is larger than a view's pixel
@@ -1072,8 +1096,16 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
             Box area;
             area.add(view.unmap(QPointF(0, y0)));
             area.add(view.unmap(QPointF(view.size.width(), y1)));
-            drawRange(f, painter, area);
-            bandStats[static_cast<std::size_t>(b)] = painter.stats_;
+            // The band owns what has its middle in its rows (the last band
+            // what lies below them too, the first what lies above).
+            auto own = [&](const Box& box) {
+                const double y = box.empty() ? qQNaN() : view.map({0, (box.y1 + box.y2) / 2}).y();
+                if (!std::isfinite(y))
+                    return b == 0;
+                return (b == 0 || y >= top) && (b == bands - 1 || y < bottom);
+            };
+            drawRange(f, painter, area, own);
+            bandStats[static_cast<std::size_t>(b)] = painter.stats();
         });
     }
     for (std::thread& t : threads)
@@ -1157,9 +1189,9 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
 
     RenderStats stats;
     if (bands == 1) {
-        Painter painter(doc_, p, view, opt, bg);
+        Painter painter(doc_, p, view, opt, bg, opt.frameBudget);
         drawRange(frame, painter, vis);
-        add(stats, painter.stats_);
+        add(stats, painter.stats());
     } else {
         add(stats, paintInBands(frame, p, bands));
     }
@@ -1177,7 +1209,7 @@ RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, con
         if (const Entity* e = doc_.entity(h); e && e->page == page)
             sel.push_back(e);
     const QColor highlight(255, 140, 0);
-    Painter top(doc_, p, view, opt, paper);
+    Painter top(doc_, p, view, opt, paper, opt.frameBudget);
     if (sel.size() <= kHaloLimit) {
         // A halo, then the entities again in their own colour so they stay readable.
         paintHalo(p, view, sel, highlight);
@@ -1188,7 +1220,7 @@ RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, con
     for (const Entity* e : sel)
         top.entity(*e, dev, QColor(), 0);
     top.flush();
-    return top.stats_;
+    return top.stats();
 }
 
 void Renderer::paintHalo(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
