@@ -603,6 +603,7 @@ public:
     {
         RenderStats s = stats_;
         s.spent = ownSpent_ == kAllSpent ? expanded_ : ownSpent_;
+        s.mostSpent = expanded_;
         return s;
     }
     // An entity drawn, counting what it spent of the budget as the
@@ -945,6 +946,7 @@ void add(RenderStats& to, const RenderStats& s)
     to.parts += s.parts;
     to.boxed += s.boxed;
     to.spent += s.spent;
+    to.mostSpent = std::max(to.mostSpent, s.mostSpent);
 }
 
 // The part of the drawing a paint covers: the view, or the asked area within
@@ -968,9 +970,9 @@ int bandCount(QPainter& p, const ViewTransform& view, const RenderOptions& opt, 
 {
     const bool image = p.device() && p.device()->devType() == QInternal::Image && p.transform().isIdentity()
                        && !p.hasClipping() && bandable(static_cast<const QImage*>(p.device())->format());
-    if (!image || !indexed || !opt.area.empty() || entities <= 200 || view.size.height() < 64)
+    if (!image || !indexed || !opt.area.empty())
         return 1;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    return bandsFor(view, entities);
 }
 
 // An entity to draw, with its box when the index knows it (empty when not).
@@ -1118,6 +1120,13 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
 
 }  // namespace
 
+int bandsFor(const ViewTransform& view, std::size_t entities)
+{
+    if (entities <= 200 || view.size.height() < 64)
+        return 1;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
+
 void Renderer::paintGrid(QPainter& p, const ViewTransform& view)
 {
     const GridSettings& g = doc_.grid();
@@ -1195,6 +1204,7 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     } else {
         add(stats, paintInBands(frame, p, bands));
     }
+    stats.bands = bands;
     if (opt.selection && !opt.printing && doc_.selectionCount() > 0)
         add(stats, paintSelection(p, view, opt, bg, page));
     p.restore();

@@ -51,7 +51,15 @@ struct RenderStats {
     // Of the frame's budget, by every painter together, each entity counted
     // once however many bands drew it.
     std::size_t spent = 0;
+    // The most one painter (a band) spent, entities near two bands counted
+    // by both.
+    std::size_t mostSpent = 0;
+    int bands = 1;  // the frame was painted in this many bands
 };
+
+// How many bands a whole frame of the view into an image is painted in, when
+// this many entities come into it.
+int bandsFor(const ViewTransform& view, std::size_t entities);
 
 // Up to this many selected entities of a page are drawn with a halo; more
 // are only recoloured.

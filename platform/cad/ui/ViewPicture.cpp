@@ -79,6 +79,8 @@ void ViewPicture::paintWhole(const Document& doc, const SpatialIndex& index)
     opt.frameBudget = frameBudget_;
     const RenderStats s = Renderer(doc).paint(p, view_, opt, &index);
     spent_ = s.spent;
+    mostSpent_ = s.mostSpent;
+    bands_ = s.bands;
     boxed_ = s.boxed > 0;
 }
 
@@ -107,7 +109,24 @@ void ViewPicture::paintPart(const Document& doc, const SpatialIndex& index, cons
     p.setClipRect(clip);
     const RenderStats s = Renderer(doc).paint(p, view_, opt, &index);
     spent_ += s.spent;
+    mostSpent_ += s.spent;  // as if all of it were in one band
     boxed_ = boxed_ || s.boxed > 0;
+}
+
+bool ViewPicture::budgetMayBeSpent(const SpatialIndex& index) const
+{
+    if (boxed_)
+        return true;
+    if (spent_ < frameBudget_)
+        return false;
+    // Each band of a frame has the whole budget: none may have spent it yet,
+    // as long as the view still holds entities enough to be cut as it was.
+    if (bands_ > 1 && mostSpent_ < frameBudget_) {
+        std::vector<int> shown;
+        index.query(view_.visible(), shown);
+        return bandsFor(view_, shown.size()) != bands_;
+    }
+    return true;
 }
 
 void ViewPicture::remember(const Document& doc, const ViewTransform& view, qreal dpr)
@@ -137,10 +156,8 @@ ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransfo
     const bool entitiesOnly = doc.revision() - revision_ == doc.entityChanges() - entityChanges_;
     // Once a frame's budget is spent, which inserts a whole repaint draws as
     // boxes depends on everything in the view: only a whole repaint gives
-    // its picture. The budget a whole repaint would spend is at most what
-    // the last one spent and what the partial ones since spent (on all
-    // they drew, the new entities among them).
-    bool whole = !sameView || !damageKnown || !entitiesOnly || boxed_ || spent_ >= frameBudget_;
+    // its picture.
+    bool whole = !sameView || !damageKnown || !entitiesOnly || budgetMayBeSpent(index);
     const bool selectionChanged = doc.selectionChanges() != selectionChanges_;
     const bool halo = selectionChanged ? haloed(doc) : halo_;
     if (!whole && selectionChanged) {
@@ -160,7 +177,7 @@ ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransfo
     }
     if (!damage.empty())
         paintPart(doc, index, damage);
-    if (boxed_ || spent_ >= frameBudget_) {
+    if (budgetMayBeSpent(index)) {
         paintWhole(doc, index);
         ++counts_.whole;
         return Repaint::Whole;

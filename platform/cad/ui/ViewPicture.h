@@ -60,6 +60,11 @@ private:
     void paintWhole(const Document& doc, const SpatialIndex& index);
     void paintPart(const Document& doc, const SpatialIndex& index, const Box& damage);
     void remember(const Document& doc, const ViewTransform& view, qreal dpr);
+    // Whether a whole repaint now might spend the frame's budget (and draw
+    // some inserts as boxes). A whole repaint spends at most what the last
+    // one spent and what the partial ones since spent on all they drew, the
+    // new entities among them.
+    bool budgetMayBeSpent(const SpatialIndex& index) const;
 
     QImage image_;
     bool valid_ = false;
@@ -76,7 +81,9 @@ private:
     std::size_t frameBudget_ = kFrameBudget;
     // Of the frame budget: spent by the last whole repaint and the partial
     // ones since, and whether any drew an insert as its box.
-    std::size_t spent_ = 0;
+    std::size_t spent_ = 0;      // each entity once
+    std::size_t mostSpent_ = 0;  // by one band
+    int bands_ = 1;
     bool boxed_ = false;
 };
 
