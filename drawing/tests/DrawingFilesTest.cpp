@@ -95,6 +95,13 @@ TEST_F(GraficaDrawingFilesTest, AFailedLoadNamesTheFileReadAndTheEngineReason)
            "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2000000000\n0\nENDSEC\n0\nEOF\n");
     scrivi(path(QStringLiteral("Danno.tvx")), QByteArray("TVXDOC\r\n\x01", 9));
     scrivi(path(QStringLiteral("Strano.tvx")), "not a drawing");
+    // A valid header, then a hole of 3 GB.
+    Disegno(path(QStringLiteral("Enorme.tvx")), 1);
+    {
+        QFile enorme(path(QStringLiteral("Enorme.tvx")));
+        ASSERT_TRUE(enorme.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(enorme.resize(3LL << 30));
+    }
     struct Caso {
         const char* aperto;
         const char* letto;
@@ -106,6 +113,7 @@ TEST_F(GraficaDrawingFilesTest, AFailedLoadNamesTheFileReadAndTheEngineReason)
         {"Assente.tvx", "Assente.tvx", cad::text::FileMissing},
         {"Danno.tvx", "Danno.tvx", cad::text::FileDamaged},
         {"Strano.tvx", "Strano.tvx", cad::text::FileNotThisFormat},
+        {"Enorme.tvx", "Enorme.tvx", cad::text::FileTooLarge},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.aperto);

@@ -10,6 +10,7 @@
 #include "platform/cad/DxfLegacy.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/HatchPatterns.h"
+#include "platform/cad/HeapRoom.h"
 #include "platform/cad/MTextLayout.h"
 #include "platform/cad/Shapes.h"
 #include "platform/cad/Spline.h"
@@ -35,9 +36,6 @@
 #include <dl_dxf.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace cad {
 
@@ -416,63 +414,6 @@ int dxfInteger(const char* b, const char* e)
         neg ? (v == kMax + 1 ? std::numeric_limits<long>::min() : -static_cast<long>(v)) : static_cast<long>(v);
     return static_cast<int>(l);
 }
-
-// An import makes an allocation or two for each entity, a hundred thousand
-// and more in a row. In a fresh process every new page of the heap then
-// costs a fault when first touched, and those faults weigh more than the
-// reading. While a drawing is read, the heap grows by what it is expected to
-// take at once and that room is asked for in huge pages: a fault for every
-// 2 MB instead of every 4 kB. Only with glibc's allocator; elsewhere nothing.
-class HeapRoom {
-public:
-    // Huge pages for a block of our own of that many bytes, touched as it
-    // fills (the whole 2 MB pages inside it).
-    static void adviseHuge(const void* p, std::size_t bytes)
-    {
-        constexpr std::uintptr_t kHuge = 2u << 20;
-        const auto from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) / kHuge * kHuge;
-        const auto to = (reinterpret_cast<std::uintptr_t>(p) + bytes) / kHuge * kHuge;
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    }
-
-    explicit HeapRoom(std::size_t bytes)
-    {
-#if defined(__GLIBC__)
-        constexpr std::size_t kHuge = 2u << 20;
-        if (bytes < 2 * kHuge)
-            return;
-        bytes = std::min<std::size_t>(bytes, std::size_t{1} << 30);
-        mallopt(M_TOP_PAD, static_cast<int>(bytes));
-        padded_ = true;
-        // Below the threshold at which glibc maps a block of its own: taken
-        // from the top of the heap, which grows by the pad set above.
-        void* probe = std::malloc(96 << 10);
-        if (!probe)
-            return;
-        const auto from = reinterpret_cast<std::uintptr_t>(probe);
-        const auto to = reinterpret_cast<std::uintptr_t>(sbrk(0));
-        if (to > from && to - from <= bytes + kHuge)
-            adviseHuge(probe, to - from);
-        std::free(probe);
-#else
-        (void)bytes;
-#endif
-    }
-    ~HeapRoom()
-    {
-#if defined(__GLIBC__)
-        // Back to glibc's own pad: later frees may give the room back.
-        if (padded_)
-            mallopt(M_TOP_PAD, 128 << 10);
-#endif
-    }
-    HeapRoom(const HeapRoom&) = delete;
-    HeapRoom& operator=(const HeapRoom&) = delete;
-
-private:
-    bool padded_ = false;
-};
 
 class Scanner {
 public:

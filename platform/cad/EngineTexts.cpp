@@ -160,6 +160,8 @@ constexpr Text kTexts[] = {
     {19960, "With numbers that cannot be read, or more than 1000 km from the origin: %1."},
     {19961, "In paper space, which is not drawn: %1."},
     {19962, "Of kinds that are not drawn: %1 (%2)."},
+    {19963, "The drawing file is too large."},
+    {19964, "The file holds %1 MB; a drawing file holds at most %2 MB."},
 };
 
 struct CommandText {

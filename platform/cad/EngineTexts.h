@@ -44,6 +44,9 @@ constexpr int FileOutOfRange = 19945;
 constexpr int HatchPatternsCut = 19950;
 // The causes of the entities a DXF load did not draw, their count first
 constexpr int SkippedUnreadable = 19960, SkippedInPaperSpace = 19961, SkippedKinds = 19962;
+// A drawing file larger than any drawing: what is said, and its size and
+// the limit in MB as the reason
+constexpr int FileTooLarge = 19963, FileSizeBeyondLimit = 19964;
 }  // namespace text
 
 // The English text of an engine text id ("" for an unknown id).

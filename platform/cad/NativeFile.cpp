@@ -2,6 +2,7 @@
 
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/HatchPatterns.h"
+#include "platform/cad/HeapRoom.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cad {
@@ -855,16 +858,91 @@ bool hasNativeHeader(const QString& path)
     return head.size() == 8 && std::memcmp(head.constData(), kMagic, 8) == 0;
 }
 
+namespace {
+
+// The file at fd from offset at, k bytes into p; fewer only at its end.
+std::size_t readAt(int fd, char* p, std::size_t k, off_t at, int& error)
+{
+    std::size_t got = 0;
+    while (got < k) {
+        const ssize_t n = ::pread(fd, p + got, k - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// The bytes of a native file, read only once its ends show a file of this
+// format that may be whole: a regular file no larger than a drawing can be,
+// starting with the header and ending with the end marker. A huge file
+// (one that holds little more than a header, sparse) is refused for what its
+// size and its ends say, before it is read; a pipe or a device is not
+// waited on.
+std::optional<FileResult> readNativeFile(const QString& path, QByteArray& out)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return failure(FileStatus::Missing, text::FileMissing, path);
+        return failure(FileStatus::Unreadable, text::FileUnreadable, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const auto result = [&]() -> std::optional<FileResult> {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return failure(FileStatus::Unreadable, text::FileUnreadable, QString::fromLocal8Bit(std::strerror(errno)));
+        if (!S_ISREG(st.st_mode))
+            return failure(FileStatus::Unreadable, text::FileUnreadable,
+                           QString::fromLocal8Bit(std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL)));
+        const qint64 size = st.st_size;
+        int error = 0;
+        QByteArray head(12, '\0');
+        head.resize(static_cast<qsizetype>(readAt(fd, head.data(), 12, 0, error)));
+        if (error != 0)
+            return failure(FileStatus::Unreadable, text::FileUnreadable, QString::fromLocal8Bit(std::strerror(error)));
+        if (std::optional<FileResult> refused = refusedStart(head))
+            return refused;
+        if (size > kMaxNativeFileBytes) {
+            FileResult r = failure(FileStatus::Damaged, text::FileTooLarge);
+            r.reasons.push_back(
+                {text::FileSizeBeyondLimit,
+                 {QString::number(size / (1 << 20)), QString::number(kMaxNativeFileBytes / (1 << 20))}});
+            return r;
+        }
+        if (size >= static_cast<qint64>(head.size() + sizeof kEnd)) {
+            char tail[sizeof kEnd];
+            if (readAt(fd, tail, sizeof kEnd, static_cast<off_t>(size) - static_cast<off_t>(sizeof kEnd), error)
+                    != sizeof kEnd
+                || std::memcmp(tail, kEnd, sizeof kEnd) != 0)
+                return failure(FileStatus::Damaged, text::FileDamaged,
+                               QStringLiteral("missing end marker at byte %1").arg(size - 8));
+        }
+        // Read at most the size seen: a file that grows meanwhile is read as
+        // it was.
+        out.resize(static_cast<qsizetype>(size));
+        HeapRoom::adviseHuge(out.constData(), static_cast<std::size_t>(size));
+        out.resize(static_cast<qsizetype>(readAt(fd, out.data(), static_cast<std::size_t>(size), 0, error)));
+        if (error != 0)
+            return failure(FileStatus::Unreadable, text::FileUnreadable, QString::fromLocal8Bit(std::strerror(error)));
+        return std::nullopt;
+    }();
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
 FileResult loadNative(Document& doc, const QString& path)
 {
-    QFile f(path);
-    if (!QFileInfo::exists(path))
-        return failure(FileStatus::Missing, text::FileMissing, path);
-    if (!f.open(QIODevice::ReadOnly))
-        return failure(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return failure(FileStatus::Unreadable, text::FileUnreadable, f.errorString());
+    QByteArray data;
+    if (std::optional<FileResult> refused = readNativeFile(path, data))
+        return *refused;
+    // The entities take some five times the bytes that hold them.
+    const HeapRoom room(static_cast<std::size_t>(data.size()) * 5);
     DocState s;
     FileResult r = readNative(data, s);
     if (!r.ok())

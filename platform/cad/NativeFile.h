@@ -42,6 +42,9 @@ struct FileResult {
 QString reasonsText(const FileResult& r, const std::function<QString(int)>& text);
 
 constexpr quint32 kNativeVersion = 2;
+// The largest native file read. A drawing at the entity limit takes well
+// under it; a larger file is refused before it is read.
+constexpr qint64 kMaxNativeFileBytes = qint64{1} << 30;
 
 // Everything a document saves; the document itself is not changed.
 QByteArray writeNative(const Document& doc);
@@ -62,6 +65,9 @@ FileResult saveWhole(const QString& path, const QByteArray& data);
 // disk (or quota) by its own text, anything else with the system's text.
 FileResult saveFailure(int error);
 // On success the document's content is replaced (handles restart from 1).
+// Only a regular file is read, and only once its size (at most
+// kMaxNativeFileBytes: else FileTooLarge) and its ends (the header, the end
+// marker) say it can be a whole drawing.
 FileResult loadNative(Document& doc, const QString& path);
 // True when the file at path begins with the native file's header.
 bool hasNativeHeader(const QString& path);

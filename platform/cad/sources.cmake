@@ -2,7 +2,7 @@
 # fuzzing build (platform/cad/fuzz).
 set(CAD_ENGINE_SOURCES
   Geometry.cpp Tables.cpp Shapes.cpp StrokeFont.cpp DimensionLayout.cpp
-  Document.cpp Properties.cpp Clipboard.cpp NativeFile.cpp
+  Document.cpp Properties.cpp Clipboard.cpp NativeFile.cpp HeapRoom.cpp
   Engine.cpp EngineTexts.cpp vl.cpp
   # The DXF reader stays behind our own importer (DxfImport.h).
   DxfImport.cpp DxfBinary.cpp DxfLegacy.cpp DxfLeftOut.cpp HatchPatterns.cpp

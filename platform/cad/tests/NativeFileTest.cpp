@@ -6,6 +6,7 @@
 #include "platform/cad/tests/NestedBlocks.h"
 #include "platform/cad/tests/PanelDrawing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace cad;
 
@@ -118,6 +120,96 @@ TEST_F(EngineTest, LoadReportsMissingForeignAndDamagedFilesApart)
     }
     EXPECT_EQ(vlFileLoad(1, dir.filePath(QStringLiteral("nope.tvx"))), 0);
     EXPECT_EQ(vlFileStatus().status, FileStatus::Missing);
+}
+
+// A file far larger than a drawing, or one whose end is not a drawing's
+// end, is refused for its size or its ends before it is read: sparse files
+// of gigabytes that hold a valid header and nothing else cost nothing to
+// refuse. A pipe or a folder under a drawing's name is not waited on.
+TEST_F(EngineTest, AHugeOrEndlessFileIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    vlAddLine(0, 0, 1, 1);
+    const QString good = dir.filePath(QStringLiteral("good.tvx"));
+    ASSERT_EQ(vlFileSave(1, good), 1);
+    const QByteArray data = readAll(good);
+    // The file's bytes, then a hole up to size (the end marker at its end
+    // when asked).
+    auto sparse = [&](const char* name, qint64 size, bool endMarker) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data.left(data.size() - 8));
+        EXPECT_TRUE(f.resize(size));
+        if (endMarker) {
+            f.seek(size - 8);
+            f.write(data.right(8));
+        }
+        return path;
+    };
+    const QString fifo = dir.filePath(QStringLiteral("pipe.tvx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.tvx")));
+    struct Case {
+        const char* name;
+        QString path;
+        FileStatus status;
+        int textId;
+        std::vector<FileReason> reasons;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"3 GB, a header and a hole",
+         sparse("huge.tvx", 3LL << 30, false),
+         FileStatus::Damaged,
+         text::FileTooLarge,
+         {{text::FileSizeBeyondLimit, {QStringLiteral("3072"), QStringLiteral("1024")}}},
+         {}},
+        {"3 GB, a header, a hole and the end marker",
+         sparse("huge-ended.tvx", 3LL << 30, true),
+         FileStatus::Damaged,
+         text::FileTooLarge,
+         {{text::FileSizeBeyondLimit, {QStringLiteral("3072"), QStringLiteral("1024")}}},
+         {}},
+        {"one byte over the limit",
+         sparse("over.tvx", kMaxNativeFileBytes + 1, true),
+         FileStatus::Damaged,
+         text::FileTooLarge,
+         {{text::FileSizeBeyondLimit, {QStringLiteral("1024"), QStringLiteral("1024")}}},
+         {}},
+        {"at the limit, without the end marker",
+         sparse("endless.tvx", kMaxNativeFileBytes, false),
+         FileStatus::Damaged,
+         text::FileDamaged,
+         {},
+         QStringLiteral("missing end marker at byte %1").arg(kMaxNativeFileBytes - 8)},
+        {"a pipe",
+         fifo,
+         FileStatus::Unreadable,
+         text::FileUnreadable,
+         {},
+         QString::fromLocal8Bit(std::strerror(EINVAL))},
+        {"a folder",
+         dir.filePath(QStringLiteral("folder.tvx")),
+         FileStatus::Unreadable,
+         text::FileUnreadable,
+         {},
+         QString::fromLocal8Bit(std::strerror(EISDIR))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vlFileLoad(1, c.path), 0);
+        const FileResult r = vlFileStatus();
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.textId, c.textId);
+        EXPECT_EQ(r.reasons, c.reasons);
+        EXPECT_EQ(r.detail, c.detail);
+        EXPECT_EQ(walk().size(), 1u);  // the document is left as it was
+    }
+    EXPECT_EQ(builtinText(text::FileSizeBeyondLimit),
+              QStringLiteral("The file holds %1 MB; a drawing file holds at most %2 MB."));
+    // The good file still loads.
+    EXPECT_EQ(vlFileLoad(1, good), 1);
 }
 
 TEST_F(EngineTest, EveryTruncationOfAFileIsReportedAsDamaged)

@@ -433,7 +433,7 @@ FamilyLines familyLines(const HatchFamily& f, const HatchEnt& h, const Affine& m
 class Painter {
 public:
     Painter(const Document& doc, QPainter& p, const ViewTransform& v, const RenderOptions& o, const QColor& paper,
-            std::size_t budget = kFrameBudget)
+            std::size_t budget)
         : doc_(doc), p_(p), view_(v), opt_(o), device_(v.toDevice()), budget_(budget), paper_(paper),
           hatchBudget_(kHatchLinesPerFrame * static_cast<double>(budget) / static_cast<double>(kFrameBudget))
     {
@@ -823,6 +823,28 @@ public:
 
     QColor override_;  // one colour for everything (large highlights)
     RenderStats stats_;
+    // What the painter did, with the budget its own entities spent (all it
+    // spent, unless told otherwise).
+    RenderStats stats() const
+    {
+        RenderStats s = stats_;
+        s.spent = ownSpent_ == kAllSpent ? expanded_ : ownSpent_;
+        s.mostSpent = expanded_;
+        return s;
+    }
+    // An entity drawn, counting what it spent of the budget as the
+    // painter's own when it is (a band owns the entities whose middle lies
+    // in its rows, and counts those alone, so that the bands together count
+    // each entity once).
+    void ownEntity(const Entity& e, const Affine& m, bool own)
+    {
+        const std::size_t before = expanded_;
+        entity(e, m, QColor(), 0);
+        if (ownSpent_ == kAllSpent)
+            ownSpent_ = 0;
+        if (own)
+            ownSpent_ += expanded_ - before;
+    }
     void setClip(const QRectF& r) { clip_ = r; }
     // The rows a band paints into (device pixels), no further.
     void setRows(const QRectF& r) { rows_ = r; }
@@ -1216,6 +1238,8 @@ private:
     std::size_t expanded_ = 0;  // block parts drawn, against the budget
     double hatchBudget_;        // pattern lines the frame draws, in view diagonals
     double hatchSpent_ = 0;
+    static constexpr std::size_t kAllSpent = ~std::size_t{0};
+    std::size_t ownSpent_ = kAllSpent;  // of expanded_, by the painter's own entities
 };
 
 // Formats a band can paint in place (those of the window's picture and of
@@ -1229,6 +1253,8 @@ void add(RenderStats& to, const RenderStats& s)
 {
     to.parts += s.parts;
     to.boxed += s.boxed;
+    to.spent += s.spent;
+    to.mostSpent = std::max(to.mostSpent, s.mostSpent);
 }
 
 // The part of the drawing a paint covers: the view, or the asked area within
@@ -1252,9 +1278,9 @@ int bandCount(QPainter& p, const ViewTransform& view, const RenderOptions& opt, 
 {
     const bool image = p.device() && p.device()->devType() == QInternal::Image && p.transform().isIdentity()
                        && !p.hasClipping() && bandable(static_cast<const QImage*>(p.device())->format());
-    if (!image || !indexed || !opt.area.empty() || entities <= 200 || view.size.height() < 64)
+    if (!image || !indexed || !opt.area.empty())
         return 1;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    return bandsFor(view, entities);
 }
 
 // An entity to draw, with its box when the index knows it (empty when not).
@@ -1308,7 +1334,7 @@ struct Frame {
 };
 
 // The entities of the frame that come near `area`, drawn by `painter`.
-void drawRange(const Frame& f, Painter& painter, const Box& area)
+void drawRange(const Frame& f, Painter& painter, const Box& area, const std::function<bool(const Box&)>& own = {})
 {
     const double px = f.px;
     const std::size_t n = f.items.size();
@@ -1335,7 +1361,7 @@ void drawRange(const Frame& f, Painter& painter, const Box& area)
             continue;
         }
         ++painter.stats_.parts;
-        painter.entity(e, f.dev, QColor(), 0);
+        painter.ownEntity(e, f.dev, !own || own(box));
     }
     painter.flush();
 }
@@ -1372,7 +1398,7 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
             bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
             if (f.opt.background)
                 f.underlay(bp);
-            Painter painter(f.doc, bp, view, f.opt, f.paper, kFrameBudget / static_cast<std::size_t>(bands));
+            Painter painter(f.doc, bp, view, f.opt, f.paper, f.opt.frameBudget);
             const double y0 = top - reach, y1 = bottom + reach;
             painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
             if (dpr >= 1)  // no pixel is larger than a view's pixel
@@ -1380,8 +1406,16 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
             Box area;
             area.add(view.unmap(QPointF(0, y0)));
             area.add(view.unmap(QPointF(view.size.width(), y1)));
-            drawRange(f, painter, area);
-            bandStats[static_cast<std::size_t>(b)] = painter.stats_;
+            // The band owns what has its middle in its rows (the last band
+            // what lies below them too, the first what lies above).
+            auto own = [&](const Box& box) {
+                const double y = box.empty() ? qQNaN() : view.map({0, (box.y1 + box.y2) / 2}).y();
+                if (!std::isfinite(y))
+                    return b == 0;
+                return (b == 0 || y >= top) && (b == bands - 1 || y < bottom);
+            };
+            drawRange(f, painter, area, own);
+            bandStats[static_cast<std::size_t>(b)] = painter.stats();
         });
     }
     for (std::thread& t : threads)
@@ -1393,6 +1427,13 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
 }
 
 }  // namespace
+
+int bandsFor(const ViewTransform& view, std::size_t entities)
+{
+    if (entities <= 200 || view.size.height() < 64)
+        return 1;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
 
 void Renderer::paintGrid(QPainter& p, const ViewTransform& view)
 {
@@ -1465,12 +1506,13 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
 
     RenderStats stats;
     if (bands == 1) {
-        Painter painter(doc_, p, view, opt, bg);
+        Painter painter(doc_, p, view, opt, bg, opt.frameBudget);
         drawRange(frame, painter, vis);
-        add(stats, painter.stats_);
+        add(stats, painter.stats());
     } else {
         add(stats, paintInBands(frame, p, bands));
     }
+    stats.bands = bands;
     if (opt.selection && !opt.printing && doc_.selectionCount() > 0)
         add(stats, paintSelection(p, view, opt, bg, page));
     p.restore();
@@ -1485,7 +1527,7 @@ RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, con
         if (const Entity* e = doc_.entity(h); e && e->page == page)
             sel.push_back(e);
     const QColor highlight(255, 140, 0);
-    Painter top(doc_, p, view, opt, paper);
+    Painter top(doc_, p, view, opt, paper, opt.frameBudget);
     if (sel.size() <= kHaloLimit) {
         // A halo, then the entities again in their own colour so they stay readable.
         paintHalo(p, view, sel, highlight);
@@ -1496,7 +1538,7 @@ RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, con
     for (const Entity* e : sel)
         top.entity(*e, dev, QColor(), 0);
     top.flush();
-    return top.stats_;
+    return top.stats();
 }
 
 void Renderer::paintHalo(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,

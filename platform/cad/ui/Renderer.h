@@ -17,6 +17,13 @@ namespace cad::ui {
 
 class SpatialIndex;
 
+// Block parts one paint draws before further inserts are drawn as their
+// boxes: nested blocks cannot multiply the work of a frame. The page's own
+// entities do not count against it (they are drawn whatever their number).
+// A frame painted in bands gives each band the whole of it: whether an
+// insert is drawn does not depend on how the frame was cut.
+constexpr std::size_t kFrameBudget = 100'000;
+
 struct RenderOptions {
     int page = -1;            // the active page when negative
     bool background = true;   // fill with the page colour
@@ -32,6 +39,8 @@ struct RenderOptions {
     // Only this part of the view (drawing units) is painted, the rest of
     // the device left as it is; the whole view when empty.
     Box area;
+    // Block parts a frame draws before further inserts are drawn as boxes.
+    std::size_t frameBudget = kFrameBudget;
 };
 
 // What a paint did: entities and block parts drawn, and inserts drawn as
@@ -39,12 +48,18 @@ struct RenderOptions {
 struct RenderStats {
     std::size_t parts = 0;
     std::size_t boxed = 0;
+    // Of the frame's budget, by every painter together, each entity counted
+    // once however many bands drew it.
+    std::size_t spent = 0;
+    // The most one painter (a band) spent, entities near two bands counted
+    // by both.
+    std::size_t mostSpent = 0;
+    int bands = 1;  // the frame was painted in this many bands
 };
 
-// Block parts one paint draws before further inserts are drawn as their
-// boxes: nested blocks cannot multiply the work of a frame. The page's own
-// entities do not count against it (they are drawn whatever their number).
-constexpr std::size_t kFrameBudget = 100'000;
+// How many bands a whole frame of the view into an image is painted in, when
+// this many entities come into it.
+int bandsFor(const ViewTransform& view, std::size_t entities);
 
 // Up to this many selected entities of a page are drawn with a halo; more
 // are only recoloured.

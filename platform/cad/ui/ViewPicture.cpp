@@ -75,7 +75,13 @@ void ViewPicture::paintWhole(const Document& doc, const SpatialIndex& index)
         image_.setDevicePixelRatio(dpr_);
     }
     QPainter p(&image_);
-    Renderer(doc).paint(p, view_, RenderOptions{}, &index);
+    RenderOptions opt;
+    opt.frameBudget = frameBudget_;
+    const RenderStats s = Renderer(doc).paint(p, view_, opt, &index);
+    spent_ = s.spent;
+    mostSpent_ = s.mostSpent;
+    bands_ = s.bands;
+    boxed_ = s.boxed > 0;
 }
 
 void ViewPicture::paintPart(const Document& doc, const SpatialIndex& index, const Box& damage)
@@ -96,11 +102,31 @@ void ViewPicture::paintPart(const Document& doc, const SpatialIndex& index, cons
     // Everything that may paint into the clip is drawn: the entities near
     // it too, not only those that changed.
     RenderOptions opt;
+    opt.frameBudget = frameBudget_;
     opt.area.add(view_.unmap(clip.topLeft() - QPointF(reach, reach)));
     opt.area.add(view_.unmap(clip.bottomRight() + QPointF(reach, reach)));
     QPainter p(&image_);
     p.setClipRect(clip);
-    Renderer(doc).paint(p, view_, opt, &index);
+    const RenderStats s = Renderer(doc).paint(p, view_, opt, &index);
+    spent_ += s.spent;
+    mostSpent_ += s.spent;  // as if all of it were in one band
+    boxed_ = boxed_ || s.boxed > 0;
+}
+
+bool ViewPicture::budgetMayBeSpent(const SpatialIndex& index) const
+{
+    if (boxed_)
+        return true;
+    if (spent_ < frameBudget_)
+        return false;
+    // Each band of a frame has the whole budget: none may have spent it yet,
+    // as long as the view still holds entities enough to be cut as it was.
+    if (bands_ > 1 && mostSpent_ < frameBudget_) {
+        std::vector<int> shown;
+        index.query(view_.visible(), shown);
+        return bandsFor(view_, shown.size()) != bands_;
+    }
+    return true;
 }
 
 void ViewPicture::remember(const Document& doc, const ViewTransform& view, qreal dpr)
@@ -128,7 +154,10 @@ ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransfo
         valid_ && doc_ == &doc && page_ == doc.activePage() && view_ == view && dpr_ == dpr && !image_.isNull();
     // Nothing but entities changed: the index knows where.
     const bool entitiesOnly = doc.revision() - revision_ == doc.entityChanges() - entityChanges_;
-    bool whole = !sameView || !damageKnown || !entitiesOnly;
+    // Once a frame's budget is spent, which inserts a whole repaint draws as
+    // boxes depends on everything in the view: only a whole repaint gives
+    // its picture.
+    bool whole = !sameView || !damageKnown || !entitiesOnly || budgetMayBeSpent(index);
     const bool selectionChanged = doc.selectionChanges() != selectionChanges_;
     const bool halo = selectionChanged ? haloed(doc) : halo_;
     if (!whole && selectionChanged) {
@@ -148,6 +177,11 @@ ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransfo
     }
     if (!damage.empty())
         paintPart(doc, index, damage);
+    if (budgetMayBeSpent(index)) {
+        paintWhole(doc, index);
+        ++counts_.whole;
+        return Repaint::Whole;
+    }
     if (damage.empty() || lastArea_.isEmpty()) {
         ++counts_.none;
         return Repaint::None;

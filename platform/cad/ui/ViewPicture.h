@@ -5,10 +5,12 @@
 // (the old and new boxes of the entities an edit, undo or redo touched, and
 // the boxes of the entities that joined or left the selection); a change of
 // the view, the page, the tables (layers, styles, blocks, the grid) or a
-// drop() repaints the whole view. A partial repaint gives the same pixels as
-// a whole one.
+// drop() repaints the whole view, and so does every refresh while a frame's
+// budget of block parts may be spent. A partial repaint gives the same
+// pixels as a whole one.
 
 #include "platform/cad/Document.h"
+#include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/ViewTransform.h"
 
 #include <QImage>
@@ -31,6 +33,13 @@ public:
     Repaint refresh(const Document& doc, const ViewTransform& view, qreal dpr, SpatialIndex& index);
     // The next refresh repaints the whole view.
     void drop() { valid_ = false; }
+    // Block parts a frame of the picture draws before further inserts are
+    // drawn as boxes (kFrameBudget unless set).
+    void setFrameBudget(std::size_t parts)
+    {
+        frameBudget_ = parts;
+        drop();
+    }
     const QImage& image() const { return image_; }
 
     // How many refreshes repainted the whole view, part of it or nothing.
@@ -51,6 +60,11 @@ private:
     void paintWhole(const Document& doc, const SpatialIndex& index);
     void paintPart(const Document& doc, const SpatialIndex& index, const Box& damage);
     void remember(const Document& doc, const ViewTransform& view, qreal dpr);
+    // Whether a whole repaint now might spend the frame's budget (and draw
+    // some inserts as boxes). A whole repaint spends at most what the last
+    // one spent and what the partial ones since spent on all they drew, the
+    // new entities among them.
+    bool budgetMayBeSpent(const SpatialIndex& index) const;
 
     QImage image_;
     bool valid_ = false;
@@ -64,6 +78,13 @@ private:
     bool halo_ = true;
     Counts counts_;
     QRect lastArea_;
+    std::size_t frameBudget_ = kFrameBudget;
+    // Of the frame budget: spent by the last whole repaint and the partial
+    // ones since, and whether any drew an insert as its box.
+    std::size_t spent_ = 0;      // each entity once
+    std::size_t mostSpent_ = 0;  // by one band
+    int bands_ = 1;
+    bool boxed_ = false;
 };
 
 }  // namespace cad::ui

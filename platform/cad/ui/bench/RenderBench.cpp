@@ -15,15 +15,19 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 #include <random>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +90,14 @@ void moveOne(Document& doc, int handle, double& dx)
     dx = -dx;
 }
 
+// Minor page faults of the process so far.
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 // The whole view painted, after one entity moved and the index was brought
 // up to date with it, as the window does before each paint.
 void BM_Redraw(benchmark::State& state)
@@ -97,6 +109,7 @@ void BM_Redraw(benchmark::State& state)
     index.update(doc);
     const int target = doc.slotCount() / 2;
     double dx = 1;
+    const long faults = minorFaults();
     for (auto _ : state) {
         moveOne(doc, target, dx);
         index.update(doc);
@@ -104,7 +117,50 @@ void BM_Redraw(benchmark::State& state)
         ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // Pages the process touched for the first time (fresh memory from the
+    // system), a count the machine's load does not blur.
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
+
+// The same redraw after a DXF drawing of some megabytes was opened in the
+// process: what the load set up for its own allocations must not slow the
+// redraws that follow it.
+void BM_RedrawAfterDxfLoad(benchmark::State& state)
+{
+    static const bool loaded = [] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lines.dxf"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        QByteArray dxf = "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; dxf.size() < (4 << 20); ++i)
+            dxf += QStringLiteral("0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
+                       .arg(i % 1000)
+                       .arg(i / 1000)
+                       .arg(i % 1000 + 0.5)
+                       .arg(i / 1000 + 0.5)
+                       .toLatin1();
+        dxf += "0\nENDSEC\n0\nEOF\n";
+        f.write(dxf);
+        f.close();
+        const int previous = vlDocGetActive();
+        const int doc = vlFileNew(nullptr, QString());
+        const bool ok = vlFileLoad(2, path) == 1;
+        vlDocDelete(doc);
+        vlDocSetActive(previous);
+        return ok;
+    }();
+    if (!loaded) {
+        state.SkipWithError("the DXF drawing did not load");
+        return;
+    }
+    BM_Redraw(state);
+}
+// Before any other: the load comes first in the process, as a user's first
+// drawing may.
+BENCHMARK(BM_RedrawAfterDxfLoad)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A view of the part of the sheet between two corners.

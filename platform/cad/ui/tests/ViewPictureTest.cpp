@@ -177,6 +177,67 @@ TEST_F(ViewPictureTest, EveryEditUndoRedoAndSelectionRepaintsOnlyWhatChangedAsAW
     EXPECT_GE(picture.counts().partial, edits.size() - 2);
 }
 
+// Past the block parts a frame draws, further inserts are drawn as their
+// boxes. Wherever that limit falls (below the scene's 60 parts, near them,
+// far above), the kept picture is the one a whole repaint gives after every
+// edit, also after edits that add inserts.
+TEST_F(ViewPictureTest, EditsRepaintAsAWholeRepaintWouldWhereverTheFrameBudgetFalls)
+{
+    Document& d = doc();
+    std::vector<int> inserts;
+    for (int h : handles())
+        if (std::holds_alternative<InsertEnt>(d.entity(h)->g))
+            inserts.push_back(h);
+    ASSERT_EQ(inserts.size(), 30u);  // of two parts each
+    auto eraseBand = [&] {
+        step([&] {
+            for (int h : handles())
+                if (const Box b = d.entityBox(*d.entity(h)); b.y1 > 90 && b.y2 < 170)
+                    d.erase(h);
+        });
+    };
+    auto copyInserts = [&] {
+        step([&] {
+            for (std::size_t i = 0; i < 12; ++i) {
+                InsertEnt in = std::get<InsertEnt>(d.entity(inserts[i])->g);
+                in.p = in.p + Vec2{9, 6};
+                d.add(in);
+            }
+        });
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> edits{
+        {"erase a band across the view", eraseBand},
+        {"undo the erase", [&] { d.undo(); }},
+        {"move an insert", [&] { step([&] { d.transform(inserts[3], Affine::translate(-25, 14)); }); }},
+        {"copy twelve inserts", copyInserts},
+        {"copy twelve more", copyInserts},
+        {"undo a copy", [&] { d.undo(); }},
+        {"redo it", [&] { d.redo(); }},
+        {"select inserts",
+         [&] {
+             for (int h : inserts)
+                 d.select(h, true);
+         }},
+        {"select none", [&] { d.selectAllOnPage(false); }},
+    };
+    for (const std::size_t budget : {std::size_t{8}, std::size_t{60}, std::size_t{70}, kFrameBudget}) {
+        picture.setFrameBudget(budget);
+        ViewPicture fresh;
+        fresh.setFrameBudget(budget);
+        for (const auto& [what, edit] : edits) {
+            const std::string trace = what + " with a budget of " + std::to_string(budget);
+            edit();
+            picture.refresh(d, view, dpr, index);
+            SpatialIndex freshIndex;
+            fresh.drop();
+            fresh.refresh(d, view, dpr, freshIndex);
+            EXPECT_EQ(differingPixels(picture.image(), fresh.image()), 0) << trace;
+        }
+        while (d.canUndo())
+            d.undo();
+    }
+}
+
 TEST_F(ViewPictureTest, EntitiesOfTheirOwnWidthRepaintAsAWholeRepaintWould)
 {
     // A line and a circle wider than any layer, drawn at the widest a pen
