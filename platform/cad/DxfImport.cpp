@@ -283,6 +283,9 @@ struct HatchPattern {
     std::vector<PatternLine> lines;
 };
 constexpr std::size_t kMaxPatternLines = 256, kMaxPatternDashes = 64;
+// The greatest distance, in millimetres, of a curve drawn as a polyline from
+// the curve of the file: finer than a cut-out is made to.
+constexpr double kCurvePrecisionMm = 0.005;
 
 struct ScanResult {
     bool ok = false;
@@ -2202,7 +2205,7 @@ public:
             for (const auto& v : e.controlPoints)
                 if (v.size() >= 2)
                     ctrl.push_back({v[0], v[1]});
-            std::vector<Vec2> pts = splinePoints(static_cast<int>(e.degree), ctrl, e.knots, e.weights);
+            std::vector<Vec2> pts = splinePoints(static_cast<int>(e.degree), ctrl, e.knots, e.weights, curveSampling());
             if (pts.empty())
                 for (const auto& v : e.fitPoints)
                     if (v.size() >= 2)
@@ -2627,6 +2630,16 @@ private:
         outputWith(ld.header, std::move(h));
     }
 
+    // How finely the file's curves are drawn: within a small share of their
+    // own size (smooth in print), and never coarser than a cut-out is made
+    // to, in the drawing's unit.
+    SplineSampling curveSampling() const
+    {
+        SplineSampling s;
+        s.tolerance = kCurvePrecisionMm / (unitMillimetres > 0 ? unitMillimetres : 1.0);
+        return s;
+    }
+
     // Finish an entity that arrives in several callbacks.
     void flush()
     {
@@ -2642,9 +2655,10 @@ private:
         if (spline_.active) {
             SplinePending sp = std::move(spline_);
             spline_ = SplinePending{};
-            SplinePath path = sp.closed || sp.periodic
-                                  ? closedSplinePoints(sp.degree, sp.ctrl, sp.knots, sp.w)
-                                  : SplinePath{splinePoints(sp.degree, sp.ctrl, sp.knots, sp.w), false};
+            SplinePath path =
+                sp.closed || sp.periodic
+                    ? closedSplinePoints(sp.degree, sp.ctrl, sp.knots, sp.w, curveSampling())
+                    : SplinePath{splinePoints(sp.degree, sp.ctrl, sp.knots, sp.w, curveSampling()), false};
             if (path.points.size() < 2)
                 path = SplinePath{sp.fit, sp.closed || sp.periodic};
             outputPolylineWith(sp.header, path.points, path.closed);

@@ -9,6 +9,7 @@
 #include "platform/cad/DimensionLayout.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
+#include "platform/cad/tests/BothWays.h"
 #include "platform/cad/tests/DxfWriter.h"
 #include "platform/cad/tests/FixtureBytes.h"
 #include "platform/cad/tests/PageEntities.h"
@@ -22,21 +23,9 @@ using cad::test::dxf;
 using cad::test::entities;
 using cad::test::fixtureBytes;
 using cad::test::kinds;
+using cad::test::loadBothWays;
 
 namespace {
-
-// The data loaded both ways, which must agree; the quicker one's result.
-FileResult loadBothWays(Document& doc, const QByteArray& data)
-{
-    Document slow;
-    const FileResult r = importDxfData(doc, data);
-    const FileResult viaReader = importDxfDataThroughReader(slow, data);
-    EXPECT_TRUE(r.ok()) << reasonsText(r, builtinText).toStdString();
-    EXPECT_EQ(r.textId, viaReader.textId);
-    EXPECT_EQ(r.reasons, viaReader.reasons);
-    EXPECT_TRUE(writeNative(doc) == writeNative(slow));
-    return r;
-}
 
 const Block& blockNamed(const Document& doc, const char* name)
 {
