@@ -64,6 +64,7 @@ struct FastEntity {
     int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
     int aci = 256, rgb = -1;
     int weight = -1;            // group 370
+    bool invisible = false;     // group 60
     std::shared_ptr<Entity> e;  // geometry only, extrusion applied; none in paper space
 };
 
@@ -305,12 +306,23 @@ struct ScanResult {
     std::vector<DimVars> dimStyles;
     // Names of the block records, by their handles (in capitals).
     std::map<std::string, QString> blockRecords;
+    // The records handed on that are not to be drawn (group 60), by the
+    // handle dxflib reads for them: their position in the entities; in a
+    // block, a number of their own from kInvisibleInBlock on.
+    std::set<int> invisible;
+    // Layers that are not printed (group 290 of their table entry), in
+    // capitals.
+    std::set<QString> unplotted;
     // The columns of each MTEXT record handed on, in order: groups the
     // reader would take for others (a column height for the rotation, the
     // embedded frame's for the insertion point and height) are read here
     // and kept from it.
     std::vector<MTextColumns> mtexts;
 };
+
+// Handles the scan gives the records of blocks that are not drawn: far
+// above any position in the entities.
+constexpr int kInvisibleInBlock = 0x40000000;
 
 bool isCountCode(std::string_view entity, int code)
 {
@@ -622,6 +634,23 @@ private:
         r_.forDxflib += '\n';
         r_.forDxflib.append(vb, static_cast<std::size_t>(ve - vb));
         r_.forDxflib += '\n';
+        if (code == 60 && (inEntities_ || inBlocks_) && dxfInteger(vb, ve) != 0)
+            noteInvisible();
+    }
+
+    // The record being written is not to be drawn: in the entities its
+    // position says so; in a block it is given a handle that does.
+    void noteInvisible()
+    {
+        if (inEntities_) {
+            r_.invisible.insert(seq_);
+        } else if (invisibleInBlocks_ < 1'000'000) {
+            const int mark = kInvisibleInBlock + invisibleInBlocks_++;
+            r_.invisible.insert(mark);
+            char h[16];
+            const auto n = std::to_chars(h, h + sizeof h, mark, 16).ptr - h;
+            write(5, h, h + n);
+        }
     }
 
     // One group; false stops the scan with the error set.
@@ -653,6 +682,8 @@ private:
             dimStyleGroup(r_.dimStyles.back(), code, vb, ve);
         if (entity_ == "BLOCK_RECORD" && !inEntities_ && !inBlocks_ && (code == 5 || code == 2))
             blockRecordGroup(code, vb, ve);
+        if (entity_ == "LAYER" && !inEntities_ && !inBlocks_)
+            layerGroup(code, vb, ve);
         if (isCountCode(entity_, code) && !countFits(vb, ve))
             return false;
         double real = 0;
@@ -773,6 +804,7 @@ private:
     // A group 0: the record before ends and the next one starts.
     bool startRecord(std::string_view value, const char* vb, const char* ve)
     {
+        finishLayer();
         finishCorners();
         flagsSeen_ = false;
         finishFast();
@@ -892,6 +924,22 @@ private:
             break;
         default: break;
         }
+    }
+
+    // A layer of the tables: its name and whether it is printed.
+    void layerGroup(int code, const char* vb, const char* ve)
+    {
+        if (code == 2)
+            layer_.name = QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper();
+        else if (code == 290)
+            layer_.plotted = dxfInteger(vb, ve) != 0;
+    }
+    // The end of a table's entry: a layer not printed is noted.
+    void finishLayer()
+    {
+        if (entity_ == "LAYER" && !layer_.plotted && !layer_.name.isEmpty() && r_.unplotted.size() < 100'000)
+            r_.unplotted.insert(layer_.name);
+        layer_ = LayerEntry{};
     }
 
     // A block record of the tables: its handle and name, whichever comes
@@ -1073,6 +1121,7 @@ private:
         case 62: fast_.aci = dxfInteger(vb, ve); break;
         case 420: fast_.rgb = dxfInteger(vb, ve); break;
         case 370: fast_.weight = dxfInteger(vb, ve); break;
+        case 60: fast_.invisible = dxfInteger(vb, ve) != 0; break;
         case 67: fastGeom_.paper = dxfInteger(vb, ve) != 0; break;
         case 10: fastGeom_.v10 = real; break;
         case 20: fastGeom_.v20 = real; break;
@@ -1174,6 +1223,7 @@ private:
         case 62: fast_.aci = dxfInteger(vb, ve); return;
         case 420: fast_.rgb = dxfInteger(vb, ve); return;
         case 370: fast_.weight = dxfInteger(vb, ve); return;
+        case 60: fast_.invisible = dxfInteger(vb, ve) != 0; return;
         case 67: c.paper = dxfInteger(vb, ve) != 0; return;
         case 210: c.extrusion[0] = real; return;
         case 220: c.extrusion[1] = real; return;
@@ -1369,7 +1419,7 @@ private:
         }
         DxfRecord insert{{0, "INSERT"}};
         for (const DxfPair& p : d)
-            if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67)
+            if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67 || p.code == 60)
                 insert.push_back(p);
         insert.push_back(*name);
         DxfPair x{10, "0"}, y{20, "0"};
@@ -1505,6 +1555,11 @@ private:
         QString name;
         bool named = false;
     } record_;  // the block record being read
+    struct LayerEntry {
+        QString name;  // in capitals
+        bool plotted = true;
+    } layer_;                    // the layer of the tables being read
+    int invisibleInBlocks_ = 0;  // records of blocks not to be drawn so far
     // In an MTEXT's embedded frame; after its column type.
     bool mtextEmbedded_ = false, mtextColumns_ = false;
     FastEntity fast_;
@@ -1629,10 +1684,10 @@ DrawingUnit drawingUnit(int insUnits)
 
 class Importer : public DL_CreationAdapter {
 public:
-    Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names,
-             std::vector<DimVars> dimStyles, std::vector<HatchPattern> hatches, std::vector<MTextColumns> mtexts)
-        : fileDimStyles(std::move(dimStyles)), lim_(lim), fast_(std::move(fast)), names_(std::move(names)),
-          hatches_(std::move(hatches)), mtexts_(std::move(mtexts))
+    Importer(const DxfLimits& lim, ScanResult& sc)
+        : fileDimStyles(std::move(sc.dimStyles)), lim_(lim), fast_(std::move(sc.fast)), names_(std::move(sc.names)),
+          hatches_(std::move(sc.hatches)), mtexts_(std::move(sc.mtexts)), invisible_(std::move(sc.invisible)),
+          unplotted_(std::move(sc.unplotted))
     {
         s.pages = {Page{}};
         Layer zero;
@@ -1743,6 +1798,7 @@ public:
         const int aci = a.getColor();
         l->visible = aci >= 0 && !(d.flags & 1);
         l->locked = (d.flags & 4) != 0;
+        l->plot = unplotted_.count(name.toUpper()) == 0;
         l->colour = a.getColor24() >= 0 ? rgb(a.getColor24())
                                         : aciColour(std::abs(aci) == 0 || std::abs(aci) > 255 ? 7 : std::abs(aci));
         if (a.getWidth() > 0)
@@ -2270,6 +2326,7 @@ private:
         Colour colour = 0;
         bool own = false;
         bool paper = false;
+        bool visible = true;
         int seq = 0;        // the record's position in the entities, 0 in a block
         double width = -1;  // mm, negative for the layer's
     };
@@ -2443,6 +2500,7 @@ private:
         Header h = headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
         h.width = widthOfWeight(a.getWidth());
         h.seq = inBlock_ ? 0 : a.getHandle();
+        h.visible = invisible_.count(a.getHandle()) == 0;
         return h;
     }
 
@@ -2481,6 +2539,7 @@ private:
             Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
             h.width = widthOfWeight(f.weight);
             h.seq = f.seq;
+            h.visible = !f.invisible;
             if (!f.e)
                 continue;
             if (auto* t = std::get_if<TextEnt>(&f.e->g))
@@ -2509,6 +2568,7 @@ private:
         e->lineStyleId = h.lineStyleId;
         e->colour = h.colour;
         e->ownColour = h.own;
+        e->visible = h.visible;
         e->width = h.width;
         e->page = 0;
         if (block_) {
@@ -2694,6 +2754,8 @@ private:
     std::vector<HatchPattern> hatches_;
     std::map<QString, int> hatchStyles_;  // by upper-case name and definition
     std::vector<MTextColumns> mtexts_;
+    std::set<int> invisible_;           // handles of the records not to be drawn
+    std::set<QString> unplotted_;       // layers not printed, in capitals
     std::set<QString> verticalStyles_;  // text styles written top to bottom, in capitals
     std::size_t nextFast_ = 0, nextMText_ = 0;
     std::string lastLayerRaw_;
@@ -2925,8 +2987,7 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
     for (DimVars& v : sc.dimStyles)
         resolveArrowKind(v, sc.blockRecords);
-    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles), std::move(sc.hatches),
-                 std::move(sc.mtexts));
+    Importer imp(limits, sc);
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;

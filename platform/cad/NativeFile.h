@@ -41,7 +41,7 @@ struct FileResult {
 // The reasons of a result, one a line, each engine text asked of text.
 QString reasonsText(const FileResult& r, const std::function<QString(int)>& text);
 
-constexpr quint32 kNativeVersion = 2;
+constexpr quint32 kNativeVersion = 3;
 
 // Everything a document saves; the document itself is not changed.
 QByteArray writeNative(const Document& doc);
