@@ -9,6 +9,7 @@
 #include "platform/cad/MTextLayout.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/StrokeFont.h"
+#include "platform/cad/tests/BothWays.h"
 #include "platform/cad/tests/DxfWriter.h"
 #include "platform/cad/tests/FixtureBytes.h"
 
@@ -303,3 +304,32 @@ TEST(MTextCodes, BadValuesLeaveTheFormatAsItWas)
 }
 
 }  // namespace
+
+// A frame whose width is the text's width in its writer's narrower font: a
+// label stays on one line, drawn within its frame; a paragraph is wrapped
+// where its writer wrapped it, each line within the frame.
+TEST(MTextFit, LinesTheWritersWidthSaysFitStayWholeAndFitTheirFrame)
+{
+    Document doc;
+    cad::test::loadBothWays(doc, cad::test::fixtureBytes("mtext_fit.dxf"));
+    auto layers = byLayer(doc);
+    const Drawn& label = layers[QStringLiteral("LABEL")];
+    ASSERT_EQ(label.texts.size(), 1u);
+    const TextEnt& t = label.texts[0];
+    EXPECT_EQ(t.text, QStringLiteral("QUADRO ELETTRICO 24V"));
+    // Some 10 % wider than its frame in our font, and drawn within it.
+    EXPECT_GT(StrokeFont::simplex().width(t.text) * t.height, 40 * 1.05);
+    EXPECT_NEAR(width(t), 40, 1e-9);
+    EXPECT_NEAR(t.p.x, 0, 1e-9);
+
+    const Drawn& para = layers[QStringLiteral("PARAGRAPH")];
+    QStringList lines;
+    for (const TextEnt& l : para.texts) {
+        lines += l.text;
+        EXPECT_LE(width(l), 60 + 1e-9) << l.text.toStdString();
+        EXPECT_NEAR(l.p.x, 0, 1e-9);
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Cut-out holes for the main switch"),
+                                  QStringLiteral("and the two meters are drilled"),
+                                  QStringLiteral("after the panel is painted")}));
+}
