@@ -830,6 +830,7 @@ private:
         if (value == "MTEXT") {
             r_.mtexts.emplace_back();
             mtextEmbedded_ = mtextColumns_ = false;
+            mtextX_ = MTextXData{};
         }
         // Between a block's start and its end dxflib puts entities into
         // the block, whatever the section.
@@ -1150,6 +1151,16 @@ private:
             if (m.heights.size() < 1000)
                 m.heights.push_back(real());
         };
+        if (code >= 1000)
+            return mtextXData(m, code, vb, ve);
+        // A text an earlier one lists as its column.
+        if (code == 5 && !linkedColumns_.empty()) {
+            std::string h(vb, ve);
+            std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::toupper(c); });
+            if (const auto it = linkedColumns_.find(h); it != linkedColumns_.end())
+                m.linkedWidth = it->second;
+            return false;
+        }
         if (code == 101) {
             mtextEmbedded_ = true;
             return true;
@@ -1163,6 +1174,10 @@ private:
             case 73: m.autoHeight = whole() != 0; break;
             case 74: m.flowReversed = whole() != 0; break;
             case 46: height(); break;
+            case 41:  // the defined height again
+                if (!(m.frameHeight > 0))
+                    m.frameHeight = real();
+                break;
             default: break;
             }
             return code != 8 && code != 6 && code != 62 && code != 420 && code != 67 && code != 370;
@@ -1185,6 +1200,72 @@ private:
             return true;
         default: return false;
         }
+    }
+
+    // The extended data of an MTEXT by which older files give its columns:
+    // under the application "ACAD", between a part's begin and end strings,
+    // each value follows a whole number naming its group (as the groups of
+    // the later form: 75 type, 79 auto height, 76 count, 78 flow reversed,
+    // 48 width, 49 gutter, 50 the count of the heights that follow; 46 the
+    // defined height), and the handles (1005) of the texts that hold the
+    // further columns. Always true: none of it goes on to dxflib.
+    bool mtextXData(MTextColumns& m, int code, const char* vb, const char* ve)
+    {
+        MTextXData& x = mtextX_;
+        const std::string_view v(vb, static_cast<std::size_t>(ve - vb));
+        if (code == 1001) {
+            x = MTextXData{};
+            x.acad = v == "ACAD";
+            return true;
+        }
+        if (!x.acad)
+            return true;
+        if (code == 1000) {
+            x.key = -1;
+            x.heightsLeft = 0;
+            x.part = v == "ACAD_MTEXT_COLUMN_INFO_BEGIN"      ? MTextXData::Info
+                     : v == "ACAD_MTEXT_COLUMNS_BEGIN"        ? MTextXData::Links
+                     : v == "ACAD_MTEXT_DEFINED_HEIGHT_BEGIN" ? MTextXData::Height
+                                                              : MTextXData::None;
+            return true;
+        }
+        if (x.part == MTextXData::None)
+            return true;
+        const double real = std::clamp(number(vb, ve), -kMaxCoordinate, kMaxCoordinate);
+        if (x.part == MTextXData::Links && code == 1005) {
+            std::string h(v);
+            std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::toupper(c); });
+            if (m.width > 0 && linkedColumns_.size() < 100'000)
+                linkedColumns_[h] = m.width;
+            return true;
+        }
+        if (x.heightsLeft > 0 && code == 1040) {
+            --x.heightsLeft;
+            if (m.heights.size() < 1000)
+                m.heights.push_back(real);
+            return true;
+        }
+        if (x.key < 0) {
+            if (code == 1070)
+                x.key = dxfInteger(vb, ve);
+            return true;
+        }
+        const int whole = code == 1040 ? static_cast<int>(std::clamp(real, -1e6, 1e6)) : dxfInteger(vb, ve);
+        if (x.part == MTextXData::Height && x.key == 46)
+            m.frameHeight = real;
+        if (x.part == MTextXData::Info)
+            switch (x.key) {
+            case 75: m.type = whole; break;
+            case 79: m.autoHeight = whole != 0; break;
+            case 76: m.count = whole; break;
+            case 78: m.flowReversed = whole != 0; break;
+            case 48: m.width = real; break;
+            case 49: m.gutter = real; break;
+            case 50: x.heightsLeft = std::clamp(whole, 0, 1000); break;
+            default: break;
+            }
+        x.key = -1;
+        return true;
     }
 
     // Groups not handed on to dxflib. Handles order the merge: in the
@@ -1562,6 +1643,16 @@ private:
     int invisibleInBlocks_ = 0;  // records of blocks not to be drawn so far
     // In an MTEXT's embedded frame; after its column type.
     bool mtextEmbedded_ = false, mtextColumns_ = false;
+    // Where the extended data of the MTEXT being read has got to.
+    struct MTextXData {
+        enum Part { None, Info, Links, Height } part = None;
+        bool acad = false;    // under the application "ACAD"
+        int key = -1;         // the group the next value is of, once named
+        int heightsLeft = 0;  // column heights still to come
+    } mtextX_;
+    // The column width of the text that lists each linked one, by the
+    // linked text's handle (in capitals).
+    std::map<std::string, double> linkedColumns_;
     FastEntity fast_;
     FastGeometry fastGeom_;
     Collected col_;
@@ -2029,6 +2120,8 @@ public:
         f.p = {d.ipx, d.ipy};
         f.height = d.height > 0 ? d.height : 2.5;
         f.width = d.width > 0 && std::isfinite(d.width) ? d.width : 0.0;
+        if (f.columns.linkedWidth > 0)
+            f.width = f.columns.linkedWidth;
         f.angle = std::isfinite(d.angle) ? d.angle : 0.0;
         if (d.dirx != 0 || d.diry != 0)
             f.angle = std::atan2(d.diry, d.dirx);

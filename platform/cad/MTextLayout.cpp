@@ -456,6 +456,8 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
         even /= cols.count;
     }
     auto columnHeight = [&](int c) {
+        if (cols.type == 1)
+            return cols.frameHeight > 0 ? cols.frameHeight : 0.0;
         if (cols.type != 2)
             return 0.0;
         if (!cols.autoHeight && c < static_cast<int>(cols.heights.size()))
