@@ -595,6 +595,14 @@ const HatchStyle* Document::hatchStyleById(int id) const
     return byIdOrFirst(st_.hatchStyles, id);
 }
 
+bool Document::drawn(const Entity& e, Medium m, bool inBlock) const
+{
+    if (!e.visible)
+        return false;
+    const Layer* l = layerOf(e);
+    return !l || layerDrawn(*l, m) || (inBlock && layerIndexOf(e) == 0);
+}
+
 Colour Document::drawColour(const Entity& e) const
 {
     if (e.ownColour)
@@ -908,36 +916,41 @@ int Document::addHatchOfSelection(double scale, double angle)
 
 Box Document::entityBox(const Entity& e) const
 {
-    return entityBoxImpl(e, false, 0);
+    return entityBoxImpl(e, BoxOf::Everything, 0);
 }
 Box Document::entityGeometryBox(const Entity& e) const
 {
-    return entityBoxImpl(e, true, 0);
+    return entityBoxImpl(e, BoxOf::Geometry, 0);
 }
 Box Document::blockBox(int blockId, bool geometryOnly) const
 {
-    return blockBoxImpl(blockId, geometryOnly, 0);
+    return blockBoxImpl(blockId, geometryOnly ? BoxOf::Geometry : BoxOf::Everything, 0);
 }
 
-Box Document::blockBoxImpl(int blockId, bool geometryOnly, int depth) const
+Box Document::blockBoxImpl(int blockId, BoxOf what, int depth) const
 {
-    const long long key = static_cast<long long>(blockId) * 2 + (geometryOnly ? 1 : 0);
+    const long long key = static_cast<long long>(blockId) * 4 + static_cast<int>(what);
     auto it = blockBoxCache_.find(key);
-    if (it != blockBoxCache_.end() && it->second.first == extentsRevision_)
-        return it->second.second;
+    if (it != blockBoxCache_.end() && it->second.extentsRevision == extentsRevision_
+        && it->second.layersRevision == layersRevision_)
+        return it->second.box;
     Box b;
     if (depth <= kMaxBlockDepth) {
         if (const Block* blk = blockById(blockId))
             for (const EntityPtr& e : blk->entities)
-                if (e)
-                    b.add(entityBoxImpl(*e, geometryOnly, depth + 1));
+                if (e && e->visible)  // a part never drawn takes no room
+                    b.add(entityBoxImpl(*e, what, depth + 1));
     }
-    blockBoxCache_[key] = {extentsRevision_, b};
+    blockBoxCache_[key] = {extentsRevision_, layersRevision_, b};
     return b;
 }
 
-Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
+Box Document::entityBoxImpl(const Entity& e, BoxOf what, int depth) const
 {
+    const bool geometryOnly = what == BoxOf::Geometry;
+    const bool drawnOnly = what == BoxOf::Screen || what == BoxOf::Paper;
+    if (drawnOnly && !drawn(e, what == BoxOf::Paper ? Medium::Paper : Medium::Screen, depth > 0))
+        return Box{};
     Box b;
     std::visit(
         [&](const auto& g) {
@@ -964,12 +977,14 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
                     // for placements that keep the axes, a little larger for
                     // turned ones.
                     const Affine m = Affine::insert(blk->base, g.p, g.angle, g.sx, g.sy);
-                    const Box lb = blockBoxImpl(g.blockId, geometryOnly, depth + 1);
+                    const Box lb = blockBoxImpl(g.blockId, what, depth + 1);
                     if (!lb.empty())
                         for (Vec2 c : {Vec2{lb.x1, lb.y1}, Vec2{lb.x2, lb.y1}, Vec2{lb.x1, lb.y2}, Vec2{lb.x2, lb.y2}})
                             b.add(m.map(c));
                 }
-                if (b.empty())
+                // One that draws nothing still has a place to be found at,
+                // and no part in what is drawn.
+                if (b.empty() && !drawnOnly)
                     b.add(g.p);
             } else if constexpr (std::is_same_v<T, HatchEnt>) {
                 for (const auto& loop : g.loops)
@@ -999,10 +1014,11 @@ Box Document::entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const
     return b;
 }
 
-Box Document::pageExtents(int page) const
+Box Document::pageExtents(int page, Medium m) const
 {
     Box b;
-    forEachOnPage([&](int, const Entity& e) { b.add(entityBox(e)); }, page);
+    const BoxOf what = m == Medium::Paper ? BoxOf::Paper : BoxOf::Screen;
+    forEachOnPage([&](int, const Entity& e) { b.add(entityBoxImpl(e, what, 0)); }, page);
     return b;
 }
 
@@ -1192,6 +1208,7 @@ void Document::restore(const DocState& s, bool entitiesOnly)
         ++entityChanges_;
     if (!sameExtents)
         ++extentsRevision_;
+    ++layersRevision_;
 }
 
 bool Document::undo()

@@ -131,7 +131,11 @@ public:
     const std::vector<TextStyle>& textStyles() const { return st_.textStyles; }
     const std::vector<DimStyle>& dimStyles() const { return st_.dimStyles; }
     const std::vector<HatchStyle>& hatchStyles() const { return st_.hatchStyles; }
-    std::vector<Layer>& layersRef() { return st_.layers; }
+    std::vector<Layer>& layersRef()
+    {
+        ++layersRevision_;  // what blocks draw follows their layers
+        return st_.layers;
+    }
     std::vector<LineStyle>& lineStylesRef() { return st_.lineStyles; }
     std::vector<TextStyle>& textStylesRef() { return st_.textStyles; }
     std::vector<DimStyle>& dimStylesRef()
@@ -164,6 +168,10 @@ public:
     const HatchStyle* hatchStyleById(int id) const;
     // Colour an entity is drawn with: its own, or its layer's.
     Colour drawColour(const Entity& e) const;
+    // Whether an entity is drawn on the medium: it is visible and its layer
+    // is drawn there, except that a part of a block (inBlock) on layer "0"
+    // is drawn as its insert is.
+    bool drawn(const Entity& e, Medium m, bool inBlock) const;
 
     TextParams& textParams() { return st_.text; }
     const TextParams& textParams() const { return st_.text; }
@@ -241,11 +249,17 @@ public:
     int addHatchOfSelection(double scale, double angle);
 
     // ---- extents ----
-    Box entityBox(const Entity& e) const;                // everything drawn
+    // An entity's box, whether it is drawn or not (a block's parts that are
+    // never drawn left out); an insert of a block that draws nothing has its
+    // insertion point.
+    Box entityBox(const Entity& e) const;
     Box entityGeometryBox(const Entity& e) const;        // texts and dimensions left out
     Box blockBox(int blockId, bool geometryOnly) const;  // in block coordinates
-    Box pageExtents(int page = -1) const;
-    Box extents() const;  // every page
+    // What is drawn on a page (active if page < 0), on the medium: entities
+    // not drawn, on layers not drawn, and inserts of blocks that draw
+    // nothing have no part in it. What zoom all and a fitted print show.
+    Box pageExtents(int page = -1, Medium m = Medium::Screen) const;
+    Box extents() const;  // every page, on screen
 
     // ---- undo ----
     // One step groups every change made between begin and end; steps nest
@@ -302,9 +316,12 @@ private:
     void pushStep(Step s);
     std::shared_ptr<Block> editBlock(int index);
     void ensureDefaults();
-    Box entityBoxImpl(const Entity& e, bool geometryOnly, int depth) const;
+    // What a box takes in: everything, geometry only, or what is drawn on
+    // screen or on paper.
+    enum class BoxOf { Everything, Geometry, Screen, Paper };
+    Box entityBoxImpl(const Entity& e, BoxOf what, int depth) const;
     bool withinRange(const Entity& e) const;
-    Box blockBoxImpl(int blockId, bool geometryOnly, int depth) const;
+    Box blockBoxImpl(int blockId, BoxOf what, int depth) const;
 
     DocState st_;
     std::vector<char> selected_;
@@ -329,12 +346,17 @@ private:
     std::vector<Step> undo_, redo_;
     quint64 revision_ = 1;
     quint64 extentsRevision_ = 1;
+    quint64 layersRevision_ = 1;  // changes whenever the layers may have
     quint64 entityChanges_ = 0;
     // The state at the last history boundary, the start of loose changes.
     DocState base_;
     quint64 baseRevision_ = 1;
     quint64 baseEntityChanges_ = 0;
-    mutable std::unordered_map<long long, std::pair<quint64, Box>> blockBoxCache_;
+    struct CachedBox {
+        quint64 extentsRevision = 0, layersRevision = 0;
+        Box box;
+    };
+    mutable std::unordered_map<long long, CachedBox> blockBoxCache_;
 };
 
 // Transform of an entity: the geometry mapped by m, converting kinds where

@@ -62,6 +62,7 @@ struct FastEntity {
     int layer = -1, lineType = -1;  // into ScanResult::names, -1 for none
     int aci = 256, rgb = -1;
     int weight = -1;            // group 370
+    bool invisible = false;     // group 60
     std::shared_ptr<Entity> e;  // geometry only, extrusion applied; none in paper space
 };
 
@@ -280,6 +281,9 @@ struct HatchPattern {
     bool twice = false;  // user-defined, crossed by a second family at 90 degrees
     std::vector<PatternLine> lines;
 };
+// The greatest distance, in millimetres, of a curve drawn as a polyline from
+// the curve of the file: finer than a cut-out is made to.
+constexpr double kCurvePrecisionMm = 0.005;
 
 struct ScanResult {
     bool ok = false;
@@ -299,12 +303,23 @@ struct ScanResult {
     std::vector<DimVars> dimStyles;
     // Names of the block records, by their handles (in capitals).
     std::map<std::string, QString> blockRecords;
+    // The records handed on that are not to be drawn (group 60), by the
+    // handle dxflib reads for them: their position in the entities; in a
+    // block, a number of their own from kInvisibleInBlock on.
+    std::set<int> invisible;
+    // Layers that are not printed (group 290 of their table entry), in
+    // capitals.
+    std::set<QString> unplotted;
     // The columns of each MTEXT record handed on, in order: groups the
     // reader would take for others (a column height for the rotation, the
     // embedded frame's for the insertion point and height) are read here
     // and kept from it.
     std::vector<MTextColumns> mtexts;
 };
+
+// Handles the scan gives the records of blocks that are not drawn: far
+// above any position in the entities.
+constexpr int kInvisibleInBlock = 0x40000000;
 
 bool isCountCode(std::string_view entity, int code)
 {
@@ -559,6 +574,23 @@ private:
         r_.forDxflib += '\n';
         r_.forDxflib.append(vb, static_cast<std::size_t>(ve - vb));
         r_.forDxflib += '\n';
+        if (code == 60 && (inEntities_ || inBlocks_) && dxfInteger(vb, ve) != 0)
+            noteInvisible();
+    }
+
+    // The record being written is not to be drawn: in the entities its
+    // position says so; in a block it is given a handle that does.
+    void noteInvisible()
+    {
+        if (inEntities_) {
+            r_.invisible.insert(seq_);
+        } else if (invisibleInBlocks_ < 1'000'000) {
+            const int mark = kInvisibleInBlock + invisibleInBlocks_++;
+            r_.invisible.insert(mark);
+            char h[16];
+            const auto n = std::to_chars(h, h + sizeof h, mark, 16).ptr - h;
+            write(5, h, h + n);
+        }
     }
 
     // One group; false stops the scan with the error set.
@@ -590,6 +622,8 @@ private:
             dimStyleGroup(r_.dimStyles.back(), code, vb, ve);
         if (entity_ == "BLOCK_RECORD" && !inEntities_ && !inBlocks_ && (code == 5 || code == 2))
             blockRecordGroup(code, vb, ve);
+        if (entity_ == "LAYER" && !inEntities_ && !inBlocks_)
+            layerGroup(code, vb, ve);
         if (isCountCode(entity_, code) && !countFits(vb, ve))
             return false;
         double real = 0;
@@ -710,6 +744,7 @@ private:
     // A group 0: the record before ends and the next one starts.
     bool startRecord(std::string_view value, const char* vb, const char* ve)
     {
+        finishLayer();
         finishCorners();
         flagsSeen_ = false;
         finishFast();
@@ -735,6 +770,7 @@ private:
         if (value == "MTEXT") {
             r_.mtexts.emplace_back();
             mtextEmbedded_ = mtextColumns_ = false;
+            mtextX_ = MTextXData{};
         }
         // Between a block's start and its end dxflib puts entities into
         // the block, whatever the section.
@@ -829,6 +865,22 @@ private:
             break;
         default: break;
         }
+    }
+
+    // A layer of the tables: its name and whether it is printed.
+    void layerGroup(int code, const char* vb, const char* ve)
+    {
+        if (code == 2)
+            layer_.name = QString::fromUtf8(vb, static_cast<qsizetype>(ve - vb)).toUpper();
+        else if (code == 290)
+            layer_.plotted = dxfInteger(vb, ve) != 0;
+    }
+    // The end of a table's entry: a layer not printed is noted.
+    void finishLayer()
+    {
+        if (entity_ == "LAYER" && !layer_.plotted && !layer_.name.isEmpty() && r_.unplotted.size() < 100'000)
+            r_.unplotted.insert(layer_.name);
+        layer_ = LayerEntry{};
     }
 
     // A block record of the tables: its handle and name, whichever comes
@@ -1010,6 +1062,7 @@ private:
         case 62: fast_.aci = dxfInteger(vb, ve); break;
         case 420: fast_.rgb = dxfInteger(vb, ve); break;
         case 370: fast_.weight = dxfInteger(vb, ve); break;
+        case 60: fast_.invisible = dxfInteger(vb, ve) != 0; break;
         case 67: fastGeom_.paper = dxfInteger(vb, ve) != 0; break;
         case 10: fastGeom_.v10 = real; break;
         case 20: fastGeom_.v20 = real; break;
@@ -1038,6 +1091,16 @@ private:
             if (m.heights.size() < 1000)
                 m.heights.push_back(real());
         };
+        if (code >= 1000)
+            return mtextXData(m, code, vb, ve);
+        // A text an earlier one lists as its column.
+        if (code == 5 && !linkedColumns_.empty()) {
+            std::string h(vb, ve);
+            std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::toupper(c); });
+            if (const auto it = linkedColumns_.find(h); it != linkedColumns_.end())
+                m.linkedWidth = it->second;
+            return false;
+        }
         if (code == 101) {
             mtextEmbedded_ = true;
             return true;
@@ -1051,6 +1114,10 @@ private:
             case 73: m.autoHeight = whole() != 0; break;
             case 74: m.flowReversed = whole() != 0; break;
             case 46: height(); break;
+            case 41:  // the defined height again
+                if (!(m.frameHeight > 0))
+                    m.frameHeight = real();
+                break;
             default: break;
             }
             return code != 8 && code != 6 && code != 62 && code != 420 && code != 67 && code != 370;
@@ -1073,6 +1140,72 @@ private:
             return true;
         default: return false;
         }
+    }
+
+    // The extended data of an MTEXT by which older files give its columns:
+    // under the application "ACAD", between a part's begin and end strings,
+    // each value follows a whole number naming its group (as the groups of
+    // the later form: 75 type, 79 auto height, 76 count, 78 flow reversed,
+    // 48 width, 49 gutter, 50 the count of the heights that follow; 46 the
+    // defined height), and the handles (1005) of the texts that hold the
+    // further columns. Always true: none of it goes on to dxflib.
+    bool mtextXData(MTextColumns& m, int code, const char* vb, const char* ve)
+    {
+        MTextXData& x = mtextX_;
+        const std::string_view v(vb, static_cast<std::size_t>(ve - vb));
+        if (code == 1001) {
+            x = MTextXData{};
+            x.acad = v == "ACAD";
+            return true;
+        }
+        if (!x.acad)
+            return true;
+        if (code == 1000) {
+            x.key = -1;
+            x.heightsLeft = 0;
+            x.part = v == "ACAD_MTEXT_COLUMN_INFO_BEGIN"      ? MTextXData::Info
+                     : v == "ACAD_MTEXT_COLUMNS_BEGIN"        ? MTextXData::Links
+                     : v == "ACAD_MTEXT_DEFINED_HEIGHT_BEGIN" ? MTextXData::Height
+                                                              : MTextXData::None;
+            return true;
+        }
+        if (x.part == MTextXData::None)
+            return true;
+        const double real = std::clamp(number(vb, ve), -kMaxCoordinate, kMaxCoordinate);
+        if (x.part == MTextXData::Links && code == 1005) {
+            std::string h(v);
+            std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::toupper(c); });
+            if (m.width > 0 && linkedColumns_.size() < 100'000)
+                linkedColumns_[h] = m.width;
+            return true;
+        }
+        if (x.heightsLeft > 0 && code == 1040) {
+            --x.heightsLeft;
+            if (m.heights.size() < 1000)
+                m.heights.push_back(real);
+            return true;
+        }
+        if (x.key < 0) {
+            if (code == 1070)
+                x.key = dxfInteger(vb, ve);
+            return true;
+        }
+        const int whole = code == 1040 ? static_cast<int>(std::clamp(real, -1e6, 1e6)) : dxfInteger(vb, ve);
+        if (x.part == MTextXData::Height && x.key == 46)
+            m.frameHeight = real;
+        if (x.part == MTextXData::Info)
+            switch (x.key) {
+            case 75: m.type = whole; break;
+            case 79: m.autoHeight = whole != 0; break;
+            case 76: m.count = whole; break;
+            case 78: m.flowReversed = whole != 0; break;
+            case 48: m.width = real; break;
+            case 49: m.gutter = real; break;
+            case 50: x.heightsLeft = std::clamp(whole, 0, 1000); break;
+            default: break;
+            }
+        x.key = -1;
+        return true;
     }
 
     // Groups not handed on to dxflib. Handles order the merge: in the
@@ -1111,6 +1244,7 @@ private:
         case 62: fast_.aci = dxfInteger(vb, ve); return;
         case 420: fast_.rgb = dxfInteger(vb, ve); return;
         case 370: fast_.weight = dxfInteger(vb, ve); return;
+        case 60: fast_.invisible = dxfInteger(vb, ve) != 0; return;
         case 67: c.paper = dxfInteger(vb, ve) != 0; return;
         case 210: c.extrusion[0] = real; return;
         case 220: c.extrusion[1] = real; return;
@@ -1306,7 +1440,7 @@ private:
         }
         DxfRecord insert{{0, "INSERT"}};
         for (const DxfPair& p : d)
-            if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67)
+            if (p.code == 8 || p.code == 6 || p.code == 62 || p.code == 420 || p.code == 67 || p.code == 60)
                 insert.push_back(p);
         insert.push_back(*name);
         DxfPair x{10, "0"}, y{20, "0"};
@@ -1442,8 +1576,23 @@ private:
         QString name;
         bool named = false;
     } record_;  // the block record being read
+    struct LayerEntry {
+        QString name;  // in capitals
+        bool plotted = true;
+    } layer_;                    // the layer of the tables being read
+    int invisibleInBlocks_ = 0;  // records of blocks not to be drawn so far
     // In an MTEXT's embedded frame; after its column type.
     bool mtextEmbedded_ = false, mtextColumns_ = false;
+    // Where the extended data of the MTEXT being read has got to.
+    struct MTextXData {
+        enum Part { None, Info, Links, Height } part = None;
+        bool acad = false;    // under the application "ACAD"
+        int key = -1;         // the group the next value is of, once named
+        int heightsLeft = 0;  // column heights still to come
+    } mtextX_;
+    // The column width of the text that lists each linked one, by the
+    // linked text's handle (in capitals).
+    std::map<std::string, double> linkedColumns_;
     FastEntity fast_;
     FastGeometry fastGeom_;
     Collected col_;
@@ -1566,10 +1715,10 @@ DrawingUnit drawingUnit(int insUnits)
 
 class Importer : public DL_CreationAdapter {
 public:
-    Importer(const DxfLimits& lim, std::vector<FastEntity> fast, std::vector<std::string> names,
-             std::vector<DimVars> dimStyles, std::vector<HatchPattern> hatches, std::vector<MTextColumns> mtexts)
-        : fileDimStyles(std::move(dimStyles)), lim_(lim), fast_(std::move(fast)), names_(std::move(names)),
-          hatches_(std::move(hatches)), mtexts_(std::move(mtexts))
+    Importer(const DxfLimits& lim, ScanResult& sc)
+        : fileDimStyles(std::move(sc.dimStyles)), lim_(lim), fast_(std::move(sc.fast)), names_(std::move(sc.names)),
+          hatches_(std::move(sc.hatches)), mtexts_(std::move(sc.mtexts)), invisible_(std::move(sc.invisible)),
+          unplotted_(std::move(sc.unplotted))
     {
         s.pages = {Page{}};
         Layer zero;
@@ -1680,6 +1829,7 @@ public:
         const int aci = a.getColor();
         l->visible = aci >= 0 && !(d.flags & 1);
         l->locked = (d.flags & 4) != 0;
+        l->plot = unplotted_.count(name.toUpper()) == 0;
         l->colour = a.getColor24() >= 0 ? rgb(a.getColor24())
                                         : aciColour(std::abs(aci) == 0 || std::abs(aci) > 255 ? 7 : std::abs(aci));
         if (a.getWidth() > 0)
@@ -1910,6 +2060,8 @@ public:
         f.p = {d.ipx, d.ipy};
         f.height = d.height > 0 ? d.height : 2.5;
         f.width = d.width > 0 && std::isfinite(d.width) ? d.width : 0.0;
+        if (f.columns.linkedWidth > 0)
+            f.width = f.columns.linkedWidth;
         f.angle = std::isfinite(d.angle) ? d.angle : 0.0;
         if (d.dirx != 0 || d.diry != 0)
             f.angle = std::atan2(d.diry, d.dirx);
@@ -2142,7 +2294,7 @@ public:
             for (const auto& v : e.controlPoints)
                 if (v.size() >= 2)
                     ctrl.push_back({v[0], v[1]});
-            std::vector<Vec2> pts = splinePoints(static_cast<int>(e.degree), ctrl, e.knots, e.weights);
+            std::vector<Vec2> pts = splinePoints(static_cast<int>(e.degree), ctrl, e.knots, e.weights, curveSampling());
             if (pts.empty())
                 for (const auto& v : e.fitPoints)
                     if (v.size() >= 2)
@@ -2207,6 +2359,7 @@ private:
         Colour colour = 0;
         bool own = false;
         bool paper = false;
+        bool visible = true;
         int seq = 0;        // the record's position in the entities, 0 in a block
         double width = -1;  // mm, negative for the layer's
     };
@@ -2380,6 +2533,7 @@ private:
         Header h = headerOf(a.getLayer(), a.getLinetype(), a.getColor(), a.getColor24(), a.isInPaperSpace());
         h.width = widthOfWeight(a.getWidth());
         h.seq = inBlock_ ? 0 : a.getHandle();
+        h.visible = invisible_.count(a.getHandle()) == 0;
         return h;
     }
 
@@ -2418,6 +2572,7 @@ private:
             Header h = headerOf(name(f.layer), name(f.lineType), f.aci, f.rgb, false);
             h.width = widthOfWeight(f.weight);
             h.seq = f.seq;
+            h.visible = !f.invisible;
             if (!f.e)
                 continue;
             if (auto* t = std::get_if<TextEnt>(&f.e->g))
@@ -2446,6 +2601,7 @@ private:
         e->lineStyleId = h.lineStyleId;
         e->colour = h.colour;
         e->ownColour = h.own;
+        e->visible = h.visible;
         e->width = h.width;
         e->page = 0;
         if (block_) {
@@ -2567,6 +2723,16 @@ private:
         outputWith(ld.header, std::move(h));
     }
 
+    // How finely the file's curves are drawn: within a small share of their
+    // own size (smooth in print), and never coarser than a cut-out is made
+    // to, in the drawing's unit.
+    SplineSampling curveSampling() const
+    {
+        SplineSampling s;
+        s.tolerance = kCurvePrecisionMm / (unitMillimetres > 0 ? unitMillimetres : 1.0);
+        return s;
+    }
+
     // Finish an entity that arrives in several callbacks.
     void flush()
     {
@@ -2582,9 +2748,10 @@ private:
         if (spline_.active) {
             SplinePending sp = std::move(spline_);
             spline_ = SplinePending{};
-            SplinePath path = sp.closed || sp.periodic
-                                  ? closedSplinePoints(sp.degree, sp.ctrl, sp.knots, sp.w)
-                                  : SplinePath{splinePoints(sp.degree, sp.ctrl, sp.knots, sp.w), false};
+            SplinePath path =
+                sp.closed || sp.periodic
+                    ? closedSplinePoints(sp.degree, sp.ctrl, sp.knots, sp.w, curveSampling())
+                    : SplinePath{splinePoints(sp.degree, sp.ctrl, sp.knots, sp.w, curveSampling()), false};
             if (path.points.size() < 2)
                 path = SplinePath{sp.fit, sp.closed || sp.periodic};
             outputPolylineWith(sp.header, path.points, path.closed);
@@ -2620,6 +2787,8 @@ private:
     std::vector<HatchPattern> hatches_;
     std::map<QString, int> hatchStyles_;  // by upper-case name and definition
     std::vector<MTextColumns> mtexts_;
+    std::set<int> invisible_;           // handles of the records not to be drawn
+    std::set<QString> unplotted_;       // layers not printed, in capitals
     std::set<QString> verticalStyles_;  // text styles written top to bottom, in capitals
     std::size_t nextFast_ = 0, nextMText_ = 0;
     std::string lastLayerRaw_;
@@ -2851,8 +3020,7 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         return refused(text::DxfTooLarge, {text::DxfBeyondLimits, {}});
     for (DimVars& v : sc.dimStyles)
         resolveArrowKind(v, sc.blockRecords);
-    Importer imp(limits, std::move(sc.fast), std::move(sc.names), std::move(sc.dimStyles), std::move(sc.hatches),
-                 std::move(sc.mtexts));
+    Importer imp(limits, sc);
     try {
         std::istringstream in(std::move(sc.forDxflib));
         DL_Dxf dxf;

@@ -28,7 +28,7 @@ int whole(std::string_view s)
 
 bool isCommon(int code)
 {
-    return code == 8 || code == 6 || code == 62 || code == 420 || code == 67;
+    return code == 8 || code == 6 || code == 62 || code == 420 || code == 67 || code == 60;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ private:
 
     std::size_t maxVertices_;
     std::string type_;
-    DxfRecord common_;                             // layer, line type, colour, space
+    DxfRecord common_;                             // layer, line type, colour, space, visibility
     DxfRecord extrusion_;                          // 210/220/230
     int flags_ = 0, m_ = 0, n_ = 0, corners_ = 0;  // corners_: bits of the 3DFACE corners given
     bool inVertex_ = false, tooLarge_ = false;

@@ -151,6 +151,8 @@ struct Entity {
     // kWidthByBlock: a part of a block drawn as wide as the insert that
     // shows it (on the page, the layer's).
     double width = -1;
+    // Kept in the drawing, and never drawn (a file may hold such entities).
+    bool visible = true;
 
     Kind kind() const;
 };

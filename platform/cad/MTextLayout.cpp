@@ -18,6 +18,11 @@ constexpr double kTabStep = 4.0;
 // Written top to bottom, the distance between characters' baselines, in
 // text heights.
 constexpr double kCharPitch = 4.0 / 3.0;
+// A frame's width is often the text's own width in its writer's font, which
+// can be this much narrower than ours: a line is broken only where it is
+// wider than that, and one between the two widths is drawn narrower to fit
+// its frame, so that a label the writer kept on one line stays on one.
+constexpr double kWriterFontSlack = 0.15;
 
 struct Format {
     double height = 2.5;
@@ -425,7 +430,16 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
     const MTextColumns& cols = frame.columns;
     const bool columns = cols.type == 1 || cols.type == 2;
     const double colWidth = columns && cols.width > 0 ? cols.width : frame.width;
-    std::vector<Line> lines = breakLines(parse(decodeCaretCodes(contents), h0), colWidth > 0 ? colWidth : 0);
+    std::vector<Line> lines =
+        breakLines(parse(decodeCaretCodes(contents), h0), colWidth > 0 ? colWidth * (1 + kWriterFontSlack) : 0);
+    // How much narrower each line is drawn to fit its frame.
+    std::vector<double> squeeze(lines.size(), 1.0);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (colWidth > 0 && lines[i].width > colWidth
+            && lines[i].width <= colWidth * (1 + kWriterFontSlack) * (1 + 1e-9)) {
+            squeeze[i] = colWidth / lines[i].width;
+            lines[i].width = colWidth;
+        }
     const double spacing = frame.lineSpacing > 0 && std::isfinite(frame.lineSpacing) ? frame.lineSpacing : 1.0;
 
     // Baselines down from the top of their column, and the column of each line.
@@ -442,6 +456,8 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
         even /= cols.count;
     }
     auto columnHeight = [&](int c) {
+        if (cols.type == 1)
+            return cols.frameHeight > 0 ? cols.frameHeight : 0.0;
         if (cols.type != 2)
             return 0.0;
         if (!cols.autoHeight && c < static_cast<int>(cols.heights.size()))
@@ -499,6 +515,7 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
+        const double sq = squeeze[i];
         const int c = cols.flowReversed && columns ? shown - 1 - column[i] : column[i];
         // Without columns lines are justified about the attachment point;
         // in columns, within their column.
@@ -525,12 +542,12 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
             if (!run.isEmpty()) {
                 const double lift = rf.valign == 0 ? 0.0 : (l.height - rf.height) * (rf.valign == 1 ? 0.5 : 1.0);
                 if (rf.tracking == 1.0) {
-                    text(run, {x0 + rx, baseline + lift}, rf.height, rf.widthFactor);
+                    text(run, {x0 + rx * sq, baseline + lift}, rf.height, rf.widthFactor * sq);
                 } else {
-                    double cx = x0 + rx;
+                    double cx = x0 + rx * sq;
                     for (QChar ch : run) {
-                        text(QString(ch), {cx, baseline + lift}, rf.height, rf.widthFactor);
-                        cx += textWidth(QString(ch), rf);
+                        text(QString(ch), {cx, baseline + lift}, rf.height, rf.widthFactor * sq);
+                        cx += textWidth(QString(ch), rf) * sq;
                     }
                 }
             }
@@ -550,8 +567,8 @@ std::vector<Geometry> layoutMText(const QString& contents, const MTextFrame& fra
             }
             if (p.kind != Piece::Stack)
                 continue;
-            const double h = p.f.height, s = kStackScale * h, wf = p.f.widthFactor;
-            const double x = x0 + p.x;
+            const double h = p.f.height, s = kStackScale * h, wf = p.f.widthFactor * sq;
+            const double x = x0 + p.x * sq;
             const StrokeFont& font = StrokeFont::simplex();
             if (p.sep == QLatin1Char('#')) {
                 const double wu = font.width(p.text) * s * wf;

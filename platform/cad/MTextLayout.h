@@ -13,12 +13,18 @@
 namespace cad {
 
 struct MTextColumns {
-    int type = 0;  // 0 none, 1 static (broken where the text says \N), 2 dynamic (flowing on)
+    // 0 none; 1 static, 2 dynamic: the text flows on into the next column
+    // at a column's height, and a static one also where the text says \N.
+    int type = 0;
     int count = 0;
     double width = 0, gutter = 0;
     bool autoHeight = false, flowReversed = false;
     std::vector<double> heights;  // of each column, dynamic columns of their own heights
-    double frameHeight = 0;       // of every column otherwise
+    double frameHeight = 0;       // of every column otherwise (the defined height)
+    // A column of another text's (older files keep each column a text of
+    // its own, linked from the first): the width its lines break at, that
+    // text's column width, in place of its own frame's width.
+    double linkedWidth = 0;
 };
 
 struct MTextFrame {

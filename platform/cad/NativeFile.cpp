@@ -166,6 +166,7 @@ void writeEntity(Writer& w, const Entity& e)
     w.u8(e.ownColour ? 1 : 0);
     w.i32(e.page);
     w.f64(e.width);
+    w.u8(e.visible ? 1 : 0);
     std::visit(
         [&](const auto& g) {
             using T = std::decay_t<decltype(g)>;
@@ -374,6 +375,7 @@ bool readEntity(Reader& r, Entity& e, int pageCount)
     e.ownColour = r.u8() != 0;
     e.page = r.i32();
     e.width = r.version >= 2 ? r.f64() : -1.0;
+    e.visible = r.version >= 3 ? r.u8() != 0 : true;
     if (r.fail)
         return false;
     if (tag >= kEntityTags) {
@@ -436,6 +438,7 @@ void readLayers(Reader& r, DocState& s)
         l.fill = r.u32();
         l.visible = r.u8() != 0;
         l.locked = r.u8() != 0;
+        l.plot = r.version >= 3 ? r.u8() != 0 : true;
         s.layers.push_back(l);
     }
 }
@@ -637,6 +640,7 @@ QByteArray writeNative(const Document& doc)
         w.u32(l.fill);
         w.u8(l.visible ? 1 : 0);
         w.u8(l.locked ? 1 : 0);
+        w.u8(l.plot ? 1 : 0);
     }
     w.count(s.lineStyles.size());
     for (const LineStyle& l : s.lineStyles) {

@@ -41,7 +41,7 @@ struct FileResult {
 // The reasons of a result, one a line, each engine text asked of text.
 QString reasonsText(const FileResult& r, const std::function<QString(int)>& text);
 
-constexpr quint32 kNativeVersion = 2;
+constexpr quint32 kNativeVersion = 3;
 // The largest native file read. A drawing at the entity limit takes well
 // under it; a larger file is refused before it is read.
 constexpr qint64 kMaxNativeFileBytes = qint64{1} << 30;

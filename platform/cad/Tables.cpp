@@ -6,6 +6,14 @@
 
 namespace cad {
 
+bool layerDrawn(const Layer& l, Medium m)
+{
+    const QLatin1String definitionPoints("Defpoints");
+    if (!l.visible || (m == Medium::Paper && !l.plot))
+        return false;
+    return l.name.size() != definitionPoints.size() || l.name.compare(definitionPoints, Qt::CaseInsensitive) != 0;
+}
+
 DimStyle::DimStyle()
 {
     v.fill(0.0);

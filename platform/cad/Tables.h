@@ -26,7 +26,15 @@ struct Layer {
     Colour fill = 0;
     bool visible = true;
     bool locked = false;
+    bool plot = true;  // printed (when visible)
 };
+
+// Where what lies on a layer is drawn.
+enum class Medium { Screen, Paper };
+// Whether what lies on a layer is drawn: on screen when the layer is
+// visible, on paper when it is also plotted. The layer of dimensions'
+// definition points ("Defpoints") is never drawn.
+bool layerDrawn(const Layer& l, Medium m);
 
 struct LineStyle {
     int id = 0;

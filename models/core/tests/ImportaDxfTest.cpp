@@ -18,6 +18,8 @@
 #include "platform/cad/Engine.h"
 #include "platform/cad/EngineTexts.h"
 
+#include <QFile>
+
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -223,6 +225,22 @@ TEST_F(DxfTest, ABulgedOutlineBecomesLinesAndAnArc)
         EXPECT_NEAR(vlPropGetDbl(cad::prop::ArcY, x), 0, 1e-9);
         EXPECT_NEAR(vlPropGetDbl(cad::prop::ArcRadius, x), 5, 1e-9);
     }
+}
+
+TEST_F(DxfTest, AClosedSplineOnClampedKnotsIsAClosedOutline)
+{
+    // A cut-out drawn as a closed spline the way some writers keep one
+    // (clamped knots, control points not taken round): one closed polyline,
+    // the loop the model's outline is made of.
+    QFile f(QStringLiteral(TAVIX_SOURCE_DIR "/platform/cad/tests/data/closed_spline.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    importa(f.readAll());
+    const auto e = entita(1);
+    ASSERT_EQ(e.size(), 1u);
+    ASSERT_EQ(e[0].kind, Grafica::tipo::Polilinea);
+    const int poli = Grafica::EntitaPagina().front();
+    EXPECT_NE(vlPropGetInt(cad::prop::PolyClosed, poli), 0);
+    EXPECT_GT(vlPropGetInt(cad::prop::PolyVertexCount, poli), 16);
 }
 
 TEST_F(DxfTest, PaperSpaceEmptyFilesAndOtherUnits)

@@ -9,6 +9,7 @@
 #include "platform/cad/DimensionLayout.h"
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
+#include "platform/cad/tests/BothWays.h"
 #include "platform/cad/tests/DxfWriter.h"
 #include "platform/cad/tests/FixtureBytes.h"
 #include "platform/cad/tests/PageEntities.h"
@@ -22,21 +23,9 @@ using cad::test::dxf;
 using cad::test::entities;
 using cad::test::fixtureBytes;
 using cad::test::kinds;
+using cad::test::loadBothWays;
 
 namespace {
-
-// The data loaded both ways, which must agree; the quicker one's result.
-FileResult loadBothWays(Document& doc, const QByteArray& data)
-{
-    Document slow;
-    const FileResult r = importDxfData(doc, data);
-    const FileResult viaReader = importDxfDataThroughReader(slow, data);
-    EXPECT_TRUE(r.ok()) << reasonsText(r, builtinText).toStdString();
-    EXPECT_EQ(r.textId, viaReader.textId);
-    EXPECT_EQ(r.reasons, viaReader.reasons);
-    EXPECT_TRUE(writeNative(doc) == writeNative(slow));
-    return r;
-}
 
 const Block& blockNamed(const Document& doc, const char* name)
 {
@@ -312,4 +301,91 @@ TEST(DxfSolid, ATriangleGivesNoFourthCorner)
     ASSERT_EQ(loop.size(), 3u);
     EXPECT_EQ(loop[2].p, (Vec2{15, 20}));
     EXPECT_EQ(doc.entityBox(*entities(doc)[0]).x1, 10.0);
+}
+
+// Entities flagged invisible (group 60) stay in the drawing, by every way the
+// import reads them, and are never drawn: what is drawn makes the extents.
+TEST(DxfVisibility, InvisibleEntitiesAreKeptAndNotDrawn)
+{
+    Document doc;
+    loadBothWays(doc, fixtureBytes("invisible.dxf"));
+    std::vector<Kind> shown, kept;
+    doc.forEachOnPage([&](int, const Entity& e) {
+        kept.push_back(e.kind());
+        if (doc.drawn(e, Medium::Screen, false))
+            shown.push_back(e.kind());
+    });
+    // A line, a light polyline, a text, an insert, an old-style polyline and
+    // a multi-line text kept hidden; a circle and an insert shown.
+    EXPECT_EQ(kept.size(), 8u);
+    EXPECT_EQ(shown, (std::vector<Kind>{Kind::Circle, Kind::Insert}));
+    const Block& part = doc.block(doc.blockIndex(QStringLiteral("PART")));
+    ASSERT_EQ(part.entities.size(), 2u);
+    EXPECT_TRUE(part.entities[0]->visible);
+    EXPECT_FALSE(part.entities[1]->visible);
+    // The circle and the shown part of the visible insert.
+    const Box b = doc.pageExtents();
+    EXPECT_DOUBLE_EQ(b.x1, 0);
+    EXPECT_DOUBLE_EQ(b.y1, 0);
+    EXPECT_DOUBLE_EQ(b.x2, 25);
+    EXPECT_DOUBLE_EQ(b.y2, 25);
+    // Saved and read back, they are still hidden.
+    Document again;
+    DocState read;
+    ASSERT_TRUE(readNative(writeNative(doc), read).ok());
+    again.replaceState(std::move(read));
+    EXPECT_TRUE(writeNative(again) == writeNative(doc));
+}
+
+// The layer of definition points is never drawn; a layer the file does not
+// print (group 290) is shown and not printed. Neither counts where it is
+// not drawn.
+TEST(DxfVisibility, DefinitionPointsNeverAndUnprintedLayersNotOnPaper)
+{
+    Document doc;
+    loadBothWays(doc, fixtureBytes("defpoints.dxf"));
+    auto layerOf = [](const Document& d, const char* name) {
+        const int i = indexByName(d.layers(), QString::fromLatin1(name));
+        EXPECT_GE(i, 0) << name;
+        return i < 0 ? Layer{} : d.layers()[static_cast<std::size_t>(i)];
+    };
+    auto layer = [&](const char* name) { return layerOf(doc, name); };
+    EXPECT_FALSE(layerDrawn(layer("Defpoints"), Medium::Screen));
+    EXPECT_FALSE(layerDrawn(layer("Defpoints"), Medium::Paper));
+    EXPECT_TRUE(layerDrawn(layer("NOPLOT"), Medium::Screen));
+    EXPECT_FALSE(layerDrawn(layer("NOPLOT"), Medium::Paper));
+    EXPECT_TRUE(layerDrawn(layer("PLAIN"), Medium::Paper));
+    const Box screen = doc.pageExtents(), paper = doc.pageExtents(-1, Medium::Paper);
+    EXPECT_DOUBLE_EQ(screen.x1, 0);
+    EXPECT_DOUBLE_EQ(screen.y1, -20);
+    EXPECT_DOUBLE_EQ(screen.x2, 40);
+    EXPECT_DOUBLE_EQ(screen.y2, 20);
+    EXPECT_DOUBLE_EQ(paper.x2, 40);
+    EXPECT_DOUBLE_EQ(paper.y2, 0);
+    Document again;
+    DocState read;
+    ASSERT_TRUE(readNative(writeNative(doc), read).ok());
+    again.replaceState(std::move(read));
+    EXPECT_FALSE(layerDrawn(layerOf(again, "NOPLOT"), Medium::Paper));
+}
+
+// An insert of a block that holds nothing, far from the drawing, or of one
+// that holds only such an insert, draws nothing and takes no part in the
+// extents (what zoom all and a fitted print show).
+TEST(DxfExtents, EmptyInsertsTakeNoPartInTheExtents)
+{
+    Document doc;
+    loadBothWays(doc, fixtureBytes("empty_insert.dxf"));
+    EXPECT_EQ(kinds(doc).size(), 6u);  // kept all the same
+    for (Medium m : {Medium::Screen, Medium::Paper}) {
+        const Box b = doc.pageExtents(-1, m);
+        EXPECT_DOUBLE_EQ(b.x1, 0);
+        EXPECT_DOUBLE_EQ(b.y1, 0);
+        EXPECT_DOUBLE_EQ(b.x2, 100);
+        EXPECT_DOUBLE_EQ(b.y2, 50);
+    }
+    // Each still has a place it can be found at.
+    const auto e = entities(doc);
+    EXPECT_FALSE(doc.entityBox(*e[4]).empty());
+    EXPECT_FALSE(doc.entityBox(*e[5]).empty());
 }

@@ -9,12 +9,14 @@
 #include "platform/cad/MTextLayout.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/StrokeFont.h"
+#include "platform/cad/tests/BothWays.h"
 #include "platform/cad/tests/DxfWriter.h"
 #include "platform/cad/tests/FixtureBytes.h"
 
 #include <QFile>
 
 #include <map>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -303,3 +305,77 @@ TEST(MTextCodes, BadValuesLeaveTheFormatAsItWas)
 }
 
 }  // namespace
+
+// A frame whose width is the text's width in its writer's narrower font: a
+// label stays on one line, drawn within its frame; a paragraph is wrapped
+// where its writer wrapped it, each line within the frame.
+TEST(MTextFit, LinesTheWritersWidthSaysFitStayWholeAndFitTheirFrame)
+{
+    Document doc;
+    cad::test::loadBothWays(doc, cad::test::fixtureBytes("mtext_fit.dxf"));
+    auto layers = byLayer(doc);
+    const Drawn& label = layers[QStringLiteral("LABEL")];
+    ASSERT_EQ(label.texts.size(), 1u);
+    const TextEnt& t = label.texts[0];
+    EXPECT_EQ(t.text, QStringLiteral("QUADRO ELETTRICO 24V"));
+    // Some 10 % wider than its frame in our font, and drawn within it.
+    EXPECT_GT(StrokeFont::simplex().width(t.text) * t.height, 40 * 1.05);
+    EXPECT_NEAR(width(t), 40, 1e-9);
+    EXPECT_NEAR(t.p.x, 0, 1e-9);
+
+    const Drawn& para = layers[QStringLiteral("PARAGRAPH")];
+    QStringList lines;
+    for (const TextEnt& l : para.texts) {
+        lines += l.text;
+        EXPECT_LE(width(l), 60 + 1e-9) << l.text.toStdString();
+        EXPECT_NEAR(l.p.x, 0, 1e-9);
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Cut-out holes for the main switch"),
+                                  QStringLiteral("and the two meters are drilled"),
+                                  QStringLiteral("after the panel is painted")}));
+}
+
+// Columns as older files give them, in the extended data of the first
+// column's text, with the further columns texts of their own linked from it;
+// and static columns of the later form flowed at their defined height.
+TEST(MTextOlderColumns, FlowedAndWrappedAtTheColumnsWidth)
+{
+    Document doc;
+    cad::test::loadBothWays(doc, cad::test::fixtureBytes("mtext_columns_old.dxf"));
+    auto layers = byLayer(doc);
+    auto expectAt = [](const Drawn& d, const char* t, double x, double y) {
+        const TextEnt* e = find(d, t);
+        ASSERT_TRUE(e) << t;
+        EXPECT_NEAR(e->p.x, x, 1e-9) << t;
+        EXPECT_NEAR(e->p.y, y, 1e-9) << t;
+    };
+    // Dynamic, three columns 10 wide with gutters of 2, two lines high.
+    const Drawn& dynamic = layers[QStringLiteral("DYNAMIC")];
+    ASSERT_EQ(dynamic.texts.size(), 6u);
+    const double second = 100 - 1 - 5.0 / 3;
+    for (auto [t, x, y] : {std::tuple{"a", 0.0, 99.0},
+                           {"b", 0.0, second},
+                           {"c", 12.0, 99.0},
+                           {"d", 12.0, second},
+                           {"e", 24.0, 99.0},
+                           {"f", 24.0, second}})
+        expectAt(dynamic, t, x, y);
+    // Static, linked: both texts wrapped at the column width of 20, not at
+    // the frame's (62.7) or the total one (45).
+    const Drawn& statics = layers[QStringLiteral("STATIC")];
+    QStringList first, linked;
+    for (const TextEnt& t : statics.texts) {
+        EXPECT_LE(width(t), 20 + 1e-9) << t.text.toStdString();
+        (t.p.x < 20 ? first : linked) += t.text;
+    }
+    EXPECT_GE(first.size(), 2);
+    EXPECT_GE(linked.size(), 2);
+    EXPECT_EQ(first.join(QLatin1Char(' ')), QStringLiteral("alpha beta gamma delta"));
+    EXPECT_EQ(linked.join(QLatin1Char(' ')), QStringLiteral("epsilon zeta eta theta iota"));
+    // Static of the later form, 3.5 high: two lines a column.
+    const Drawn& later = layers[QStringLiteral("STATIC2018")];
+    ASSERT_EQ(later.texts.size(), 4u);
+    const double next = -1 - 5.0 / 3;
+    for (auto [t, x, y] : {std::tuple{"a", 0.0, -1.0}, {"b", 0.0, next}, {"c", 12.0, -1.0}, {"d", 12.0, next}})
+        expectAt(later, t, x, y);
+}

@@ -46,7 +46,7 @@ int printDrawing(const Document& doc, QPagedPaintDevice& device, bool trueScale)
 
 int printPages(const Document& doc, QPaintDevice& device, bool trueScale, const std::function<bool()>& newPage)
 {
-    Box ext = doc.pageExtents();
+    Box ext = doc.pageExtents(-1, Medium::Paper);
     if (ext.empty())
         return 0;
     // Lines on the drawing's edge keep the outer half of their width.
@@ -123,7 +123,7 @@ bool printInteractive(const Document& doc, QWidget* parent)
     if (runDialog(options) != QDialog::Accepted)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    const Box ext = doc.pageExtents();
+    const Box ext = doc.pageExtents(-1, Medium::Paper);
     if (!ext.empty())
         printer.setPageOrientation(ext.width() > ext.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parent);

@@ -450,11 +450,11 @@ public:
         return paper_.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
     }
 
-    // Parts of a block on layer 0 belong to the insert's layer, which was
-    // visible to get here.
-    bool hidden(const Entity& e, const Layer* layer, int depth) const
+    // Not drawn on this medium (parts of a block on layer 0 belong to the
+    // insert's layer, which was drawn to get here).
+    bool hidden(const Entity& e, int depth) const
     {
-        return layer && !layer->visible && !(depth > 0 && doc_.layerIndexOf(e) == 0);
+        return !doc_.drawn(e, opt_.printing ? Medium::Paper : Medium::Screen, depth > 0);
     }
 
     // An entity's line width in mm: its own, the insert's for a part drawn
@@ -494,7 +494,7 @@ public:
     {
         Look look;
         const Layer* layer = doc_.layerOf(e);
-        look.hidden = hidden(e, layer, depth);
+        look.hidden = hidden(e, depth);
         if (look.hidden)
             return look;
         QColor colour = override_.isValid() ? override_ : toQColor(doc_.drawColour(e));
@@ -511,7 +511,7 @@ public:
     // attributes, whose look is kept.
     Look& pageLook(const Entity& e)
     {
-        LookKey key{e.layerId, e.lineStyleId, e.colour, e.ownColour, e.width};
+        LookKey key{e.layerId, e.lineStyleId, e.colour, e.ownColour, e.visible, e.width};
         if (!(lastLookValid_ && key == lastLookKey_)) {
             lastLook_ = lookOf(e, QColor(), 0);
             lastLookKey_ = key;
@@ -790,7 +790,7 @@ public:
     // An entity smaller than a pixel or so, as a dot at p (device).
     void speck(const Entity& e, Vec2 p)
     {
-        if (hidden(e, doc_.layerOf(e), 0))
+        if (hidden(e, 0))
             return;
         dotAt(onPaper(toQColor(doc_.drawColour(e))), p);
     }
@@ -1218,12 +1218,12 @@ private:
     struct LookKey {
         int layerId, lineStyleId;
         Colour colour;
-        bool ownColour;
+        bool ownColour, visible;
         double width;
         bool operator==(const LookKey& o) const
         {
             return layerId == o.layerId && lineStyleId == o.lineStyleId && colour == o.colour
-                   && ownColour == o.ownColour && width == o.width;
+                   && ownColour == o.ownColour && visible == o.visible && width == o.width;
         }
     };
     LookKey lastLookKey_{};

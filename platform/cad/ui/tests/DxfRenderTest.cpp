@@ -360,5 +360,81 @@ TEST_F(DxfRenderTest, LineweightOnPaperIsItsWidthInMillimetres)
         EXPECT_NEAR(r, 5, 1);
 }
 
+// The sheet a fitted print of the document makes, at 10 px per mm, kept
+// among the previews; and the rows with ink in its middle column.
+struct Sheet {
+    QImage img;
+    std::vector<int> inkRows() const
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < img.height(); ++y)
+            if (qRed(img.pixel(img.width() / 2, y)) < 128 && (rows.empty() || rows.back() < y - 1))
+                rows.push_back(y);
+        return rows;
+    }
+    // The first and last columns with ink.
+    std::pair<int, int> inkColumns() const
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if (qRed(img.pixel(x, y)) < 128) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        return {first, last};
+    }
+};
+Sheet printed(const Document& doc, const char* previewName)
+{
+    Sheet s{QImage(2970, 2100, QImage::Format_ARGB32)};
+    s.img.setDotsPerMeterX(10000);
+    s.img.setDotsPerMeterY(10000);
+    s.img.fill(Qt::white);
+    EXPECT_EQ(printPages(doc, s.img, false, [] { return false; }), 1);
+    const QString dir = QStringLiteral(TAVIX_PROGRAM_DIR "/../cad-previews");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(s.img.scaled(594, 420).save(dir + QLatin1Char('/') + QString::fromLatin1(previewName)));
+    return s;
+}
+
+TEST_F(DxfRenderTest, DefinitionPointsAreNeverDrawnAndUnprintedLayersNotPrinted)
+{
+    load(cad::test::fixtureBytes("defpoints.dxf"));
+    // On screen: the dimension's line and both layers' lines, no "x" of a
+    // definition point, in the block or on the page.
+    const Picture p = picture(8, {30, 0}, "defpoints-screen.png");
+    EXPECT_TRUE(p.inkIn(19, -0.2, 21, 0.2));
+    EXPECT_TRUE(p.inkIn(19, 19.8, 21, 20.2));
+    EXPECT_TRUE(p.inkIn(19, -20.2, 21, -19.8));
+    for (Vec2 q : {Vec2{1.4, 1.4}, Vec2{41.4, 1.4}, Vec2{38.6, -1.4}, Vec2{61.4, 21.4}, Vec2{58.6, 18.6}})
+        EXPECT_FALSE(p.inkIn(q.x - 0.3, q.y - 0.3, q.x + 0.3, q.y + 0.3)) << q.x << "," << q.y;
+    // On paper: the drawing that is printed fills the sheet; the line of
+    // the unprinted layer is not on it.
+    const Sheet sheet = printed(doc(), "defpoints-print.png");
+    EXPECT_EQ(sheet.inkRows().size(), 2u);
+}
+
+TEST_F(DxfRenderTest, InvisibleEntitiesAreNotDrawn)
+{
+    load(cad::test::fixtureBytes("invisible.dxf"));
+    const Picture p = picture(4, {25, 5}, "invisible.png");
+    EXPECT_TRUE(p.inkIn(24.5, 15, 25.5, 25));  // the circle
+    EXPECT_TRUE(p.inkIn(4, -0.5, 6, 0.5));     // the shown part of the insert
+    EXPECT_FALSE(p.inkIn(-10, 4.5, 60, 5.5));  // its hidden part
+    EXPECT_FALSE(p.inkIn(-10, 26, 60, 60));    // line, polyline and text
+    EXPECT_FALSE(p.inkIn(-10, -45, 60, -5));   // old-style polyline, multi-line text
+}
+
+TEST_F(DxfRenderTest, EmptyInsertsLeaveTheFittedPrintToTheDrawing)
+{
+    load(cad::test::fixtureBytes("empty_insert.dxf"));
+    const Sheet sheet = printed(doc(), "empty-insert-print.png");
+    const auto [first, last] = sheet.inkColumns();
+    // 100 mm of drawing across 297 mm of paper: nearly the whole width.
+    EXPECT_GT(last - first, sheet.img.width() * 9 / 10);
+}
+
 }  // namespace
 }  // namespace cad::ui
