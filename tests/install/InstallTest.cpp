@@ -195,13 +195,18 @@ TEST(Installation, EachComponentHoldsItsOwnPackagesFiles)
     };
     const Part parts[] = {
         {"Programs",
-         {"bin/Tavix", "bin/Lintor", "bin/kelvotext-reg", "lib/tavix/Tavix", "lib/lintor/Lintor",
-          "share/applications/tavix.desktop", "share/doc/tavix/copyright", "share/doc/tavix/changelog.gz"},
-         {"bin/", "lib/tavix/", "lib/lintor/", "share/applications/", "share/icons/", "share/doc/tavix/"}},
+         {"bin/Tavix", "bin/Lintor", "lib/tavix/Tavix", "lib/lintor/Lintor", "share/applications/tavix.desktop",
+          "share/man/man1/Tavix.1.gz", "share/man/man1/Lintor.1.gz", "share/doc/tavix/copyright",
+          "share/doc/tavix/changelog.gz"},
+         {"bin/Tavix", "bin/Lintor", "lib/tavix/", "lib/lintor/", "share/applications/", "share/icons/",
+          "share/man/man1/Tavix.1.gz", "share/man/man1/Lintor.1.gz", "share/doc/tavix/"}},
+        // The registration tool goes with the library it registers.
         {"Library",
-         {lib + "/libKelvoText.so.4", lib + "/libKelvoText.so.4.0.0", "share/doc/libkelvotext4/copyright",
+         {lib + "/libKelvoText.so.4", lib + "/libKelvoText.so.4.0.0", "bin/kelvotext-reg",
+          "share/man/man1/kelvotext-reg.1.gz", "share/doc/libkelvotext4/copyright",
           "share/doc/libkelvotext4/changelog.gz"},
-         {lib + "/libKelvoText.so.4", "share/doc/libkelvotext4/"}},
+         {lib + "/libKelvoText.so.4", "bin/kelvotext-reg", "share/man/man1/kelvotext-reg.1.gz",
+          "share/doc/libkelvotext4/"}},
         {"Development",
          {"include/kelvotext/MyText.h", lib + "/libKelvoText.so", lib + "/cmake/KelvoText/KelvoTextConfig.cmake",
           lib + "/pkgconfig/kelvotext.pc", "share/doc/libkelvotext-dev/copyright"},
