@@ -293,6 +293,7 @@ struct ScanResult {
     std::vector<FastEntity> fast;
     std::vector<std::string> names;
     std::vector<HatchPattern> hatches;
+    std::size_t patternsCut = 0;  // hatches whose pattern was longer than is kept
     // Entities left out because a number of theirs could not be read.
     std::size_t skipped = 0;
     std::size_t firstSkippedLine = 0;
@@ -696,7 +697,7 @@ private:
             if (h.lines.size() < kMaxPatternLines)
                 h.lines.push_back(PatternLine{real, {}, {}, {}});
             else
-                hatchLinesFull_ = true;
+                patternCut(hatchLinesFull_);
             break;
         default: break;
         }
@@ -709,11 +710,22 @@ private:
             case 49:
                 if (l->dashes.size() < kMaxPatternDashes)
                     l->dashes.push_back(real);
+                else
+                    patternCut(hatchDashesFull_);
                 break;
             default: break;
             }
         }
         return true;
+    }
+
+    // The hatch's pattern is longer than is kept: counted once a hatch, so
+    // the load can say that patterns were cut.
+    void patternCut(bool& full)
+    {
+        if (!hatchLinesFull_ && !hatchDashesFull_)
+            ++r_.patternsCut;
+        full = true;
     }
 
     // A HATCH record starts: its number in the list stands for its
@@ -722,7 +734,7 @@ private:
     {
         r_.hatches.emplace_back();
         hatch_ = &r_.hatches.back();
-        hatchLinesFull_ = false;
+        hatchLinesFull_ = hatchDashesFull_ = false;
         const std::string key = "#" + std::to_string(r_.hatches.size() - 1);
         write(2, key.data(), key.data() + key.size());
     }
@@ -1615,6 +1627,7 @@ private:
     bool inHeader_ = false, headerEnded_ = false, hatchFillPoints_ = false;
     HatchPattern* hatch_ = nullptr;  // the HATCH record being read
     bool hatchLinesFull_ = false;    // more pattern lines than are kept
+    bool hatchDashesFull_ = false;   // a pattern line with more dashes than are kept
     DxfLegacyRecord legacy_;
     bool legacyLeftOut_ = false;                      // the held record is left out
     DxfRecord dimension_;                             // a DIMENSION held until its block is known
@@ -3099,6 +3112,12 @@ FileResult importDxf(Document& doc, QByteArray data, const DxfLimits& limits, bo
         add(text::SkippedInPaperSpace, left.inPaper());
         add(text::SkippedKinds, left.ofOtherKinds(), left.otherKinds());
         r.reasons.insert(r.reasons.begin(), why.begin(), why.end());
+    }
+    if (sc.patternsCut > 0) {
+        if (r.textId == 0)
+            r.textId = text::HatchPatternsCut;
+        else
+            r.reasons.push_back({text::HatchPatternsCut, {}});
     }
     doc.replaceState(std::move(imp.s));
     return r;

@@ -4,6 +4,8 @@
 // text it holds, not at every paint; a native file with a longer one loads
 // it cut to size and says so.
 
+#include "platform/cad/Document.h"
+#include "platform/cad/DxfImport.h"
 #include "platform/cad/EngineTexts.h"
 #include "platform/cad/NativeFile.h"
 #include "platform/cad/Tables.h"
@@ -91,4 +93,19 @@ TEST(HatchPatternLimits, ANativeStyleLongerThanADrawingKeepsIsCutToSizeAndSaid)
     const FileResult r3 = readNative(bench::nativeOfHatchFamilies(256), within);
     EXPECT_EQ(r3.textId, 0);
     EXPECT_EQ(within.hatchStyles[0].definition, bench::definitionOfFamilies(256));
+}
+
+TEST(HatchPatternLimits, ADxfPatternLongerThanADrawingKeepsIsCutAndSaid)
+{
+    using Import = FileResult (*)(Document&, const QByteArray&, const DxfLimits&);
+    for (const Import import : {Import{importDxfData}, Import{importDxfDataThroughReader}}) {
+        Document cut;
+        const FileResult r = import(cut, bench::dxfOfDenseHatches(2, int(kMaxPatternLines) + 1), {});
+        ASSERT_TRUE(r.ok()) << r.detail.toStdString();
+        EXPECT_EQ(r.textId, text::HatchPatternsCut);
+        Document within;
+        const FileResult r2 = import(within, bench::dxfOfDenseHatches(2, int(kMaxPatternLines)), {});
+        ASSERT_TRUE(r2.ok());
+        EXPECT_EQ(r2.textId, 0);
+    }
 }
