@@ -86,7 +86,7 @@ int ImportaModelli(db::Database& old, db::Database& main, const std::vector<Voce
             ++importati;
         }
     } catch (const Failure& e) {
-        ShowErrorB(e.number(), e.description(), QStringLiteral("cmdImporta_Click"), ModuleKind::Form,
+        ShowErrorB(e.number(), TestoFallimento(e), QStringLiteral("cmdImporta_Click"), ModuleKind::Form,
                    QStringLiteral("frmRecuperaModelli"));
     }
     return importati;
