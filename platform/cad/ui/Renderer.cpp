@@ -1519,6 +1519,21 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     return stats;
 }
 
+RenderStats Renderer::paintHighlight(QPainter& p, const ViewTransform& view, const RenderOptions& opt)
+{
+    if (opt.printing || doc_.selectionCount() == 0)
+        return {};
+    const int page = opt.page < 0 ? doc_.activePage() : opt.page;
+    for (int i = 0; i < doc_.blockCount(); ++i)
+        doc_.blockBox(doc_.block(i).id, false);
+    const QColor bg = toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    RenderStats stats = paintSelection(p, view, opt, bg, page);
+    p.restore();
+    return stats;
+}
+
 RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, const RenderOptions& opt,
                                      const QColor& paper, int page)
 {
