@@ -90,7 +90,7 @@ void ViewPicture::paintWhole(const Document& doc, const SpatialIndex& index)
     bands_ = s.bands;
     boxed_ = false;
     account(s, true);
-    paintHighlight(doc, QRectF(), true);
+    paintHighlight(doc, index, QRectF(), true);
 }
 
 void ViewPicture::account(const RenderStats& s, bool whole)
@@ -131,7 +131,7 @@ void ViewPicture::paintDrawing(const Document& doc, const SpatialIndex& index, c
     account(Renderer(doc).paint(p, view_, opt, &index), false);
 }
 
-void ViewPicture::paintHighlight(const Document& doc, const QRectF& clip, bool whole)
+void ViewPicture::paintHighlight(const Document& doc, const SpatialIndex& index, const QRectF& clip, bool whole)
 {
     // The kept drawing's pixels, then the highlight over them: the two in
     // one painter, as a whole paint draws them.
@@ -150,7 +150,7 @@ void ViewPicture::paintHighlight(const Document& doc, const QRectF& clip, bool w
     QPainter p(&image_);
     if (!clip.isEmpty())
         p.setClipRect(clip);
-    account(Renderer(doc).paintHighlight(p, view_, opt), whole);
+    account(Renderer(doc).paintHighlight(p, view_, opt, &index), whole);
 }
 
 bool ViewPicture::budgetMayBeSpent(const SpatialIndex& index) const
@@ -219,9 +219,9 @@ ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransfo
     if (drawingChanged && !clip.isEmpty())
         paintDrawing(doc, index, clip);
     if (wholeHighlight)
-        paintHighlight(doc, QRectF(), false);
+        paintHighlight(doc, index, QRectF(), false);
     else if (!clip.isEmpty())
-        paintHighlight(doc, clip, false);
+        paintHighlight(doc, index, clip, false);
     if (budgetMayBeSpent(index)) {
         paintWhole(doc, index);
         ++counts_.whole;

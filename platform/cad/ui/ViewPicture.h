@@ -69,7 +69,7 @@ private:
     void paintDrawing(const Document& doc, const SpatialIndex& index, const QRectF& clip);
     // The picture shown: the kept drawing and the highlight over it, within
     // clip (the whole view when empty).
-    void paintHighlight(const Document& doc, const QRectF& clip, bool whole);
+    void paintHighlight(const Document& doc, const SpatialIndex& index, const QRectF& clip, bool whole);
     // What a paint spent of the frame's budget, over the whole view or a part.
     void account(const RenderStats& s, bool whole);
     void remember(const Document& doc, const ViewTransform& view, qreal dpr);

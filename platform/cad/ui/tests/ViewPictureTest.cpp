@@ -394,9 +394,10 @@ TEST_F(ViewPictureTest, SelectionCrossingTheHaloLimitRepaintsEverySelectedEntity
     EXPECT_EQ(refresh("selected on another page"), Repaint::None);
 }
 
-// The picture keeps the drawing apart from the selection highlight: after
-// selection changes alone it still shows what one paint of the drawing with
-// its highlight shows, halo or recoloured, pixel for pixel.
+// The picture keeps the drawing apart from the selection highlight, and
+// recolours a large selection in bands: after selection changes alone it
+// still shows what one painter drawing the drawing with its highlight
+// shows, halo or recoloured, pixel for pixel.
 TEST_F(ViewPictureTest, KeptHighlightIsTheOnePaintOfTheDrawingWithItsSelection)
 {
     std::vector<int> many;
@@ -410,6 +411,7 @@ TEST_F(ViewPictureTest, KeptHighlightIsTheOnePaintOfTheDrawingWithItsSelection)
         one.setDevicePixelRatio(dpr);
         {
             QPainter p(&one);
+            p.setClipRect(one.rect());  // one painter: not cut in bands
             SpatialIndex own;
             own.update(doc());
             Renderer(doc()).paint(p, view, RenderOptions{}, &own);
