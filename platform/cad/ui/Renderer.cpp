@@ -1426,6 +1426,72 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
     return stats;
 }
 
+// The selected entities recoloured over the painter's image in `bands`
+// bands, one thread each, cut as paintInBands cuts the frame: the same
+// pixels as one painter drawing them all.
+RenderStats recolourInBands(const Document& doc, QPainter& p, const ViewTransform& view, const RenderOptions& opt,
+                            const QColor& paper, const QColor& colour, const std::vector<const Entity*>& sel,
+                            const std::vector<int>& handles, const SpatialIndex& index, int bands)
+{
+    StrokeFont::simplex();  // built once, before the threads read it
+    const double widest = std::max(opt.minWidthPx, opt.paperPxPerMm > 0 ? kWidestPx : kWidestOnScreenPx);
+    const double reach = std::min(widest, kWidestPx) / 2 + 2;
+    QImage& target = *static_cast<QImage*>(p.device());
+    const qreal dpr = target.devicePixelRatioF();
+    const int rows = std::min(target.height(), static_cast<int>(std::ceil(view.size.height() * dpr)));
+    uchar* const bits = const_cast<uchar*>(target.constBits());
+    const Affine dev = view.toDevice();
+    // Each entity's rows on the device, from its box (NaN when unknown:
+    // every band draws it, the first counts it).
+    std::vector<std::pair<double, double>> spans(sel.size(), {qQNaN(), qQNaN()});
+    for (std::size_t i = 0; i < sel.size(); ++i) {
+        const Box& b = index.box(handles[i]);
+        if (b.empty())
+            continue;
+        const double y1 = view.map({0, b.y2}).y(), y2 = view.map({0, b.y1}).y();
+        if (std::isfinite(y1) && std::isfinite(y2))
+            spans[i] = {y1, y2};
+    }
+    std::vector<std::thread> threads;
+    std::vector<RenderStats> bandStats(static_cast<std::size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        threads.emplace_back([&, b] {
+            const double top = rows * b / bands / dpr, bottom = rows * (b + 1) / bands / dpr;
+            QImage img(bits, target.width(), target.height(), target.bytesPerLine(), target.format());
+            img.setDevicePixelRatio(dpr);
+            QPainter bp(&img);
+            bp.setRenderHint(QPainter::Antialiasing, true);
+            bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
+            Painter painter(doc, bp, view, opt, paper, opt.frameBudget);
+            painter.override_ = colour;
+            const double y0 = top - reach, y1 = bottom + reach;
+            painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
+            if (dpr >= 1)  // no pixel is larger than a view's pixel
+                painter.setRows(QRectF(0, top, view.size.width(), bottom - top));
+            const double px = 1;
+            for (std::size_t i = 0; i < sel.size(); ++i) {
+                const auto [from, to] = spans[i];
+                if (std::isnan(from)) {
+                    painter.ownEntity(*sel[i], dev, b == 0);
+                    continue;
+                }
+                if (to < y0 - px || from > y1 + px)
+                    continue;
+                const double middle = (from + to) / 2;
+                painter.ownEntity(*sel[i], dev, (b == 0 || middle >= top) && (b == bands - 1 || middle < bottom));
+            }
+            painter.flush();
+            bandStats[static_cast<std::size_t>(b)] = painter.stats();
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    RenderStats stats;
+    for (const RenderStats& s : bandStats)
+        add(stats, s);
+    return stats;
+}
+
 }  // namespace
 
 int bandsFor(const ViewTransform& view, std::size_t entities)
@@ -1514,19 +1580,43 @@ RenderStats Renderer::paint(QPainter& p, const ViewTransform& view, const Render
     }
     stats.bands = bands;
     if (opt.selection && !opt.printing && doc_.selectionCount() > 0)
-        add(stats, paintSelection(p, view, opt, bg, page));
+        add(stats, paintSelection(p, view, opt, bg, page, indexed ? index : nullptr));
+    p.restore();
+    return stats;
+}
+
+RenderStats Renderer::paintHighlight(QPainter& p, const ViewTransform& view, const RenderOptions& opt,
+                                     const SpatialIndex* index)
+{
+    if (opt.printing || doc_.selectionCount() == 0)
+        return {};
+    const int page = opt.page < 0 ? doc_.activePage() : opt.page;
+    for (int i = 0; i < doc_.blockCount(); ++i)
+        doc_.blockBox(doc_.block(i).id, false);
+    const QColor bg = toQColor(page >= 0 && page < doc_.pageCount() ? doc_.page(page).colour : 0xFFFFFF);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    RenderStats stats = paintSelection(p, view, opt, bg, page, page == doc_.activePage() ? index : nullptr);
     p.restore();
     return stats;
 }
 
 RenderStats Renderer::paintSelection(QPainter& p, const ViewTransform& view, const RenderOptions& opt,
-                                     const QColor& paper, int page)
+                                     const QColor& paper, int page, const SpatialIndex* index)
 {
     std::vector<const Entity*> sel;
+    std::vector<int> handles;
     for (int h : doc_.selection())
-        if (const Entity* e = doc_.entity(h); e && e->page == page)
+        if (const Entity* e = doc_.entity(h); e && e->page == page) {
             sel.push_back(e);
+            handles.push_back(h);
+        }
     const QColor highlight(255, 140, 0);
+    if (sel.size() > kHaloLimit && index) {
+        const int bands = bandCount(p, view, opt, true, sel.size());
+        if (bands > 1)
+            return recolourInBands(doc_, p, view, opt, paper, highlight, sel, handles, *index, bands);
+    }
     Painter top(doc_, p, view, opt, paper, opt.frameBudget);
     if (sel.size() <= kHaloLimit) {
         // A halo, then the entities again in their own colour so they stay readable.

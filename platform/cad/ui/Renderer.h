@@ -77,12 +77,17 @@ public:
     void paintEntities(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
                        const QColor& colour, double widthPx = 1.0, Qt::PenStyle style = Qt::SolidLine);
     void paintGrid(QPainter& p, const ViewTransform& view);
+    // The selection highlight alone, over a picture of the page that paint
+    // drew without it (opt.selection off): the two together are the picture
+    // paint draws with it. Limited to the painter's clip, when it has one.
+    RenderStats paintHighlight(QPainter& p, const ViewTransform& view, const RenderOptions& opt,
+                               const SpatialIndex* index = nullptr);
 
 private:
     // The selection over what paint drew: a halo and the entities again, or
     // just recoloured when there are too many for a halo.
     RenderStats paintSelection(QPainter& p, const ViewTransform& view, const RenderOptions& opt, const QColor& paper,
-                               int page);
+                               int page, const SpatialIndex* index);
     // A wide stroke round the entities, of one colour however they overlap.
     void paintHalo(QPainter& p, const ViewTransform& view, const std::vector<const Entity*>& entities,
                    const QColor& colour);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace cad::ui {
 
@@ -70,21 +71,37 @@ void ViewPicture::paintWhole(const Document& doc, const SpatialIndex& index)
 {
     const QSize size(static_cast<int>(std::ceil(view_.size.width() * dpr_)),
                      static_cast<int>(std::ceil(view_.size.height() * dpr_)));
-    if (image_.size() != size || image_.devicePixelRatio() != dpr_) {
+    if (drawing_.size() != size || drawing_.devicePixelRatio() != dpr_) {
+        drawing_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        drawing_.setDevicePixelRatio(dpr_);
         image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(dpr_);
     }
-    QPainter p(&image_);
-    RenderOptions opt;
-    opt.frameBudget = frameBudget_;
-    const RenderStats s = Renderer(doc).paint(p, view_, opt, &index);
-    spent_ = s.spent;
+    RenderStats s;
+    {
+        QPainter p(&drawing_);
+        RenderOptions opt;
+        opt.frameBudget = frameBudget_;
+        opt.selection = false;
+        s = Renderer(doc).paint(p, view_, opt, &index);
+    }
+    spent_ = 0;
     mostSpent_ = s.mostSpent;
     bands_ = s.bands;
-    boxed_ = s.boxed > 0;
+    boxed_ = false;
+    account(s, true);
+    paintHighlight(doc, index, QRectF(), true);
 }
 
-void ViewPicture::paintPart(const Document& doc, const SpatialIndex& index, const Box& damage)
+void ViewPicture::account(const RenderStats& s, bool whole)
+{
+    spent_ += s.spent;
+    // A part of the view counts as if all of it were in one band.
+    mostSpent_ = whole ? std::max(mostSpent_, s.mostSpent) : mostSpent_ + s.spent;
+    boxed_ = boxed_ || s.boxed > 0;
+}
+
+QRectF ViewPicture::damageClip(const Document& doc, const Box& damage) const
 {
     // The damage with what its entities may paint beyond their boxes, in
     // whole pixels of the image so that no edge is blended.
@@ -94,23 +111,46 @@ void ViewPicture::paintPart(const Document& doc, const SpatialIndex& index, cons
     dev.adjust(-reach, -reach, reach, reach);
     dev = QRectF(dev.topLeft() * dpr_, dev.bottomRight() * dpr_) & within;
     const QRect pixels = dev.toAlignedRect() & within.toRect();
-    lastArea_ = QRect();
     if (pixels.isEmpty())
-        return;
-    const QRectF clip(QPointF(pixels.topLeft()) / dpr_, QSizeF(pixels.size()) / dpr_);
-    lastArea_ = clip.toAlignedRect();
+        return {};
+    return QRectF(QPointF(pixels.topLeft()) / dpr_, QSizeF(pixels.size()) / dpr_);
+}
+
+void ViewPicture::paintDrawing(const Document& doc, const SpatialIndex& index, const QRectF& clip)
+{
     // Everything that may paint into the clip is drawn: the entities near
     // it too, not only those that changed.
+    const double reach = reachPx(doc, view_);
     RenderOptions opt;
     opt.frameBudget = frameBudget_;
+    opt.selection = false;
     opt.area.add(view_.unmap(clip.topLeft() - QPointF(reach, reach)));
     opt.area.add(view_.unmap(clip.bottomRight() + QPointF(reach, reach)));
-    QPainter p(&image_);
+    QPainter p(&drawing_);
     p.setClipRect(clip);
-    const RenderStats s = Renderer(doc).paint(p, view_, opt, &index);
-    spent_ += s.spent;
-    mostSpent_ += s.spent;  // as if all of it were in one band
-    boxed_ = boxed_ || s.boxed > 0;
+    account(Renderer(doc).paint(p, view_, opt, &index), false);
+}
+
+void ViewPicture::paintHighlight(const Document& doc, const SpatialIndex& index, const QRectF& clip, bool whole)
+{
+    // The kept drawing's pixels, then the highlight over them: the two in
+    // one painter, as a whole paint draws them.
+    const QRect pixels = clip.isEmpty()
+                             ? image_.rect()
+                             : QRectF(clip.topLeft() * dpr_, clip.size() * dpr_).toAlignedRect() & image_.rect();
+    const qsizetype rowBytes = static_cast<qsizetype>(pixels.width()) * 4;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        std::memcpy(image_.scanLine(y) + static_cast<qsizetype>(pixels.left()) * 4,
+                    drawing_.constScanLine(y) + static_cast<qsizetype>(pixels.left()) * 4,
+                    static_cast<std::size_t>(rowBytes));
+    if (doc.selectionCount() == 0)
+        return;
+    RenderOptions opt;
+    opt.frameBudget = frameBudget_;
+    QPainter p(&image_);
+    if (!clip.isEmpty())
+        p.setClipRect(clip);
+    account(Renderer(doc).paintHighlight(p, view_, opt, &index), whole);
 }
 
 bool ViewPicture::budgetMayBeSpent(const SpatialIndex& index) const
@@ -157,17 +197,16 @@ ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransfo
     // Once a frame's budget is spent, which inserts a whole repaint draws as
     // boxes depends on everything in the view: only a whole repaint gives
     // its picture.
-    bool whole = !sameView || !damageKnown || !entitiesOnly || budgetMayBeSpent(index);
+    const bool whole = !sameView || !damageKnown || !entitiesOnly || budgetMayBeSpent(index);
     const bool selectionChanged = doc.selectionChanges() != selectionChanges_;
     const bool halo = selectionChanged ? haloed(doc) : halo_;
-    if (!whole && selectionChanged) {
-        // Past a number of selected entities the selection is drawn without
-        // a halo: crossing it changes every selected entity.
-        if (halo != halo_)
-            whole = true;
-        else
-            selectionDamage(doc, index, damage);
-    }
+    // Past a number of selected entities the selection is drawn without a
+    // halo: crossing it changes the highlight of every selected entity,
+    // though none of the drawing under it.
+    const bool wholeHighlight = !whole && halo != halo_;
+    const bool drawingChanged = !damage.empty();
+    if (!whole && selectionChanged && !wholeHighlight)
+        selectionDamage(doc, index, damage);
     remember(doc, view, dpr);
     halo_ = halo;
     if (whole) {
@@ -175,17 +214,28 @@ ViewPicture::Repaint ViewPicture::refresh(const Document& doc, const ViewTransfo
         ++counts_.whole;
         return Repaint::Whole;
     }
-    if (!damage.empty())
-        paintPart(doc, index, damage);
+    lastArea_ = QRect();
+    const QRectF clip = damage.empty() ? QRectF() : damageClip(doc, damage);
+    if (drawingChanged && !clip.isEmpty())
+        paintDrawing(doc, index, clip);
+    if (wholeHighlight)
+        paintHighlight(doc, index, QRectF(), false);
+    else if (!clip.isEmpty())
+        paintHighlight(doc, index, clip, false);
     if (budgetMayBeSpent(index)) {
         paintWhole(doc, index);
         ++counts_.whole;
         return Repaint::Whole;
     }
-    if (damage.empty() || lastArea_.isEmpty()) {
+    if (wholeHighlight) {
+        ++counts_.whole;
+        return Repaint::Whole;
+    }
+    if (clip.isEmpty()) {
         ++counts_.none;
         return Repaint::None;
     }
+    lastArea_ = clip.toAlignedRect();
     ++counts_.partial;
     return Repaint::Partial;
 }

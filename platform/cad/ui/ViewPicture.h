@@ -8,6 +8,10 @@
 // drop() repaints the whole view, and so does every refresh while a frame's
 // budget of block parts may be spent. A partial repaint gives the same
 // pixels as a whole one.
+//
+// The drawing is kept without the selection highlight beside the picture
+// shown: a change of the selection alone puts the highlight back over the
+// kept drawing where it changed, without drawing the entities under it.
 
 #include "platform/cad/Document.h"
 #include "platform/cad/ui/Renderer.h"
@@ -58,7 +62,16 @@ private:
     // since the picture was painted.
     void selectionDamage(const Document& doc, const SpatialIndex& index, Box& damage) const;
     void paintWhole(const Document& doc, const SpatialIndex& index);
-    void paintPart(const Document& doc, const SpatialIndex& index, const Box& damage);
+    // The device rectangle (device-independent pixels, on whole pixels of
+    // the image) that what changed within damage may paint into.
+    QRectF damageClip(const Document& doc, const Box& damage) const;
+    // The drawing without the highlight, within clip.
+    void paintDrawing(const Document& doc, const SpatialIndex& index, const QRectF& clip);
+    // The picture shown: the kept drawing and the highlight over it, within
+    // clip (the whole view when empty).
+    void paintHighlight(const Document& doc, const SpatialIndex& index, const QRectF& clip, bool whole);
+    // What a paint spent of the frame's budget, over the whole view or a part.
+    void account(const RenderStats& s, bool whole);
     void remember(const Document& doc, const ViewTransform& view, qreal dpr);
     // Whether a whole repaint now might spend the frame's budget (and draw
     // some inserts as boxes). A whole repaint spends at most what the last
@@ -67,6 +80,7 @@ private:
     bool budgetMayBeSpent(const SpatialIndex& index) const;
 
     QImage image_;
+    QImage drawing_;  // the picture without the selection highlight
     bool valid_ = false;
     // What the picture shows.
     const Document* doc_ = nullptr;

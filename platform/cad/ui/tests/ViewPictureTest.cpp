@@ -12,6 +12,8 @@
 #include "platform/cad/ui/tests/DocFixture.h"
 #include "platform/cad/ui/tests/TestHandler.h"
 
+#include <QPainter>
+
 #include <functional>
 #include <random>
 
@@ -390,6 +392,46 @@ TEST_F(ViewPictureTest, SelectionCrossingTheHaloLimitRepaintsEverySelectedEntity
     refresh("first page again");
     doc().select(far, true);
     EXPECT_EQ(refresh("selected on another page"), Repaint::None);
+}
+
+// The picture keeps the drawing apart from the selection highlight, and
+// recolours a large selection in bands: after selection changes alone it
+// still shows what one painter drawing the drawing with its highlight
+// shows, halo or recoloured, pixel for pixel.
+TEST_F(ViewPictureTest, KeptHighlightIsTheOnePaintOfTheDrawingWithItsSelection)
+{
+    std::vector<int> many;
+    for (std::size_t i = 0; i <= kHaloLimit; ++i)
+        many.push_back(vlAddLine(5 + i % 60 * 6.5, 5 + static_cast<double>(i / 60) * 8, 8 + i % 60 * 6.5,
+                                 7 + static_cast<double>(i / 60) * 8));
+    refresh("added");
+    auto painted = [&](const std::string& what) {
+        picture.refresh(doc(), view, dpr, index);
+        QImage one(picture.image().size(), QImage::Format_ARGB32_Premultiplied);
+        one.setDevicePixelRatio(dpr);
+        {
+            QPainter p(&one);
+            p.setClipRect(one.rect());  // one painter: not cut in bands
+            SpatialIndex own;
+            own.update(doc());
+            Renderer(doc()).paint(p, view, RenderOptions{}, &own);
+        }
+        EXPECT_EQ(differingPixels(picture.image(), one), 0) << what;
+    };
+    const std::vector<int> all = handles();
+    for (std::size_t i = 0; i < all.size(); i += 3)
+        doc().select(all[i], true);
+    painted("a halo");
+    for (int h : many)
+        doc().select(h, true);
+    painted("recoloured");
+    doc().select(many[3], false);
+    doc().select(many[4], false);
+    painted("a halo again");
+    doc().selectAllOnPage(true);
+    painted("all");
+    doc().selectAllOnPage(false);
+    painted("none");
 }
 
 // What a step tells a view: an undo or redo of a step that changed entities
