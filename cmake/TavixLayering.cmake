@@ -8,16 +8,7 @@
 # through other targets, is program code wherever it is defined. A folder's
 # name alone never makes program code a test.
 
-# Every target defined in `dir` and the folders below it, into `out`.
-function(_tavix_targets_below dir out)
-  get_property(here DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    _tavix_targets_below(${sub} below)
-    list(APPEND here ${below})
-  endforeach()
-  set(${out} ${here} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TavixTargets.cmake)
 
 # tavix_write_layer_roles(<file>)
 # Writes one line per compiled target: the folder of its objects, relative to

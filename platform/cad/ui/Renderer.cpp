@@ -1366,19 +1366,34 @@ void drawRange(const Frame& f, Painter& painter, const Box& area, const std::fun
     painter.flush();
 }
 
-// The frame painted into the painter's image in `bands` bands, one thread
-// each. Each thread paints the whole image clipped to its own rows, through
-// an image of its own over the same pixels: the threads write to separate
-// rows, and lines are clipped to the image as in a single pass (Qt's line
-// drawing depends on where a line is cut), so the seams do not show. A band
-// draws what comes near enough to its rows for the widest pen (and
-// anti-aliasing) to reach into them.
-RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
+// One horizontal band of a frame painted in bands: its rows (view
+// pixels), and the rows it draws for, reaching as far as the widest pen
+// (and anti-aliasing) can reach into its own.
+struct Band {
+    int index, count;
+    double top, bottom, y0, y1, dpr;
+
+    bool first() const { return index == 0; }
+    // Whether a thing whose middle is at row y is this band's to count (the
+    // last band's what lies below its rows, the first's what lies above).
+    bool owns(double y) const { return (index == 0 || y >= top) && (index == count - 1 || y < bottom); }
+    void fit(Painter& painter, const ViewTransform& view) const
+    {
+        painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
+        if (dpr >= 1)  // no pixel is larger than a view's pixel
+            painter.setRows(QRectF(0, top, view.size.width(), bottom - top));
+    }
+};
+
+// Runs paint(painter, band) for each of `bands` bands of the painter's
+// image, one thread each; each thread paints through an image of its own
+// over the same pixels, clipped to its band's rows. The stats of all.
+template <class Paint>
+RenderStats inBands(QPainter& p, const ViewTransform& view, const RenderOptions& opt, int bands, Paint paint)
 {
     StrokeFont::simplex();  // built once, before the threads read it
-    const ViewTransform& view = f.view;
     // Entities may have widths of their own: the widest any can be drawn.
-    const double widest = std::max(f.opt.minWidthPx, f.opt.paperPxPerMm > 0 ? kWidestPx : kWidestOnScreenPx);
+    const double widest = std::max(opt.minWidthPx, opt.paperPxPerMm > 0 ? kWidestPx : kWidestOnScreenPx);
     const double reach = std::min(widest, kWidestPx) / 2 + 2;
     QImage& target = *static_cast<QImage*>(p.device());
     const qreal dpr = target.devicePixelRatioF();
@@ -1391,31 +1406,13 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
     for (int b = 0; b < bands; ++b) {
         threads.emplace_back([&, b] {
             const double top = rows * b / bands / dpr, bottom = rows * (b + 1) / bands / dpr;
+            const Band band{b, bands, top, bottom, top - reach, bottom + reach, dpr};
             QImage img(bits, target.width(), target.height(), target.bytesPerLine(), target.format());
             img.setDevicePixelRatio(dpr);
             QPainter bp(&img);
             bp.setRenderHint(QPainter::Antialiasing, true);
             bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
-            if (f.opt.background)
-                f.underlay(bp);
-            Painter painter(f.doc, bp, view, f.opt, f.paper, f.opt.frameBudget);
-            const double y0 = top - reach, y1 = bottom + reach;
-            painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
-            if (dpr >= 1)  // no pixel is larger than a view's pixel
-                painter.setRows(QRectF(0, top, view.size.width(), bottom - top));
-            Box area;
-            area.add(view.unmap(QPointF(0, y0)));
-            area.add(view.unmap(QPointF(view.size.width(), y1)));
-            // The band owns what has its middle in its rows (the last band
-            // what lies below them too, the first what lies above).
-            auto own = [&](const Box& box) {
-                const double y = box.empty() ? qQNaN() : view.map({0, (box.y1 + box.y2) / 2}).y();
-                if (!std::isfinite(y))
-                    return b == 0;
-                return (b == 0 || y >= top) && (b == bands - 1 || y < bottom);
-            };
-            drawRange(f, painter, area, own);
-            bandStats[static_cast<std::size_t>(b)] = painter.stats();
+            bandStats[static_cast<std::size_t>(b)] = paint(bp, band);
         });
     }
     for (std::thread& t : threads)
@@ -1426,6 +1423,37 @@ RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
     return stats;
 }
 
+// The frame painted into the painter's image in `bands` bands, one thread
+// each. Each thread paints the whole image clipped to its own rows, through
+// an image of its own over the same pixels: the threads write to separate
+// rows, and lines are clipped to the image as in a single pass (Qt's line
+// drawing depends on where a line is cut), so the seams do not show. A band
+// draws what comes near enough to its rows for the widest pen (and
+// anti-aliasing) to reach into them.
+RenderStats paintInBands(const Frame& f, QPainter& p, int bands)
+{
+    const ViewTransform& view = f.view;
+    return inBands(p, view, f.opt, bands, [&f, &view](QPainter& bp, const Band& band) {
+        if (f.opt.background)
+            f.underlay(bp);
+        Painter painter(f.doc, bp, view, f.opt, f.paper, f.opt.frameBudget);
+        band.fit(painter, view);
+        Box area;
+        area.add(view.unmap(QPointF(0, band.y0)));
+        area.add(view.unmap(QPointF(view.size.width(), band.y1)));
+        // The band owns what has its middle in its rows (the last band
+        // what lies below them too, the first what lies above).
+        auto own = [&](const Box& box) {
+            const double y = box.empty() ? qQNaN() : view.map({0, (box.y1 + box.y2) / 2}).y();
+            if (!std::isfinite(y))
+                return band.first();
+            return band.owns(y);
+        };
+        drawRange(f, painter, area, own);
+        return painter.stats();
+    });
+}
+
 // The selected entities recoloured over the painter's image in `bands`
 // bands, one thread each, cut as paintInBands cuts the frame: the same
 // pixels as one painter drawing them all.
@@ -1433,13 +1461,6 @@ RenderStats recolourInBands(const Document& doc, QPainter& p, const ViewTransfor
                             const QColor& paper, const QColor& colour, const std::vector<const Entity*>& sel,
                             const std::vector<int>& handles, const SpatialIndex& index, int bands)
 {
-    StrokeFont::simplex();  // built once, before the threads read it
-    const double widest = std::max(opt.minWidthPx, opt.paperPxPerMm > 0 ? kWidestPx : kWidestOnScreenPx);
-    const double reach = std::min(widest, kWidestPx) / 2 + 2;
-    QImage& target = *static_cast<QImage*>(p.device());
-    const qreal dpr = target.devicePixelRatioF();
-    const int rows = std::min(target.height(), static_cast<int>(std::ceil(view.size.height() * dpr)));
-    uchar* const bits = const_cast<uchar*>(target.constBits());
     const Affine dev = view.toDevice();
     // Each entity's rows on the device, from its box (NaN when unknown:
     // every band draws it, the first counts it).
@@ -1452,44 +1473,24 @@ RenderStats recolourInBands(const Document& doc, QPainter& p, const ViewTransfor
         if (std::isfinite(y1) && std::isfinite(y2))
             spans[i] = {y1, y2};
     }
-    std::vector<std::thread> threads;
-    std::vector<RenderStats> bandStats(static_cast<std::size_t>(bands));
-    for (int b = 0; b < bands; ++b) {
-        threads.emplace_back([&, b] {
-            const double top = rows * b / bands / dpr, bottom = rows * (b + 1) / bands / dpr;
-            QImage img(bits, target.width(), target.height(), target.bytesPerLine(), target.format());
-            img.setDevicePixelRatio(dpr);
-            QPainter bp(&img);
-            bp.setRenderHint(QPainter::Antialiasing, true);
-            bp.setClipRect(QRectF(0, top, view.size.width(), bottom - top));
-            Painter painter(doc, bp, view, opt, paper, opt.frameBudget);
-            painter.override_ = colour;
-            const double y0 = top - reach, y1 = bottom + reach;
-            painter.setClip(QRectF(-8, y0 - 8, view.size.width() + 16, y1 - y0 + 16));
-            if (dpr >= 1)  // no pixel is larger than a view's pixel
-                painter.setRows(QRectF(0, top, view.size.width(), bottom - top));
-            const double px = 1;
-            for (std::size_t i = 0; i < sel.size(); ++i) {
-                const auto [from, to] = spans[i];
-                if (std::isnan(from)) {
-                    painter.ownEntity(*sel[i], dev, b == 0);
-                    continue;
-                }
-                if (to < y0 - px || from > y1 + px)
-                    continue;
-                const double middle = (from + to) / 2;
-                painter.ownEntity(*sel[i], dev, (b == 0 || middle >= top) && (b == bands - 1 || middle < bottom));
+    return inBands(p, view, opt, bands, [&](QPainter& bp, const Band& band) {
+        Painter painter(doc, bp, view, opt, paper, opt.frameBudget);
+        painter.override_ = colour;
+        band.fit(painter, view);
+        const double px = 1;
+        for (std::size_t i = 0; i < sel.size(); ++i) {
+            const auto [from, to] = spans[i];
+            if (std::isnan(from)) {
+                painter.ownEntity(*sel[i], dev, band.first());
+                continue;
             }
-            painter.flush();
-            bandStats[static_cast<std::size_t>(b)] = painter.stats();
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    RenderStats stats;
-    for (const RenderStats& s : bandStats)
-        add(stats, s);
-    return stats;
+            if (to < band.y0 - px || from > band.y1 + px)
+                continue;
+            painter.ownEntity(*sel[i], dev, band.owns((from + to) / 2));
+        }
+        painter.flush();
+        return painter.stats();
+    });
 }
 
 }  // namespace
