@@ -33,6 +33,7 @@ void AggiornaTitolo(const Batteria& b, Grafica::FinestraDisegno& finestra)
 
 bool SalvaBatteria(Batteria& b, const DatiMittente& mittente, Grafica::FinestraDisegno* finestra)
 {
+    const Grafica::SulDocumento attivo(b);
     try {
         QString nome = b.NomeFile;
         if (nome.isEmpty()) {

@@ -13,14 +13,40 @@ namespace tavix::batteria {
 
 namespace {
 
-// Deletes the temporary documents and makes the battery drawing active again.
-void Ripulisci(std::vector<int>& temporanei, int batteria)
+void Ripulisci(std::vector<int>& temporanei)
 {
     for (const int doc : temporanei)
         if (doc > 0)
             vlDocDelete(doc);
     temporanei.clear();
-    vlDocSetActive(batteria);
+}
+
+// A new temporary document of finestra, listed in temporanei; what is
+// active stays so. 0 when the engine could make none.
+int Temporaneo(std::vector<int>& temporanei, cad::EngineWindow* finestra)
+{
+    const Grafica::SulDocumento resta(vlDocGetActive());
+    const int doc = vlFileNew(finestra, QString());
+    if (doc <= 0)
+        return 0;
+    temporanei.push_back(doc);
+    return doc;
+}
+
+// Copies layers "0" and "Panel" of the drawing file disegno, loaded into
+// the temporary document doc, to the clipboard; false when it could not be
+// loaded.
+bool CopiaPannello(int doc, const QString& disegno)
+{
+    const Grafica::SulDocumento temporaneo(doc);
+    AggiungiTratteggio();
+    if (!Grafica::CaricaFileGrafico(disegno))
+        return false;
+    Grafica::EsplodeTuttiIBlocchi();
+    Grafica::SelezionaPerLayer(QStringLiteral("0"));
+    Grafica::SelezionaPerLayer(QStringLiteral("Panel"));
+    vlCbCopy();
+    return true;
 }
 
 }  // namespace
@@ -41,7 +67,7 @@ void SetStileQuote()
 
 void SvuotaDisegno(const Batteria& b)
 {
-    vlDocSetActive(b.hDwg);
+    const Grafica::SulDocumento attivo(b);
     vlSelect(1, -1);
     vlErase(-1);
     vlUndoClear();
@@ -60,38 +86,27 @@ QString DisegnoDelPannello(const QString& fileDati)
 void Componi(Batteria& b, std::vector<int>& temporanei, cad::EngineWindow* finestra,
              const std::function<void()>& eventi)
 {
-    const int batteria = b.hDwg;
+    const Grafica::SulDocumento attivo(b);
     SvuotaDisegno(b);
     try {
         double X = 0;
         for (int i = 1; i <= b.Quadri.size(); ++i) {
             const DatiPannello& p = b.Quadri[i];
             const QString disegno = DisegnoDelPannello(p.FileDati);
-            if (!disegno.isEmpty()) {
-                const int doc = vlFileNew(finestra, QString());
-                if (doc > 0) {
-                    temporanei.push_back(doc);
-                    AggiungiTratteggio();
-                    if (Grafica::CaricaFileGrafico(disegno)) {
-                        Grafica::EsplodeTuttiIBlocchi();
-                        Grafica::SelezionaPerLayer(QStringLiteral("0"));
-                        Grafica::SelezionaPerLayer(QStringLiteral("Panel"));
-                        vlCbCopy();
-                        eventi();
-                        vlDocSetActive(batteria);
-                        vlCbPaste(X, 0);
-                        eventi();
-                    }
-                }
+            if (const int doc = disegno.isEmpty() ? 0 : Temporaneo(temporanei, finestra);
+                doc > 0 && CopiaPannello(doc, disegno)) {
+                eventi();
+                vlCbPaste(X, 0);
+                eventi();
             }
             // A panel left out keeps its place: the next ones stand where they belong.
             X += p.Lpann;
         }
     } catch (...) {
-        Ripulisci(temporanei, batteria);
+        Ripulisci(temporanei);
         throw;
     }
-    Ripulisci(temporanei, batteria);
+    Ripulisci(temporanei);
     eventi();
 
     vlSelect(0, -1);

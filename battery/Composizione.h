@@ -28,9 +28,8 @@ void SetStileQuote();
 // is loaded into it.
 void AggiungiTratteggio();
 
-// Erases every entity of the battery drawing b.hDwg, which becomes the
-// active document; undo stops there, so that no undo brings back a drawing
-// its list no longer names.
+// Erases every entity of the battery drawing b.hDwg; undo stops there, so
+// that no undo brings back a drawing its list no longer names.
 void SvuotaDisegno(const Batteria& b);
 
 // The drawing beside a panel's data file: the extension of its file name
@@ -43,8 +42,8 @@ QString DisegnoDelPannello(const QString& fileDati);
 // is missing or cannot be loaded), then dimensions it on layer "0", zooms to
 // the whole and sets b.Modificato. Each panel is loaded into a temporary
 // document of `finestra` (nullptr: without a window) appended to
-// temporanei; they are deleted, temporanei emptied and b.hDwg made active
-// again, however the composition ends. `eventi` runs where pending events
+// temporanei; they are deleted and temporanei emptied, however the
+// composition ends. The active document is the one active before. `eventi` runs where pending events
 // are handled. Throws tavix::Failure; the battery drawing keeps what was
 // done.
 void Componi(Batteria& b, std::vector<int>& temporanei, cad::EngineWindow* finestra,

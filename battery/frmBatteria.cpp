@@ -339,7 +339,7 @@ void frmBatteria::Form_Load()
         const auto gestore = [this](int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5) {
             return DwgProcBatt(batteria_, Glob().Mittente, *this, doc, messaggio, p1, p2, p3, p4, p5);
         };
-        if (!Grafica::CreateVecWindowBatteria(*this, vista_, gestore)) {
+        if (!Grafica::CreateVecWindowBatteria(*this, vista_, batteria_, gestore)) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
@@ -401,7 +401,7 @@ bool frmBatteria::haContenuto() const
         return true;
     if (batteria_.hDwg <= 0)
         return false;
-    vlDocSetActive(batteria_.hDwg);
+    const Grafica::SulDocumento attivo(batteria_);
     return !Grafica::EntitaPagina().empty();
 }
 
@@ -602,6 +602,7 @@ bool frmBatteria::apriBatteria(const QString& scelto)
     }
     // The new drawing is loaded before the old one goes: a drawing that
     // cannot be loaded leaves the open battery whole.
+    const Grafica::SulDocumento attivo(prima);
     const int vecchio = batteria_.hDwg;
     const int nuovo = vlFileNew(vista_.hVecWindow, QString());
     if (nuovo <= 0) {
@@ -670,7 +671,10 @@ void frmBatteria::mnuFiSaveAs_Click()
 
 void frmBatteria::mnuFiStampa_Click()
 {
-    Gestito("frmBatteria", "mnuFiStampa_Click", [] { vlExecute(cad::cmd::Print); });
+    Gestito("frmBatteria", "mnuFiStampa_Click", [this] {
+        const Grafica::SulDocumento attivo(batteria_);
+        vlExecute(cad::cmd::Print);
+    });
 }
 
 void frmBatteria::mnuSendTo_Click()

@@ -5,6 +5,10 @@
 // window, the model editor and the battery window each hold one (as part
 // of their own document value) and hand it to what works on it; nothing
 // of one drawing lives in a global.
+//
+// Engine calls act on whichever document is active, and several drawing
+// windows can be open at once: whatever works on a document it was given
+// holds a SulDocumento over it, so that its calls land in that drawing.
 
 #include <QString>
 
@@ -29,6 +33,24 @@ public:
 private:
     Documento& d_;
     bool prima_;
+};
+
+// The engine's calls act on document d for the length of a scope: d is made
+// active, and what was active before comes back when the scope ends, however
+// it ends (unless it was deleted meanwhile). Without a document (handle 0)
+// nothing changes. Scopes nest; one over the document already active costs
+// nothing, so a routine takes one whether or not its caller did.
+class SulDocumento {
+public:
+    explicit SulDocumento(const Documento& d) : SulDocumento(d.hDwg) {}
+    // A document the program holds by its handle alone (a temporary one).
+    explicit SulDocumento(int hDwg);
+    ~SulDocumento();
+    SulDocumento(const SulDocumento&) = delete;
+    SulDocumento& operator=(const SulDocumento&) = delete;
+
+private:
+    int prima_;
 };
 
 }  // namespace tavix::Grafica

@@ -166,6 +166,7 @@ QString ChiediNomeSalvataggio(QWidget* parent, const QString& filtro, const QStr
 
 bool SalvaDisegno(DocumentoPannello& d, FinestraPannello* f)
 {
+    const SulDocumento attivo(d);
     const VarGlob& g = Glob();
     try {
         QString nome = d.NomeFile;

@@ -10,18 +10,72 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace tavix::Grafica {
 
 namespace {
 
-// The window whose handler the engine calls now.
-const FinestraDisegno* gestoreDi = nullptr;
+// The handler of each drawing window, bound to the window's document; the
+// engine calls one dispatcher, which hands each message to the handler of
+// the window owning the document it is about.
+struct Registrazione {
+    const FinestraDisegno* finestra;
+    const Documento* documento;
+    const VistaMotore* vista;
+    cad::MsgHandler gestore;
+};
+using Registro = std::vector<Registrazione>;
 
-void Registra(const FinestraDisegno* finestra, cad::MsgHandler gestore)
+// The dispatcher installed in the engine holds the registry; once anything
+// else replaces it in the engine, the registry (and every window it knew)
+// is gone with it.
+std::weak_ptr<Registro> registroAttivo;
+
+// The window owning doc: the one whose document it is, else the one whose
+// engine window shows it (a temporary document of the window's own).
+const Registrazione* Proprietario(const Registro& registro, int doc)
 {
-    gestoreDi = finestra;
-    vlSetMsgHandler(std::move(gestore));
+    if (doc <= 0)
+        return nullptr;
+    for (const Registrazione& r : registro)
+        if (r.documento->hDwg == doc)
+            return &r;
+    if (cad::EngineWindow* w = vlDocWindow(doc))
+        for (const Registrazione& r : registro)
+            if (r.vista->hVecWindow == w)
+                return &r;
+    return nullptr;
+}
+
+int Smista(const Registro& registro, int doc, int messaggio, int p1, int p2, double p3, double p4, const QString* p5)
+{
+    const Registrazione* r = Proprietario(registro, doc);
+    // The engine's texts are the same for every window: any handler gives
+    // them, also while no document exists yet.
+    if (!r && messaggio == cad::msg::GetString && !registro.empty())
+        r = &registro.back();
+    if (!r || !r->gestore)
+        return 0;
+    // A copy: the handler may close its window, which forgets it.
+    const cad::MsgHandler gestore = r->gestore;
+    return gestore(doc, messaggio, p1, p2, p3, p4, p5);
+}
+
+void Registra(const FinestraDisegno* finestra, const Documento& documento, const VistaMotore& vista,
+              cad::MsgHandler gestore)
+{
+    std::shared_ptr<Registro> registro = registroAttivo.lock();
+    if (!registro) {
+        registro = std::make_shared<Registro>();
+        registroAttivo = registro;
+    }
+    std::erase_if(*registro, [&](const Registrazione& r) { return r.finestra == finestra; });
+    registro->push_back({finestra, &documento, &vista, std::move(gestore)});
+    vlSetMsgHandler([registro](int doc, int m, int p1, int p2, double p3, double p4, const QString* p5) {
+        return Smista(*registro, doc, m, p1, p2, p3, p4, p5);
+    });
 }
 
 // Command codes of the toolbar buttons; 0 is a separator.
@@ -177,9 +231,10 @@ void Adatta(QWidget* form, cad::EngineWindow* finestra, int left, int top, int s
 
 }  // namespace
 
-bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo)
+bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, const Documento& documento, cad::MsgHandler gestore,
+                     int larghezzaSchermo)
 {
-    Registra(&f, std::move(gestore));
+    Registra(&f, documento, vista, std::move(gestore));
     const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaPannello,
                                   kModificaPannello, kSnapPannello, QSize(-1, 1), 0);
     vista.VecLeft = 0;
@@ -189,9 +244,10 @@ bool CreateVecWindow(FinestraPannello& f, VistaMotore& vista, cad::MsgHandler ge
     return Creata(c, "CreateVecWindow");
 }
 
-bool CreateVecWindowModelli(FinestraModello& f, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo)
+bool CreateVecWindowModelli(FinestraModello& f, VistaMotore& vista, const Documento& documento, cad::MsgHandler gestore,
+                            int larghezzaSchermo)
 {
-    Registra(&f, std::move(gestore));
+    Registra(&f, documento, vista, std::move(gestore));
     const Creazione c = CreaBarre(f.form(), f.toolbar1Size(), Schermo(f.form(), larghezzaSchermo), kVistaModello,
                                   kModificaModello, kSnapModello, QSize(250, 1), 13);
     vista.VecLeft = 0;
@@ -201,9 +257,10 @@ bool CreateVecWindowModelli(FinestraModello& f, VistaMotore& vista, cad::MsgHand
     return Creata(c, "CreateVecWindowModelli");
 }
 
-bool CreateVecWindowBatteria(FinestraBatteria& f, VistaMotore& vista, cad::MsgHandler gestore)
+bool CreateVecWindowBatteria(FinestraBatteria& f, VistaMotore& vista, const Documento& documento,
+                             cad::MsgHandler gestore)
 {
-    Registra(&f, std::move(gestore));
+    Registra(&f, documento, vista, std::move(gestore));
     QWidget* form = f.form();
     // The engine gives these buttons to the next toolbar created in the form.
     Bottoni(kBatteria);
@@ -238,10 +295,12 @@ void UpdateModelliTitle(FinestraModello& finestra, const QString& nomeFile)
 void FinestraChiusa(FinestraDisegno* finestra)
 {
     // A late message of a closed window must reach no handler.
-    if (gestoreDi == finestra) {
-        gestoreDi = nullptr;
+    const std::shared_ptr<Registro> registro = registroAttivo.lock();
+    if (!registro)
+        return;
+    std::erase_if(*registro, [&](const Registrazione& r) { return r.finestra == finestra; });
+    if (registro->empty())
         vlSetMsgHandler(nullptr);
-    }
 }
 
 }  // namespace tavix::Grafica

@@ -7,6 +7,7 @@
 // the window itself; it calls the creator when it loads, the resize routine
 // when it is resized, and FinestraChiusa when it goes away.
 
+#include "drawing/Documento.h"
 #include "platform/cad/vl.h"
 
 #include <QSize>
@@ -74,20 +75,25 @@ inline constexpr int Vista = 4872, Disegno = 4861, Modifica = 4862, Snap = 4863,
 }
 
 // Each builds the engine window, toolbars and status bar in the form and
-// registers the window's handler. False (after the error box) when the
+// registers the window's handler for the window's document (documento,
+// whose handle may come later): the engine's messages about that document,
+// or about another document the engine window shows, reach this handler
+// and no other, whichever window was created last. False (after the error box) when the
 // engine could not create its window: the form should close then. The
 // screen width decides whether toolbar 4864 shares the second row (wider
 // than 801 pixels) or opens a row of its own; by default the form's screen.
 // The panel window's gives its handler, bound to the window and its
 // document, and keeps where the engine window lies in vista.
-bool CreateVecWindow(FinestraPannello& finestra, VistaMotore& vista, cad::MsgHandler gestore, int larghezzaSchermo = 0);
+bool CreateVecWindow(FinestraPannello& finestra, VistaMotore& vista, const Documento& documento,
+                     cad::MsgHandler gestore, int larghezzaSchermo = 0);
 // The model editor's takes the handler the editor gives, bound to the window
 // and its document, and keeps where the engine window lies in vista.
-bool CreateVecWindowModelli(FinestraModello& finestra, VistaMotore& vista, cad::MsgHandler gestore,
-                            int larghezzaSchermo = 0);
+bool CreateVecWindowModelli(FinestraModello& finestra, VistaMotore& vista, const Documento& documento,
+                            cad::MsgHandler gestore, int larghezzaSchermo = 0);
 // The battery window's goes below its Compose button, with one toolbar; it
 // too gives its handler, bound to the window and its battery.
-bool CreateVecWindowBatteria(FinestraBatteria& finestra, VistaMotore& vista, cad::MsgHandler gestore);
+bool CreateVecWindowBatteria(FinestraBatteria& finestra, VistaMotore& vista, const Documento& documento,
+                             cad::MsgHandler gestore);
 
 // Fit the engine window between the toolbars and the status bar; nothing
 // happens while the form has no area (minimised).
@@ -99,7 +105,7 @@ void ResizeVecWindow(FinestraDisegno& finestra, const VistaMotore& vista);
 void UpdateMainTitle(FinestraPannello& finestra, const QString& nomeFile);
 void UpdateModelliTitle(FinestraModello& finestra, const QString& nomeFile);
 
-// A drawing window going away: the bridge forgets it.
+// A drawing window going away: the bridge forgets it and its handler.
 void FinestraChiusa(FinestraDisegno* finestra);
 
 }  // namespace tavix::Grafica

@@ -133,6 +133,7 @@ void Riproduci(const PanelDrawingPlan& piano, const Lista1<StileLinea>& stili)
 
 void DisegnaPannello(Grafica::DocumentoPannello& d)
 {
+    const Grafica::SulDocumento attivo(d);
     const PanelDrawingPlan piano =
         buildPanelDrawing(Grafica::GeometriaDi(d), d.OrigineX, d.OrigineY, d.Zona, testoMessaggio);
     // The zone first: the handler checks points against it while the drawing is replayed.
@@ -215,6 +216,7 @@ std::vector<EntitaRiassunto> EntitaDelDisegno()
 
 bool GetLimiti(Grafica::DocumentoPannello& d)
 {
+    const Grafica::SulDocumento attivo(d);
     try {
         const Ricostruzione r = rebuildZone(EntitaDelDisegno(), d.Hpann);
         const bool doppia = r.doppia.value_or(d.Zona.Doppia);
@@ -243,6 +245,7 @@ bool GetLimiti(Grafica::DocumentoPannello& d)
 
 bool SetVarOrigine(Grafica::DocumentoPannello& d)
 {
+    const Grafica::SulDocumento attivo(d);
     const auto off = originOffsets(d.Origine, d.Lpann, d.Hpann);
     if (!off) {
         ShowError(ErrorTextA(QStringLiteral("frmMain.SetVarOrigine"), 9,
@@ -256,6 +259,7 @@ bool SetVarOrigine(Grafica::DocumentoPannello& d)
 
 void RiposizionaManiglia(Grafica::DocumentoPannello& d)
 {
+    const Grafica::SulDocumento attivo(d);
     // The handle block by name in any case: a panel drawn elsewhere may spell it "MANIGLIA".
     int blocco = -1;
     for (int b = 0; b < vlBlockCount() && blocco < 0; ++b) {

@@ -293,7 +293,7 @@ void frmMain::Form_Load()
         const auto handler = [this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
             return gestore(m, p1, p2, p3, p4, p5);
         };
-        if (!Grafica::CreateVecWindow(*this, vista_, handler)) {
+        if (!Grafica::CreateVecWindow(*this, vista_, doc_, handler)) {
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
@@ -329,11 +329,15 @@ void frmMain::resizeEvent(QResizeEvent* event)
     DrawingWindow::resizeEvent(event);
     Grafica::ResizeVecWindow(*this, vista_);
     QCoreApplication::processEvents();
+    if (doc_.hDwg <= 0)
+        return;  // no drawing yet: nothing of this window to fit
+    const Grafica::SulDocumento attivo(doc_);
     vlExecute(cad::cmd::ZoomAll);
 }
 
 void frmMain::Form_Activate()
 {
+    const Grafica::SulDocumento attivo(doc_);
     QCoreApplication::processEvents();
     if (!doc_.NomeFile.isEmpty()) {
         if (!caricaDisegno()) {
@@ -354,6 +358,7 @@ void frmMain::Form_Activate()
 
 bool frmMain::caricaDisegno()
 {
+    const Grafica::SulDocumento attivo(doc_);
     const QString nome = doc_.NomeFile;
     if (!Grafica::CaricaFileGrafico(nome)) {
         doc_.NomeFile.clear();
@@ -384,7 +389,7 @@ bool frmMain::caricaDisegno()
         ui::MsgBox(this, QMessageBox::Information, Mess(20210));
     // The file or the drawing may have named another origin.
     spuntaOrigine();
-    vlPropPutInt(cad::prop::GridShow, vlDocGetActive(), 1);
+    vlPropPutInt(cad::prop::GridShow, doc_.hDwg, 1);
     // Undo starts from the panel as read, never before it.
     vlUndoClear();
     setCaption(nome);
@@ -397,6 +402,7 @@ bool frmMain::caricaDisegno()
 
 void frmMain::disegna()
 {
+    const Grafica::SulDocumento attivo(doc_);
     const int layer = vlLayerIndex(QString(), 0);
     DisegnaPannello(doc_);
     if (layer >= 0)
@@ -447,7 +453,8 @@ void frmMain::mnuFileNew_Click()
         if (!scelta)
             return;
         QCoreApplication::processEvents();
-        vlDocDelete(vlDocGetActive());
+        vlDocDelete(doc_.hDwg);
+        doc_.hDwg = 0;
         setCaption(QString());
         ui::WaitCursor wait;
         Grafica::ImpostaGeometria(doc_, *scelta);
@@ -477,24 +484,22 @@ void frmMain::mnuFileOpen_Click()
         if (scelto.isEmpty())
             return;
         // The new document first: the open one stays until the file has loaded.
-        const int vecchio = vlDocGetActive();
+        const Grafica::SulDocumento attivo(doc_);
+        const int vecchio = doc_.hDwg;
         const QString nomeVecchio = doc_.NomeFile;
-        DocumentoNuovo(vista_.hVecWindow);
-        const int nuovo = vlDocGetActive();
+        doc_.hDwg = DocumentoNuovo(vista_.hVecWindow);
         DefaultDocumento();
         doc_.NomeFile = Grafica::NomeFileDaApertura(scelto);
         if (!caricaDisegno()) {
-            vlDocDelete(nuovo);
+            vlDocDelete(doc_.hDwg);
+            doc_.hDwg = vecchio;
             if (vecchio > 0)
                 vlDocSetActive(vecchio);
             doc_.NomeFile = nomeVecchio;
             return;
         }
-        doc_.hDwg = nuovo;
-        if (vecchio > 0 && vecchio != nuovo) {
+        if (vecchio > 0 && vecchio != doc_.hDwg)
             vlDocDelete(vecchio);
-            vlDocSetActive(nuovo);
-        }
         aggiornaApertura();
         // The whole new drawing in view, as after New: the old zoom means nothing to it.
         vlExecute(cad::cmd::ZoomAll);
@@ -521,6 +526,7 @@ void frmMain::mnuFileSaveAs_Click()
 
 void frmMain::mnuFilePrint_Click()
 {
+    const Grafica::SulDocumento attivo(doc_);
     for (int i = 0; i < kTentativiStampa; ++i)
         if (vlExecute(cad::cmd::Print))
             return;
@@ -553,7 +559,10 @@ void frmMain::mnuFileExit_Click()
 
 void frmMain::esegui(int codice, const char* handler)
 {
-    Gestito("frmMain", handler, [codice] { vlExecute(codice); });
+    Gestito("frmMain", handler, [this, codice] {
+        const Grafica::SulDocumento attivo(doc_);
+        vlExecute(codice);
+    });
 }
 
 void frmMain::mnuOri_Click(int index)
@@ -561,6 +570,7 @@ void frmMain::mnuOri_Click(int index)
     Gestito("frmMain", "mnuOri_Click", [this, index] {
         doc_.Origine = index;
         store_.set(appName(), QStringLiteral("Settings"), QStringLiteral("Origine"), QString::number(index));
+        const Grafica::SulDocumento attivo(doc_);
         const double ox = doc_.OrigineX, oy = doc_.OrigineY;
         SetVarOrigine(doc_);
         spuntaOrigine();
@@ -575,6 +585,7 @@ void frmMain::mnuApertura_Click()
         if (!lato)
             return;
         doc_.LatoApertura = *lato;
+        const Grafica::SulDocumento attivo(doc_);
         RiposizionaManiglia(doc_);
         // The door side lives in the panel's data too: an undo must not move
         // the handle back while the data keep the new side.

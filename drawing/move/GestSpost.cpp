@@ -73,6 +73,7 @@ void SvuotaSelezione(StatoSpostamento& st)
 // Type 1: every layer-"0" entry at every copy's offset, then all at once.
 void Spostamento1(DocumentoPannello& doc, StatoSpostamento& st, const RispostaSposta& d, bool copia)
 {
+    const SulDocumento attivo(doc);
     st.DxSpost = d.dx;
     st.DySpost = d.dy;
     for (int i = 1; i <= st.NumSelezionate; ++i) {
@@ -93,6 +94,7 @@ void Spostamento1(DocumentoPannello& doc, StatoSpostamento& st, const RispostaSp
 // Type 2: the first entry alone goes to the point.
 void Spostamento2(DocumentoPannello& doc, StatoSpostamento& st, const RispostaSposta& d, bool copia)
 {
+    const SulDocumento attivo(doc);
     st.DxSpost = d.dx;
     st.DySpost = d.dy;
     const int e = st.EntSelezionate[1];
@@ -113,6 +115,7 @@ void SetDialogoSposta(DialogoSposta* dialogo)
 
 int GestSpostMaschere(DocumentoPannello& doc, StatoGestore& s, StatoSpostamento& st, QWidget* parent)
 {
+    const SulDocumento attivo(doc);
     int risposta = 0;
     bool dialogo = false;
     try {
@@ -244,6 +247,7 @@ void MuoviEnt(int entity, double X, double Y, bool copy)
 
 void MirrorFori(const DocumentoPannello& doc, int count, const std::vector<int>& list, const QString& axis, bool copy)
 {
+    const SulDocumento attivo(doc);
     try {
         const bool orizzontale = axis == QLatin1String("X");
         const double x = doc.Lpann / 2 - doc.OrigineX;

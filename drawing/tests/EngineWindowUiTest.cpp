@@ -78,7 +78,7 @@ TEST_F(GraficaEngineWindowUiTest, PanelWindowWithToolbarsStatusBarAndCaption)
     f.resize(1000, 700);
     StatoGestore gestore;
     ASSERT_TRUE(CreateVecWindow(
-        f, f.vista,
+        f, f.vista, pannello,
         [&](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
             return DwgProc(pannello, gestore, f, m, p1, p2, p3, p4, p5);
         },
@@ -119,7 +119,8 @@ TEST_F(GraficaEngineWindowUiTest, BatteryWindowBelowItsComposeButton)
 {
     FormBatteria f;
     f.resize(900, 600);
-    ASSERT_TRUE(CreateVecWindowBatteria(f, f.vista, {}));
+    const Documento batteria;
+    ASSERT_TRUE(CreateVecWindowBatteria(f, f.vista, batteria, {}));
     const VistaMotore& s = f.vista;
     const QList<QToolBar*> barre = cad::ui::toolBarsOf(&f);
     ASSERT_EQ(barre.size(), 1);

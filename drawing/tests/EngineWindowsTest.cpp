@@ -123,7 +123,7 @@ protected:
     bool CreateVecWindow(Pannello& p, int larghezzaSchermo)
     {
         return Grafica::CreateVecWindow(
-            p, vista,
+            p, vista, pannello,
             [this, &p](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
                 return DwgProc(pannello, gestore, p, m, p1, p2, p3, p4, p5);
             },
@@ -183,7 +183,7 @@ TEST_F(GraficaEngineWindowsTest, NarrowScreenPutsTheLastToolbarOnARowOfItsOwn)
 TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
 {
     Modello m;
-    ASSERT_TRUE(CreateVecWindowModelli(m, m.vista, m.gestore(), 1280));
+    ASSERT_TRUE(CreateVecWindowModelli(m, m.vista, m.documento, m.gestore(), 1280));
     EXPECT_EQ(fe.stile, 13);
     EXPECT_EQ(fe.barre[0].bottoni.size(), 11u);
     EXPECT_EQ(fe.barre[2].bottoni.size(), 7u);
@@ -200,7 +200,8 @@ TEST_F(GraficaEngineWindowsTest, ModelEditorAndBattery)
     fe.barre.clear();
     Batteria b;
     VistaMotore vista;
-    ASSERT_TRUE(CreateVecWindowBatteria(b, vista, {}));
+    const Documento batteria;
+    ASSERT_TRUE(CreateVecWindowBatteria(b, vista, batteria, {}));
     ASSERT_EQ(fe.barre.size(), 1u);
     EXPECT_EQ(fe.barre[0].id, barra::Disegno);
     EXPECT_EQ(fe.barre[0].bottoni,
@@ -224,7 +225,7 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     Pannello p;
     Modello m;
     CreateVecWindow(p, 1280);
-    CreateVecWindowModelli(m, m.vista, m.gestore(), 1280);
+    CreateVecWindowModelli(m, m.vista, m.documento, m.gestore(), 1280);
     UpdateMainTitle(p, pannello.NomeFile);
     UpdateModelliTitle(m, m.documento.NomeFile);
     EXPECT_EQ(p.caption, QString());  // the panel window shows even an empty name
@@ -238,24 +239,49 @@ TEST_F(GraficaEngineWindowsTest, TitlesFollowNomeFile)
     FinestraChiusa(&p);
 }
 
-TEST_F(GraficaEngineWindowsTest, TheWindowCreatedLastReceivesTheMessages)
+TEST_F(GraficaEngineWindowsTest, EachWindowReceivesTheMessagesOfItsOwnDocument)
 {
     cad::Engine& e = cad::Engine::instance();
     Pannello p;
     Modello m;
     CreateVecWindow(p, 1280);
+    int altra = 0;
+    fe.finestra = reinterpret_cast<cad::EngineWindow*>(&altra);  // the editor's engine window is its own
+    CreateVecWindowModelli(m, m.vista, m.documento, m.gestore(), 1280);
+    m.documento.hDwg = vlFileNew(nullptr, QString());
+    // The panel window was created first, the editor last: each still
+    // answers for its own document only.
+    vlDocSetActive(pannello.hDwg);
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 1);  // the panel window's own New
     EXPECT_EQ(p.nuovi, 1);
-    CreateVecWindowModelli(m, m.vista, m.gestore(), 1280);
+    EXPECT_EQ(e.notify(msg::OggettoAttivo, 1, 0), 0);
+    EXPECT_TRUE(m.pagine.empty());
+    vlDocSetActive(m.documento.hDwg);
     EXPECT_EQ(e.notify(msg::OggettoAttivo, 1, 0), 0);
     EXPECT_EQ(m.pagine, std::vector<int>{0});
     EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 0);
     EXPECT_EQ(p.nuovi, 1);
-    CreateVecWindow(p, 1280);
-    e.notify(msg::OggettoAttivo, 1, 0);
-    EXPECT_EQ(m.pagine.size(), 1u);
+
+    // A temporary document of a window's engine window is that window's.
+    const int temporaneo = vlFileNew(m.vista.hVecWindow, QString());
+    EXPECT_EQ(e.notify(msg::OggettoAttivo, 1, 1), 0);
+    EXPECT_EQ(m.pagine, (std::vector<int>{0, 1}));
+    vlDocDelete(temporaneo);
+
+    // A document no window owns reaches no handler; the engine's texts
+    // reach one whatever the document.
+    vlFileNew(nullptr, QString());
+    EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 0);
+    EXPECT_EQ(p.nuovi, 1);
+    EXPECT_EQ(e.notify(msg::Testo, 19001), 1);
+
     // A closed window's handler no longer answers.
     FinestraChiusa(&p);
+    vlDocSetActive(pannello.hDwg);
+    EXPECT_EQ(e.notify(msg::Esegui, cmd::Nuovo, 1), 0);
+    EXPECT_EQ(p.nuovi, 1);
+    EXPECT_TRUE(e.hasMsgHandler());
+    FinestraChiusa(&p);  // not registered any more: nothing changes
+    FinestraChiusa(&m);
     EXPECT_FALSE(e.hasMsgHandler());
-    FinestraChiusa(&m);  // not registered: nothing changes
 }

@@ -73,6 +73,7 @@ void SetSceltaModello(SceltaModelloDialogo s)
 
 void mnuFileOpen_Click(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent)
 {
+    const Grafica::SulDocumento attivo(documento);
     bool aperto = false, errore = false;
     try {
         if (!ModificheSalvate(documento, finestra, parent))

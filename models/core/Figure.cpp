@@ -92,6 +92,7 @@ int trovaFigura(const DocumentoModello& documento, int ent)
 // A new figure that the view does not show wholly is brought into view.
 void mostraFigura(const DocumentoModello& documento, int i)
 {
+    const Grafica::SulDocumento attivo(documento);
     const int ent = documento.Primitive[i].EntIns;
     if (ent <= 0)
         return;
@@ -127,6 +128,7 @@ int TipoTrapezio(int smuss, double raggio)
 
 void DisegnaPrimitiva(DocumentoModello& documento, int i)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         if (i < 1 || i > documento.Primitive.size())
             return;
@@ -154,6 +156,7 @@ void DisegnaPrimitiva(DocumentoModello& documento, int i)
 
 void GeneraRettangolo(DocumentoModello& documento, int smuss, int i, const DatiRettangolo& d)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         Primitiva& p = documento.Primitive[i];
         p.Tipo = TipoRettangolo(smuss, d.Raggio);
@@ -170,6 +173,7 @@ void GeneraRettangolo(DocumentoModello& documento, int smuss, int i, const DatiR
 
 void GeneraTrapezio(DocumentoModello& documento, int smuss, int i, const DatiTrapezio& d)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         Primitiva& p = documento.Primitive[i];
         p.Tipo = TipoTrapezio(smuss, d.Raggio);
@@ -187,6 +191,7 @@ void GeneraTrapezio(DocumentoModello& documento, int smuss, int i, const DatiTra
 
 void InsCerchio(DocumentoModello& documento)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         DatiCerchio d;
         if (!dialoghi().cerchio(d))
@@ -206,6 +211,7 @@ void InsCerchio(DocumentoModello& documento)
 
 void insRettangolo(DocumentoModello& documento, int smuss)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         DatiRettangolo d;
         d.Smuss = smuss;
@@ -222,6 +228,7 @@ void insRettangolo(DocumentoModello& documento, int smuss)
 
 void insTrapezio(DocumentoModello& documento, int smuss)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         DatiTrapezio d;
         d.Smuss = smuss;
@@ -238,6 +245,7 @@ void insTrapezio(DocumentoModello& documento, int smuss)
 
 void ModificaPrimitiva(DocumentoModello& documento, int ent)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         const int i = trovaFigura(documento, ent);
         if (i == 0)
@@ -286,6 +294,7 @@ void ModificaPrimitiva(DocumentoModello& documento, int ent)
 
 void DeletePrimitiva(DocumentoModello& documento, int ent)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         const int i = trovaFigura(documento, ent);
         if (i == 0)

@@ -47,6 +47,7 @@ QString scegliFile(QWidget* parent)
 // window's dimension styles, the outline page and its generated layer.
 void preparaDocumento(DocumentoModello& documento, const std::function<void()>& stiliQuote)
 {
+    const Grafica::SulDocumento attivo(documento);
     Grafica::PreparaStiliLinee(documento.StiliLinee);
     Grafica::CaricaStiliLinee(documento.StiliLinee);
     if (stiliQuote)
@@ -62,6 +63,7 @@ void preparaDocumento(DocumentoModello& documento, const std::function<void()>& 
 // "0" would otherwise hide or lock the whole model.
 void raccogliSuProfilo(DocumentoModello& documento)
 {
+    const Grafica::SulDocumento attivo(documento);
     vlPageActive(0, 0);
     for (int passo = 0; passo < kProfonditaBlocchi && insertiPagina() > 0; ++passo)
         Grafica::EsplodeTuttiIBlocchi();
@@ -81,6 +83,7 @@ void raccogliSuProfilo(DocumentoModello& documento)
 void mnuFiImport_Click(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent,
                        const std::function<void()>& stiliQuote)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         if (!ModificheSalvate(documento, finestra, parent))
             return;

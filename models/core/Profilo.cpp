@@ -157,6 +157,7 @@ void DisegnaProfilo(const std::vector<EntitaProfilo>& entita)
 
 void GenModello(DocumentoModello& documento, FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         Sospensione s(documento);
         documento.Poligoni.clear();
@@ -180,6 +181,7 @@ void GenModello(DocumentoModello& documento, FinestraModelli* finestra, Georut::
 
 void RigeneraProfilo(DocumentoModello& documento, FinestraModelli* finestra, Georut::ProgressIndicator* progresso)
 {
+    const Grafica::SulDocumento attivo(documento);
     vlPageActive(0, 1);
     {
         Grafica::Disegnando sospese(documento);

@@ -65,6 +65,7 @@ void SetDialogoDescrizione(DialogoDescrizione d)
 
 bool SalvaModello(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent)
 {
+    const Grafica::SulDocumento attivo(documento);
     try {
         if (vlPageIndex(QString(), 0) != 1 && finestra)
             finestra->selezionaPaginaProfilo();
@@ -114,6 +115,7 @@ bool SalvaModello(DocumentoModello& documento, FinestraModelli* finestra, QWidge
 
 bool ModificheSalvate(DocumentoModello& documento, FinestraModelli* finestra, QWidget* parent)
 {
+    const Grafica::SulDocumento attivo(documento);
     if (documento.Modificato) {
         const auto r = ui::AskYesNoCancel(parent, Mess(49));
         if (r == QMessageBox::Cancel)

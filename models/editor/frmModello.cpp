@@ -274,7 +274,7 @@ void frmModello::Form_Load()
             auto gestore = [this](int, int m, int p1, int p2, double p3, double p4, const QString* p5) {
                 return Grafica::DwgProcModelli(documento_, this, m, p1, p2, p3, p4, p5);
             };
-            if (!Grafica::CreateVecWindowModelli(*this, vista_, gestore)) {
+            if (!Grafica::CreateVecWindowModelli(*this, vista_, documento_, gestore)) {
                 QTimer::singleShot(0, this, &QWidget::close);
                 return;
             }
@@ -299,11 +299,13 @@ void frmModello::Form_Load()
         optPagina[0]->setChecked(true);
     });
     // Undo starts from the new document as the load left it.
+    const Grafica::SulDocumento attivo(documento_);
     vlUndoClear();
 }
 
 void frmModello::SetStileQuote()
 {
+    const Grafica::SulDocumento attivo(documento_);
     try {
         // "Standard_X4" about twice "Standard_X2"; the default style stays the active one.
         const int predefinito =
@@ -324,6 +326,7 @@ void frmModello::Form_Activate()
 {
     // The options are part of the toolbar: only the engine window takes the keys.
     Grafica::ResizeVecWindow(*this, vista_);
+    const Grafica::SulDocumento attivo(documento_);
     vlSetFocus();
 }
 
@@ -337,14 +340,15 @@ void frmModello::resizeEvent(QResizeEvent* event)
 
 void frmModello::optPagina_Click(int index)
 {
+    const Grafica::SulDocumento attivo(documento_);
     Gestito("frmModello", "optPagina_Click", [this, index] {
         if (index == 0) {
             RigeneraProfilo(documento_, this);
-            vlPropPutInt(cad::prop::DocPageColour, vlDocGetActive(), static_cast<int>(kBiancoPagina));
+            vlPropPutInt(cad::prop::DocPageColour, documento_.hDwg, static_cast<int>(kBiancoPagina));
         } else {
             vlPageActive(0, 0);
             Grafica::SetLayActiveByName(layerGenerati());
-            vlPropPutInt(cad::prop::DocPageColour, vlDocGetActive(), static_cast<int>(kGrigioPagina));
+            vlPropPutInt(cad::prop::DocPageColour, documento_.hDwg, static_cast<int>(kGrigioPagina));
         }
         vlUpdate();
         mostraOpzione(index);
@@ -376,6 +380,7 @@ void frmModello::mostraPagina(int pagina)
 
 void frmModello::mostraPaginaAttiva()
 {
+    const Grafica::SulDocumento attivo(documento_);
     const int index = vlPageIndex(QString(), 0) == 0 ? 1 : 0;
     for (QRadioButton* o : optPagina)
         o->blockSignals(true);
@@ -417,6 +422,7 @@ void frmModello::modificaPrimitiva(int ent)
 
 bool frmModello::salva()
 {
+    const Grafica::SulDocumento attivo(documento_);
     const bool salvato = SalvaModello(documento_, this, this);
     // The page the save may have switched to, and the saved drawing, are where undo starts.
     vlUndoClear();
@@ -438,6 +444,7 @@ bool frmModello::nuovo()
     documento_.Modificato = false;
     documento_.IDCorrente = 0;
     documento_.modelloMostrato = false;
+    const Grafica::SulDocumento attivo(documento_);
     {
         Grafica::Disegnando sospese(documento_);
         for (int pagina : {1, 0}) {
@@ -470,6 +477,7 @@ void frmModello::mnuFileNew_Click()
 
 void frmModello::mnuFileOpen_Click()
 {
+    const Grafica::SulDocumento attivo(documento_);
     modelli::mnuFileOpen_Click(documento_, this, this);
     vlUndoClear();
 }
@@ -574,7 +582,10 @@ void frmModello::mnuHelpAbout_Click()
 
 void frmModello::esegui(int codice, const char* handler)
 {
-    Gestito("frmModello", handler, [codice] { vlExecute(codice); });
+    Gestito("frmModello", handler, [this, codice] {
+        const Grafica::SulDocumento attivo(documento_);
+        vlExecute(codice);
+    });
 }
 
 void frmModello::Toolbar1_ButtonClick(const QString& key)
@@ -588,6 +599,7 @@ void frmModello::Toolbar1_ButtonClick(const QString& key)
             mnuModCancella_Click();
         for (int i = 0; i < 6; ++i) {
             if (key == QLatin1String(kFigure[i].key)) {
+                const Grafica::SulDocumento attivo(documento_);
                 vlPageActive(0, 0);
                 Grafica::SetLayActiveByName(layerGenerati());
                 inserisciFigura(i);

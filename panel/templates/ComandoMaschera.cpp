@@ -114,6 +114,7 @@ int InserisciCopie(int indBlocco, const PosizioneMaschere& p)
 
 void ComandoMaschera::cmdMaschera_Click(QWidget* parent, Grafica::DocumentoPannello& documento)
 {
+    const Grafica::SulDocumento attivo(documento);
     bool posizionamento = false;
     try {
         SceltaModello scelta;

@@ -61,6 +61,7 @@ QString NomeMaschera(int idModello)
 
 void CreaBlocco(Grafica::DocumentoPannello& doc, const QString& NomeBlocco, int IndModello, int& IndBlocco)
 {
+    const Grafica::SulDocumento attivo(doc);
     const VarGlob& g = Glob();
     doc.SospendiModifiche = true;
     IndBlocco = -1;

@@ -175,6 +175,10 @@ int vlDocDelete(int doc)
 {
     return E().deleteDocument(doc) ? 1 : 0;
 }
+EngineWindow* vlDocWindow(int doc)
+{
+    return E().windowOf(doc);
+}
 
 int vlFileLoad(int type, const QString& path)
 {

@@ -46,6 +46,9 @@ int vlFileOpen(cad::EngineWindow* wnd, const QString& name);
 int vlDocGetActive();
 int vlDocSetActive(int doc);
 int vlDocDelete(int doc);
+// The engine window document doc was created in; nullptr for none (also
+// headless, or when there is no such document).
+cad::EngineWindow* vlDocWindow(int doc);
 // type 1 native, 2 DXF. Answers 1 when loaded, 0 otherwise; the reason is
 // in vlFileStatus() (for example "not this format" for an old drawing).
 int vlFileLoad(int type, const QString& path);
