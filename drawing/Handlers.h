@@ -13,6 +13,11 @@
 //
 // No exception leaves a handler: a failure shows the error box and the
 // handler answers what it had decided so far.
+//
+// A message is about the active document (the engine makes the document
+// of its window active before it sends), which may be one the window has
+// not taken over yet, as while an opened drawing loads: a handler acts on
+// the active document and takes no scope over its window's.
 
 #include "drawing/Documento.h"
 #include "drawing/DocumentoPannello.h"

@@ -42,15 +42,19 @@ protected:
         cad::Engine::instance().reset();
         Glob() = VarGlob{};
         pannello = Grafica::DocumentoPannello{};
-        pannello.hDwg = DocumentoNuovo(nullptr);
-        ASSERT_GT(pannello.hDwg, 0);
+        nuovoDocumento(pannello);
+    }
+    // A new panel document, active, with the styles the document set-up gives.
+    static void nuovoDocumento(Grafica::DocumentoPannello& g)
+    {
+        g.hDwg = DocumentoNuovo(nullptr);
+        ASSERT_GT(g.hDwg, 0);
         SetStileQuote();
         vlStHatchAdd(nomi::Tratteggio, nomi::TratteggioDef);
         // The zone line style as the document set-up leaves it.
         const int solid = vlStLineIndex(QString(), 0);
         const int zoneStyle = vlStLineAdd(QStringLiteral("Zona"), QStringLiteral("5,-3"));
         vlStLineActive(solid);
-        Grafica::DocumentoPannello& g = pannello;
         g.StiliLinee.resize(2);
         g.StiliLinee[1] = StileLinea{0, 0, QStringLiteral("Continua")};
         g.StiliLinee[2] = StileLinea{zoneStyle, 4, QStringLiteral("Zona")};
@@ -59,9 +63,9 @@ protected:
     }
     void TearDown() override { cad::Engine::instance().reset(); }
 
-    void panel(int kind, double W, double H, bool doppia)
+    void panel(int kind, double W, double H, bool doppia) { panel(pannello, kind, W, H, doppia); }
+    static void panel(Grafica::DocumentoPannello& g, int kind, double W, double H, bool doppia)
     {
-        Grafica::DocumentoPannello& g = pannello;
         g.IDpann = kind;
         g.DescrPannello = QStringLiteral("Pannello %1").arg(kind);
         g.Lpann = W;
@@ -315,6 +319,64 @@ TEST_F(PanelEngine, DoorSideMovesTheHandleAndMarksTheChange)
         }
     }
     EXPECT_EQ(handles, 1);
+}
+
+// What a document holds: each entity of its page with its kind, layer and
+// box, read with the document made active for the reading alone.
+std::vector<QString> Contenuto(const Grafica::Documento& d)
+{
+    const Grafica::SulDocumento attivo(d);
+    std::vector<QString> out;
+    for (int e : Grafica::EntitaPagina())
+        out.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                          .arg(Grafica::TipoEnt(e))
+                          .arg(Grafica::LayerOfEnt(e))
+                          .arg(vlPropGetDbl(cad::prop::EntBoxMinX, e))
+                          .arg(vlPropGetDbl(cad::prop::EntBoxMinY, e))
+                          .arg(vlPropGetDbl(cad::prop::EntBoxMaxX, e))
+                          .arg(vlPropGetDbl(cad::prop::EntBoxMaxY, e)));
+    return out;
+}
+
+TEST_F(PanelEngine, WorkOnOneDocumentNeverTouchesAnother)
+{
+    // Two panel windows' documents in one process; the second one made
+    // last is the active one, as after the user worked in its window.
+    panel(1, 600, 1800, false);
+    origine(1);
+    Grafica::DocumentoPannello altro;
+    nuovoDocumento(altro);
+    panel(altro, 2, 800, 1200, true);
+    ASSERT_EQ(vlDocGetActive(), altro.hDwg);
+
+    DisegnaPannello(pannello);
+    EXPECT_EQ(vlDocGetActive(), altro.hDwg);  // still the one the user works in
+    EXPECT_TRUE(Contenuto(altro).empty());
+    const std::vector<QString> primo = Contenuto(pannello);
+    EXPECT_FALSE(primo.empty());
+
+    DisegnaPannello(altro);
+    const std::vector<QString> secondo = Contenuto(altro);
+    EXPECT_EQ(Contenuto(pannello), primo);
+
+    // The door side of one panel moves its handle and nothing of the other.
+    vlDocSetActive(altro.hDwg);
+    pannello.LatoApertura = 1;
+    RiposizionaManiglia(pannello);
+    EXPECT_NE(Contenuto(pannello), primo);
+    EXPECT_EQ(Contenuto(altro), secondo);
+    EXPECT_EQ(vlDocGetActive(), altro.hDwg);
+
+    // Each reads its own zone back, whichever is active.
+    vlDocSetActive(pannello.hDwg);
+    const double x2 = altro.Zona.X2, x4 = altro.Zona.X4;
+    altro.Zona.X2 = altro.Zona.X4 = 0;
+    altro.Zona.Doppia = false;
+    EXPECT_TRUE(GetLimiti(altro));
+    EXPECT_EQ(altro.Zona.X2, x2);
+    EXPECT_EQ(altro.Zona.X4, x4);
+    EXPECT_TRUE(altro.Zona.Doppia);
+    EXPECT_EQ(vlDocGetActive(), pannello.hDwg);
 }
 
 TEST_F(PanelEngine, OriginOutsideTheTableIsRefused)
