@@ -128,7 +128,7 @@ void mnuFiImport_Click(DocumentoModello& documento, FinestraModelli* finestra, Q
             else
                 finestra->mostraPaginaAttiva();
         }
-        vlPropPutInt(cad::prop::GridShow, vlDocGetActive(), 1);
+        vlPropPutInt(cad::prop::GridShow, documento.hDwg, 1);
         documento.Modificato = true;
         // The import is no step to undo: undoing it would bring the file's
         // inserts back onto the figures page.
