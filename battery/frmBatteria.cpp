@@ -612,8 +612,8 @@ bool frmBatteria::apriBatteria(const QString& scelto)
         return false;
     }
     AggiungiTratteggio();
-    if (!Grafica::CaricaFileGrafico(batteria_.NomeFile)) {
-        const Grafica::Fallo fallo = Grafica::FalloCaricamento();
+    if (const Grafica::EsitoCaricamento esito = Grafica::CaricaFileGrafico(batteria_.NomeFile); !esito) {
+        const Grafica::Fallo& fallo = esito.fallo;
         vlDocDelete(nuovo);
         if (vecchio > 0)
             vlDocSetActive(vecchio);

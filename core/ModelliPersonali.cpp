@@ -109,7 +109,8 @@ QString motivo(const Failure& e)
 
 }  // namespace
 
-void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QString& tabella, int id)
+void ConfermaModificaModello(db::Transaction& t, db::Database& main, db::Database* personale, const QString& tabella,
+                             int id)
 {
     VarGlob& g = Glob();
     const QStringList& tables = modelTables();
@@ -117,11 +118,11 @@ void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QStri
         t.rollback();
         throw db::DbError(db::code::NoSuchTable, QStringLiteral("Not a model table: ") + tabella);
     }
-    if (id < 100000 || !g.DbPersonale) {
+    if (id < 100000 || !personale) {
         t.commit();
         return;
     }
-    db::Database& pers = *g.DbPersonale;
+    db::Database& pers = *personale;
     if (g.FusioneModelliFallita) {
         // The main database lacks the personal models, and its new ids may
         // be theirs: a copy could overwrite another model.

@@ -46,7 +46,8 @@ inline constexpr int MsgColonneDiverse = 21436;
 
 // Ends a change to model id of tabella ("Modelli" or "Modelli_eng") made
 // in t, the main database's open outermost transaction: a change that only
-// counts when both databases have it. For a user's model (id from 100000)
+// counts when both databases have it. personale is the personal database,
+// nullptr when none is open. For a user's model (id from 100000)
 // the personal database first takes the same change in a transaction of
 // its own (the model's rows of tabella and its drawing rows made equal to
 // main's as t sees them); only then is t committed. When the personal
@@ -58,8 +59,9 @@ inline constexpr int MsgColonneDiverse = 21436;
 // the personal database keeps the change, and the model is noted so that
 // the write-back at exit keeps it (MsgPersonaleGiaCambiato says it comes back at the
 // next start). Other ids, or no
-// personal database open: t is committed alone.
-void ConfermaModificaModello(db::Transaction& t, db::Database& main, const QString& tabella, int id);
+// personal database: t is committed alone.
+void ConfermaModificaModello(db::Transaction& t, db::Database& main, db::Database* personale, const QString& tabella,
+                             int id);
 
 // Appends every row of source (a table name or a SELECT statement) of
 // srcDb to dstTable of dstDb, all rows or none. The two must have the same

@@ -37,12 +37,6 @@ QString DxfOmonimo(const QString& path)
     return QString();
 }
 
-Fallo& UltimoFallo()
-{
-    static Fallo f;
-    return f;
-}
-
 // The engine's text and reasons as the message files give them, then its
 // detail, one a line.
 QString MotivoMotore()
@@ -58,84 +52,57 @@ QString MotivoMotore()
     return righe.join(u'\n');
 }
 
-QString& UltimaNota()
+EsitoCaricamento Carica(int tipoFile, const QString& path)
 {
-    static QString nota;
-    return nota;
-}
-
-int Carica(int tipoFile, const QString& path)
-{
-    const int r = vlFileLoad(tipoFile, path);
-    if (r) {
+    EsitoCaricamento e;
+    e.caricato = vlFileLoad(tipoFile, path) != 0;
+    if (e.caricato) {
         vlUndoClear();
         if (vlFileStatus().textId)
-            UltimaNota() = MotivoMotore() + u'\n' + path;
+            e.nota = MotivoMotore() + u'\n' + path;
     } else {
-        UltimoFallo() = Fallo{path, MotivoMotore()};
+        e.fallo = Fallo{path, MotivoMotore()};
     }
-    return r;
+    return e;
 }
 
-int Mancante(const QString& path)
+EsitoCaricamento Rifiutato(const QString& path, int testo)
 {
-    UltimoFallo() = Fallo{path, Mess(cad::text::FileMissing % 10000)};
-    return 0;
+    return EsitoCaricamento{false, Fallo{path, Mess(testo % 10000)}, QString()};
 }
 
 }  // namespace
 
-int CaricaFileGrafico(const QString& path)
+EsitoCaricamento CaricaFileGrafico(const QString& path)
 {
-    UltimoFallo() = Fallo{path, QString()};
-    UltimaNota().clear();
     try {
         const QString ext = path.right(4).toUpper();
         if (ext == QLatin1String(".DXF"))
             return CaricaFileDxf(path);
-        if (ext != QLatin1String(".TVX")) {
-            UltimoFallo() = Fallo{path, Mess(cad::text::FileNotThisFormat % 10000)};
-            return 0;
-        }
+        if (ext != QLatin1String(".TVX"))
+            return Rifiutato(path, cad::text::FileNotThisFormat);
         const bool nativo = ExistFile(path);
-        if (nativo) {
-            if (const int r = Carica(1, path))
-                return r;
-            if (vlFileStatus().status != cad::FileStatus::NotThisFormat)
-                return 0;
-        }
+        const EsitoCaricamento e = nativo ? Carica(1, path) : Rifiutato(path, cad::text::FileMissing);
+        if (e || (nativo && vlFileStatus().status != cad::FileStatus::NotThisFormat))
+            return e;
         // A drawing opened from a DXF file is named as its ".tvx": the DXF
         // is the file the user picked, and the one to name on failure.
         const QString dxf = DxfOmonimo(path);
-        if (!dxf.isEmpty())
-            return Carica(2, dxf);
-        return nativo ? 0 : Mancante(path);
+        return dxf.isEmpty() ? e : Carica(2, dxf);
     } catch (...) {
         SegnalaEccezione("CaricaFileGrafico");
-        return 0;
+        return EsitoCaricamento{false, Fallo{path, QString()}, QString()};
     }
 }
 
-int CaricaFileDxf(const QString& path)
+EsitoCaricamento CaricaFileDxf(const QString& path)
 {
-    UltimoFallo() = Fallo{path, QString()};
-    UltimaNota().clear();
     try {
-        return ExistFile(path) ? Carica(2, path) : Mancante(path);
+        return ExistFile(path) ? Carica(2, path) : Rifiutato(path, cad::text::FileMissing);
     } catch (...) {
         SegnalaEccezione("CaricaFileDxf");
-        return 0;
+        return EsitoCaricamento{false, Fallo{path, QString()}, QString()};
     }
-}
-
-Fallo FalloCaricamento()
-{
-    return UltimoFallo();
-}
-
-QString NotaCaricamento()
-{
-    return UltimaNota();
 }
 
 bool SalvaTVX(const QString& path)

@@ -13,32 +13,37 @@ namespace tavix::Grafica {
 struct DocumentoPannello;
 class FinestraPannello;
 
-// Loads a ".tvx" (native) or ".dxf" file (extension in any case) into the
-// active document; 1 when a drawing was loaded, 0 when nothing was. A
-// ".tvx" that is missing, or that the engine finds not to be in its format,
-// gives way to the DXF file of the same name (exact name first, then the
-// same name in any case). No message is shown: FalloCaricamento() tells
-// why. The undo history starts empty after a load.
-int CaricaFileGrafico(const QString& path);
-
-// Loads the DXF file at path into the active document, whatever its name
-// ends with; the same answers as CaricaFileGrafico.
-int CaricaFileDxf(const QString& path);
-
-// Why the last CaricaFileGrafico loaded nothing, for the user's message: the
-// file it read (the one the user picked, or the DXF standing in for a
-// missing ".tvx") and the engine's reason, in the program's language.
+// Why a load loaded nothing, for the user's message: the file it read (the
+// one the user picked, or the DXF standing in for a missing ".tvx") and the
+// engine's reason, in the program's language.
 struct Fallo {
     QString file;
     QString motivo;
 };
-Fallo FalloCaricamento();
 
-// What the engine had to tell of the last load that succeeded (entities of
-// a DXF file left out, its units converted or not convertible), as the
-// text of a notice: the engine's reason, its detail, the file read. "" when
-// the load had nothing to tell, and after a failed load.
-QString NotaCaricamento();
+// What a load did. fallo tells why when nothing was loaded; nota is what
+// the engine had to tell of a load that succeeded (entities of a DXF file
+// left out, its units converted or not convertible), as the text of a
+// notice: the engine's reason, its detail, the file read; "" when the load
+// had nothing to tell, and after a failed load.
+struct EsitoCaricamento {
+    bool caricato = false;
+    Fallo fallo;
+    QString nota;
+    explicit operator bool() const { return caricato; }
+};
+
+// Loads a ".tvx" (native) or ".dxf" file (extension in any case) into the
+// active document; true when a drawing was loaded. A ".tvx" that is
+// missing, or that the engine finds not to be in its format, gives way to
+// the DXF file of the same name (exact name first, then the same name in
+// any case). No message is shown: the answer tells why. The undo history
+// starts empty after a load.
+EsitoCaricamento CaricaFileGrafico(const QString& path);
+
+// Loads the DXF file at path into the active document, whatever its name
+// ends with; the same answers as CaricaFileGrafico.
+EsitoCaricamento CaricaFileDxf(const QString& path);
 
 // Saves the active document as the native file at path, in one piece: the
 // previous file stays whole when saving fails. False after the error box.

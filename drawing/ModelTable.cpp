@@ -1,7 +1,6 @@
 #include "drawing/ModelTable.h"
 
 #include "core/Errors.h"
-#include "core/VarGlob.h"
 #include "drawing/EntityHelpers.h"
 #include "drawing/LineStyles.h"
 #include "drawing/Report.h"
@@ -207,24 +206,21 @@ std::vector<RigaGrafica> RigheEntita(const Lista1<StileLinea>& stili, int ent, i
     return righe;
 }
 
-bool RegistraDisegnoModello(const Lista1<StileLinea>& stili, int pagina, int idModello)
+bool RegistraDisegnoModello(db::Database& db, const Lista1<StileLinea>& stili, int pagina, int idModello)
 {
     try {
         PaginaAttiva attiva(pagina);
         if (!attiva.ok())
             return false;
-        db::Database* db = Glob().DbPrincipale.get();
-        if (!db)
-            throw db::DbError(db::code::Closed, QStringLiteral("The main database is not open"));
         EsplodiTutto();
         std::vector<RigaGrafica> righe;
         for (int e : EntitaPagina()) {
             auto r = RigheEntita(stili, e, idModello);
             righe.insert(righe.end(), r.begin(), r.end());
         }
-        db::Transaction t(*db);
-        db->execute(QStringLiteral("DELETE FROM GraficaModelli WHERE IDmodello = ?"), {idModello});
-        auto rs = db->openRecordset(QStringLiteral("GraficaModelli"), db::Kind::Dynaset, db::AppendOnly);
+        db::Transaction t(db);
+        db.execute(QStringLiteral("DELETE FROM GraficaModelli WHERE IDmodello = ?"), {idModello});
+        auto rs = db.openRecordset(QStringLiteral("GraficaModelli"), db::Kind::Dynaset, db::AppendOnly);
         for (const RigaGrafica& r : righe) {
             rs->addNew();
             rs->setField("IDmodello", r.IDmodello);

@@ -39,10 +39,10 @@ std::vector<RigaGrafica> RigheEntita(const Lista1<StileLinea>& stili, int ent, i
 
 // Replaces the rows of model idModello by the entities of the page (block
 // inserts exploded, nested ones too, their parts stored), in one
-// transaction of DbPrincipale: a failure leaves the old rows and shows the
-// error box. The active page is restored. False when nothing was stored
-// (also, silently, when the page does not exist).
-bool RegistraDisegnoModello(const Lista1<StileLinea>& stili, int pagina, int idModello);
+// transaction of db: a failure leaves the old rows and shows the error box.
+// The active page is restored. False when nothing was stored (also,
+// silently, when the page does not exist).
+bool RegistraDisegnoModello(db::Database& db, const Lista1<StileLinea>& stili, int pagina, int idModello);
 
 // Explodes every block insert of the page.
 void ScandisceDisegno(int pagina);

@@ -360,17 +360,18 @@ bool frmMain::caricaDisegno()
 {
     const Grafica::SulDocumento attivo(doc_);
     const QString nome = doc_.NomeFile;
-    if (!Grafica::CaricaFileGrafico(nome)) {
+    const Grafica::EsitoCaricamento esito = Grafica::CaricaFileGrafico(nome);
+    if (!esito) {
         doc_.NomeFile.clear();
-        const Grafica::Fallo fallo = Grafica::FalloCaricamento();
+        const Grafica::Fallo& fallo = esito.fallo;
         QString testo = Mess(20201) + u'\n' + fallo.file;
         if (!fallo.motivo.isEmpty())
             testo += u'\n' + fallo.motivo;
         ui::MsgBox(this, QMessageBox::Critical, testo);
         return false;
     }
-    if (const QString nota = Grafica::NotaCaricamento(); !nota.isEmpty())
-        ui::MsgBox(this, QMessageBox::Warning, nota);
+    if (!esito.nota.isEmpty())
+        ui::MsgBox(this, QMessageBox::Warning, esito.nota);
     Grafica::SetLayActiveByName(QStringLiteral("0"));
     // The templates of a drawing read from a file are checked by their whole box.
     RicostruisciMaschere(doc_.Maschere);

@@ -135,7 +135,7 @@ protected:
         db::Transaction t(main);
         main.execute("INSERT INTO Modelli (ID, Descrizione, Marca, tipo, Diam) VALUES (?, 'Mio', 'Io', 1, 22)", {id});
         main.execute("INSERT INTO GraficaModelli (IDmodello, IndEnt, TipoEnt, Lay) VALUES (?, 1, 1, '0')", {id});
-        ConfermaModificaModello(t, main, "Modelli", id);
+        ConfermaModificaModello(t, main, Glob().DbPersonale.get(), "Modelli", id);
     }
 };
 

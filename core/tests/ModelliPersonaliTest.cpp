@@ -331,7 +331,7 @@ TEST_F(ModelliPersonaliTest, AModelChangeReachesThePersonalDatabaseForUsersModel
         main().execute("UPDATE Modelli SET Descrizione = 'Cambiato' WHERE ID = 100000");
         main().execute("DELETE FROM GraficaModelli WHERE IDmodello = 100000 AND iparam4 = 1");
         addModel(main(), 100002);
-        ConfermaModificaModello(t, main(), "Modelli", 100000);
+        ConfermaModificaModello(t, main(), &pers(), "Modelli", 100000);
     }
     EXPECT_EQ(content(pers()), "Modelli:100001,100000 Modelli_eng:100000,100001 "
                                "GraficaModelli:100001/-1,100001/1,100001/0,100000/-1,100000/0");
@@ -341,12 +341,37 @@ TEST_F(ModelliPersonaliTest, AModelChangeReachesThePersonalDatabaseForUsersModel
     {
         db::Transaction t(main());
         main().execute("DELETE FROM Modelli WHERE ID = 10001");
-        ConfermaModificaModello(t, main(), "Modelli", 10001);
+        ConfermaModificaModello(t, main(), &pers(), "Modelli", 10001);
     }
     EXPECT_EQ(main().scalar("SELECT count(*) FROM Modelli WHERE ID = 10001").toInt32(), 0);
     EXPECT_EQ(content(pers()), personal);
     EXPECT_EQ(main().transactionDepth(), 0);
     EXPECT_EQ(pers().transactionDepth(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The change reaches the personal database the caller names, whatever the
+// program holds open; with none named, main commits alone.
+TEST_F(ModelliPersonaliTest, AModelChangeReachesOnlyThePersonalDatabaseNamed)
+{
+    auto altro = make("Altro.mdb");
+    addModel(main(), 100000);
+    const QString personal = content(pers());
+    {
+        db::Transaction t(main());
+        ConfermaModificaModello(t, main(), altro.get(), "Modelli", 100000);
+    }
+    EXPECT_EQ(content(*altro), "Modelli:100000 Modelli_eng: GraficaModelli:100000/-1,100000/1,100000/0");
+    EXPECT_EQ(content(pers()), personal);
+    {
+        db::Transaction t(main());
+        main().execute("UPDATE Modelli SET Descrizione = 'Solo main' WHERE ID = 100000");
+        ConfermaModificaModello(t, main(), nullptr, "Modelli", 100000);
+    }
+    EXPECT_EQ(main().scalar("SELECT Descrizione FROM Modelli WHERE ID = 100000").toText(), "Solo main");
+    EXPECT_EQ(content(pers()), personal);
+    EXPECT_EQ(altro->scalar("SELECT Descrizione FROM Modelli WHERE ID = 100000").toText(), "Modello 100000");
+    EXPECT_EQ(main().transactionDepth(), 0);
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -371,7 +396,7 @@ TEST_F(ModelliPersonaliTest, AMainCommitRefusedAfterThePersonalCopyPutsItBack)
         main().execute("DELETE FROM GraficaModelli WHERE IDmodello = 100000");
         lettore->begin();
         ASSERT_EQ(lettore->scalar("SELECT count(*) FROM Modelli").toInt32(), 1);  // holds its read lock
-        EXPECT_THROW(ConfermaModificaModello(t, main(), "Modelli", 100000), Failure);
+        EXPECT_THROW(ConfermaModificaModello(t, main(), &pers(), "Modelli", 100000), Failure);
         lettore->rollback();
     }
     EXPECT_EQ(content(main()), mainPrima);
@@ -405,7 +430,7 @@ TEST_F(ModelliPersonaliTest, AChangeOnlyThePersonalDatabaseKeptOutlivesTheExit)
         lettore->begin();
         ASSERT_EQ(lettore->scalar("SELECT count(*) FROM Modelli").toInt32(), 1);  // holds its read lock
         try {
-            ConfermaModificaModello(t, main(), "Modelli", 100001);
+            ConfermaModificaModello(t, main(), &pers(), "Modelli", 100001);
             ADD_FAILURE() << "the refused commit was not reported";
         } catch (const Failure& e) {
             EXPECT_TRUE(e.description().endsWith(Mess(MsgPersonaleGiaCambiato))) << e.description().toStdString();

@@ -63,21 +63,21 @@ TEST_F(GraficaDrawingFilesTest, LoadDispatch)
     DxfDiUnaLinea(path(QStringLiteral("F.dxf")), 16);
     struct Caso {
         const char* nome;
-        int atteso;
+        bool atteso;
         double linea;
     };
     const Caso casi[] = {
-        {"A.tvx", 1, 11}, {"B.TVX", 1, 12}, {"C.dxf", 1, 13},
-        {"D.DXF", 1, 14}, {"C.tvx", 1, 13},  // missing .tvx: its .dxf namesake
-        {"d.tvx", 1, 14},                    // the namesake in another case
-        {"F.tvx", 1, 16},                    // not our format: the .dxf namesake
-        {"E.txt", 0, -1}, {"G.tvx", 0, -1}, {"G.dxf", 0, -1},
+        {"A.tvx", true, 11},  {"B.TVX", true, 12},  {"C.dxf", true, 13},
+        {"D.DXF", true, 14},  {"C.tvx", true, 13},  // missing .tvx: its .dxf namesake
+        {"d.tvx", true, 14},                        // the namesake in another case
+        {"F.tvx", true, 16},                        // not our format: the .dxf namesake
+        {"E.txt", false, -1}, {"G.tvx", false, -1}, {"G.dxf", false, -1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         vlDocDelete(vlDocGetActive());
         vlFileNew(nullptr, QString());
-        EXPECT_EQ(CaricaFileGrafico(path(QString::fromUtf8(c.nome))), c.atteso);
+        EXPECT_EQ(CaricaFileGrafico(path(QString::fromUtf8(c.nome))).caricato, c.atteso);
         EXPECT_EQ(PrimaLinea(), c.linea);
         EXPECT_FALSE(cad::Engine::instance().active()->canUndo());
     }
@@ -117,8 +117,10 @@ TEST_F(GraficaDrawingFilesTest, AFailedLoadNamesTheFileReadAndTheEngineReason)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.aperto);
-        EXPECT_EQ(CaricaFileGrafico(NomeFileDaApertura(path(QString::fromUtf8(c.aperto)))), 0);
-        const Fallo f = FalloCaricamento();
+        const EsitoCaricamento e = CaricaFileGrafico(NomeFileDaApertura(path(QString::fromUtf8(c.aperto))));
+        EXPECT_FALSE(e);
+        EXPECT_EQ(e.nota, QString());
+        const Fallo& f = e.fallo;
         EXPECT_EQ(f.file, path(QString::fromUtf8(c.letto)));
         EXPECT_TRUE(f.motivo.startsWith(Mess(c.motivo % 10000))) << f.motivo.toStdString();
         EXPECT_FALSE(Mess(c.motivo % 10000).isEmpty());
@@ -135,17 +137,20 @@ TEST_F(GraficaDrawingFilesTest, ALoadThatLeftEntitiesOutSaysSo)
     scrivi(path(QStringLiteral("Pulito.dxf")), "0\nSECTION\n2\nENTITIES\n" + linea + "0\nENDSEC\n0\nEOF\n");
     scrivi(path(QStringLiteral("Rotto.dxf")), "0\nSECTION\n2\nENTITIES\n0\nLINE\n");
 
-    ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))), 1);
-    const QString nota = NotaCaricamento();
+    const EsitoCaricamento guasto = CaricaFileDxf(path(QStringLiteral("Guasto.dxf")));
+    ASSERT_TRUE(guasto);
+    const QString& nota = guasto.nota;
     EXPECT_TRUE(nota.startsWith(Mess(cad::text::DxfSkipped % 10000) + u'\n')) << nota.toStdString();
     EXPECT_TRUE(nota.contains(QStringLiteral("Entities skipped: 1, the first at line "))) << nota.toStdString();
     EXPECT_TRUE(nota.endsWith(u'\n' + path(QStringLiteral("Guasto.dxf")))) << nota.toStdString();
 
-    ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Pulito.dxf"))), 1);
-    EXPECT_EQ(NotaCaricamento(), QString());
-    ASSERT_EQ(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))), 1);
-    EXPECT_EQ(CaricaFileDxf(path(QStringLiteral("Rotto.dxf"))), 0);
-    EXPECT_EQ(NotaCaricamento(), QString());
+    const EsitoCaricamento pulito = CaricaFileDxf(path(QStringLiteral("Pulito.dxf")));
+    ASSERT_TRUE(pulito);
+    EXPECT_EQ(pulito.nota, QString());
+    ASSERT_TRUE(CaricaFileDxf(path(QStringLiteral("Guasto.dxf"))));
+    const EsitoCaricamento rotto = CaricaFileDxf(path(QStringLiteral("Rotto.dxf")));
+    EXPECT_FALSE(rotto);
+    EXPECT_EQ(rotto.nota, QString());
 }
 
 // The engine's reasons are the program's texts, in the language of the
@@ -193,10 +198,10 @@ TEST_F(GraficaDrawingFilesTest, TheEnginesReasonsAreInTheProgramsLanguage)
         SCOPED_TRACE(std::string(c.lingua) + ' ' + c.file);
         ASSERT_TRUE(Message_Refresh(QStringLiteral(TAVIX_SOURCE_DIR "/data/messages/") + QLatin1String(c.lingua)));
         const QString file = path(QString::fromUtf8(c.file));
-        if (CaricaFileDxf(file)) {
-            EXPECT_EQ(NotaCaricamento().toStdString(), (QStringList(c.righe) << file).join(u'\n').toStdString());
+        if (const EsitoCaricamento e = CaricaFileDxf(file)) {
+            EXPECT_EQ(e.nota.toStdString(), (QStringList(c.righe) << file).join(u'\n').toStdString());
         } else {
-            EXPECT_EQ(FalloCaricamento().motivo.toStdString(), c.righe.join(u'\n').toStdString());
+            EXPECT_EQ(e.fallo.motivo.toStdString(), c.righe.join(u'\n').toStdString());
         }
     }
 }
@@ -235,7 +240,7 @@ TEST_F(GraficaDrawingFilesTest, FirstSaveAddsTheSuffixAndWritesBothFiles)
     vlDocDelete(vlDocGetActive());
     vlFileNew(nullptr, QString());
     Glob().Mittente.Nome.clear();
-    EXPECT_EQ(CaricaFileGrafico(q), 1);
+    EXPECT_TRUE(CaricaFileGrafico(q));
     EXPECT_EQ(PrimaLinea(), 42);
     EXPECT_EQ(LeggiFileAssociato(FileAssociato(q), pannello, Glob().Mittente), 20000);
     EXPECT_EQ(Glob().Mittente.Nome, QStringLiteral("Mario"));

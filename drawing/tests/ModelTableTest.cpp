@@ -89,7 +89,7 @@ protected:
 TEST_F(GraficaModelTableTest, RowsMatchTheGoldenListing)
 {
     Modello();
-    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(*db, stili, 1, 100001));
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
     EXPECT_EQ(vlPageIndex(QString(), 0), 0);  // the active page comes back
     const QString elenco = Elenco(100001);
@@ -107,9 +107,9 @@ TEST_F(GraficaModelTableTest, SavingTwiceKeepsOneSetAndOtherModelsStay)
 {
     db->execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt) VALUES (5, 22), (100001, 24)"));
     Modello();
-    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(*db, stili, 1, 100001));
     const QString prima = Elenco(100001);
-    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(*db, stili, 1, 100001));
     EXPECT_EQ(Elenco(100001), prima);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GraficaModelli WHERE IDmodello = 5")).toInt32(), 1);
 }
@@ -117,7 +117,7 @@ TEST_F(GraficaModelTableTest, SavingTwiceKeepsOneSetAndOtherModelsStay)
 TEST_F(GraficaModelTableTest, FailureMidWriteKeepsTheOldRows)
 {
     Modello();
-    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(*db, stili, 1, 100001));
     const QString vecchie = Elenco(100001);
     // The fourth row (the polyline's second vertex... any row after the first) fails.
     db->execute(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON GraficaModelli WHEN NEW.TipoEnt = 24 "
@@ -125,7 +125,7 @@ TEST_F(GraficaModelTableTest, FailureMidWriteKeepsTheOldRows)
     vlPageActive(0, 1);
     vlAddLine(0, 0, 1, 1);
     vlPageActive(0, 0);
-    EXPECT_FALSE(RegistraDisegnoModello(stili, 1, 100001));
+    EXPECT_FALSE(RegistraDisegnoModello(*db, stili, 1, 100001));
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral("Grafica.RegistraDisegnoModello")));
     EXPECT_EQ(Elenco(100001), vecchie);
@@ -137,17 +137,28 @@ TEST_F(GraficaModelTableTest, RunsInsideTheCallersTransaction)
 {
     Modello();
     db->begin();
-    ASSERT_TRUE(RegistraDisegnoModello(stili, 1, 100001));
+    ASSERT_TRUE(RegistraDisegnoModello(*db, stili, 1, 100001));
     EXPECT_EQ(db->transactionDepth(), 1);
     db->rollback();  // the caller's own save fails afterwards
     EXPECT_TRUE(Elenco(100001).isEmpty());
+}
+
+TEST_F(GraficaModelTableTest, RowsGoToTheDatabaseNamedOnly)
+{
+    auto altro = creaDatabase(QStringLiteral("altro.db"));
+    Modello();
+    ASSERT_TRUE(RegistraDisegnoModello(*altro, stili, 1, 100001));
+    EXPECT_GT(altro->scalar(QStringLiteral("SELECT COUNT(*) FROM GraficaModelli WHERE IDmodello = 100001")).toInt32(),
+              0);
+    EXPECT_TRUE(Elenco(100001).isEmpty());
+    EXPECT_TRUE(errori.isEmpty());
 }
 
 TEST_F(GraficaModelTableTest, UnknownPageChangesNothing)
 {
     db->execute(QStringLiteral("INSERT INTO GraficaModelli (IDmodello, TipoEnt) VALUES (100001, 24)"));
     const QString prima = Elenco(100001);
-    EXPECT_FALSE(RegistraDisegnoModello(stili, 7, 100001));
+    EXPECT_FALSE(RegistraDisegnoModello(*db, stili, 7, 100001));
     EXPECT_EQ(Elenco(100001), prima);
     EXPECT_TRUE(errori.isEmpty());
 }

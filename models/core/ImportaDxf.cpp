@@ -95,21 +95,21 @@ void mnuFiImport_Click(DocumentoModello& documento, FinestraModelli* finestra, Q
         const QString path = scegliFile(parent);
         if (path.isEmpty())
             return;
-        bool letto = false;
+        Grafica::EsitoCaricamento letto;
         {
             Grafica::Disegnando sospese(documento);
-            letto = Grafica::CaricaFileDxf(path) != 0;
+            letto = Grafica::CaricaFileDxf(path);
         }
         if (!letto) {
-            const Grafica::Fallo f = Grafica::FalloCaricamento();
+            const Grafica::Fallo& f = letto.fallo;
             QString testo = Mess(20201) + u'\n' + path;
             if (!f.motivo.isEmpty())
                 testo += u'\n' + f.motivo;
             ui::MsgBox(parent, QMessageBox::Critical, testo);
             return;
         }
-        if (const QString nota = Grafica::NotaCaricamento(); !nota.isEmpty())
-            ui::MsgBox(parent, QMessageBox::Warning, nota);
+        if (!letto.nota.isEmpty())
+            ui::MsgBox(parent, QMessageBox::Warning, letto.nota);
 
         documento.DescrCorrente = path;
         documento.modelloMostrato = false;

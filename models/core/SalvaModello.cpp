@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/ModelliPersonali.h"
 #include "core/Seams.h"
+#include "core/VarGlob.h"
 #include "drawing/ModelTable.h"
 #include "host/MessageBoxes.h"
 #include "models/core/DocumentoModello.h"
@@ -84,6 +85,7 @@ bool SalvaModello(DocumentoModello& documento, FinestraModelli* finestra, QWidge
 
         const QString marca = d.Marca.isEmpty() ? MarcaGenerica() : d.Marca;
         db::Database& main = DbModelli();
+        db::Database* personale = Glob().DbPersonale.get();
 
         // Rows and drawing together, in both databases, or nothing: a user's
         // model that only the main database held would be gone at the next
@@ -94,9 +96,9 @@ bool SalvaModello(DocumentoModello& documento, FinestraModelli* finestra, QWidge
             if (id <= 0)
                 id = NuovoIDModello(main);
             ScriviModello(main, documento.TabellaModelli, id, d.Descr, marca, figureCorrenti(documento));
-            if (!Grafica::RegistraDisegnoModello(documento.StiliLinee, 1, id))
+            if (!Grafica::RegistraDisegnoModello(main, documento.StiliLinee, 1, id))
                 return false;  // its own box was shown; the rows roll back
-            ConfermaModificaModello(t, main, TabellaModelliSicura(documento.TabellaModelli), id);
+            ConfermaModificaModello(t, main, personale, TabellaModelliSicura(documento.TabellaModelli), id);
         }
 
         documento.MarcaCorrente = marca;

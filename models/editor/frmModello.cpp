@@ -528,7 +528,7 @@ void frmModello::mnuModCancella_Click()
             const QString& tabella = TabellaModelliSicura(s.TabellaModelli);
             main.execute(QStringLiteral("DELETE FROM ") + tabella + QStringLiteral(" WHERE ID = ?"), {id});
             main.execute(QStringLiteral("DELETE FROM GraficaModelli WHERE IDmodello = ?"), {id});
-            ConfermaModificaModello(t, main, tabella, id);
+            ConfermaModificaModello(t, main, Glob().DbPersonale.get(), tabella, id);
         }
         s.modelloMostrato = false;
         nuovo();

@@ -57,7 +57,7 @@ std::vector<VoceModello> ElencaModelli(db::Database& old)
     return voci;
 }
 
-int ImportaModelli(db::Database& old, db::Database& main, const std::vector<VoceModello>& voci,
+int ImportaModelli(db::Database& old, db::Database& main, db::Database* personale, const std::vector<VoceModello>& voci,
                    const ChiediSostituzione& sostituisci)
 {
     int importati = 0;
@@ -82,7 +82,7 @@ int ImportaModelli(db::Database& old, db::Database& main, const std::vector<Voce
                        main, QStringLiteral("GraficaModelli"), "IDmodello", id);
             // In the personal database at once, as a saved model is: the
             // next start keeps only the models the personal database holds.
-            ConfermaModificaModello(tr, main, table, id);
+            ConfermaModificaModello(tr, main, personale, table, id);
             ++importati;
         }
     } catch (const Failure& e) {

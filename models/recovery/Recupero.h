@@ -30,7 +30,8 @@ std::vector<VoceModello> ElencaModelli(db::Database& old);
 // that table: true to replace it.
 using ChiediSostituzione = std::function<bool(const VoceModello&)>;
 
-// Imports voci from old into main, in order. A model whose description
+// Imports voci from old into main, in order; personale is the personal
+// database (nullptr when none is open). A model whose description
 // (without regard to case; Null read as "") is held by the same table of
 // main replaces that model, under its ID, after sostituisci agrees;
 // otherwise it takes a new personal ID. Either way its rows and drawing
@@ -40,7 +41,7 @@ using ChiediSostituzione = std::function<bool(const VoceModello&)>;
 // rolled back in both databases, the error shown (shape (b),
 // cmdImporta_Click of frmRecuperaModelli) and the import ends; the models
 // imported before it are in both. Gives the number of models imported.
-int ImportaModelli(db::Database& old, db::Database& main, const std::vector<VoceModello>& voci,
+int ImportaModelli(db::Database& old, db::Database& main, db::Database* personale, const std::vector<VoceModello>& voci,
                    const ChiediSostituzione& sostituisci);
 
 }  // namespace tavix::modelli

@@ -263,7 +263,8 @@ void frmRecuperaModelli::cmdImporta_Click()
             scelte.push_back(voci_[static_cast<size_t>(i)]);
     if (scelte.empty())
         return;
-    ImportaModelli(dbVecchio_->db(), *Glob().DbPrincipale, scelte, [this](const VoceModello& v) {
+    db::Database* personale = Glob().DbPersonale.get();
+    ImportaModelli(dbVecchio_->db(), *Glob().DbPrincipale, personale, scelte, [this](const VoceModello& v) {
         return ui::MsgBox(this, QMessageBox::Question, Mess(308) + u' ' + v.testo + u' ' + Mess(309),
                           QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;

@@ -171,7 +171,7 @@ TEST_F(ModelTest, StoredDrawingsRoundTrip)
         for (int e : Grafica::EntitaPagina())
             vlErase(e);
         LeggiModelloGrafico(modello.StiliLinee, id);
-        ASSERT_TRUE(Grafica::RegistraDisegnoModello(modello.StiliLinee, 1, 900000 + id)) << id;
+        ASSERT_TRUE(Grafica::RegistraDisegnoModello(dbp(), modello.StiliLinee, 1, 900000 + id)) << id;
         const auto a = panel::buildTemplate(Grafica::LeggiRigheModello(dbp(), id));
         const auto b = panel::buildTemplate(Grafica::LeggiRigheModello(dbp(), 900000 + id));
         ASSERT_EQ(a.entita.size(), b.entita.size()) << id;

@@ -99,6 +99,8 @@ protected:
     // Every row of the model tables, with value kinds, in stored order.
     static QString dump(db::Database& d) { return RigheModelli(d, {.tipi = true}); }
     static db::Database& dbp() { return *Glob().DbPrincipale; }
+    // The personal database the program holds, nullptr when none is open.
+    static db::Database* dbpers() { return Glob().DbPersonale.get(); }
     static int conta(const QString& sql, const db::Params& p = {}) { return dbp().scalar(sql, p).toInt32(); }
 
     static QString connessione() { return QStringLiteral(";PWD=") + QLatin1String(kChiave); }

@@ -63,7 +63,7 @@ TEST_F(RecoveryTest, ImportsAllWithNewIdsAndReplacesTheGenericOnYes)
     ASSERT_TRUE(v);
     risposte = {QMessageBox::Yes};
     QStringList chiesti;
-    EXPECT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v),
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), tutte(*v),
                              [&](const VoceModello& m) {
                                  chiesti << m.testo;
                                  return true;
@@ -121,7 +121,7 @@ TEST_F(RecoveryTest, NewIdIsFreeInBothTablesAndTheDrawings)
     ASSERT_TRUE(v);
     auto voci = tutte(*v);
     voci.erase(voci.begin(), voci.end() - 1);  // only the Modelli_eng model
-    EXPECT_EQ(ImportaModelli(v->db(), dbp(), voci, [](const VoceModello&) { return true; }), 1);
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), voci, [](const VoceModello&) { return true; }), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli_eng WHERE ID = 100004")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100003")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT dparam1 FROM GraficaModelli WHERE IDmodello = 100003")), 99);
@@ -134,9 +134,9 @@ TEST_F(RecoveryTest, NoToReplaceAndNothingCheckedChangeNothing)
     ASSERT_TRUE(v);
     const QString prima = dump(dbp());
     auto voci = tutte(*v);
-    EXPECT_EQ(ImportaModelli(v->db(), dbp(), {voci[3]}, [](const VoceModello&) { return false; }), 0);
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), {voci[3]}, [](const VoceModello&) { return false; }), 0);
     EXPECT_EQ(dump(dbp()), prima);
-    EXPECT_EQ(ImportaModelli(v->db(), dbp(), {}, [](const VoceModello&) { return true; }), 0);
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), {}, [](const VoceModello&) { return true; }), 0);
     EXPECT_EQ(dump(dbp()), prima);
 }
 
@@ -147,7 +147,7 @@ TEST_F(RecoveryTest, FailureAtTheSecondModelKeepsTheFirstCompleteAndTheSecondAbs
     ASSERT_TRUE(v);
     dbp().execute(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON GraficaModelli WHEN NEW.IDmodello = 100001 "
                                  "BEGIN SELECT RAISE(ABORT, 'drawing refused'); END"));
-    EXPECT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v), [](const VoceModello&) { return true; }), 1);
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), tutte(*v), [](const VoceModello&) { return true; }), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID = 100000")), 3);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM GraficaModelli WHERE IDmodello = 100000")), 3);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID >= 100001")), 0);
@@ -169,7 +169,7 @@ TEST_F(RecoveryTest, RecoveredModelsAreInThePersonalDatabaseAtOnce)
     int r = -1;
     auto v = apri(dbVecchioProva(), &r);
     ASSERT_TRUE(v);
-    ASSERT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v), [](const VoceModello&) { return true; }), 5);
+    ASSERT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), tutte(*v), [](const VoceModello&) { return true; }), 5);
     EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
     const QString importati = personali(dbp());
     EXPECT_EQ(importati.count(u'\n'), 5 + 1 + 6);  // Modelli 3+1+1 rows, Modelli_eng 1, drawings 3+1+1+1
@@ -182,6 +182,21 @@ TEST_F(RecoveryTest, RecoveredModelsAreInThePersonalDatabaseAtOnce)
 
     ASSERT_TRUE(riavvia());
     EXPECT_EQ(personali(dbp()), importati);
+}
+
+// The import writes the databases its caller names: with no personal
+// database named, the one the program holds open stays as it was.
+TEST_F(RecoveryTest, AnImportWritesOnlyTheDatabasesNamed)
+{
+    apriPersonale();
+    const QString prima = personali(*dbpers());
+    int r = -1;
+    auto v = apri(dbVecchioProva(), &r);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(ImportaModelli(v->db(), dbp(), nullptr, tutte(*v), [](const VoceModello&) { return true; }), 5);
+    EXPECT_EQ(personali(dbp()).count(u'\n'), 5 + 1 + 6);
+    EXPECT_EQ(personali(*dbpers()), prima);
+    EXPECT_TRUE(errori.isEmpty()) << errori.join(u'\n').toStdString();
 }
 
 // A recovery that the personal database refuses brings nothing in: the
@@ -209,7 +224,7 @@ TEST_F(RecoveryTest, ARecoveryThePersonalDatabaseRefusesBringsNothingIn)
             db::test::RefusingDatabase rifiuto(Glob().PathDbPersonale, connessione(), c.tipo);
             Glob().DbPersonale = rifiuto.connection();
             auto voci = tutte(*v);
-            EXPECT_EQ(ImportaModelli(v->db(), dbp(), voci, [](const VoceModello&) { return true; }), 0);
+            EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), voci, [](const VoceModello&) { return true; }), 0);
         }
         EXPECT_EQ(dump(dbp()), prima);
         EXPECT_EQ(dbp().transactionDepth(), 0);
@@ -233,7 +248,7 @@ TEST_F(RecoveryTest, APersonalRefusalAtTheSecondModelKeepsTheFirstInBoth)
     Glob().DbPersonale->execute(
         QStringLiteral("CREATE TEMP TRIGGER pieno BEFORE INSERT ON GraficaModelli "
                        "WHEN NEW.IDmodello = 100001 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    EXPECT_EQ(ImportaModelli(v->db(), dbp(), tutte(*v), [](const VoceModello&) { return true; }), 1);
+    EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), tutte(*v), [](const VoceModello&) { return true; }), 1);
     ASSERT_EQ(errori.size(), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID = 100000")), 3);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Modelli WHERE ID >= 100001")), 0);
@@ -400,7 +415,7 @@ TEST_F(RecoveryTest, WindowsVersionDatabasesAreListedAndImportedExactly)
             EXPECT_EQ(voci[i].id, std::get<1>(elenco[i]));
             EXPECT_EQ(voci[i].testo, std::get<2>(elenco[i]));
         }
-        EXPECT_EQ(ImportaModelli(v->db(), dbp(), voci, [](const VoceModello&) { return true; }), 6);
+        EXPECT_EQ(ImportaModelli(v->db(), dbp(), dbpers(), voci, [](const VoceModello&) { return true; }), 6);
         EXPECT_TRUE(errori.isEmpty());
         // Old ID -> new ID, per model table; the drawings follow the Italian
         // table's model of each ID, then the English one's.
