@@ -2,6 +2,7 @@
 // Plane geometry used by the drawing core: points, boxes, affine maps and the
 // arc helpers every entity kind needs.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -73,6 +74,32 @@ struct Box {
     double width() const { return empty() ? 0.0 : x2 - x1; }
     double height() const { return empty() ? 0.0 : y2 - y1; }
 };
+
+// The part of segment a-c within box b, edges included, as the fractions
+// t0 <= t1 of the way from a to c (Liang-Barsky: the segment cut against
+// each edge in turn); none when no part of it is within. A segment along an
+// edge, or touching a corner, is within; a point is within where it lies.
+struct SegmentSpan {
+    double t0 = 0, t1 = 1;
+};
+inline std::optional<SegmentSpan> clipSegment(Vec2 a, Vec2 c, const Box& b)
+{
+    double t0 = 0, t1 = 1;
+    const Vec2 d = c - a;
+    auto edge = [&](double p, double q) {  // inside where p * t <= q
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!(edge(-d.x, a.x - b.x1) && edge(d.x, b.x2 - a.x) && edge(-d.y, a.y - b.y1) && edge(d.y, b.y2 - a.y)))
+        return std::nullopt;
+    return SegmentSpan{t0, t1};
+}
 
 // x' = a*x + c*y + e ; y' = b*x + d*y + f
 struct Affine {

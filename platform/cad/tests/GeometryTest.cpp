@@ -5,6 +5,7 @@
 #include "platform/cad/StrokeFont.h"
 
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,43 @@ TEST(Geometry, MirrorAndInsertTransforms)
     const Vec2 q = ins.map({2, 1});
     EXPECT_NEAR(q.x, 10, 1e-12);
     EXPECT_NEAR(q.y, 2, 1e-12);
+}
+
+// A segment clipped against a box: the span given is the part within the
+// box, edges included (t0 <= t1, both within 0..1, measured from the first
+// point); a segment with no point within has none.
+TEST(Geometry, ASegmentClippedToABoxKeepsThePartWithin)
+{
+    const Box box{0, 0, 10, 10};
+    struct Case {
+        const char* what;
+        Vec2 a, c;
+        std::optional<SegmentSpan> within;
+    };
+    const Case cases[] = {
+        {"inside", {2, 2}, {8, 5}, SegmentSpan{0, 1}},
+        {"outside", {12, 0}, {15, 10}, std::nullopt},
+        {"outside, though its bounds overlap the box", {9, 12}, {12, 9}, std::nullopt},
+        {"crossing", {-5, 5}, {15, 5}, SegmentSpan{0.25, 0.75}},
+        {"crossing the other way", {15, 5}, {-5, 5}, SegmentSpan{0.25, 0.75}},
+        {"entering and ending inside", {-10, 4}, {5, 4}, SegmentSpan{10.0 / 15, 1}},
+        {"touching a corner", {5, 15}, {15, 5}, SegmentSpan{0.5, 0.5}},
+        {"a point inside", {3, 4}, {3, 4}, SegmentSpan{0, 1}},
+        {"a point on an edge", {10, 4}, {10, 4}, SegmentSpan{0, 1}},
+        {"a point outside", {11, 4}, {11, 4}, std::nullopt},
+        {"along an edge", {-5, 10}, {15, 10}, SegmentSpan{0.25, 0.75}},
+        {"parallel to an edge, just outside", {-5, 10.5}, {15, 10.5}, std::nullopt},
+        {"parallel to an edge, inside", {3, -5}, {3, 15}, SegmentSpan{0.25, 0.75}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::optional<SegmentSpan> got = clipSegment(k.a, k.c, box);
+        ASSERT_EQ(got.has_value(), k.within.has_value());
+        if (!got)
+            continue;
+        EXPECT_DOUBLE_EQ(got->t0, k.within->t0);
+        EXPECT_DOUBLE_EQ(got->t1, k.within->t1);
+    }
 }
 
 TEST(StrokeFont, MetricsComeFromTheBuiltInSimplexFont)

@@ -234,26 +234,15 @@ void clipRun(const std::vector<Vec2>& run, const QRectF& area, Piece&& piece)
             piece(out);
         out.clear();
     };
+    const Box box{area.left(), area.top(), area.right(), area.bottom()};
     for (std::size_t i = 0; i + 1 < run.size(); ++i) {
         const Vec2 a = run[i], d = run[i + 1] - a;
-        double t0 = 0, t1 = 1;
-        // Inside where p * t <= q.
-        auto edge = [&](double p, double q) {
-            if (p == 0)
-                return q >= 0;
-            const double t = q / p;
-            if (p < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            return t0 <= t1;
-        };
-        const bool in = edge(-d.x, a.x - area.left()) && edge(d.x, area.right() - a.x) && edge(-d.y, a.y - area.top())
-                        && edge(d.y, area.bottom() - a.y);
-        if (!in) {
+        const std::optional<SegmentSpan> span = clipSegment(a, run[i + 1], box);
+        if (!span) {
             close();
             continue;
         }
+        const double t0 = span->t0, t1 = span->t1;
         if (t0 > 0 || out.empty()) {
             close();
             out.push_back(t0 > 0 ? a + d * t0 : a);

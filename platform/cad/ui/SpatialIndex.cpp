@@ -42,24 +42,6 @@ double segDistance(Vec2 p, Vec2 a, Vec2 b)
     return length(p - (a + ab * t));
 }
 
-// Whether segment a-c meets box b (clipped against the four edges).
-bool segmentMeets(Vec2 a, Vec2 c, const Box& b)
-{
-    double t0 = 0, t1 = 1;
-    const Vec2 d = c - a;
-    auto edge = [&](double p, double q) {  // inside where p * t <= q
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        return t0 <= t1;
-    };
-    return edge(-d.x, a.x - b.x1) && edge(d.x, b.x2 - a.x) && edge(-d.y, a.y - b.y1) && edge(d.y, b.y2 - a.y);
-}
-
 // Even-odd test of a point against closed runs.
 bool insideRuns(const std::vector<std::vector<Vec2>>& runs, Vec2 p)
 {
@@ -358,7 +340,7 @@ std::vector<int> entitiesInBox(const Document& doc, const SpatialIndex& index, c
                 sb.add(c);
                 if (!boxesMeet(sb, b))
                     continue;
-                hit = segmentMeets(a, c, b);
+                hit = clipSegment(a, c, b).has_value();
             }
             if (hit)
                 break;
