@@ -13,6 +13,7 @@ namespace tavix::batteria {
 
 namespace {
 
+// Deletes the temporary documents.
 void Ripulisci(std::vector<int>& temporanei)
 {
     for (const int doc : temporanei)
