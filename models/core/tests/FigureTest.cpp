@@ -169,3 +169,35 @@ TEST_F(FigureTest, AnUnknownInsertIsNotEdited)
     EXPECT_EQ(modello.Primitive.size(), 0);
     EXPECT_TRUE(errori.isEmpty());
 }
+
+TEST_F(FigureTest, FiguresGoToTheirOwnEditorsDocument)
+{
+    // Two editors' documents; the second, made last, is the active one.
+    modello.hDwg = doc;
+    DocumentoModello altro;
+    altro.hDwg = vlFileNew(nullptr, QString());
+    const auto entita = [](const DocumentoModello& d) {
+        const Grafica::SulDocumento attivo(d);
+        return Grafica::EntitaPagina().size();
+    };
+
+    dialoghi.cerchi.push_back({10, 0, 0});
+    InsCerchio(modello);
+    EXPECT_EQ(vlDocGetActive(), altro.hDwg);
+    EXPECT_EQ(entita(modello), 1u);
+    EXPECT_EQ(entita(altro), 0u);
+
+    dialoghi.cerchi.push_back({20, 50, 0});
+    InsCerchio(altro);
+    const int prima = modello.Primitive[1].EntIns;
+    // An edit in one draws the figure again there, and only there.
+    vlDocSetActive(modello.hDwg);
+    dialoghi.cerchi.push_back({30, 50, 0});
+    ModificaPrimitiva(altro, altro.Primitive[1].EntIns);
+    ASSERT_EQ(altro.Primitive.size(), 1);
+    EXPECT_EQ(altro.Primitive[1].Diam, 30);
+    EXPECT_EQ(entita(altro), 1u);
+    EXPECT_EQ(entita(modello), 1u);
+    EXPECT_TRUE(vlEntValid(prima));
+    EXPECT_EQ(vlDocGetActive(), modello.hDwg);
+}
