@@ -54,6 +54,18 @@ protected:
     Database& main() { return *Glob().DbPrincipale; }
     Database& pers() { return *Glob().DbPersonale; }
 
+    // The main database opened again to wait little for a lock, and a
+    // read-only second connection to it, whose read can block main's commit.
+    std::shared_ptr<Database> lettoreDelMain()
+    {
+        const QString mainPath = main().path();
+        Glob().DbPrincipale->close();
+        Database::setBusyTimeout(100);
+        Glob().DbPrincipale = Database::open(mainPath);
+        Database::setBusyTimeout(5000);
+        return Database::open(mainPath, QString(), true);
+    }
+
     // A model of one figure in both languages and a drawing of three rows
     // whose last two are stored out of index order.
     static void addModel(Database& db, int id, const QString& brand = QStringLiteral("Marca"))
@@ -383,12 +395,7 @@ TEST_F(ModelliPersonaliTest, AMainCommitRefusedAfterThePersonalCopyPutsItBack)
 {
     addModel(main(), 100000);
     addModel(pers(), 100000);
-    const QString mainPath = main().path();
-    Glob().DbPrincipale->close();
-    Database::setBusyTimeout(100);
-    Glob().DbPrincipale = Database::open(mainPath);
-    Database::setBusyTimeout(5000);
-    auto lettore = Database::open(mainPath, QString(), true);
+    auto lettore = lettoreDelMain();
     const QString mainPrima = content(main()), persPrima = content(pers());
     {
         db::Transaction t(main());
@@ -414,12 +421,7 @@ TEST_F(ModelliPersonaliTest, AChangeOnlyThePersonalDatabaseKeptOutlivesTheExit)
 {
     addModel(main(), 100000);
     addModel(pers(), 100000);
-    const QString mainPath = main().path();
-    Glob().DbPrincipale->close();
-    Database::setBusyTimeout(100);
-    Glob().DbPrincipale = Database::open(mainPath);
-    Database::setBusyTimeout(5000);
-    auto lettore = Database::open(mainPath, QString(), true);
+    auto lettore = lettoreDelMain();
     // Putting the new model's rows back out of the personal database fails
     // as a write lock taken meanwhile would make it fail.
     pers().execute("CREATE TEMP TRIGGER bloccato BEFORE DELETE ON Modelli WHEN OLD.ID = 100001 "
