@@ -5,16 +5,12 @@
 
 #include "platform/cad/DxfImport.h"
 #include "platform/cad/bench/HeavyDrawings.h"
-#include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/bench/PdfBench.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <functional>
 #include <memory>
@@ -106,20 +102,7 @@ BENCHMARK(BM_RedrawHeavySelected)->ArgName("zoom")->Arg(10)->Arg(1000)->Unit(ben
 void BM_PdfHeavy(benchmark::State& state)
 {
     const Document& doc = heavy(static_cast<int>(state.range(0)));
-    double mb = 0;
-    for (auto _ : state) {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        {
-            QPdfWriter pdf(&out);
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                          QPageLayout::Millimeter));
-            if (ui::printDrawing(doc, pdf, false) != 1)
-                state.SkipWithError("nothing printed");
-        }
-        mb = out.size() / 1e6;
-    }
-    state.counters["MB"] = mb;
+    bench::PrintToA4Pdf(state, doc);
 }
 BENCHMARK(BM_PdfHeavy)
     ->ArgName("drawing")

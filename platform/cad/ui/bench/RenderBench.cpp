@@ -8,19 +8,15 @@
 #include "platform/cad/Engine.h"
 #include "platform/cad/ui/Chrome.h"
 #include "platform/cad/ui/EngineWindow.h"
-#include "platform/cad/ui/Printing.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
+#include "platform/cad/ui/bench/PdfBench.h"
 #include "platform/cad/vl.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -518,20 +514,7 @@ WINDOW_EDIT(SelectNone);
 void BM_Pdf(benchmark::State& state)
 {
     const Document& doc = makeDrawing(static_cast<int>(state.range(0)));
-    double mb = 0;
-    for (auto _ : state) {
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        {
-            QPdfWriter pdf(&out);
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                          QPageLayout::Millimeter));
-            if (ui::printDrawing(doc, pdf, false) != 1)
-                state.SkipWithError("nothing printed");
-        }
-        mb = out.size() / 1e6;
-    }
-    state.counters["MB"] = mb;
+    bench::PrintToA4Pdf(state, doc);
 }
 BENCHMARK(BM_Pdf)->Arg(100000)->Unit(benchmark::kMillisecond);
 
