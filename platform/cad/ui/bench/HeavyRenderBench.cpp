@@ -7,7 +7,7 @@
 #include "platform/cad/bench/HeavyDrawings.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
-#include "platform/cad/ui/bench/PdfBench.h"
+#include "platform/cad/ui/bench/SharedCases.h"
 
 #include <QImage>
 #include <QPainter>
@@ -86,14 +86,7 @@ void BM_RedrawHeavySelected(benchmark::State& state)
     ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
     v.scale *= static_cast<double>(state.range(0));
     v.centre = {500 + 43.3015, 25};
-    ui::SpatialIndex index;
-    index.update(doc);
-    doc.selectAllOnPage(true);
-    for (auto _ : state) {
-        QPainter p(&img);
-        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
-    }
-    doc.selectAllOnPage(false);
+    bench::RedrawAllSelected(state, doc, img, v);
 }
 BENCHMARK(BM_RedrawHeavySelected)->ArgName("zoom")->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@
 #include "platform/cad/ui/EngineWindow.h"
 #include "platform/cad/ui/Renderer.h"
 #include "platform/cad/ui/SpatialIndex.h"
-#include "platform/cad/ui/bench/PdfBench.h"
+#include "platform/cad/ui/bench/SharedCases.h"
 #include "platform/cad/vl.h"
 
 #include <QApplication>
@@ -255,14 +255,7 @@ void BM_RedrawAllSelected(benchmark::State& state)
     Document& doc = makeDrawing(static_cast<int>(state.range(0)));
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const ui::ViewTransform v = ui::ViewTransform::fit(doc.pageExtents(), img.size());
-    ui::SpatialIndex index;
-    index.update(doc);
-    doc.selectAllOnPage(true);
-    for (auto _ : state) {
-        QPainter p(&img);
-        ui::Renderer(doc).paint(p, v, ui::RenderOptions{}, &index);
-    }
-    doc.selectAllOnPage(false);
+    bench::RedrawAllSelected(state, doc, img, v);
 }
 BENCHMARK(BM_RedrawAllSelected)->Arg(10000)->Unit(benchmark::kMillisecond);
 
